@@ -1,0 +1,23 @@
+#pragma once
+
+#include <functional>
+
+class TParsedTransaction;
+class TParsedCategory;
+
+// How readers hand progress and finished items to their caller. An empty callback is
+// allowed: a load callback that is not set answers "go on".
+
+// loadmode 0 announces a start, 1 reports progress, 2 announces the end. For loadmode 1
+// a False result asks the reader to stop; the other results are ignored.
+using TLoadCallback = std::function<bool(int loadmode, int progress)>;
+using TImportItemCallback = std::function<void(TParsedTransaction*)>;
+using TImportCategoryItemCallback = std::function<void(TParsedCategory*)>;
+using TImportMemorizedItemCallback = std::function<void(TParsedTransaction*)>;
+// Asks the receiver to drop what it was handed during the current load.
+using TImportResetCallback = std::function<void()>;
+
+inline bool ReportLoad(const TLoadCallback& callback, int loadmode, int progress)
+{
+    return callback ? callback(loadmode, progress) : true;
+}

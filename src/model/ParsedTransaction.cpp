@@ -1,0 +1,281 @@
+#include "model/ParsedTransaction.h"
+
+#include "model/ParsedAccount.h"
+#include "model/SecurityRegistry.h"
+#include "recognize/MatchHelper.h"
+#include "recognize/TextRules.h"
+
+#include <cmath>
+
+TParsedTransaction::TParsedTransaction(TParsedAccount* anAccount)
+    : FAccount(anAccount)
+{
+    if (anAccount)
+        anAccount->AddTransaction(this);
+}
+
+TParsedTransaction::~TParsedTransaction()
+{
+    if (FAccount)
+        FAccount->RemoveTransaction(this);
+}
+
+TParsedTransaction::TDetails& TParsedTransaction::Details()
+{
+    if (!FDetails)
+        FDetails = std::make_unique<TDetails>();
+    return *FDetails;
+}
+
+const QString& TParsedTransaction::Text(QString TDetails::*field) const
+{
+    static const QString empty;
+    return FDetails ? (*FDetails).*field : empty;
+}
+
+void TParsedTransaction::SetText(QString TDetails::*field, const QString& value)
+{
+    if (value.isEmpty() && !FDetails) {
+        SetTouched();
+        return;
+    }
+    Details().*field = value;
+    SetTouched();
+}
+
+double TParsedTransaction::Number(double TDetails::*field) const
+{
+    return FDetails ? (*FDetails).*field : 0.0;
+}
+
+void TParsedTransaction::SetNumber(double TDetails::*field, double value)
+{
+    if (value != 0 || FDetails)
+        Details().*field = value;
+    SetTouched();
+}
+
+void TParsedTransaction::SetDate(TDate value)
+{
+    FDate = value;
+    if (FInitiatedDate == 0)
+        FInitiatedDate = value;
+    if (FAccount)
+        FAccount->UpdateMinMaxDateForTransaction(this);
+    SetTouched();
+}
+
+void TParsedTransaction::SetAmountIn(double value)
+{
+    FAmountIn = value;
+    FHasAmount = true;
+    SetTouched();
+}
+
+void TParsedTransaction::SetAmountOut(double value)
+{
+    FAmountOut = value;
+    FHasAmount = true;
+    SetTouched();
+}
+
+void TParsedTransaction::SetAmount(double value)
+{
+    FAmountIn = 0;
+    FAmountOut = 0;
+    // 0 belongs to AmountOut, which already holds it (and must not become -0).
+    if (value < 0)
+        FAmountOut = -value;
+    else if (value > 0)
+        FAmountIn = value;
+    FHasAmount = true;
+    SetTouched();
+}
+
+double TParsedTransaction::SplitAmount() const
+{
+    if (FSplitParent)
+        return 0;
+    if (FSplitPart)
+        return FSplitAmount;
+    return Amount();
+}
+
+void TParsedTransaction::SetMemo(const QString& value)
+{
+    FMemo = value;
+    FHasMemo = true;
+    SetTouched();
+}
+
+void TParsedTransaction::SetRawCategory(const QString& value)
+{
+    FRawCategory = value;
+    FHasCategory = true;
+    SetTouched();
+}
+
+QList<TParsedTransaction*>& TParsedTransaction::Split()
+{
+    if (!FSplit)
+        FSplit = std::make_unique<QList<TParsedTransaction*>>();
+    return *FSplit;
+}
+
+double TParsedTransaction::Price() const
+{
+    const double stored = Number(&TDetails::Price);
+    const double quantity = Quantity();
+    const double amount = Amount();
+    if (stored != 0 || quantity == 0 || amount == 0)
+        return stored;
+    const double price = (std::fabs(amount) - std::fabs(Commission())) / std::fabs(quantity);
+    // nearbyint rounds halves to the even neighbour in the default rounding mode.
+    return std::nearbyint(price * 10000) / 10000;
+}
+
+QString TParsedTransaction::FileName() const
+{
+    return FAccount ? FAccount->FileName() : QString();
+}
+
+QString TParsedTransaction::AccountName() const
+{
+    return FAccount ? FAccount->AccountName() : QString();
+}
+
+QString TParsedTransaction::BankID() const
+{
+    return FAccount ? FAccount->BankID() : QString();
+}
+
+QString TParsedTransaction::BranchID() const
+{
+    return FAccount ? FAccount->BranchID() : QString();
+}
+
+QString TParsedTransaction::AccountRawType() const
+{
+    return FAccount ? FAccount->AccountRawType() : QString();
+}
+
+QString TParsedTransaction::Currency() const
+{
+    return FAccount ? FAccount->Currency() : QString();
+}
+
+QString TParsedTransaction::IntuBID() const
+{
+    return FAccount ? FAccount->IntuBID() : QString();
+}
+
+QString TParsedTransaction::FinancialOrganization() const
+{
+    return FAccount ? FAccount->FinancialOrganization() : QString();
+}
+
+QString TParsedTransaction::FinancialOrganizationID() const
+{
+    return FAccount ? FAccount->FinancialOrganizationID() : QString();
+}
+
+QString TParsedTransaction::AccountID() const
+{
+    return FAccount ? FAccount->GetAccountID() : QString();
+}
+
+int TParsedTransaction::AccountType() const
+{
+    return FAccount ? FAccount->AccountType() : 0;
+}
+
+double TParsedTransaction::AccountBalance() const
+{
+    return FAccount ? FAccount->Balance() : 0;
+}
+
+QString TParsedTransaction::ParentAccountType() const
+{
+    return FAccount && FAccount->ParentAccount() ? FAccount->ParentAccount()->AccountRawType()
+                                                 : QString();
+}
+
+QString TParsedTransaction::ParentAccountName() const
+{
+    return FAccount && FAccount->ParentAccount() ? FAccount->ParentAccount()->AccountName()
+                                                 : QString();
+}
+
+QString TParsedTransaction::ParentAccountID() const
+{
+    return FAccount && FAccount->ParentAccount() ? FAccount->ParentAccount()->AccountID()
+                                                 : QString();
+}
+
+namespace {
+
+// Generic texts that banks put in the payee while the merchant stands in the memo.
+const QStringList& GenericPayeePhrases()
+{
+    static const QStringList keys = TMatchHelper::PrepareKeys(
+        u"\"DEBIT PURCHASE\",\"DEBIT CARD PURCHASE\",\"Mobile Purchase Sign Based\","
+        u"\"DEBIT PIN PURCHASE\",\"POS PURCHASE\",\"BILL PAYMENT\",\"ACH ELECTRONIC CREDIT\","
+        u"\"OTHER DECREASE\",\"INCOMING WIRE TRANSFER\""_qs);
+    return keys;
+}
+
+void CollapseDoubleSpaces(QString& text)
+{
+    while (text.contains(u"  "_qs))
+        text.replace(u"  "_qs, u" "_qs);
+}
+
+} // namespace
+
+void TParsedTransaction::EnhanceMemo()
+{
+    const QStringList& phrases = GenericPayeePhrases();
+    const QString payee = TMatchHelper::Normalise(FPayee);
+    if (TMatchHelper::MatchNormalised(payee, phrases, true, true)) {
+        FPayee = FMemo;
+    } else if (TMatchHelper::MatchNormalised(payee, phrases, false, true) && !FMemo.isEmpty()
+               && FPayee != FMemo) {
+        const QString oldPayee = FPayee;
+        FPayee = FMemo;
+        FMemo = FMemo + u' ' + oldPayee;
+    } else if (FPayee != FMemo
+               && TMatchHelper::MatchNormalised(TMatchHelper::Normalise(FMemo), phrases, false,
+                                                true)) {
+        FMemo = FPayee + u' ' + FMemo;
+    }
+    CollapseDoubleSpaces(FPayee);
+    CollapseDoubleSpaces(FMemo);
+}
+
+void TParsedTransaction::PopulateSecurityById()
+{
+    if (!SecurityRegistry::Exists() || SecurityID().isEmpty())
+        return;
+    if (const TSecurity* security = SecurityRegistry::Find(SecurityType() + u':' + SecurityID())) {
+        Details().SecurityName = security->Name;
+        Details().Ticker = security->Ticker;
+    }
+}
+
+void TParsedTransaction::PopulateSecurityByName()
+{
+    if (!SecurityRegistry::Exists())
+        return;
+    if (SecurityName().isEmpty()) {
+        if (FDetails) {
+            FDetails->SecurityID.clear();
+            FDetails->SecurityType.clear();
+        }
+        return;
+    }
+    if (const TSecurity* security = SecurityRegistry::Find(AsciiUpper(TrimBlank(SecurityName())))) {
+        Details().SecurityID = security->ID;
+        Details().SecurityType = security->TypeID;
+        Details().Ticker = security->Ticker;
+    }
+}

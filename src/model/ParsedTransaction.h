@@ -1,0 +1,249 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+class TParsedAccount;
+
+// A date is a day number counted from 30 December 1899, the fraction being the time of
+// day; 0 means "no date".
+using TDate = double;
+
+// One transaction (or split part, or memorized transaction) as a reader delivers it.
+// It belongs to its account but may be freed by whoever holds it: it then leaves its
+// account's list by itself.
+//
+// Setters that store a value mark the transaction touched; readers free untouched
+// records instead of delivering them.
+class TParsedTransaction
+{
+public:
+    TParsedTransaction() = default;
+    explicit TParsedTransaction(TParsedAccount* anAccount);
+    virtual ~TParsedTransaction();
+
+    TParsedTransaction(const TParsedTransaction&) = delete;
+    TParsedTransaction& operator=(const TParsedTransaction&) = delete;
+
+    int Row() const { return FRow; }
+    void SetRow(int value) { FRow = value; SetTouched(); }
+    int Id() const { return FId; }
+    void SetId(int value) { FId = value; SetTouched(); }
+    int TransactionType() const { return FTransactionType; }
+    void SetTransactionType(int value) { FTransactionType = value; SetTouched(); }
+    int Category() const { return FCategory; }
+    void SetCategory(int value) { FCategory = value; SetTouched(); }
+    int AlreadyAdded() const { return FAlreadyAdded; }
+    void SetAlreadyAdded(int value) { FAlreadyAdded = value; SetTouched(); }
+
+    TDate Date() const { return FDate; }
+    // Also fills InitiatedDate when that is still 0 and widens the account's date range.
+    void SetDate(TDate value);
+    TDate SettleDate() const { return FSettleDate; }
+    void SetSettleDate(TDate value) { FSettleDate = value; SetTouched(); }
+    TDate TradeDate() const { return FTradeDate; }
+    void SetTradeDate(TDate value) { FTradeDate = value; SetTouched(); }
+    TDate InitiatedDate() const { return FInitiatedDate; }
+    void SetInitiatedDate(TDate value) { FInitiatedDate = value; SetTouched(); }
+
+    double AmountIn() const { return FAmountIn; }
+    void SetAmountIn(double value);
+    double AmountOut() const { return FAmountOut; }
+    void SetAmountOut(double value);
+    double Amount() const { return FAmountIn - FAmountOut; }
+    // A value of 0 or less goes to AmountOut as its negation, a positive one to AmountIn.
+    void SetAmount(double value);
+    // 0 for a split parent, the part's own amount for a split part, else Amount.
+    double SplitAmount() const;
+    void SetSplitAmount(double value) { FSplitAmount = value; SetTouched(); }
+    double Balance() const { return FBalance; }
+    void SetBalance(double value) { FBalance = value; SetTouched(); }
+
+    const QString& Payee() const { return FPayee; }
+    void SetPayee(const QString& value) { FPayee = value; SetTouched(); }
+    const QString& Memo() const { return FMemo; }
+    void SetMemo(const QString& value);
+    const QString& Notes() const { return FMemo; }
+    const QString& Reference() const { return FReference; }
+    void SetReference(const QString& value) { FReference = value; SetTouched(); }
+    const QString& CheckNum() const { return FCheckNum; }
+    void SetCheckNum(const QString& value) { FCheckNum = value; SetTouched(); }
+    const QString& TransType() const { return FTransType; }
+    void SetTransType(const QString& value) { FTransType = value; SetTouched(); }
+    const QString& RawCategory() const { return FRawCategory; }
+    // Also sets RawJustCategory and HasCategory.
+    void SetRawCategory(const QString& value);
+    const QString& RawJustCategory() const { return FRawCategory; }
+    const QString& InvestmentAction() const { return FInvestmentAction; }
+    void SetInvestmentAction(const QString& value) { FInvestmentAction = value; SetTouched(); }
+
+    // Texts that few records carry live in a side record made on first write.
+    const QString& RawDate() const { return Text(&TDetails::RawDate); }
+    const QString& RawClass() const { return Text(&TDetails::RawClass); }
+    void SetRawClass(const QString& value) { SetText(&TDetails::RawClass, value); }
+    const QString& ParentClass() const { return Text(&TDetails::ParentClass); }
+    void SetParentClass(const QString& value) { SetText(&TDetails::ParentClass, value); }
+    const QString& IIFType() const { return Text(&TDetails::IIFType); }
+    void SetIIFType(const QString& value) { SetText(&TDetails::IIFType, value); }
+    const QString& RawTag() const { return Text(&TDetails::RawTag); }
+    void SetRawTag(const QString& value) { Details().RawTag = value; }
+    const QString& Name() const { return Text(&TDetails::Name); }
+    void SetName(const QString& value) { SetText(&TDetails::Name, value); }
+    const QString& NameType() const { return Text(&TDetails::NameType); }
+    void SetNameType(const QString& value) { SetText(&TDetails::NameType, value); }
+    const QString& Address() const { return Text(&TDetails::Address); }
+    void SetAddress(const QString& value) { SetText(&TDetails::Address, value); }
+    const QString& Cleared() const { return Text(&TDetails::Cleared); }
+    void SetCleared(const QString& value) { SetText(&TDetails::Cleared, value); }
+    const QString& Reimbursed() const { return Text(&TDetails::Reimbursed); }
+    void SetReimbursed(const QString& value) { SetText(&TDetails::Reimbursed, value); }
+    const QString& RawInvestmentAction() const { return Text(&TDetails::RawInvestmentAction); }
+    void SetRawInvestmentAction(const QString& value) { Details().RawInvestmentAction = value; }
+    const QString& SecurityName() const { return Text(&TDetails::SecurityName); }
+    void SetSecurityName(const QString& value) { SetText(&TDetails::SecurityName, value); }
+    const QString& SecurityID() const { return Text(&TDetails::SecurityID); }
+    void SetSecurityID(const QString& value) { SetText(&TDetails::SecurityID, value); }
+    const QString& Ticker() const { return Text(&TDetails::Ticker); }
+    void SetTicker(const QString& value) { SetText(&TDetails::Ticker, value); }
+    const QString& SecurityType() const { return Text(&TDetails::SecurityType); }
+    void SetSecurityType(const QString& value) { SetText(&TDetails::SecurityType, value); }
+    const QString& OptionSellType() const { return Text(&TDetails::OptionSellType); }
+    void SetOptionSellType(const QString& value) { SetText(&TDetails::OptionSellType, value); }
+    const QString& OptionBuyType() const { return Text(&TDetails::OptionBuyType); }
+    void SetOptionBuyType(const QString& value) { SetText(&TDetails::OptionBuyType, value); }
+    const QString& Entry() const { return Text(&TDetails::Entry); }
+    void SetEntry(const QString& value) { SetText(&TDetails::Entry, value); }
+
+    // The stored price, or, when none is stored, (|Amount| - |Commission|) / |Quantity|
+    // rounded to 4 decimals (halves to even).
+    double Price() const;
+    void SetPrice(double value) { SetNumber(&TDetails::Price, value); }
+    double Quantity() const { return Number(&TDetails::Quantity); }
+    void SetQuantity(double value) { SetNumber(&TDetails::Quantity, value); }
+    double Commission() const { return Number(&TDetails::Commission); }
+    void SetCommission(double value) { SetNumber(&TDetails::Commission, value); }
+    double AmountTransferred() const { return Number(&TDetails::AmountTransferred); }
+    void SetAmountTransferred(double value) { SetNumber(&TDetails::AmountTransferred, value); }
+    double Fees() const { return Number(&TDetails::Fees); }
+    void SetFees(double value) { SetNumber(&TDetails::Fees, value); }
+    double Markup() const { return Number(&TDetails::Markup); }
+    void SetMarkup(double value) { SetNumber(&TDetails::Markup, value); }
+
+    bool IsAdjustment() const { return FIsAdjustment; }
+    void SetIsAdjustment(bool value) { FIsAdjustment = value; SetTouched(); }
+    bool Billable() const { return FBillable; }
+    void SetBillable(bool value) { FBillable = value; SetTouched(); }
+    bool SplitPart() const { return FSplitPart; }
+    void SetSplitPart(bool value) { FSplitPart = value; SetTouched(); }
+    bool SplitParent() const { return FSplitParent; }
+    void SetSplitParent(bool value) { FSplitParent = value; SetTouched(); }
+    // The split parts; the list does not own them (they belong to the account).
+    QList<TParsedTransaction*>& Split();
+
+    bool HasCategory() const { return FHasCategory; }
+    bool HasMemo() const { return FHasMemo; }
+    bool HasAmount() const { return FHasAmount; }
+    bool isTouched() const { return FTouched; }
+    void SetTouched() { FTouched = true; }
+
+    // Read through the account; empty (or 0) without one.
+    TParsedAccount* Account() const { return FAccount; }
+    QString FileName() const;
+    QString AccountName() const;
+    QString BankID() const;
+    QString BranchID() const;
+    QString AccountRawType() const;
+    QString Currency() const;
+    QString IntuBID() const;
+    QString FinancialOrganization() const;
+    QString FinancialOrganizationID() const;
+    QString AccountID() const;
+    int AccountType() const;
+    double AccountBalance() const;
+    QString ParentAccountType() const;
+    QString ParentAccountName() const;
+    QString ParentAccountID() const;
+
+    // Moves the merchant out of the memo when the payee is a generic bank phrase.
+    void EnhanceMemo();
+    void PopulateSecurityById();
+    void PopulateSecurityByName();
+
+private:
+    friend class TParsedAccount;
+
+    struct TDetails
+    {
+        QString RawDate, RawClass, ParentClass, IIFType, RawTag, Name, NameType, Address,
+            Cleared, Reimbursed, RawInvestmentAction, SecurityName, SecurityID, Ticker,
+            SecurityType, OptionSellType, OptionBuyType, Entry;
+        double Price = 0, Quantity = 0, Commission = 0, AmountTransferred = 0, Fees = 0,
+               Markup = 0;
+    };
+
+    TDetails& Details();
+    const QString& Text(QString TDetails::*field) const;
+    void SetText(QString TDetails::*field, const QString& value);
+    double Number(double TDetails::*field) const;
+    void SetNumber(double TDetails::*field, double value);
+
+    int FRow = 0;
+    int FId = 0;
+    int FTransactionType = 0;
+    int FCategory = 0;
+    int FAlreadyAdded = 0;
+    // Position in the account's list, kept so that leaving a large account is cheap.
+    qsizetype FIndexInAccount = -1;
+    TDate FDate = 0;
+    TDate FSettleDate = 0;
+    TDate FTradeDate = 0;
+    TDate FInitiatedDate = 0;
+    double FAmountIn = 0;
+    double FAmountOut = 0;
+    double FBalance = 0;
+    double FSplitAmount = 0;
+    QString FPayee;
+    QString FMemo;
+    QString FReference;
+    QString FCheckNum;
+    QString FTransType;
+    QString FRawCategory;
+    QString FInvestmentAction;
+    TParsedAccount* FAccount = nullptr;
+    std::unique_ptr<TDetails> FDetails;
+    std::unique_ptr<QList<TParsedTransaction*>> FSplit;
+    bool FTouched = false;
+    bool FSplitPart = false;
+    bool FSplitParent = false;
+    bool FIsAdjustment = false;
+    bool FBillable = false;
+    bool FHasCategory = false;
+    bool FHasMemo = false;
+    bool FHasAmount = false;
+};
+
+// Serves only as a blank row for the memorized list's header; readers deliver memorized
+// transactions as plain TParsedTransaction objects.
+class TParsedMemorized : public TParsedTransaction
+{
+public:
+    const QString& A1() const { return FA1; }
+    void SetA1(const QString& value) { FA1 = value; }
+    const QString& A2() const { return FA2; }
+    void SetA2(const QString& value) { FA2 = value; }
+    const QString& A3() const { return FA3; }
+    void SetA3(const QString& value) { FA3 = value; }
+    const QString& A4() const { return FA4; }
+    void SetA4(const QString& value) { FA4 = value; }
+    const QString& A5() const { return FA5; }
+    void SetA5(const QString& value) { FA5 = value; }
+    const QString& A6() const { return FA6; }
+    void SetA6(const QString& value) { FA6 = value; }
+    const QString& A7() const { return FA7; }
+    void SetA7(const QString& value) { FA7 = value; }
+
+private:
+    QString FA2, FA3, FA1, FA6, FA7, FA4, FA5;
+};

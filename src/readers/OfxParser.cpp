@@ -1,0 +1,727 @@
+#include "readers/OfxParser.h"
+
+#include "model/ParsedAccount.h"
+#include "model/SecurityRegistry.h"
+#include "recognize/AmountHelper.h"
+#include "recognize/DayNumbers.h"
+#include "recognize/RegionalSettings.h"
+#include "recognize/TextRules.h"
+
+#include <QFileInfo>
+
+#include <cmath>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+// Investment transactions are recognised by their tag names: any tag whose name occurs in
+// this text opens (or, as a closing tag, ends) a transaction.
+constexpr std::u16string_view ActionList =
+    u"BUYDEBT,BUYMF,BUYOPT,BUYOTHER,BUYSTOCK,CLOSUREOPT,INCOME,INVEXPENSE,JRNLFUND,JRNLSEC,"
+    u"MARGININTEREST,REINVEST,RETOFCAP,SELLDEBT,SELLMF,SELLOPT,SELLOTHER,SELLSTOCK,SPLIT,"
+    u"TRANSFER";
+
+enum class TTag : quint8 {
+    Unknown,
+    SecList, SecListEnd, SecInfoEnd, UniqueId, UniqueIdType, SecName, Ticker,
+    BankStatement, CardStatement, InvestmentStatement,
+    BankStatementEnd, CardStatementEnd, InvestmentStatementEnd,
+    AcctId, CcAcctTo, CcAcctToEnd, BankId, BranchId, IntuBid, Org, Fid, AcctType, CurDef,
+    LedgerBal, LedgerBalEnd, AvailBal, BalAmt,
+    StmtTrn, StmtTrnEnd,
+    TrnType, DtPosted, DtUser, DtSettle, DtTrade, TrnAmt, Total, FitId, Name, Memo, CheckNum,
+    Units, UnitPrice, Commission, Fees, Markup, OptSellType, OptBuyType,
+};
+
+struct TTagInfo
+{
+    TTag Id = TTag::Unknown;
+    bool StartsAction = false;
+    bool EndsAction = false;
+    QString ActionName;
+};
+
+// Every tag the reader reacts to, keyed by its upper-cased text with brackets, so that
+// one hash lookup classifies a tag.
+class TTagTable
+{
+public:
+    TTagTable()
+    {
+        static const std::pair<std::u16string_view, TTag> known[] = {
+            {u"<SECLIST>", TTag::SecList}, {u"</SECLIST>", TTag::SecListEnd},
+            {u"</SECINFO>", TTag::SecInfoEnd}, {u"<UNIQUEID>", TTag::UniqueId},
+            {u"<UNIQUEIDTYPE>", TTag::UniqueIdType}, {u"<SECNAME>", TTag::SecName},
+            {u"<TICKER>", TTag::Ticker},
+            {u"<STMTRS>", TTag::BankStatement}, {u"<CCSTMTRS>", TTag::CardStatement},
+            {u"<INVSTMTRS>", TTag::InvestmentStatement},
+            {u"</STMTRS>", TTag::BankStatementEnd}, {u"</CCSTMTRS>", TTag::CardStatementEnd},
+            {u"</INVSTMTRS>", TTag::InvestmentStatementEnd},
+            {u"<ACCTID>", TTag::AcctId}, {u"<CCACCTTO>", TTag::CcAcctTo},
+            {u"</CCACCTTO>", TTag::CcAcctToEnd}, {u"<BANKID>", TTag::BankId},
+            {u"<BRANCHID>", TTag::BranchId}, {u"<INTU.BID>", TTag::IntuBid},
+            {u"<ORG>", TTag::Org}, {u"<FID>", TTag::Fid}, {u"<ACCTTYPE>", TTag::AcctType},
+            {u"<CURDEF>", TTag::CurDef}, {u"<LEDGERBAL>", TTag::LedgerBal},
+            {u"</LEDGERBAL>", TTag::LedgerBalEnd}, {u"<AVAILBAL>", TTag::AvailBal},
+            {u"<BALAMT>", TTag::BalAmt},
+            {u"<STMTTRN>", TTag::StmtTrn}, {u"</STMTTRN>", TTag::StmtTrnEnd},
+            {u"<TRNTYPE>", TTag::TrnType}, {u"<DTPOSTED>", TTag::DtPosted},
+            {u"<DTUSER>", TTag::DtUser}, {u"<DTSETTLE>", TTag::DtSettle},
+            {u"<DTTRADE>", TTag::DtTrade}, {u"<TRNAMT>", TTag::TrnAmt},
+            {u"<TOTAL>", TTag::Total}, {u"<FITID>", TTag::FitId}, {u"<NAME>", TTag::Name},
+            {u"<MEMO>", TTag::Memo}, {u"<CHECKNUM>", TTag::CheckNum},
+            {u"<UNITS>", TTag::Units}, {u"<UNITPRICE>", TTag::UnitPrice},
+            {u"<COMMISSION>", TTag::Commission}, {u"<FEES>", TTag::Fees},
+            {u"<MARKUP>", TTag::Markup}, {u"<OPTSELLTYPE>", TTag::OptSellType},
+            {u"<OPTBUYTYPE>", TTag::OptBuyType},
+        };
+        for (const auto& [text, id] : known)
+            Entry(text).Id = id;
+        for (size_t start = 0; start <= ActionList.size(); ++start) {
+            for (size_t length = 0; start + length <= ActionList.size(); ++length) {
+                const std::u16string name(ActionList.substr(start, length));
+                TTagInfo& opening = Entry(u"<" + name + u">");
+                opening.StartsAction = true;
+                opening.ActionName = QString::fromStdU16String(name);
+                Entry(u"</" + name + u">").EndsAction = true;
+            }
+        }
+    }
+
+    const TTagInfo& Find(QStringView upperTag) const
+    {
+        static const TTagInfo unknown;
+        if (size_t(upperTag.size()) > FLongest)
+            return unknown;
+        const auto it = FTags.find(std::u16string_view(upperTag.utf16(), upperTag.size()));
+        return it == FTags.end() ? unknown : it->second;
+    }
+
+private:
+    TTagInfo& Entry(std::u16string_view text)
+    {
+        const auto it = FTags.find(text);
+        if (it != FTags.end())
+            return it->second;
+        FLongest = std::max(FLongest, text.size());
+        // A deque never moves its elements, so the keys' views stay valid.
+        return FTags[FKeys.emplace_back(text)];
+    }
+
+    std::deque<std::u16string> FKeys;
+    std::unordered_map<std::u16string_view, TTagInfo> FTags;
+    size_t FLongest = 0;
+};
+
+const TTagTable& Tags()
+{
+    static const TTagTable table;
+    return table;
+}
+
+struct TStatementKind
+{
+    quint8 AccountType;
+    const char16_t* RawType;
+};
+
+TStatementKind KindOf(TTag tag)
+{
+    switch (tag) {
+    case TTag::CardStatement: case TTag::CardStatementEnd:
+        return {2, u"Credit Card"};
+    case TTag::InvestmentStatement: case TTag::InvestmentStatementEnd:
+        return {4, u"Investment"};
+    default:
+        return {1, u"Bank"};
+    }
+}
+
+// The texts collected for the open transaction.
+struct TTransactionTexts
+{
+    QString Type, Posted, User, Settle, Trade, Amount, Reference, Name, Memo, CheckNum,
+        SecurityId, SecurityIdKind, Units, UnitPrice, Commission, Fees, Markup, OptionSellType,
+        OptionBuyType, Action;
+};
+
+struct TSecurityTexts
+{
+    QString Id, Kind, Name, Ticker;
+};
+
+// Where a search for one character in the scan buffer got to, so that no character is
+// searched twice however the buffer is cut and extended.
+struct TSearch
+{
+    qsizetype Found = -1;
+    qsizetype ScannedTo = 0;
+};
+
+// One run of ParseStrings.
+class TOfxRun
+{
+public:
+    TOfxRun(const TTextLines& lines, const QString& filename, const TLoadCallback& load,
+            const TImportItemCallback& view)
+        : FLines(lines), FFileName(QFileInfo(filename).fileName()), FLoad(load), FView(view)
+    {
+    }
+
+    int Run()
+    {
+        ReportLoad(FLoad, 0, 0);
+        try {
+            ScanFile();
+            HandOver();
+        } catch (...) {
+            DiscardEmptyCurrentAccount();
+            ReportLoad(FLoad, 2, 0);
+            throw;
+        }
+        DiscardEmptyCurrentAccount();
+        ReportLoad(FLoad, 2, 0);
+        return FCount;
+    }
+
+private:
+    bool InputLeft() const
+    {
+        return FNextLine < FLines.Count() || FPos < FBuffer.size() || FRehandle
+               || FAwaitingValue;
+    }
+
+    void ScanFile()
+    {
+        while (InputLeft()) {
+            if (!ReportLoad(FLoad, 1, FCount))
+                return;
+            if (FRehandle) {
+                FRehandle = false;
+                Handle();
+                continue;
+            }
+            if (FPos >= FBuffer.size())
+                ReadLine();
+            if (ScanStep())
+                Handle();
+        }
+    }
+
+    // ---- Input -------------------------------------------------------------------------
+
+    // Appends the next line that belongs to the OFX body; false when none is left.
+    bool ReadLine()
+    {
+        while (FNextLine < FLines.Count()) {
+            const QStringView line = FLines.Line(FNextLine++);
+            if (FMarkerFound) {
+                Append(line);
+                return true;
+            }
+            qsizetype marker = line.indexOf(u"<OFX>");
+            if (marker < 0)
+                marker = line.indexOf(u"<OFC>");
+            if (marker < 0)
+                continue;
+            FMarkerFound = true;
+            Append(line.mid(marker + 5));
+            if (FNextLine < FLines.Count())
+                Append(FLines.Line(FNextLine++));
+            return true;
+        }
+        return false;
+    }
+
+    // Lines are joined without a separator: a value that goes on in the next line reads
+    // as one word.
+    void Append(QStringView line)
+    {
+        if (FPos > 4096 && FPos * 2 > FBuffer.size()) {
+            FBuffer.remove(0, FPos);
+            ShiftSearch(FLess, FPos);
+            ShiftSearch(FGreater, FPos);
+            FPos = 0;
+        }
+        FBuffer.append(TrimBlank(line));
+    }
+
+    static void ShiftSearch(TSearch& search, qsizetype by)
+    {
+        search.Found = search.Found >= by ? search.Found - by : -1;
+        search.ScannedTo = std::max<qsizetype>(0, search.ScannedTo - by);
+    }
+
+    // Position of the first c at or after FPos, reading lines until one turns up; -1 when
+    // the input ends without one.
+    qsizetype FindReading(QChar c, TSearch& search)
+    {
+        if (search.Found >= FPos)
+            return search.Found;
+        while (true) {
+            const qsizetype from = std::max(FPos, search.ScannedTo);
+            const qsizetype at = QStringView(FBuffer).indexOf(c, from);
+            if (at >= 0)
+                return search.Found = at;
+            search.ScannedTo = FBuffer.size();
+            if (!ReadLine())
+                return -1;
+        }
+    }
+
+    // One scanning step: finds a tag or that tag's value. True when a pair is ready.
+    bool ScanStep()
+    {
+        if (FAwaitingValue)
+            return ScanValue();
+        ScanTag();
+        return false;
+    }
+
+    void ScanTag()
+    {
+        qsizetype p = FindReading(u'<', FLess);
+        qsizetype q = FindReading(u'>', FGreater);
+        const qsizetype end = FBuffer.size();
+        if (p < 0)
+            p = end;
+        if (q < 0)
+            q = end;
+        if (p < q) {
+            const qsizetype tagEnd = std::min(q + 1, end);
+            FTag = AsciiUpper(QStringView(FBuffer).mid(p, tagEnd - p));
+            FPos = tagEnd;
+            FAwaitingValue = true;
+        } else if (q < p) {
+            FPos = q + 1; // stray text and a stray ">" go
+        } else {
+            FPos = end; // neither bracket anywhere: nothing left to read
+        }
+    }
+
+    bool ScanValue()
+    {
+        const qsizetype next = FindReading(u'<', FLess);
+        const qsizetype end = next < 0 ? FBuffer.size() : next;
+        FValue = TrimBlank(QStringView(FBuffer).mid(FPos, end - FPos)).toString();
+        FPos = end;
+        FAwaitingValue = false;
+        return true;
+    }
+
+    // ---- Tags --------------------------------------------------------------------------
+
+    void Handle()
+    {
+        const TTagInfo& tag = Tags().Find(FTag);
+        HandleSecurityList(tag.Id);
+        HandleStatementBounds(tag.Id);
+        if (FInStatement) {
+            HandleAccountData(tag.Id);
+            HandleTransactionStart(tag);
+            HandleTransactionEnd(tag);
+            if (FInTransaction)
+                CollectTransactionText(tag.Id);
+        }
+        if (!FInStatement)
+            DiscardEmptyCurrentAccount();
+    }
+
+    void HandleSecurityList(TTag tag)
+    {
+        if (tag == TTag::SecList) {
+            FInSecList = true;
+            FSecurity = {};
+            return;
+        }
+        if (!FInSecList)
+            return;
+        switch (tag) {
+        case TTag::UniqueId: FSecurity.Id = FValue; break;
+        case TTag::UniqueIdType: FSecurity.Kind = FValue; break;
+        case TTag::SecName: FSecurity.Name = FValue; break;
+        case TTag::Ticker: FSecurity.Ticker = FValue; break;
+        case TTag::SecInfoEnd:
+        case TTag::SecListEnd:
+            if (!FSecurity.Id.isEmpty())
+                AddSecurityById(FSecurity.Id, FSecurity.Kind, FSecurity.Name, FSecurity.Ticker);
+            FSecurity = {};
+            FInSecList = tag != TTag::SecListEnd;
+            break;
+        default: break;
+        }
+    }
+
+    void HandleStatementBounds(TTag tag)
+    {
+        switch (tag) {
+        case TTag::BankStatement:
+        case TTag::CardStatement:
+        case TTag::InvestmentStatement:
+            FLastStatement = tag;
+            if (FInStatement) {
+                CloseStatement();
+                FRehandle = true;
+            } else {
+                OpenAccount();
+                FInStatement = true;
+                FInLedgerBal = false;
+            }
+            break;
+        case TTag::BankStatementEnd:
+        case TTag::CardStatementEnd:
+        case TTag::InvestmentStatementEnd:
+            if (FInStatement) {
+                CloseStatement();
+            } else {
+                FLastStatement = tag;
+                FInStatement = true;
+                FInCcAcctTo = false;
+                FInLedgerBal = false;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+    void CloseStatement()
+    {
+        if (FInTransaction)
+            CompleteTransaction();
+        FInTransaction = false;
+        FInStatement = false;
+        FInCcAcctTo = false;
+        FInLedgerBal = false;
+    }
+
+    TParsedAccount* OpenAccount()
+    {
+        const TStatementKind kind = KindOf(FLastStatement);
+        FCurrent = new TParsedAccount(FFileName);
+        FCurrent->SetAccountType(kind.AccountType);
+        FCurrent->SetAccountRawType(QString::fromUtf16(kind.RawType));
+        FAccounts.push_back(FCurrent);
+        return FCurrent;
+    }
+
+    TParsedAccount* CurrentAccount()
+    {
+        return FCurrent ? FCurrent : OpenAccount();
+    }
+
+    void DiscardEmptyCurrentAccount()
+    {
+        if (!FCurrent || FCurrent->HasTransactions())
+            return;
+        std::erase(FAccounts, FCurrent);
+        delete FCurrent;
+        FCurrent = nullptr;
+    }
+
+    void HandleAccountData(TTag tag)
+    {
+        switch (tag) {
+        case TTag::AcctId:
+            if (FInCcAcctTo)
+                TakeTransferTarget();
+            else
+                CurrentAccount()->SetAccountID(FValue);
+            break;
+        case TTag::CcAcctTo: FInCcAcctTo = true; break;
+        case TTag::CcAcctToEnd: FInCcAcctTo = false; break;
+        case TTag::BankId: CurrentAccount()->SetBankID(FValue); break;
+        case TTag::BranchId: CurrentAccount()->SetBranchID(FValue); break;
+        case TTag::IntuBid: CurrentAccount()->SetIntuBID(FValue); break;
+        case TTag::Org: CurrentAccount()->SetFinancialOrganization(FValue); break;
+        case TTag::Fid: CurrentAccount()->SetFinancialOrganizationID(FValue); break;
+        case TTag::AcctType: {
+            TParsedAccount* account = CurrentAccount();
+            account->SetAccountName(FValue);
+            account->SetAccountRawType(FValue);
+            account->SetAccountType(TParsedAccount::GetAccountType(FValue));
+            break;
+        }
+        case TTag::CurDef: CurrentAccount()->SetCurrency(FValue); break;
+        case TTag::LedgerBal: FInLedgerBal = true; break;
+        case TTag::AvailBal:
+        case TTag::LedgerBalEnd: FInLedgerBal = false; break;
+        case TTag::BalAmt:
+            if (FInLedgerBal)
+                CurrentAccount()->SetRawBalance(InLocalNotation(FValue));
+            break;
+        default: break;
+        }
+    }
+
+    static QString InLocalNotation(QString balance)
+    {
+        const QChar ds = TRegionalSettings::Current().DecimalSeparator;
+        const qsizetype point = balance.indexOf(u'.');
+        if (ds != u'.' && point >= 0)
+            balance[point] = ds;
+        return balance;
+    }
+
+    // A credit-card statement can list payments from several cards; each new card number
+    // in a transfer target gets an account of its own.
+    void TakeTransferTarget()
+    {
+        TParsedAccount* account = CurrentAccount();
+        if (account->SubAccountID().isEmpty()) {
+            account->SetSubAccountID(FValue);
+            return;
+        }
+        if (account->SubAccountID() == FValue)
+            return;
+        TParsedAccount* card = new TParsedAccount(FFileName);
+        card->SetAccountID(account->AccountID());
+        card->SetAccountName(account->AccountName());
+        card->SetAccountRawType(account->AccountRawType());
+        card->SetAccountType(account->AccountType());
+        card->SetCurrency(account->Currency());
+        card->SetBankID(account->BankID());
+        card->SetBranchID(account->BranchID());
+        card->SetIntuBID(account->IntuBID());
+        card->SetSubAccountID(FValue);
+        FAccounts.push_back(card);
+        FCurrent = card;
+    }
+
+    void HandleTransactionStart(const TTagInfo& tag)
+    {
+        if (tag.Id != TTag::StmtTrn && !tag.StartsAction)
+            return;
+        if (FInTransaction) {
+            CompleteTransaction();
+            FInTransaction = false;
+            FRehandle = true;
+            return;
+        }
+        FInTransaction = true;
+        FTexts = {};
+        FTexts.Action = tag.Id == TTag::StmtTrn ? QString() : tag.ActionName;
+    }
+
+    void HandleTransactionEnd(const TTagInfo& tag)
+    {
+        if ((tag.Id == TTag::StmtTrnEnd || tag.EndsAction) && FInTransaction) {
+            CompleteTransaction();
+            FInTransaction = false;
+        }
+    }
+
+    void CollectTransactionText(TTag tag)
+    {
+        switch (tag) {
+        case TTag::TrnType: FTexts.Type = FValue; break;
+        case TTag::DtPosted: FTexts.Posted = FValue; break;
+        case TTag::DtUser: FTexts.User = FValue; break;
+        case TTag::DtSettle: FTexts.Settle = FValue; break;
+        case TTag::DtTrade: FTexts.Trade = FValue; break;
+        case TTag::TrnAmt:
+        case TTag::Total: FTexts.Amount = FValue; break;
+        case TTag::FitId: FTexts.Reference = FValue; break;
+        case TTag::Name: FTexts.Name = DecodeAmpersands(FValue); break;
+        case TTag::Memo: FTexts.Memo = DecodeAmpersands(FValue); break;
+        case TTag::CheckNum: FTexts.CheckNum = FValue; break;
+        case TTag::UniqueId: FTexts.SecurityId = FValue; break;
+        case TTag::UniqueIdType: FTexts.SecurityIdKind = FValue; break;
+        case TTag::Units: FTexts.Units = FValue; break;
+        case TTag::UnitPrice: FTexts.UnitPrice = FValue; break;
+        case TTag::Commission: FTexts.Commission = FValue; break;
+        case TTag::Fees: FTexts.Fees = FValue; break;
+        case TTag::Markup: FTexts.Markup = FValue; break;
+        case TTag::OptSellType: FTexts.OptionSellType = FValue; break;
+        case TTag::OptBuyType: FTexts.OptionBuyType = FValue; break;
+        default: break;
+        }
+    }
+
+    static TDate DateOf(const QString& text)
+    {
+        return TOFXParser::OFXStrToDate(text);
+    }
+
+    void SetDates(TParsedTransaction& T) const
+    {
+        const QString* dateSource = !FTexts.Posted.isEmpty()   ? &FTexts.Posted
+                                    : !FTexts.User.isEmpty()   ? &FTexts.User
+                                    : !FTexts.Settle.isEmpty() ? &FTexts.Settle
+                                    : !FTexts.Trade.isEmpty()  ? &FTexts.Trade
+                                                               : nullptr;
+        if (dateSource)
+            T.SetDate(DateOf(*dateSource));
+        const TDate date = T.Date();
+        T.SetInitiatedDate(FTexts.User.isEmpty() ? date : DateOf(FTexts.User));
+        T.SetSettleDate(FTexts.Settle.isEmpty() ? date : DateOf(FTexts.Settle));
+        T.SetTradeDate(FTexts.Trade.isEmpty() ? date : DateOf(FTexts.Trade));
+    }
+
+    void SetTexts(TParsedTransaction& T) const
+    {
+        if (!FTexts.OptionSellType.isEmpty())
+            T.SetOptionSellType(FTexts.OptionSellType);
+        if (!FTexts.OptionBuyType.isEmpty())
+            T.SetOptionBuyType(FTexts.OptionBuyType);
+        if (!FTexts.Amount.isEmpty()) {
+            const double amount = StrToAmount(FTexts.Amount);
+            if (amount <= 0)
+                T.SetAmountOut(amount == 0 ? 0.0 : -amount);
+            else
+                T.SetAmountIn(amount);
+        }
+        if (!FTexts.Memo.isEmpty())
+            T.SetMemo(FTexts.Memo);
+        if (!FTexts.Name.isEmpty())
+            T.SetPayee(FTexts.Name);
+        if (!FTexts.CheckNum.isEmpty())
+            T.SetCheckNum(FTexts.CheckNum);
+        if (!FTexts.Reference.isEmpty())
+            T.SetReference(FTexts.Reference);
+        if (!FTexts.Action.isEmpty())
+            T.SetInvestmentAction(FTexts.Action);
+        if (!FTexts.Type.isEmpty())
+            T.SetTransType(FTexts.Type);
+        if (!FTexts.SecurityId.isEmpty()) {
+            T.SetSecurityID(FTexts.SecurityId);
+            T.SetSecurityType(FTexts.SecurityIdKind);
+        }
+        if (!FTexts.UnitPrice.isEmpty())
+            T.SetPrice(StrToAmount(FTexts.UnitPrice));
+        if (!FTexts.Commission.isEmpty())
+            T.SetCommission(StrToAmount(FTexts.Commission));
+        if (!FTexts.Units.isEmpty())
+            T.SetQuantity(StrToAmount(FTexts.Units));
+        if (!FTexts.Fees.isEmpty())
+            T.SetFees(StrToAmount(FTexts.Fees));
+        if (!FTexts.Markup.isEmpty())
+            T.SetMarkup(StrToAmount(FTexts.Markup));
+    }
+
+    void CompleteTransaction()
+    {
+        auto T = std::make_unique<TParsedTransaction>();
+        SetDates(*T);
+        SetTexts(*T);
+        if (T->isTouched()) {
+            T->SetRow(++FCount);
+            CurrentAccount()->AddTransaction(T.release());
+        }
+        FTexts = {};
+    }
+
+    // ---- After the whole file ----------------------------------------------------------
+
+    void HandOver()
+    {
+        const std::vector<TParsedAccount*> accounts = FAccounts;
+        for (TParsedAccount* account : accounts) {
+            const std::vector<TParsedTransaction*> transactions = account->Transactions();
+            ApplyBalances(*account, transactions);
+            account->PopulateSecurities();
+            for (size_t i = 0; i < transactions.size(); ++i) {
+                TParsedTransaction* T = transactions[i];
+                T->EnhanceMemo();
+                if (FView)
+                    FView(T);
+                if (!ReportLoad(FLoad, 1, int(i)))
+                    return;
+            }
+        }
+    }
+
+    // Balances count back from the ledger balance, whichever way the file is sorted.
+    static void ApplyBalances(TParsedAccount& account,
+                              const std::vector<TParsedTransaction*>& transactions)
+    {
+        const bool newestFirst = transactions.size() >= 2
+                                 && transactions.front()->Date() > transactions.back()->Date();
+        if (newestFirst)
+            account.ApplyBalance(true, true);
+        else
+            account.ApplyBalance(false, false);
+    }
+
+    const TTextLines& FLines;
+    const QString FFileName;
+    const TLoadCallback& FLoad;
+    const TImportItemCallback& FView;
+
+    qsizetype FNextLine = 0;
+    bool FMarkerFound = false;
+    QString FBuffer;
+    qsizetype FPos = 0;
+    TSearch FLess;
+    TSearch FGreater;
+
+    QString FTag;
+    QString FValue;
+    bool FAwaitingValue = false;
+    bool FRehandle = false;
+
+    std::vector<TParsedAccount*> FAccounts;
+    TParsedAccount* FCurrent = nullptr;
+    TTag FLastStatement = TTag::BankStatement;
+    bool FInStatement = false;
+    bool FInLedgerBal = false;
+    bool FInCcAcctTo = false;
+    bool FInTransaction = false;
+    bool FInSecList = false;
+    TTransactionTexts FTexts;
+    TSecurityTexts FSecurity;
+    int FCount = 0;
+};
+
+// A missing or non-numeric part of a date counts as 0.
+int NumberAt(QStringView text, qsizetype from, qsizetype length)
+{
+    const QStringView part = text.mid(from, length);
+    if (part.isEmpty())
+        return 0;
+    int value = 0;
+    for (QChar c : part) {
+        if (c < u'0' || c > u'9')
+            return 0;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value;
+}
+
+} // namespace
+
+int TOFXParser::ParseStrings(const TTextLines& list, const QString& filename,
+                             const TLoadCallback& LoadCallback,
+                             const TImportItemCallback& ViewCallback)
+{
+    TOfxRun run(list, filename, LoadCallback, ViewCallback);
+    return run.Run();
+}
+
+TDate TOFXParser::OFXStrToDate(QStringView s)
+{
+    const qsizetype zone = s.indexOf(u'[');
+    QStringView dateTime = zone >= 0 ? s.left(zone) : s;
+    int milliseconds = 0;
+    const qsizetype point = dateTime.indexOf(u'.');
+    if (point >= 0) {
+        // OFX always writes the fraction with a point, whatever the user's notation.
+        double fraction = 0;
+        if (ParseDecimalNumber(dateTime.mid(point), u'.', fraction) && fraction >= 0
+            && fraction < 1)
+            milliseconds = int(std::trunc(fraction * 1000));
+        dateTime = dateTime.left(point);
+    }
+    TDate result = 0;
+    if (!TryEncodeDateTime(NumberAt(dateTime, 0, 4), NumberAt(dateTime, 4, 2),
+                           NumberAt(dateTime, 6, 2), NumberAt(dateTime, 8, 2),
+                           NumberAt(dateTime, 10, 2), NumberAt(dateTime, 12, 2), milliseconds,
+                           result))
+        return 0;
+    return result;
+}

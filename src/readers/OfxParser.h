@@ -1,0 +1,24 @@
+#pragma once
+
+#include "model/ImportCallbacks.h"
+#include "model/ParsedTransaction.h"
+#include "readers/TextLines.h"
+
+#include <QString>
+
+// Reads OFX-family statements (OFX, QFX, QBO, OFC, ASO; SGML or XML form) into accounts
+// and transactions. A tolerant tag scanner, not a validating parser: it looks only at the
+// tags it knows, needs no closing tags, and reads what it can from a damaged file.
+class TOFXParser
+{
+public:
+    // Hands every transaction to ViewCallback once the whole file is read (balances need
+    // the complete list). Returns the number of transactions created.
+    static int ParseStrings(const TTextLines& list, const QString& filename,
+                            const TLoadCallback& LoadCallback,
+                            const TImportItemCallback& ViewCallback);
+
+    // "YYYYMMDDHHMMSS.XXX[zone]" to a day number; the zone is ignored. 0 when the text
+    // does not hold a valid date.
+    static TDate OFXStrToDate(QStringView s);
+};

@@ -1,0 +1,40 @@
+#include "readers/TextLines.h"
+
+TTextLines::TTextLines(QString text)
+    : FText(std::move(text))
+{
+    const char16_t* data = reinterpret_cast<const char16_t*>(FText.constData());
+    const qsizetype size = FText.size();
+    qsizetype i = 0;
+    while (i < size) {
+        FStarts.push_back(i);
+        while (i < size && data[i] != u'\r' && data[i] != u'\n')
+            ++i;
+        if (i < size && data[i] == u'\r' && i + 1 < size && data[i + 1] == u'\n')
+            ++i;
+        ++i;
+    }
+}
+
+TTextLines TTextLines::FromList(const QStringList& lines)
+{
+    TTextLines result;
+    result.FStarts.reserve(lines.size());
+    for (const QString& line : lines) {
+        result.FStarts.push_back(result.FText.size());
+        result.FText += line;
+        result.FText += u'\n';
+    }
+    return result;
+}
+
+QStringView TTextLines::Line(qsizetype index) const
+{
+    const qsizetype start = FStarts[index];
+    qsizetype end = index + 1 < Count() ? FStarts[index + 1] : FText.size();
+    if (end > start && FText[end - 1] == u'\n')
+        --end;
+    if (end > start && FText[end - 1] == u'\r')
+        --end;
+    return QStringView(FText).mid(start, end - start);
+}

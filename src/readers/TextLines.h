@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// The lines of a decoded file, held as one text and the positions where lines start, so
+// that a file of millions of lines costs one buffer rather than millions of strings.
+class TTextLines
+{
+public:
+    TTextLines() = default;
+    // Splits at CR, LF and CR LF; a final line break does not start an empty line.
+    explicit TTextLines(QString text);
+    static TTextLines FromList(const QStringList& lines);
+
+    qsizetype Count() const { return qsizetype(FStarts.size()); }
+    // Without its line break.
+    QStringView Line(qsizetype index) const;
+    const QString& Text() const { return FText; }
+
+private:
+    QString FText;
+    std::vector<qsizetype> FStarts;
+};

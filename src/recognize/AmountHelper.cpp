@@ -1,0 +1,254 @@
+#include "recognize/AmountHelper.h"
+
+#include "recognize/RegionalSettings.h"
+#include "recognize/TextRules.h"
+
+#include <charconv>
+#include <string>
+
+namespace {
+
+constexpr double MaximumAmount = 999999999999.99;
+
+// Longer texts cannot be amounts the plain parse accepts; it keeps the ASCII copy small.
+constexpr qsizetype MaximumNumberLength = 400;
+
+bool IsDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// The usual "-123.45" needs none of the rewrites: every step of the pipeline leaves it as
+// it is, so it goes straight to the number parse.
+bool IsPlainNumber(QStringView s)
+{
+    qsizetype i = (!s.isEmpty() && (s[0] == u'-' || s[0] == u'+')) ? 1 : 0;
+    const qsizetype digitsStart = i;
+    while (i < s.size() && IsDigit(s[i]))
+        ++i;
+    if (i == digitsStart)
+        return false;
+    if (i == s.size())
+        return true;
+    if (s[i] != u'.')
+        return false;
+    const qsizetype fractionStart = ++i;
+    while (i < s.size() && IsDigit(s[i]))
+        ++i;
+    return i == s.size() && i > fractionStart;
+}
+
+void MoveTrailingMinusToFront(QString& s)
+{
+    if (s.endsWith(u'-')) {
+        s.chop(1);
+        s.prepend(u'-');
+    }
+}
+
+void RemoveCurrencyMarks(QString& s)
+{
+    static const QString marks[] = {
+        u"US$"_qs, u"USD"_qs, u"GBP"_qs, u"EUR"_qs, u"\u00E2\u201A\u00AC"_qs, u"$"_qs,
+        u"\u20AC"_qs, u"\u00A3"_qs, u"\u00A5"_qs, u"\u00C2"_qs, u"\u00A8"_qs, u"\u00A4"_qs,
+        u"POS"_qs,
+    };
+    for (const QString& mark : marks)
+        s.remove(mark);
+}
+
+// Debit and credit marks: "100 DR", "100OD", "100 D", "100D" are debits, "100C" a credit.
+void ApplyDebitCreditMarks(QString& s)
+{
+    if (s.endsWith(u" DR"))
+        s.replace(u" DR"_qs, u"-"_qs);
+    if (s.endsWith(u"OD"))
+        s.replace(u"OD"_qs, u"-"_qs);
+    if (s.endsWith(u" D"))
+        s.replace(u" D"_qs, u"-"_qs);
+    if (s.endsWith(u'D')) {
+        s.chop(1);
+        s.prepend(u'-');
+    }
+    if (s.endsWith(u'C'))
+        s.chop(1);
+    const qsizetype credit = s.indexOf(u" CR");
+    if (credit >= 0)
+        s.replace(credit, 3, u"-"_qs);
+}
+
+// "1.234,56": a comma third from the end is a decimal comma behind point grouping.
+void NormaliseDecimalCommaWithTwoDecimals(QString& s)
+{
+    if (s.size() < 3 || s[s.size() - 3] != u',')
+        return;
+    s.remove(u'.');
+    if (s.size() >= 3)
+        s[s.size() - 3] = u'.';
+}
+
+void DecideDecimalMark(QString& s)
+{
+    const qsizetype d = s.indexOf(u'.') + 1;
+    const qsizetype c = s.indexOf(u',') + 1;
+    const qsizetype b = s.indexOf(u' ') + 1;
+    if (d > 0 && c > 0 && d > c) {
+        s.remove(u',');
+    } else if (d > 0 && c > 0 && c > d) {
+        s.remove(u'.');
+        s.replace(u',', u'.');
+    } else if (b > 0 && c > 0 && c > b) {
+        s.remove(u' ');
+        s.replace(u',', u'.');
+    } else if (c > 0 && d == 0) {
+        const qsizetype afterComma = s.size() - c;
+        if (afterComma == 1 || afterComma == 2 || afterComma == 4)
+            s.replace(u',', u'.');
+    }
+}
+
+void FitToDecimalSeparator(QString& s, QChar ds)
+{
+    if (ds != u' ')
+        s.remove(u' ');
+    if (ds != u',')
+        s.remove(u',');
+    if (ds != u'.') {
+        const qsizetype point = s.indexOf(u'.');
+        if (point >= 0)
+            s[point] = ds;
+    }
+}
+
+void StripLeadingJunk(QString& s)
+{
+    qsizetype i = 0;
+    while (i < s.size()) {
+        const QChar c = s[i];
+        if (c == u'+' || c == u',' || c == u'-' || c == u'.' || IsDigit(c))
+            break;
+        ++i;
+    }
+    s.remove(0, i);
+}
+
+void StripTrailingJunk(QString& s, QChar ds)
+{
+    qsizetype end = s.size();
+    while (end > 0) {
+        const QChar c = s[end - 1];
+        if (c == u'-' || IsDigit(c) || c == u'E' || c == u'e' || c == ds)
+            break;
+        --end;
+    }
+    s.truncate(end);
+}
+
+bool ParseAmount(QStringView s, QChar ds, double& amount)
+{
+    if (s.isEmpty() || (s.size() == 1 && s[0] == ds))
+        return false;
+    if (s.contains(u'E') || s.contains(u'e'))
+        return false;
+    double value = 0;
+    if (!ParseDecimalNumber(s, ds, value) || value > MaximumAmount)
+        return false;
+    amount = value;
+    return true;
+}
+
+bool ConvertThroughPipeline(QStringView text, double& amount, bool aStrict, QChar ds)
+{
+    QString s = AsciiUpper(TrimBlank(text));
+    const bool bracketed = s.contains(u'(') && s.contains(u')');
+    s.replace(QChar(0x0096), u'-');
+    s.remove(u"--"_qs);
+    s.remove(u'+');
+    s.remove(u'(');
+    s.remove(u')');
+    RemoveCurrencyMarks(s);
+    ApplyDebitCreditMarks(s);
+    s.remove(u"KT"_qs);
+    s.remove(QChar(0x00A0));
+    s.remove(u'\'');
+    NormaliseDecimalCommaWithTwoDecimals(s);
+    MoveTrailingMinusToFront(s);
+    if (!aStrict)
+        StripLeadingJunk(s);
+    s = TrimBlank(s).toString();
+    DecideDecimalMark(s);
+    FitToDecimalSeparator(s, ds);
+    if (!aStrict)
+        StripTrailingJunk(s, ds);
+    if (!ParseAmount(s, ds, amount))
+        return false;
+    if (bracketed && amount > 0)
+        amount = -amount;
+    return true;
+}
+
+} // namespace
+
+bool ParseDecimalNumber(QStringView text, QChar decimalSeparator, double& value)
+{
+    if (text.isEmpty() || text.size() > MaximumNumberLength)
+        return false;
+    std::string ascii;
+    ascii.reserve(text.size());
+    qsizetype i = 0;
+    if (text[0] == u'-' || text[0] == u'+') {
+        if (text[0] == u'-')
+            ascii.push_back('-');
+        i = 1;
+    }
+    bool seenSeparator = false;
+    bool seenDigit = false;
+    for (; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (IsDigit(c)) {
+            ascii.push_back(char(c.unicode()));
+            seenDigit = true;
+        } else if (c == decimalSeparator && !seenSeparator) {
+            ascii.push_back('.');
+            seenSeparator = true;
+        } else {
+            return false;
+        }
+    }
+    if (!seenDigit)
+        return false;
+    const auto result = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
+    return result.ec == std::errc() && result.ptr == ascii.data() + ascii.size();
+}
+
+bool ConvertAmount(QStringView text, double& amount, bool aStrict)
+{
+    amount = 0;
+    const QChar ds = TRegionalSettings::Current().DecimalSeparator;
+    const QStringView trimmed = TrimBlank(text);
+    if (IsPlainNumber(trimmed)) {
+        const QStringView unsignedPlus = trimmed.startsWith(u'+') ? trimmed.mid(1) : trimmed;
+        double value = 0;
+        if (!ParseDecimalNumber(unsignedPlus, u'.', value) || value > MaximumAmount)
+            return false;
+        amount = value;
+        return true;
+    }
+    return ConvertThroughPipeline(text, amount, aStrict, ds);
+}
+
+double StrToAmount(QStringView text)
+{
+    double amount = 0;
+    ConvertAmount(text, amount, false);
+    return amount;
+}
+
+QString DecodeAmpersands(const QString& text)
+{
+    if (!text.contains(u'&'))
+        return text;
+    QString result = text;
+    result.replace(u"&amp;"_qs, u"&"_qs, Qt::CaseInsensitive);
+    return result;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// The text rules that statement-file handling shares: "blank" is every character up to
+// and including U+0020, and upper-casing touches only the ASCII letters a to z.
+
+inline bool IsBlank(QChar c)
+{
+    return c.unicode() <= 0x20;
+}
+
+QStringView TrimBlank(QStringView text);
+QString AsciiUpper(QStringView text);

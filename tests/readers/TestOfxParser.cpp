@@ -1,0 +1,419 @@
+#include "model/ParsedAccount.h"
+#include "readers/OfxParser.h"
+#include "recognize/DayNumbers.h"
+#include "recognize/RegionalSettings.h"
+
+#include <QFile>
+#include <QStringDecoder>
+#include <QTest>
+
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+TDate Day(int year, int month, int day, int hour = 0, int minute = 0)
+{
+    TDate date = 0;
+    TryEncodeDateTime(year, month, day, hour, minute, 0, 0, date);
+    return date;
+}
+
+TTextLines ReadFixture(const QString& name)
+{
+    QFile file(QStringLiteral(RAVELLE_TEST_DATA "/ofx/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing fixture");
+    return TTextLines(QString::fromUtf8(file.readAll()));
+}
+
+TTextLines Lines(const char16_t* text)
+{
+    return TTextLines(QString::fromUtf16(text));
+}
+
+// One parse, with everything it created freed again when the result goes.
+struct TParse
+{
+    int Result = 0;
+    std::vector<TParsedTransaction*> Delivered;
+    std::vector<TParsedAccount*> Accounts;
+    QList<int> LoadModes;
+
+    TParse(const TTextLines& lines, const QString& fileName = u"/home/user/statement.ofx"_qs,
+           TLoadCallback load = {})
+    {
+        const int accountsBefore = ParsedAccountList::Count();
+        TLoadCallback recordingLoad = [&](int mode, int progress) {
+            LoadModes.append(mode);
+            return load ? load(mode, progress) : true;
+        };
+        Result = TOFXParser::ParseStrings(lines, fileName, recordingLoad,
+                                          [&](TParsedTransaction* T) { Delivered.push_back(T); });
+        const auto& all = ParsedAccountList::Accounts();
+        Accounts.assign(all.begin() + accountsBefore, all.end());
+    }
+
+    ~TParse()
+    {
+        for (TParsedAccount* account : Accounts)
+            delete account;
+    }
+
+    TParsedTransaction* operator[](size_t i) const { return Delivered.at(i); }
+};
+
+// Everything a reader sets, as one comparable text per transaction.
+QString Describe(const TParsedTransaction* T)
+{
+    return QStringList{
+        QString::number(T->Row()), QString::number(T->Date(), 'f', 6),
+        QString::number(T->InitiatedDate(), 'f', 6), QString::number(T->SettleDate(), 'f', 6),
+        QString::number(T->TradeDate(), 'f', 6), QString::number(T->AmountIn()),
+        QString::number(T->AmountOut()), QString::number(T->Balance()), T->Payee(), T->Memo(),
+        T->Reference(), T->CheckNum(), T->TransType(), T->InvestmentAction(), T->AccountID(),
+        T->BankID(), T->Currency(), T->AccountName(), QString::number(T->AccountType())}
+        .join(u'|');
+}
+
+const char16_t* const BankHeader = u"<OFX><BANKMSGSRSV1><STMTTRNRS><STMTRS><CURDEF>USD\n"
+                                   u"<BANKACCTFROM><ACCTID>1</BANKACCTFROM>\n";
+
+} // namespace
+
+class TestOfxParser : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { TRegionalSettings::SetCurrent(TRegionalSettings{}); }
+
+    void sgmlStatement()
+    {
+        TParse parse(ReadFixture(u"checking-sgml.ofx"_qs), u"/tmp/in/checking-sgml.ofx"_qs);
+        QCOMPARE(parse.Result, 3);
+        QCOMPARE(parse.Delivered.size(), size_t(3));
+        QCOMPARE(parse.Accounts.size(), size_t(1));
+
+        const TParsedAccount* account = parse.Accounts.front();
+        QCOMPARE(account->AccountID(), u"0123456789"_qs);
+        QCOMPARE(account->BankID(), u"121000248"_qs);
+        QCOMPARE(account->BranchID(), u"001"_qs);
+        QCOMPARE(account->Currency(), u"USD"_qs);
+        QCOMPARE(account->AccountName(), u"CHECKING"_qs);
+        QCOMPARE(account->AccountRawType(), u"CHECKING"_qs);
+        QCOMPARE(int(account->AccountType()), 1);
+        QCOMPARE(account->FileName(), u"checking-sgml.ofx"_qs);
+        QCOMPARE(account->RawBalance(), u"2354.50"_qs); // the available balance is not taken
+        // Sign-on data ahead of the statement is not the account's.
+        QCOMPARE(account->FinancialOrganization(), QString());
+        QCOMPARE(account->IntuBID(), QString());
+
+        const TParsedTransaction* phone = parse[0];
+        QCOMPARE(phone->Row(), 1);
+        QCOMPARE(phone->Date(), Day(2017, 3, 3, 12));
+        QCOMPARE(phone->InitiatedDate(), Day(2017, 3, 2));
+        QCOMPARE(phone->SettleDate(), phone->Date());
+        QCOMPARE(phone->TradeDate(), phone->Date());
+        QCOMPARE(phone->AmountOut(), 25.0);
+        QCOMPARE(phone->Payee(), u"AT&T WIRELESS"_qs);
+        QCOMPARE(phone->TransType(), u"DEBIT"_qs);
+        QCOMPARE(phone->InvestmentAction(), QString());
+
+        const TParsedTransaction* check = parse[1];
+        QCOMPARE(check->CheckNum(), u"1042"_qs);
+        QCOMPARE(check->InitiatedDate(), check->Date()); // not the first one's user date
+
+        const TParsedTransaction* payroll = parse[2];
+        QCOMPARE(payroll->Date(), Day(2017, 3, 15, 9, 30));
+        QCOMPARE(payroll->AmountIn(), 1500.0);
+        QCOMPARE(payroll->Reference(), u"2017031501&amp;A"_qs);
+        // A generic payee gives way to the memo, and double spaces go.
+        QCOMPARE(payroll->Payee(), u"PAYROLL ACME CORP"_qs);
+        QCOMPARE(payroll->Memo(), u"PAYROLL ACME CORP"_qs);
+
+        // Oldest first: each balance is the one after the transaction.
+        QCOMPARE(phone->Balance(), 975.0);
+        QCOMPARE(check->Balance(), 854.5);
+        QCOMPARE(payroll->Balance(), 2354.5);
+        QCOMPARE(parse.LoadModes.first(), 0);
+        QCOMPARE(parse.LoadModes.last(), 2);
+    }
+
+    void xmlFormReadsAsSgmlForm()
+    {
+        TParse sgml(ReadFixture(u"checking-sgml.ofx"_qs));
+        TParse xml(ReadFixture(u"checking-xml.ofx"_qs));
+        QCOMPARE(xml.Result, sgml.Result);
+        QCOMPARE(xml.Delivered.size(), sgml.Delivered.size());
+        for (size_t i = 0; i < sgml.Delivered.size(); ++i)
+            QCOMPARE(Describe(xml[i]), Describe(sgml[i]));
+        QCOMPARE(xml.Accounts.front()->RawBalance(), sgml.Accounts.front()->RawBalance());
+    }
+
+    void twoStatements()
+    {
+        TParse parse(ReadFixture(u"two-statements.ofx"_qs));
+        QCOMPARE(parse.Result, 3);
+        QCOMPARE(parse.Accounts.size(), size_t(2)); // the empty third statement leaves none
+        QCOMPARE(parse.Accounts[0]->AccountID(), u"CHK-1"_qs);
+        QCOMPARE(parse.Accounts[0]->Transactions().size(), size_t(2));
+        QCOMPARE(parse.Accounts[1]->AccountID(), u"SAV-2"_qs);
+        QCOMPARE(int(parse.Accounts[1]->AccountType()), 8);
+        QCOMPARE(parse.Accounts[1]->Transactions().size(), size_t(1));
+        QCOMPARE(parse[2]->Payee(), u"Interest"_qs);
+        QCOMPARE(parse[2]->Row(), 3);
+        QCOMPARE(parse[2]->Balance(), 1001.25);
+    }
+
+    void investmentWithSecurityList()
+    {
+        TParse parse(ReadFixture(u"investment-seclist.ofx"_qs));
+        QCOMPARE(parse.Result, 3);
+        QCOMPARE(int(parse.Accounts.front()->AccountType()), 4);
+        QCOMPARE(parse.Accounts.front()->AccountRawType(), u"Investment"_qs);
+
+        const TParsedTransaction* buy = parse[0];
+        QCOMPARE(buy->InvestmentAction(), u"BUYSTOCK"_qs);
+        QCOMPARE(buy->Quantity(), 10.0);
+        QCOMPARE(buy->Price(), 150.25);
+        QCOMPARE(buy->Commission(), 4.95);
+        QCOMPARE(buy->AmountOut(), 1507.45);
+        QCOMPARE(buy->SecurityID(), u"123456789"_qs);
+        QCOMPARE(buy->SecurityType(), u"CUSIP"_qs);
+        QCOMPARE(buy->SecurityName(), u"Acme Corp"_qs); // listed after the statement
+        QCOMPARE(buy->Ticker(), u"ACME"_qs);
+        QCOMPARE(buy->Date(), Day(2017, 3, 13)); // no posted or user date: the settle date
+        QCOMPARE(buy->TradeDate(), Day(2017, 3, 10));
+        QCOMPARE(buy->Memo(), u"Buy Acme"_qs);
+
+        QCOMPARE(parse[1]->InvestmentAction(), u"INCOME"_qs);
+        QCOMPARE(parse[1]->SecurityName(), u"Widget Fund"_qs);
+        QCOMPARE(parse[1]->AmountIn(), 12.34);
+        QCOMPARE(parse[2]->InvestmentAction(), QString());
+        QCOMPARE(parse[2]->Payee(), u"Deposit"_qs);
+    }
+
+    void inlineStatements_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QStringList>("descriptions");
+
+        QTest::newRow("value continued on the next line")
+            << QString::fromUtf16(BankHeader) + u"<STMTTRN><DTPOSTED>20170101<MEMO>PART\nONE</STMTTRN></STMTRS>"_qs
+            << 1 << QStringList{u"memo=PARTONE"_qs};
+        QTest::newRow("lower-case marker is not read")
+            << u"<ofx><STMTRS><STMTTRN><TRNAMT>5</STMTTRN></STMTRS>"_qs << 0 << QStringList{};
+        QTest::newRow("rest of the marker line is read")
+            << u"garbage<OFX><STMTRS><ACCTID>77<STMTTRN><TRNAMT>5</STMTTRN></STMTRS>"_qs << 1
+            << QStringList{u"account=77"_qs};
+        QTest::newRow("newest first counts back from the ledger balance")
+            << QString::fromUtf16(BankHeader)
+                   + u"<STMTTRN><DTPOSTED>20170110<TRNAMT>-10</STMTTRN>"
+                     u"<STMTTRN><DTPOSTED>20170105<TRNAMT>-20</STMTTRN>"
+                     u"<LEDGERBAL><BALAMT>1000</LEDGERBAL></STMTRS>"_qs
+            << 2 << QStringList{u"balance=1000"_qs, u"balance=1010"_qs};
+        QTest::newRow("oldest first counts back from the ledger balance")
+            << QString::fromUtf16(BankHeader)
+                   + u"<STMTTRN><DTPOSTED>20170105<TRNAMT>-20</STMTTRN>"
+                     u"<STMTTRN><DTPOSTED>20170110<TRNAMT>-10</STMTTRN>"
+                     u"<LEDGERBAL><BALAMT>1000</LEDGERBAL></STMTRS>"_qs
+            << 2 << QStringList{u"balance=1010"_qs, u"balance=1000"_qs};
+        QTest::newRow("user date only fills all four dates")
+            << QString::fromUtf16(BankHeader) + u"<STMTTRN><DTUSER>20170201</STMTTRN></STMTRS>"_qs
+            << 1 << QStringList{u"dates=42767,42767,42767,42767"_qs};
+        QTest::newRow("zero amount is an amount")
+            << QString::fromUtf16(BankHeader) + u"<STMTTRN><TRNAMT>0</STMTTRN></STMTRS>"_qs << 1
+            << QStringList{u"out=0 hasAmount=1"_qs};
+        QTest::newRow("empty record is still delivered")
+            << QString::fromUtf16(BankHeader) + u"<STMTTRN></STMTTRN></STMTRS>"_qs << 1
+            << QStringList{u"out=0 hasAmount=0"_qs};
+        QTest::newRow("transfer target overwrites the account number")
+            << QString::fromUtf16(BankHeader)
+                   + u"<STMTTRN><TRNAMT>-5<BANKACCTTO><ACCTID>999</BANKACCTTO></STMTTRN></STMTRS>"_qs
+            << 1 << QStringList{u"account=999"_qs};
+        QTest::newRow("organisation inside the statement is taken")
+            << u"<OFX><STMTRS><FI><ORG>Bank<FID>42</FI><INTU.BID>7<STMTTRN><TRNAMT>1</STMTTRN></STMTRS>"_qs
+            << 1 << QStringList{u"org=Bank/42/7"_qs};
+        QTest::newRow("statement start while one is open")
+            << u"<OFX><STMTRS><ACCTID>1<STMTTRN><TRNAMT>1<CCSTMTRS><ACCTID>2<STMTTRN><TRNAMT>2</STMTTRN></CCSTMTRS>"_qs
+            << 2 << QStringList{u"account=1"_qs, u"account=2 type=2"_qs};
+        QTest::newRow("statement end without a statement reopens the last account")
+            << u"<OFX><STMTRS><ACCTID>1<STMTTRN><TRNAMT>1</STMTTRN></STMTRS></STMTRS><STMTTRN><TRNAMT>2</STMTTRN>"_qs
+            << 2 << QStringList{u"account=1"_qs, u"account=1"_qs};
+        QTest::newRow("transaction start while one is open")
+            << QString::fromUtf16(BankHeader)
+                   + u"<STMTTRN><TRNAMT>1<NAME>A<STMTTRN><TRNAMT>2<NAME>B</STMTTRN></STMTRS>"_qs
+            << 2 << QStringList{u"payee=A"_qs, u"payee=B"_qs};
+        QTest::newRow("last closing tag with no text after it")
+            << QString::fromUtf16(BankHeader) + u"<STMTTRN><TRNAMT>3</STMTTRN>"_qs << 1
+            << QStringList{u"in=3"_qs};
+        QTest::newRow("credit-card transfers to two cards")
+            << u"<OFX><CCSTMTRS><CCACCTFROM><ACCTID>4111</CCACCTFROM>"
+               u"<STMTTRN><TRNAMT>1<CCACCTTO><ACCTID>5555</CCACCTTO></STMTTRN>"
+               u"<STMTTRN><TRNAMT>2<CCACCTTO><ACCTID>6666</CCACCTTO></STMTTRN>"
+               u"<STMTTRN><TRNAMT>3<CCACCTTO><ACCTID>6666</CCACCTTO></STMTTRN></CCSTMTRS>"_qs
+            << 3 << QStringList{u"account=4111-5555 type=2"_qs, u"account=4111-6666 type=2"_qs,
+                                u"account=4111-6666 type=2"_qs};
+        QTest::newRow("tag with attributes matches nothing")
+            << QString::fromUtf16(BankHeader) + u"<STMTTRN><NAME lang=\"en\">X<TRNAMT>1</STMTTRN></STMTRS>"_qs
+            << 1 << QStringList{u"payee="_qs};
+        QTest::newRow("lower-case tags are read")
+            << QString::fromUtf16(BankHeader) + u"<stmttrn><name>low</name><trnamt>1</stmttrn></STMTRS>"_qs
+            << 1 << QStringList{u"payee=low"_qs};
+    }
+
+    void inlineStatements()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, result);
+        QFETCH(QStringList, descriptions);
+        TParse parse{TTextLines(text)};
+        QCOMPARE(parse.Result, result);
+        QCOMPARE(int(parse.Delivered.size()), int(descriptions.size()));
+        for (size_t i = 0; i < parse.Delivered.size(); ++i) {
+            const TParsedTransaction* T = parse[i];
+            const QString& expected = descriptions[qsizetype(i)];
+            const QString key = expected.section(u'=', 0, 0);
+            QString actual;
+            if (key == u"memo")
+                actual = u"memo="_qs + T->Memo();
+            else if (key == u"account")
+                actual = u"account="_qs + T->AccountID()
+                         + (T->AccountType() != 1 ? u" type="_qs + QString::number(T->AccountType()) : QString());
+            else if (key == u"balance")
+                actual = u"balance="_qs + QString::number(T->Balance());
+            else if (key == u"dates")
+                actual = u"dates=%1,%2,%3,%4"_qs.arg(T->Date()).arg(T->InitiatedDate()).arg(T->SettleDate()).arg(T->TradeDate());
+            else if (key == u"out")
+                actual = u"out=%1 hasAmount=%2"_qs.arg(T->AmountOut()).arg(int(T->HasAmount()));
+            else if (key == u"in")
+                actual = u"in="_qs + QString::number(T->AmountIn());
+            else if (key == u"org")
+                actual = u"org=%1/%2/%3"_qs.arg(T->FinancialOrganization(), T->FinancialOrganizationID(), T->IntuBID());
+            else if (key == u"payee")
+                actual = u"payee="_qs + T->Payee();
+            QCOMPARE(actual, expected);
+        }
+    }
+
+    void ledgerBalanceInLocalNotation()
+    {
+        TRegionalSettings comma;
+        comma.DecimalSeparator = u',';
+        TRegionalSettings::SetCurrent(comma);
+        TParse parse(Lines(u"<OFX><STMTRS><STMTTRN><TRNAMT>-1.50</STMTTRN>"
+                           u"<LEDGERBAL><BALAMT>1234.56</LEDGERBAL></STMTRS>"));
+        QCOMPARE(parse.Accounts.front()->RawBalance(), u"1234,56"_qs);
+        QCOMPARE(parse.Accounts.front()->Balance(), 1234.56);
+        QCOMPARE(parse[0]->AmountOut(), 1.5);
+    }
+
+    void stopDuringReadingStillHandsOver()
+    {
+        QString text = u"<OFX><STMTRS>"_qs;
+        for (int i = 1; i <= 5; ++i)
+            text += u"<STMTTRN><TRNAMT>%1</STMTTRN>\n"_qs.arg(i);
+        text += u"</STMTRS>"_qs;
+
+        // Stop once two transactions are read; during the hand-over, stop again at once.
+        bool stopped = false;
+        TParse parse(TTextLines(text), u"s.ofx"_qs, [&](int mode, int progress) {
+            if (mode != 1)
+                return true;
+            if (!stopped && progress >= 2)
+                stopped = true;
+            else if (stopped)
+                return false;
+            return !stopped;
+        });
+        QCOMPARE(parse.Result, 2);
+        QCOMPARE(parse.Delivered.size(), size_t(1));
+        QCOMPARE(parse.LoadModes.last(), 2);
+    }
+
+    void errorInCallbackEndsTheLoad()
+    {
+        QList<int> modes;
+        const int accountsBefore = ParsedAccountList::Count();
+        bool thrown = false;
+        try {
+            TOFXParser::ParseStrings(
+                Lines(u"<OFX><STMTRS><ACCTID>1<STMTTRN><TRNAMT>1</STMTTRN></STMTRS>"
+                      u"<STMTRS><ACCTID>2"),
+                u"e.ofx"_qs,
+                [&](int mode, int) {
+                    modes.append(mode);
+                    return true;
+                },
+                [](TParsedTransaction*) { throw std::runtime_error("view failed"); });
+        } catch (const std::runtime_error&) {
+            thrown = true;
+        }
+        QVERIFY(thrown);
+        QCOMPARE(modes.last(), 2);
+        // The empty second account went; the first one, with its transaction, stays.
+        QCOMPARE(ParsedAccountList::Count(), accountsBefore + 1);
+        delete ParsedAccountList::Accounts().last();
+    }
+
+    void damagedInputNeverBreaks_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no marker") << u"OFXHEADER:100\nDATA:OFXSGML"_qs;
+        QTest::newRow("open bracket, no close") << u"<OFX><STMTRS><STMTTRN><NAME"_qs;
+        QTest::newRow("close brackets only") << u"<OFX>>>>>>>\n>>>>"_qs;
+        QTest::newRow("no brackets after the marker") << u"<OFX>\nabc\ndef"_qs;
+        QTest::newRow("empty values") << u"<OFX><STMTRS><STMTTRN><TRNAMT><DTPOSTED><NAME></STMTTRN>"_qs;
+        QTest::newRow("unbalanced") << u"<OFX></STMTTRN></STMTRS></STMTRS><STMTTRN><STMTTRN></CCSTMTRS>"_qs;
+        QTest::newRow("empty tags") << u"<OFX><><></><STMTRS><><></>"_qs;
+        QTest::newRow("marker alone") << u"<OFX>"_qs;
+        QTest::newRow("control characters") << QString::fromUtf16(u"<OFX>\u0001\u0000<STMTRS>\u0002<STMTTRN>\u0003");
+    }
+
+    void damagedInputNeverBreaks()
+    {
+        QFETCH(QString, text);
+        TParse parse{TTextLines(text)};
+        QVERIFY(parse.Result >= 0);
+        QCOMPARE(parse.LoadModes.last(), 2);
+    }
+
+    void longLineWithoutNewline()
+    {
+        QString text = u"<OFX><STMTRS><STMTTRN><MEMO>"_qs;
+        text += QString(5'000'000, u'x');
+        text += u"<TRNAMT>1</STMTTRN>"_qs;
+        text += QString(5'000'000, u'>');
+        TParse parse{TTextLines(text)};
+        QCOMPARE(parse.Result, 1);
+        QCOMPARE(parse[0]->Memo().size(), qsizetype(5'000'000));
+    }
+
+    void dates_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("date only") << u"20170315"_qs << Day(2017, 3, 15);
+        QTest::newRow("zone ignored") << u"20170315093000.000[-5:EST]"_qs << Day(2017, 3, 15, 9, 30);
+        QTest::newRow("minutes only") << u"201703151230"_qs << Day(2017, 3, 15, 12, 30);
+        QTest::newRow("year only") << u"2017"_qs << 0.0;
+        QTest::newRow("no such day") << u"20170230"_qs << 0.0;
+        QTest::newRow("no such hour") << u"20170315250000"_qs << 0.0;
+        QTest::newRow("letters") << u"2017MAR15"_qs << 0.0;
+        QTest::newRow("empty") << QString() << 0.0;
+        QTest::newRow("milliseconds")
+            << u"20170315000000.500"_qs << Day(2017, 3, 15) + 0.5 / 86400.0;
+    }
+
+    void dates()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, expected);
+        QCOMPARE(TOFXParser::OFXStrToDate(text), expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOfxParser)
+#include "TestOfxParser.moc"

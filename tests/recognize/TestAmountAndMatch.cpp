@@ -1,0 +1,160 @@
+#include "recognize/AmountHelper.h"
+#include "recognize/MatchHelper.h"
+#include "recognize/RegionalSettings.h"
+
+#include <QTest>
+
+class TestAmountAndMatch : public QObject
+{
+    Q_OBJECT
+
+private:
+    static void UseDecimalSeparator(QChar ds)
+    {
+        TRegionalSettings settings;
+        settings.DecimalSeparator = ds;
+        settings.ThousandSeparator = ds == u',' ? u'.' : u',';
+        TRegionalSettings::SetCurrent(settings);
+    }
+
+private slots:
+    void cleanup() { UseDecimalSeparator(u'.'); }
+
+    void strToAmount_data()
+    {
+        QTest::addColumn<QChar>("ds");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("expected");
+        QTest::addColumn<bool>("accepted");
+
+        struct Row { const char* name; const char16_t* text; double expected; bool accepted; };
+        const Row pointRows[] = {
+            {"empty", u"", 0, false},
+            {"spaces only", u"   ", 0, false},
+            {"separator alone", u".", 0, false},
+            {"minus alone", u"-", 0, false},
+            {"comma grouping", u"1,234.56", 1234.56, true},
+            {"point grouping, decimal comma", u"1.234,56", 1234.56, true},
+            {"point grouping, one decimal", u"1.234,5", 1234.5, true},
+            {"space grouping", u"1 234,56", 1234.56, true},
+            {"space grouping, one decimal", u"1 234,5", 1234.5, true},
+            {"apostrophe grouping", u"1'234.50", 1234.5, true},
+            {"decimal comma, one decimal", u"12,5", 12.5, true},
+            {"decimal comma, two decimals", u"12,50", 12.5, true},
+            {"decimal comma, four decimals", u"0,1234", 0.1234, true},
+            {"thousands group", u"1,234", 1234, true},
+            {"two groups", u"1,234,567.89", 1234567.89, true},
+            {"brackets", u"(1,234.56)", -1234.56, true},
+            {"brackets around negative", u"(-5)", -5, true},
+            {"trailing minus", u"5.00-", -5, true},
+            {"double minus", u"--5", 5, true},
+            {"plus", u"+5", 5, true},
+            {"dollar before minus", u"$-5.00", -5, true},
+            {"DR", u"100.00 DR", -100, true},
+            {"CR", u"100.00 CR", -100, true},
+            {"OD", u"100.00OD", -100, true},
+            {"spaced D", u"100.00 D", -100, true},
+            {"D", u"100.00D", -100, true},
+            {"C", u"100.00C", 100, true},
+            {"USD in front", u"USD 12.50", 12.5, true},
+            {"EUR behind", u"12.50 EUR", 12.5, true},
+            {"euro sign", u"\u20AC12.50", 12.5, true},
+            {"euro sign through the wrong code page", u"12,50\u00E2\u201A\u00AC", 12.5, true},
+            {"POS", u"POS 12.00", 12, true},
+            {"exponent", u"1E5", 0, false},
+            {"lower-case exponent", u"1.5e3", 0, false},
+            {"largest amount", u"999999999999.99", 999999999999.99, true},
+            {"above the largest amount", u"1000000000000", 0, false},
+            {"no lower limit", u"-5000000000000", -5000000000000.0, true},
+            {"words around", u"Total: 42.10 approx", 42.1, true},
+            {"plain negative", u"-25.00", -25, true},
+            {"tab and newline around", u"\t12.5\n", 12.5, true},
+        };
+        for (const Row& row : pointRows)
+            QTest::newRow(row.name) << QChar(u'.') << QString::fromUtf16(row.text) << row.expected
+                                    << row.accepted;
+
+        QTest::newRow("comma DS, point grouping") << QChar(u',') << u"1.234,56"_qs << 1234.56 << true;
+        QTest::newRow("comma DS, comma kept") << QChar(u',') << u"1,234"_qs << 1.234 << true;
+        QTest::newRow("comma DS, plain point") << QChar(u',') << u"-25.50"_qs << -25.5 << true;
+    }
+
+    void strToAmount()
+    {
+        QFETCH(QChar, ds);
+        QFETCH(QString, text);
+        QFETCH(double, expected);
+        QFETCH(bool, accepted);
+        UseDecimalSeparator(ds);
+
+        double amount = -1;
+        QCOMPARE(ConvertAmount(text, amount, false), accepted);
+        QCOMPARE(amount, expected);
+        QCOMPARE(StrToAmount(text), expected);
+    }
+
+    void strictModeKeepsJunk()
+    {
+        double amount = -1;
+        QVERIFY(!ConvertAmount(u"Total: 42.10"_qs, amount, true));
+        QCOMPARE(amount, 0.0);
+    }
+
+    void decodeAmpersands_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("upper case") << u"&AMP;Co"_qs << u"&Co"_qs;
+        QTest::newRow("lower case") << u"AT&amp;T"_qs << u"AT&T"_qs;
+        QTest::newRow("other entities stay") << u"&lt;b&gt; &#38;"_qs << u"&lt;b&gt; &#38;"_qs;
+        QTest::newRow("one pass only") << u"&amp;amp;"_qs << u"&amp;"_qs;
+    }
+
+    void decodeAmpersands()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(DecodeAmpersands(text), expected);
+    }
+
+    void match_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<bool>("exact");
+        QTest::addColumn<bool>("fromStart");
+        QTest::addColumn<QString>("extra");
+        QTest::addColumn<bool>("expected");
+
+        const QString months = u"\"JAN\",\"FEB\",\"MAR\",\"APR\",\"MAY\",\"JUN\",\"JUL\",\"AUG\","
+                               u"\"SEP\",\"OCT\",\"NOV\",\"DEC\""_qs;
+        QTest::newRow("punctuation and spaces vanish")
+            << u"Debit  Card. Purchase (POS)"_qs << u"\"DEBIT CARD PURCHASE\""_qs << false << true
+            << QString() << true;
+        QTest::newRow("month with dot, exact") << u"mar."_qs << months << true << true << QString() << true;
+        QTest::newRow("whole month name, exact") << u"march"_qs << months << true << true << QString() << false;
+        QTest::newRow("whole month name, from start") << u"march"_qs << months << false << true << QString() << true;
+        QTest::newRow("contained, not at start") << u"xmarch"_qs << months << false << true << QString() << false;
+        QTest::newRow("contained anywhere") << u"xmarch"_qs << months << false << false << QString() << true;
+        QTest::newRow("extra value alone") << u"april"_qs << QString() << false << true << u"apr"_qs << true;
+        QTest::newRow("accented letters upper-cased") << u"février"_qs << u"FÉV"_qs << false << true << QString() << true;
+        QTest::newRow("payment s kept apart") << u"Payment s"_qs << u"PAYMENT_S"_qs << true << true << QString() << true;
+        QTest::newRow("key with stripped character never matches") << u"a.b"_qs << u"A.B"_qs << true << true << QString() << false;
+        QTest::newRow("quoted key with comma") << u"a,b"_qs << u"\"A,B\""_qs << true << true << QString() << true;
+        QTest::newRow("empty key never contained") << u"abc"_qs << u","_qs << false << false << QString() << false;
+    }
+
+    void match()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, keys);
+        QFETCH(bool, exact);
+        QFETCH(bool, fromStart);
+        QFETCH(QString, extra);
+        QFETCH(bool, expected);
+        QCOMPARE(TMatchHelper::Match(text, keys, exact, fromStart, extra), expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAmountAndMatch)
+#include "TestAmountAndMatch.moc"
