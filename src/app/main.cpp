@@ -1,0 +1,48 @@
+#include "app/MyApp.h"
+#include "app/QuietConversion.h"
+#include "settings/Storage.h"
+#include "update/SelfUpdater.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+namespace {
+
+const char* const Usage =
+    "usage: ravelle INPUT... OUTPUT.csv\n"
+    "       ravelle setup INSTALLED-PROGRAM\n"
+    "\n"
+    "Converts bank, credit-card and brokerage statements (OFX, QFX, QBO, OFC, ASO, QIF)\n"
+    "into one CSV file. INPUT is a file name whose last part may hold the wildcards * and ?\n"
+    "(quote it so that the shell leaves it alone). Settings are read from\n"
+    "~/.config/Tamberlin/Ravelle.ini.\n";
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(u"Ravelle"_qs);
+    GetMyApp();
+    QStringList arguments = QCoreApplication::arguments();
+    arguments.removeFirst();
+
+    // A new version, started with "setup" and the installed program's path, copies
+    // itself over that program and starts it.
+    if (arguments.size() == 2 && arguments[0] == u"setup"
+        && TSelfUpdater::CopyMe(QCoreApplication::applicationFilePath(), arguments[1])
+        && TSelfUpdater::StartMe(arguments[1]))
+        return 0;
+
+    if (arguments == QStringList{u"--help"_qs} || arguments == QStringList{u"-h"_qs}) {
+        std::fputs(Usage, stdout);
+        return 0;
+    }
+    if (IsCommandLineQuiet(arguments)) {
+        InitSettingsFiles(u"Ravelle"_qs);
+        return RunQuietConversion(arguments);
+    }
+    std::fputs(Usage, stderr);
+    return 2;
+}

@@ -1,0 +1,360 @@
+#include "presentation/FilePresenter.h"
+
+#include "app/SystemUtils.h"
+#include "readers/ReaderDispatch.h"
+#include "readers/TextFileReader.h"
+#include "recognize/DateHelper.h"
+
+namespace {
+
+// Texts of the main window's language-file section.
+QString CannotOpenFileText()
+{
+    return u"Cannot open the file"_qs; // id 10049
+}
+
+QString NoTransactionsText()
+{
+    return u"The file is loaded, but no bank or credit card transactions are found."_qs; // id 10027
+}
+
+int Sign(double difference)
+{
+    return (difference > 0) - (difference < 0);
+}
+
+int Direction(Qt::SortOrder order)
+{
+    return order == Qt::AscendingOrder ? 1 : -1;
+}
+
+int LastCount(const QStringList& history)
+{
+    return history.isEmpty() ? 0 : history.last().toInt();
+}
+
+// Keeps the lists' update brackets balanced when a reader's callback throws.
+class TUpdateBracket
+{
+public:
+    explicit TUpdateBracket(std::initializer_list<TItemListModel*> models) : FModels(models)
+    {
+        for (TItemListModel* model : FModels)
+            model->BeginUpdate();
+    }
+    ~TUpdateBracket()
+    {
+        for (TItemListModel* model : FModels)
+            model->EndUpdate();
+    }
+
+private:
+    std::vector<TItemListModel*> FModels;
+};
+
+} // namespace
+
+TParsedFilePresenter::TParsedFilePresenter()
+    : FTransactions(
+          TColumnSets::ColumnCount(TColumnSet::Transactions),
+          [](int column) { return TColumnSets::IsRightAligned(TColumnSet::Transactions, column); },
+          [this](const TListItem& a, const TListItem& b, int column, Qt::SortOrder order,
+                 bool& doDefault) { return CompareItems(a, b, column, order, doDefault); }),
+      FCategories(
+          TColumnSets::ColumnCount(TColumnSet::Categories),
+          [](int column) { return TColumnSets::IsRightAligned(TColumnSet::Categories, column); },
+          [this](const TListItem& a, const TListItem& b, int column, Qt::SortOrder order,
+                 bool& doDefault) { return CompareCategoryItems(a, b, column, order, doDefault); }),
+      FMemorized(
+          TColumnSets::ColumnCount(TColumnSet::Memorized),
+          [](int column) { return TColumnSets::IsRightAligned(TColumnSet::Memorized, column); },
+          [this](const TListItem& a, const TListItem& b, int column, Qt::SortOrder order,
+                 bool& doDefault) { return CompareMemorizedItems(a, b, column, order, doDefault); })
+{
+    FCategories.SetSortIndicator(0, Qt::AscendingOrder);
+    FMemorized.SetSortIndicator(0, Qt::AscendingOrder);
+    RepopulateHeaders();
+}
+
+TParsedFilePresenter::~TParsedFilePresenter() = default;
+
+void TParsedFilePresenter::Init(TPresenterOutlets outlets)
+{
+    FOutlets = std::move(outlets);
+}
+
+void TParsedFilePresenter::ShowFile(const QString& aFileName, const QString& Currency,
+                                    int DateFormatIndex)
+{
+    Q_UNUSED(Currency);
+    TTextLines lines;
+    if (!ReadTextLines(aFileName, lines)) {
+        ShowError(CannotOpenFileText());
+        return;
+    }
+    int result = 0;
+    {
+        TUpdateBracket bracket{&FTransactions, &FCategories, &FMemorized};
+        result = ParseByFileKind(
+            lines, aFileName, TDateHelper::GetDateFormatByIndex(DateFormatIndex),
+            [this](int mode, int progress) { return LoadingProgress(mode, progress); },
+            [this](TParsedTransaction* T) { TryImportCallback(T); },
+            [this](TParsedCategory* C) { TryImportCategoryCallback(C); },
+            [this](TParsedTransaction* M) { TryImportMemorizedCallback(M); },
+            [this] { ChangeDateFormat(); }, QString());
+        if (result <= 0) {
+            SetStatusBar(NoTransactionsText());
+        } else {
+            FLoadList.append(QString::number(FTransactions.Count()));
+            FCategoriesLoadList.append(QString::number(FCategories.Count()));
+            PopulateSecurityDetails();
+        }
+    }
+    if (result > 0) {
+        for (TItemListModel* model : {&FTransactions, &FCategories, &FMemorized})
+            AdjustColumnWidthByHeader(*model);
+    }
+    if (FOutlets.Source) {
+        try {
+            FOutlets.Source(lines);
+        } catch (...) {
+            // The Source page is a convenience; a load that worked stays loaded.
+        }
+    }
+}
+
+void TParsedFilePresenter::TryImportCallback(TParsedTransaction* T)
+{
+    AddTransactionItem(T);
+    if (!T->SplitParent())
+        return;
+    // Split parts follow their parent and carry its date and payee.
+    for (TParsedTransaction* part : T->Split()) {
+        part->SetDate(T->Date());
+        part->SetPayee(T->Payee());
+        AddTransactionItem(part);
+    }
+}
+
+void TParsedFilePresenter::AddTransactionItem(TParsedTransaction* T)
+{
+    const int count = FTransactions.AddItem(TListItem(T));
+    T->SetRow(count);
+    FillTransactionItem(count - 1);
+}
+
+void TParsedFilePresenter::FillTransactionItem(int row)
+{
+    FColumns.PopulateHeaderOrRow(FCells, FTransactions.Item(row).Transaction());
+    FTransactions.FillItem(row, FCells);
+}
+
+void TParsedFilePresenter::TryImportCategoryCallback(TParsedCategory* C)
+{
+    const int count = FCategories.AddItem(TListItem(C));
+    C->SetRow(count);
+    FCells.clear();
+    FColumns.PopulateHeaderOrRowCategory(FCells, C);
+    FCategories.FillItem(count - 1, FCells);
+}
+
+void TParsedFilePresenter::TryImportMemorizedCallback(TParsedTransaction* M)
+{
+    const int count = FMemorized.AddItem(TListItem(M));
+    M->SetRow(count);
+    FCells.clear();
+    FColumns.PopulateHeaderOrRowMemorized(FCells, M);
+    FMemorized.FillItem(count - 1, FCells);
+}
+
+bool TParsedFilePresenter::LoadingProgress(int loadmode, int progress)
+{
+    return FOutlets.Progress ? FOutlets.Progress(loadmode, progress) : true;
+}
+
+void TParsedFilePresenter::ChangeDateFormat()
+{
+    FDateFormatIndex = (FDateFormatIndex + 1) % 3;
+    ResetToPreviousState();
+}
+
+int TParsedFilePresenter::GetLastLoadCount() const
+{
+    return LastCount(FLoadList);
+}
+
+int TParsedFilePresenter::GetLastLoadCountCategories() const
+{
+    return LastCount(FCategoriesLoadList);
+}
+
+void TParsedFilePresenter::ResetToPreviousState()
+{
+    if (!FLoadList.isEmpty())
+        FLoadList.removeLast();
+    FTransactions.TruncateTo(GetLastLoadCount());
+    if (!FCategoriesLoadList.isEmpty())
+        FCategoriesLoadList.removeLast();
+    FCategories.TruncateTo(GetLastLoadCountCategories());
+}
+
+void TParsedFilePresenter::ClearListView(TItemListModel* lv, int aLastCount)
+{
+    if (lv) {
+        lv->TruncateTo(aLastCount);
+        return;
+    }
+    for (TItemListModel* model : {&FTransactions, &FCategories, &FMemorized})
+        model->TruncateTo(0);
+}
+
+void TParsedFilePresenter::RepopulateItems(TItemListModel& lv)
+{
+    TUpdateBracket bracket{&lv};
+    for (int row = 0; row < lv.Count(); ++row) {
+        if (const TParsedTransaction* T = lv.Item(row).Transaction()) {
+            FColumns.PopulateHeaderOrRow(FCells, T);
+            lv.FillItem(row, FCells);
+        }
+    }
+}
+
+void TParsedFilePresenter::RepopulateCategoryItems(TItemListModel& lv)
+{
+    TUpdateBracket bracket{&lv};
+    for (int row = 0; row < lv.Count(); ++row) {
+        if (const TParsedCategory* C = lv.Item(row).Category()) {
+            FCells.clear();
+            FColumns.PopulateHeaderOrRowCategory(FCells, C);
+            lv.FillItem(row, FCells);
+        }
+    }
+}
+
+void TParsedFilePresenter::RepopulateMemorizedItems(TItemListModel& lv)
+{
+    TUpdateBracket bracket{&lv};
+    for (int row = 0; row < lv.Count(); ++row) {
+        if (const TParsedTransaction* M = lv.Item(row).Transaction()) {
+            FCells.clear();
+            FColumns.PopulateHeaderOrRowMemorized(FCells, M);
+            lv.FillItem(row, FCells);
+        }
+    }
+}
+
+void TParsedFilePresenter::RepopulateHeaders()
+{
+    FColumns.PopulateHeaderOrRow(FCells, nullptr);
+    FTransactions.SetHeader(FCells);
+    FCells.clear();
+    FColumns.PopulateHeaderOrRowCategory(FCells, nullptr);
+    FCategories.SetHeader(FCells);
+    FCells.clear();
+    FColumns.PopulateHeaderOrRowMemorized(FCells, nullptr);
+    FMemorized.SetHeader(FCells);
+}
+
+void TParsedFilePresenter::PopulateSecurityDetails()
+{
+    for (int row = 0; row < FTransactions.Count(); ++row) {
+        TParsedTransaction* T = FTransactions.Item(row).Transaction();
+        // Looking up a transaction without a security name would only erase the security
+        // identifier read from the file.
+        if (!T || T->SecurityName().isEmpty() || !T->Ticker().isEmpty())
+            continue;
+        T->PopulateSecurityByName();
+        if (!T->Ticker().isEmpty())
+            FillTransactionItem(row);
+    }
+}
+
+void TParsedFilePresenter::AdjustColumnWidthByHeader(TItemListModel& lv)
+{
+    if (lv.Count() > 0 && FOutlets.AdjustColumnWidths)
+        FOutlets.AdjustColumnWidths(lv);
+}
+
+int TParsedFilePresenter::AdjustedColumnWidth(int fittedWidth, int headerTextWidth)
+{
+    return std::max(fittedWidth, headerTextWidth + 30);
+}
+
+int TParsedFilePresenter::CompareItems(const TListItem& Item1, const TListItem& Item2,
+                                       int Column, Qt::SortOrder order, bool& DoDefault) const
+{
+    const TParsedTransaction* a = Item1.Transaction();
+    const TParsedTransaction* b = Item2.Transaction();
+    if (!a || !b)
+        return 0;
+    const int factor = Direction(order);
+    auto at = [&](TTransactionColumn column) { return FColumns.ColumnPosition(column) == Column; };
+    if (at(TTransactionColumn::RowNumber))
+        return factor * Sign(a->Row() - b->Row());
+    if (at(TTransactionColumn::Date))
+        return factor * Sign(a->Date() - b->Date());
+    if (at(TTransactionColumn::Amount))
+        return factor * Sign(a->Amount() - b->Amount());
+    if (at(TTransactionColumn::Price))
+        return factor * Sign(a->Price() - b->Price());
+    if (at(TTransactionColumn::Quantity))
+        return factor * Sign(a->Quantity() - b->Quantity());
+    if (at(TTransactionColumn::Commission))
+        return factor * Sign(a->Commission() - b->Commission());
+    DoDefault = true;
+    return 0;
+}
+
+int TParsedFilePresenter::CompareCategoryItems(const TListItem& Item1, const TListItem& Item2,
+                                               int Column, Qt::SortOrder order,
+                                               bool& DoDefault) const
+{
+    const TParsedCategory* a = Item1.Category();
+    const TParsedCategory* b = Item2.Category();
+    if (!a || !b)
+        return 0;
+    const int factor = Direction(order);
+    if (FColumns.ColumnPosition(TCategoryColumn::RowNumber) == Column)
+        return factor * Sign(a->Row() - b->Row());
+    if (FColumns.ColumnPosition(TCategoryColumn::Budget) == Column)
+        return factor * Sign(a->Budget() - b->Budget());
+    DoDefault = true;
+    return 0;
+}
+
+int TParsedFilePresenter::CompareMemorizedItems(const TListItem& Item1, const TListItem& Item2,
+                                                int Column, Qt::SortOrder order,
+                                                bool& DoDefault) const
+{
+    const TParsedTransaction* a = Item1.Transaction();
+    const TParsedTransaction* b = Item2.Transaction();
+    if (!a || !b)
+        return 0;
+    const int factor = Direction(order);
+    if (FColumns.ColumnPosition(TMemorizedColumn::Row) == Column)
+        return factor * Sign(a->Row() - b->Row());
+    if (FColumns.ColumnPosition(TMemorizedColumn::Amount) == Column)
+        return factor * Sign(a->Amount() - b->Amount());
+    DoDefault = true;
+    return 0;
+}
+
+void TParsedFilePresenter::SetStatusBar(const QString& s)
+{
+    if (FOutlets.Status)
+        FOutlets.Status(s);
+}
+
+void TParsedFilePresenter::ShowError(const QString& text)
+{
+    if (FOutlets.Error)
+        FOutlets.Error(text);
+    else
+        ShowMessageBox(text);
+}
+
+TParsedFilePresenter& FilePresenter()
+{
+    static TParsedFilePresenter presenter;
+    return presenter;
+}

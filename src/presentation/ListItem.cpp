@@ -1,0 +1,64 @@
+#include "presentation/ListItem.h"
+
+#include "model/ParsedCategory.h"
+#include "model/ParsedTransaction.h"
+
+void TRowCaptions::Assign(const QStringList& cells)
+{
+    qsizetype size = 0;
+    for (const QString& cell : cells)
+        size += cell.size();
+    FText.clear();
+    FText.reserve(size);
+    FEnds.reset(new quint32[size_t(cells.size())]);
+    FCount = int(cells.size());
+    for (int i = 0; i < FCount; ++i) {
+        FText += cells[i];
+        FEnds[size_t(i)] = quint32(FText.size());
+    }
+}
+
+QStringView TRowCaptions::At(int cell) const
+{
+    if (cell < 0 || cell >= FCount)
+        return {};
+    const quint32 start = cell == 0 ? 0 : FEnds[size_t(cell - 1)];
+    return QStringView(FText).mid(start, FEnds[size_t(cell)] - start);
+}
+
+TListItem::~TListItem()
+{
+    FreeObject();
+}
+
+TListItem::TListItem(TListItem&& other) noexcept
+    : FTransaction(std::exchange(other.FTransaction, nullptr)),
+      FCategory(std::exchange(other.FCategory, nullptr)),
+      FCaptions(std::move(other.FCaptions)),
+      FChecked(other.FChecked)
+{
+}
+
+TListItem& TListItem::operator=(TListItem&& other) noexcept
+{
+    if (this != &other) {
+        FreeObject();
+        FTransaction = std::exchange(other.FTransaction, nullptr);
+        FCategory = std::exchange(other.FCategory, nullptr);
+        FCaptions = std::move(other.FCaptions);
+        FChecked = other.FChecked;
+    }
+    return *this;
+}
+
+void TListItem::FreeObject() noexcept
+{
+    // An object that fails to go must not keep the list from being emptied.
+    try {
+        delete FTransaction;
+        delete FCategory;
+    } catch (...) {
+    }
+    FTransaction = nullptr;
+    FCategory = nullptr;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "model/ImportCallbacks.h"
+#include "readers/TextLines.h"
+
+#include <QString>
+
+// Chooses the reader by the file name's extension alone and runs it. Returns the reader's
+// result (the number of transactions), or 0 when no reader fits.
+int ParseByFileKind(const TTextLines& list, const QString& filename, const QString& aDateFormat,
+                    const TLoadCallback& LoadCallback, const TImportItemCallback& ViewCallback,
+                    const TImportCategoryItemCallback& ViewCategoryCallback,
+                    const TImportMemorizedItemCallback& ViewMemorizedCallback,
+                    const TImportResetCallback& ResetCallback, const QString& aCurrency);
