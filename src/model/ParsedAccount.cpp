@@ -71,7 +71,12 @@ TParsedAccount::~TParsedAccount()
                 --FLiveCount;
         }
     }
-    AccountList().Accounts.removeOne(this);
+    // Readers free an account they just made and found empty, and the list is emptied
+    // from its end, so the search starts there.
+    auto& accounts = AccountList().Accounts;
+    const qsizetype at = accounts.lastIndexOf(this);
+    if (at >= 0)
+        accounts.removeAt(at);
     for (const TNotifyEvent& handler : FNotifiers)
         handler(this);
 }

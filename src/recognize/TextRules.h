@@ -12,3 +12,7 @@ inline bool IsBlank(QChar c)
 
 QStringView TrimBlank(QStringView text);
 QString AsciiUpper(QStringView text);
+
+// Whether AsciiUpper(text) begins with, or equals, an upper-case word; nothing is copied.
+bool AsciiUpperStartsWith(QStringView text, QStringView upperPrefix);
+bool AsciiUpperEquals(QStringView text, QStringView upperWord);

@@ -1,0 +1,500 @@
+#include "readers/QifParser.h"
+
+#include "model/ParsedAccount.h"
+#include "model/ParsedCategory.h"
+#include "model/SecurityRegistry.h"
+#include "recognize/AmountHelper.h"
+#include "recognize/DateHelper.h"
+#include "recognize/DayNumbers.h"
+#include "recognize/TextRules.h"
+
+#include <QDate>
+#include <QFileInfo>
+
+#include <memory>
+#include <utility>
+
+namespace {
+
+// Memorized transactions listed without an account of their own go to one of this name.
+constexpr QStringView MemorizedFileName = u"Memorized(Internal)";
+
+TDate& InjectedToday()
+{
+    static TDate today = 0;
+    return today;
+}
+
+TDate Today()
+{
+    if (InjectedToday() != 0)
+        return InjectedToday();
+    const QDate now = QDate::currentDate();
+    TDate today = 0;
+    TryEncodeDate(now.year(), now.month(), now.day(), today);
+    return today;
+}
+
+// TQIFParser::TagValue as views into the line, so that reading a line copies nothing.
+struct TLineParts
+{
+    QStringView Tag;
+    QStringView SubTag;
+    QStringView Value;
+    QStringView FullValue;
+};
+
+// Some exporters wrap every line in double quotes ("D12/31'16"); those go first.
+TLineParts SplitLine(QStringView line)
+{
+    TLineParts parts;
+    QStringView s = TrimBlank(line);
+    if (s.startsWith(u'"')) {
+        s = s.mid(1);
+        if (s.endsWith(u'"'))
+            s.chop(1);
+    }
+    if (s.isEmpty())
+        return parts;
+    // Memorized kinds are the only two-letter codes: "KC", "KD", ...
+    const qsizetype tagLength = s[0] == u'K' && s.size() >= 2 ? 2 : 1;
+    parts.Tag = s.left(tagLength);
+    parts.FullValue = s.mid(tagLength);
+    parts.Value = parts.FullValue;
+    if (s[0] == u'M' || s[0] == u'!') {
+        const qsizetype colon = parts.FullValue.indexOf(u':');
+        if (colon >= 0) {
+            parts.SubTag = TrimBlank(parts.FullValue.left(colon));
+            parts.Value = TrimBlank(parts.FullValue.mid(colon + 1));
+        }
+    }
+    return parts;
+}
+
+quint8 QifAccountType(QStringView type)
+{
+    static const std::pair<const char16_t*, quint8> codes[] = {
+        {u"BANK", 1}, {u"CCARD", 2}, {u"CASH", 3}, {u"INVST", 4}, {u"OTH A", 5}, {u"OTH L", 6},
+    };
+    for (const auto& [word, code] : codes) {
+        if (AsciiUpperEquals(type, word))
+            return code;
+    }
+    return 0;
+}
+
+const char16_t* MemorizedKind(QStringView tag)
+{
+    static const std::pair<const char16_t*, const char16_t*> kinds[] = {
+        {u"KC", u"Check transaction"},      {u"KD", u"Deposit transaction"},
+        {u"KP", u"Payment transaction"},    {u"KI", u"Investment transaction"},
+        {u"KE", u"Electronic payee transaction"},
+    };
+    for (const auto& [code, kind] : kinds) {
+        if (tag == QStringView(code))
+            return kind;
+    }
+    return nullptr;
+}
+
+enum class TSection { Transactions, AccountBlock, Categories, Memorized, Securities, Skipped };
+
+TSection SectionOfType(QStringView type)
+{
+    if (AsciiUpperEquals(type, u"CAT"))
+        return TSection::Categories;
+    if (AsciiUpperEquals(type, u"MEMORIZED"))
+        return TSection::Memorized;
+    if (AsciiUpperEquals(type, u"SECURITY"))
+        return TSection::Securities;
+    for (const char16_t* skipped :
+         {u"CLASS", u"TAG", u"PRICES", u"BUDGET", u"INVITEM", u"TEMPLATE"}) {
+        if (AsciiUpperEquals(type, skipped))
+            return TSection::Skipped;
+    }
+    return TSection::Transactions;
+}
+
+struct TSecurityTexts
+{
+    QString Name;
+    QString Symbol;
+    QString Type;
+};
+
+// One run of ParseStrings.
+class TQifRun
+{
+public:
+    TQifRun(const TTextLines& lines, const QString& filename, const TLoadCallback& load,
+            const TImportItemCallback& view, const TImportCategoryItemCallback& viewCategory,
+            const TImportMemorizedItemCallback& viewMemorized, const QString& dateFormat,
+            const QString& currency)
+        : FLines(lines), FFileName(QFileInfo(filename).fileName()), FLoad(load), FView(view),
+          FViewCategory(viewCategory), FViewMemorized(viewMemorized), FDateFormat(dateFormat),
+          FCurrency(currency), FToday(Today())
+    {
+    }
+
+    int Run()
+    {
+        ReportLoad(FLoad, 0, 0);
+        try {
+            ReadLines();
+            HandOverCategory();
+            CompleteRecord();
+        } catch (...) {
+            DiscardEmptyCurrentAccount();
+            ReportLoad(FLoad, 2, 0);
+            throw;
+        }
+        DiscardEmptyCurrentAccount();
+        ReportLoad(FLoad, 2, 0);
+        return FCount;
+    }
+
+private:
+    void ReadLines()
+    {
+        for (qsizetype i = 0; i < FLines.Count(); ++i) {
+            if (!ReportLoad(FLoad, 1, FCount))
+                return;
+            HandleLine(SplitLine(FLines.Line(i)));
+        }
+    }
+
+    void HandleLine(const TLineParts& line)
+    {
+        if (line.Tag == u"!") {
+            HandleHeader(line);
+            return;
+        }
+        switch (FSection) {
+        case TSection::AccountBlock: HandleAccountField(line); break;
+        case TSection::Categories: HandleCategoryField(line); break;
+        case TSection::Securities: HandleSecurityField(line); break;
+        case TSection::Transactions:
+        case TSection::Memorized: HandleRecordField(line); break;
+        case TSection::Skipped: break;
+        }
+    }
+
+    // ---- Sections and accounts ---------------------------------------------------------
+
+    void HandleHeader(const TLineParts& line)
+    {
+        const QStringView sub = line.SubTag;
+        const QStringView value = line.Value;
+        if ((AsciiUpperEquals(sub, u"OPTION") || AsciiUpperEquals(sub, u"CLEAR"))
+            && AsciiUpperEquals(value, u"AUTOSWITCH")) {
+            // The account list between these two headers names accounts, it holds none.
+            EnterSection(TSection::Skipped);
+        } else if (sub.isEmpty() && AsciiUpperEquals(value, u"ACCOUNT")) {
+            EnterSection(TSection::AccountBlock);
+            DiscardEmptyCurrentAccount();
+            OpenAccount(FFileName);
+        } else if (AsciiUpperEquals(sub, u"TYPE")) {
+            EnterSection(SectionOfType(value));
+            if (FSection == TSection::Transactions)
+                TakeAccountType(value);
+        }
+    }
+
+    // A category still open belongs to the list that a new section ends.
+    void EnterSection(TSection section)
+    {
+        HandOverCategory();
+        FSection = section;
+    }
+
+    TParsedAccount* OpenAccount(QStringView fileName)
+    {
+        FAccount = new TParsedAccount(fileName.toString());
+        FAccount->SetCurrency(FCurrency);
+        return FAccount;
+    }
+
+    void DiscardEmptyCurrentAccount()
+    {
+        if (!FAccount || FAccount->HasTransactions())
+            return;
+        delete FAccount;
+        FAccount = nullptr;
+    }
+
+    // An "!Account" block that named the type wins over the "!Type" line after it.
+    void TakeAccountType(QStringView type)
+    {
+        TParsedAccount* account = FAccount ? FAccount : OpenAccount(FFileName);
+        if (account->AccountType() != 0)
+            return;
+        const QString raw = type.toString();
+        account->SetAccountRawType(raw);
+        account->SetAccountType(QifAccountType(type));
+        account->SetAccountName(raw);
+    }
+
+    void HandleAccountField(const TLineParts& line)
+    {
+        if (line.Tag == u"N") {
+            FAccount->SetAccountName(line.Value.toString());
+        } else if (line.Tag == u"T") {
+            FAccount->SetAccountRawType(line.Value.toString());
+            if (const quint8 code = QifAccountType(line.Value))
+                FAccount->SetAccountType(code);
+        } else if (line.Tag == u"^") {
+            EnterSection(TSection::Skipped);
+        }
+    }
+
+    // ---- Categories and securities -----------------------------------------------------
+
+    void HandleCategoryField(const TLineParts& line)
+    {
+        if (line.Tag == u"^") {
+            HandOverCategory();
+            return;
+        }
+        const QStringView v = line.Value;
+        switch (line.Tag.size() == 1 ? line.Tag[0].unicode() : 0) {
+        case u'N': Category().SetName(v.toString()); break;
+        case u'D': Category().SetDescription(v.toString()); break;
+        case u'I': Category().SetCategoryType(u"I"_qs); break;
+        case u'E': Category().SetCategoryType(u"E"_qs); break;
+        case u'B': Category().SetBudget(StrToAmount(v)); break;
+        case u'T': Category().SetTax(true); break;
+        case u'R': Category().SetTaxSchedule(v.toString()); break;
+        default: break;
+        }
+    }
+
+    TParsedCategory& Category()
+    {
+        if (!FCategory) {
+            FCategory = std::make_unique<TParsedCategory>();
+            FCategory->SetRow(++FCategoryCount);
+        }
+        return *FCategory;
+    }
+
+    // Without a receiver the category is not wanted and goes at once.
+    void HandOverCategory()
+    {
+        if (!FCategory)
+            return;
+        if (FViewCategory)
+            FViewCategory(FCategory.release());
+        else
+            FCategory.reset();
+    }
+
+    void HandleSecurityField(const TLineParts& line)
+    {
+        if (line.Tag == u"N") {
+            FSecurity.Name = line.Value.toString();
+        } else if (line.Tag == u"S") {
+            FSecurity.Symbol = line.Value.toString();
+        } else if (line.Tag == u"T") {
+            FSecurity.Type = line.Value.toString();
+        } else if (line.Tag == u"^") {
+            if (!FSecurity.Name.isEmpty() && !FSecurity.Symbol.isEmpty())
+                AddSecurityByName(FSecurity.Name, FSecurity.Symbol, FSecurity.Type);
+            FSecurity = {};
+        }
+    }
+
+    // ---- Transactions and memorized transactions ---------------------------------------
+
+    void HandleRecordField(const TLineParts& line)
+    {
+        if (!FAccount)
+            OpenAccount(FSection == TSection::Memorized ? MemorizedFileName
+                                                        : QStringView(FFileName));
+        if (line.Tag == u"^") {
+            CompleteRecord();
+            return;
+        }
+        if (!FRecord) {
+            FRecord = new TParsedTransaction(FAccount);
+            FSplitPart = nullptr;
+        }
+        if (line.Tag.size() == 2)
+            TakeMemorizedKind(line.Tag);
+        else if (!line.Tag.isEmpty())
+            TakeField(line.Tag[0].unicode(), line);
+    }
+
+    void TakeMemorizedKind(QStringView tag)
+    {
+        if (const char16_t* kind = MemorizedKind(tag))
+            FRecord->SetTransType(QString::fromUtf16(kind));
+    }
+
+    void TakeField(char16_t code, const TLineParts& line)
+    {
+        TParsedTransaction& T = *FRecord;
+        const QStringView v = line.Value;
+        switch (code) {
+        case u'D': T.SetDate(DateOf(v)); break;
+        case u'T': T.SetAmount(StrToAmount(v)); break;
+        case u'U':
+            if (T.Amount() == 0)
+                T.SetAmount(StrToAmount(v));
+            break;
+        case u'M': T.SetMemo(line.FullValue.toString()); break;
+        case u'P': T.SetPayee(v.toString()); break;
+        case u'N': TakeNumberOrAction(T, v.toString()); break;
+        case u'A': AppendAddress(T, v); break;
+        case u'L': T.SetRawCategory(v.toString()); break;
+        case u'C': T.SetCleared(v.toString()); break;
+        case u'F': T.SetReimbursed(v.toString()); break;
+        case u'Y': T.SetSecurityName(v.toString()); break;
+        case u'I': T.SetPrice(StrToAmount(v)); break;
+        case u'Q': T.SetQuantity(StrToAmount(v)); break;
+        case u'O': T.SetCommission(StrToAmount(v)); break;
+        case u'S':
+            if (!FSplitPart || FSplitPart->HasCategory())
+                StartSplitPart();
+            FSplitPart->SetRawCategory(v.toString());
+            T.SetTouched();
+            break;
+        case u'E':
+            if (!FSplitPart || FSplitPart->HasMemo())
+                StartSplitPart();
+            FSplitPart->SetMemo(v.toString());
+            break;
+        case u'$': TakeSplitAmount(T, StrToAmount(v)); break;
+        default: break;
+        }
+    }
+
+    // Quicken writes "1/ 5'17" with a space for a leading zero.
+    TDate DateOf(QStringView text) const
+    {
+        TDate date = 0;
+        const bool found = text.contains(u' ')
+                               ? TDateHelper::ConvertDate(text.toString().remove(u' '), date,
+                                                          FDateFormat, 0)
+                               : TDateHelper::ConvertDate(text, date, FDateFormat, 0);
+        return found ? date : FToday;
+    }
+
+    // In an investment account the N line names the action ("Buy", "ReinvDiv").
+    static void TakeNumberOrAction(TParsedTransaction& T, const QString& text)
+    {
+        if (T.AccountType() == 4) {
+            T.SetInvestmentAction(text);
+            T.SetRawInvestmentAction(text);
+        } else {
+            T.SetCheckNum(text);
+        }
+    }
+
+    // Address lines are joined without a separator. The record lets go of its text while
+    // it grows, so the text is extended in place and many lines cost linear time.
+    static void AppendAddress(TParsedTransaction& T, QStringView line)
+    {
+        QString address = T.Address();
+        T.SetAddress(QString());
+        address.append(line);
+        T.SetAddress(address);
+    }
+
+    // "$" without a split part: the record's amount, or, once it has one, the amount
+    // transferred with it.
+    void TakeSplitAmount(TParsedTransaction& T, double amount)
+    {
+        if (FSplitPart)
+            FSplitPart->SetSplitAmount(amount);
+        else if (T.Amount() != 0)
+            T.SetAmountTransferred(amount);
+        else
+            T.SetAmount(amount);
+    }
+
+    void StartSplitPart()
+    {
+        TParsedTransaction& parent = *FRecord;
+        parent.SetSplitParent(true);
+        auto* part = new TParsedTransaction(parent.Account());
+        part->SetDate(parent.Date());
+        part->SetPayee(parent.Payee());
+        part->SetSplitPart(true);
+        parent.Split().append(part);
+        FSplitPart = part;
+    }
+
+    // Split parts stay out of the count and the balance: they reach the receiver through
+    // their parent.
+    void CompleteRecord()
+    {
+        TParsedTransaction* T = std::exchange(FRecord, nullptr);
+        FSplitPart = nullptr;
+        if (!T)
+            return;
+        if (!T->isTouched()) {
+            delete T;
+            return;
+        }
+        T->SetRow(++FCount);
+        TParsedAccount* account = T->Account();
+        const double balance = account->Balance() + T->AmountIn() - T->AmountOut();
+        account->SetBalance(balance);
+        T->SetBalance(balance);
+        if (FSection == TSection::Memorized) {
+            if (FViewMemorized)
+                FViewMemorized(T);
+        } else if (FView) {
+            FView(T);
+        }
+    }
+
+    const TTextLines& FLines;
+    const QString FFileName;
+    const TLoadCallback& FLoad;
+    const TImportItemCallback& FView;
+    const TImportCategoryItemCallback& FViewCategory;
+    const TImportMemorizedItemCallback& FViewMemorized;
+    const QString& FDateFormat;
+    const QString& FCurrency;
+    const TDate FToday;
+
+    TSection FSection = TSection::Transactions;
+    TParsedAccount* FAccount = nullptr;
+    TParsedTransaction* FRecord = nullptr;
+    TParsedTransaction* FSplitPart = nullptr;
+    std::unique_ptr<TParsedCategory> FCategory;
+    int FCategoryCount = 0;
+    TSecurityTexts FSecurity;
+    int FCount = 0;
+};
+
+} // namespace
+
+int TQIFParser::ParseStrings(const TTextLines& list, const QString& filename,
+                             const TLoadCallback& LoadCallback,
+                             const TImportItemCallback& ViewCallback,
+                             const TImportCategoryItemCallback& ViewCategoryCallback,
+                             const TImportMemorizedItemCallback& ViewMemorizedCallback,
+                             const TImportResetCallback& ResetCallback,
+                             const QString& aDateFormat, const QString& aCurrency)
+{
+    Q_UNUSED(ResetCallback);
+    TQifRun run(list, filename, LoadCallback, ViewCallback, ViewCategoryCallback,
+                ViewMemorizedCallback, aDateFormat, aCurrency);
+    return run.Run();
+}
+
+void TQIFParser::ParseQIFLine(QStringView line, TagValue& record)
+{
+    const TLineParts parts = SplitLine(line);
+    record.Tag = parts.Tag.toString();
+    record.SubTag = parts.SubTag.toString();
+    record.Value = parts.Value.toString();
+    record.FullValue = parts.FullValue.toString();
+}
+
+void TQIFParser::SetToday(TDate aToday)
+{
+    InjectedToday() = aToday;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "model/ImportCallbacks.h"
+#include "model/ParsedTransaction.h"
+#include "readers/TextLines.h"
+
+#include <QString>
+
+// Reads Quicken Interchange Format files (QIF, QMTF): account headers, transactions of
+// every account type with their splits, category lists, memorized transactions and
+// security lists; every other section is skipped. Unlike the OFX-family reader it hands
+// each transaction, category and memorized transaction over as soon as its record ends.
+class TQIFParser
+{
+public:
+    // One line split into its field code and text. For "M" and "!" lines with a colon,
+    // SubTag and Value are the trimmed texts around the first colon; FullValue is always
+    // everything after the code.
+    struct TagValue
+    {
+        QString Tag;
+        QString SubTag;
+        QString Value;
+        QString FullValue;
+    };
+
+    // aDateFormat is one of TDateHelper's date orders; aCurrency goes to every account
+    // created. ResetCallback is accepted for the common reader shape but never called.
+    // Returns the number of transactions and memorized transactions completed.
+    static int ParseStrings(const TTextLines& list, const QString& filename,
+                            const TLoadCallback& LoadCallback,
+                            const TImportItemCallback& ViewCallback,
+                            const TImportCategoryItemCallback& ViewCategoryCallback,
+                            const TImportMemorizedItemCallback& ViewMemorizedCallback,
+                            const TImportResetCallback& ResetCallback,
+                            const QString& aDateFormat, const QString& aCurrency);
+
+    static void ParseQIFLine(QStringView line, TagValue& record);
+
+    // The day stored for a date text that is not a date: aToday, or the system clock's
+    // day when aToday is 0.
+    static void SetToday(TDate aToday);
+};

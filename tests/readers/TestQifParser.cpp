@@ -1,0 +1,568 @@
+#include "model/ParsedAccount.h"
+#include "model/ParsedCategory.h"
+#include "model/SecurityRegistry.h"
+#include "readers/QifParser.h"
+#include "recognize/DateHelper.h"
+#include "recognize/DayNumbers.h"
+#include "recognize/RegionalSettings.h"
+
+#include <QFile>
+#include <QTest>
+
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+TDate Day(int year, int month, int day)
+{
+    TDate date = 0;
+    TryEncodeDate(year, month, day, date);
+    return date;
+}
+
+TDate At13(int year, int month, int day)
+{
+    return Day(year, month, day) + 13.0 / 24.0;
+}
+
+const TDate Today = Day(2020, 2, 2);
+
+TTextLines ReadFixture(const QString& name)
+{
+    QFile file(QStringLiteral(RAVELLE_TEST_DATA "/qif/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing fixture");
+    return TTextLines(QString::fromUtf8(file.readAll()));
+}
+
+TTextLines Lines(const QString& text)
+{
+    return TTextLines(text);
+}
+
+// One parse, with everything it created freed again when the result goes.
+struct TParse
+{
+    int Result = 0;
+    std::vector<TParsedTransaction*> Delivered;
+    std::vector<TParsedTransaction*> Memorized;
+    std::vector<std::unique_ptr<TParsedCategory>> Categories;
+    std::vector<TParsedAccount*> Accounts;
+    QList<int> LoadModes;
+
+    explicit TParse(const TTextLines& lines, const QString& dateFormat = u"m/d/y"_qs,
+                    TLoadCallback load = {}, bool withReceivers = true)
+    {
+        const int accountsBefore = ParsedAccountList::Count();
+        TLoadCallback recordingLoad = [&](int mode, int progress) {
+            LoadModes.append(mode);
+            return load ? load(mode, progress) : true;
+        };
+        TImportCategoryItemCallback categories;
+        TImportMemorizedItemCallback memorized;
+        if (withReceivers) {
+            categories = [&](TParsedCategory* C) { Categories.emplace_back(C); };
+            memorized = [&](TParsedTransaction* T) { Memorized.push_back(T); };
+        }
+        Result = TQIFParser::ParseStrings(
+            lines, u"/home/user/Downloads/statement.qif"_qs, recordingLoad,
+            [&](TParsedTransaction* T) { Delivered.push_back(T); }, categories, memorized, {},
+            dateFormat, u"EUR"_qs);
+        const auto& all = ParsedAccountList::Accounts();
+        Accounts.assign(all.begin() + accountsBefore, all.end());
+    }
+
+    ~TParse()
+    {
+        for (auto it = Accounts.rbegin(); it != Accounts.rend(); ++it)
+            delete *it;
+    }
+
+    TParsedTransaction* operator[](size_t i) const { return Delivered.at(i); }
+};
+
+// The fields a QIF record can set, as one comparable text.
+QString Describe(TParsedTransaction* T)
+{
+    QStringList fields;
+    auto add = [&](const char16_t* name, const QString& value) {
+        if (!value.isEmpty() && value != u"0")
+            fields.append(QString::fromUtf16(name) + u'=' + value);
+    };
+    add(u"in", QString::number(T->AmountIn()));
+    add(u"out", QString::number(T->AmountOut()));
+    add(u"transferred", QString::number(T->AmountTransferred()));
+    add(u"payee", T->Payee());
+    add(u"memo", T->Memo());
+    add(u"check", T->CheckNum());
+    add(u"action", T->InvestmentAction());
+    add(u"category", T->RawCategory());
+    add(u"address", T->Address());
+    add(u"cleared", T->Cleared());
+    add(u"reimbursed", T->Reimbursed());
+    add(u"security", T->SecurityName());
+    add(u"price", QString::number(T->Price()));
+    add(u"quantity", QString::number(T->Quantity()));
+    add(u"commission", QString::number(T->Commission()));
+    add(u"kind", T->TransType());
+    for (const TParsedTransaction* part : std::as_const(T->Split()))
+        fields.append(u"split(%1|%2|%3)"_qs.arg(part->RawCategory(), part->Memo())
+                          .arg(part->SplitAmount()));
+    return fields.join(u' ');
+}
+
+QString Join(const QStringList& lines)
+{
+    return lines.join(u'\n');
+}
+
+} // namespace
+
+class TestQifParser : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        TDateHelper::InitCurrentYear(2017);
+        TQIFParser::SetToday(Today);
+    }
+
+    void cleanup() { TRegionalSettings::SetCurrent(TRegionalSettings{}); }
+
+    void bankFileWithSplits()
+    {
+        TParse parse(ReadFixture(u"bank-splits.qif"_qs));
+        QCOMPARE(parse.Result, 4);
+        QCOMPARE(parse.Delivered.size(), size_t(4));
+        QCOMPARE(parse.Accounts.size(), size_t(1));
+
+        const TParsedAccount* account = parse.Accounts.front();
+        QCOMPARE(account->FileName(), u"statement.qif"_qs);
+        QCOMPARE(account->AccountName(), u"Bank"_qs);
+        QCOMPARE(account->AccountRawType(), u"Bank"_qs);
+        QCOMPARE(int(account->AccountType()), 1);
+        QCOMPARE(account->Currency(), u"EUR"_qs);
+        QCOMPARE(account->Balance(), 1134.5);
+        // Two split parts live in the account beside the four records.
+        QCOMPARE(account->Transactions().size(), size_t(6));
+
+        TParsedTransaction* rent = parse[0];
+        QCOMPARE(rent->Date(), At13(2016, 12, 28));
+        QCOMPARE(Describe(rent), u"out=1250 payee=Green Valley Realty memo=Ref: Jan rent "
+                                 "check=1042 category=Rent address=12 Elm StreetSpringfield "
+                                 "cleared=X"_qs);
+        QCOMPARE(rent->Row(), 1);
+        QCOMPARE(rent->Balance(), -1250.0);
+
+        TParsedTransaction* market = parse[1];
+        QCOMPARE(market->Date(), At13(2017, 1, 3));
+        QVERIFY(market->SplitParent());
+        QCOMPARE(market->Row(), 2);
+        QCOMPARE(Describe(market), u"out=100 payee=Corner Market split(Food||-60) "
+                                   "split(Auto:Fuel|Gas|-40)"_qs);
+        for (const TParsedTransaction* part : std::as_const(market->Split())) {
+            QVERIFY(part->SplitPart());
+            QCOMPARE(part->Date(), market->Date());
+            QCOMPARE(part->Payee(), market->Payee());
+            QCOMPARE(part->Row(), 0);
+        }
+
+        QCOMPARE(Describe(parse[2]),
+                 u"in=2500 transferred=500 payee=Acme Payroll category=[Savings]"_qs);
+        QCOMPARE(parse[2]->Balance(), 1150.0);
+        QCOMPARE(Describe(parse[3]), u"out=15.5 payee=City Parking cleared=*"_qs);
+        QCOMPARE(parse[3]->Row(), 4);
+        QCOMPARE(parse.LoadModes.first(), 0);
+        QCOMPARE(parse.LoadModes.last(), 2);
+    }
+
+    void creditCardAccountsAfterAutoSwitchList()
+    {
+        TParse parse(ReadFixture(u"ccard-accounts.qif"_qs));
+        QCOMPARE(parse.Result, 4);
+        // The account list names two accounts; only those with transactions remain.
+        QCOMPARE(parse.Accounts.size(), size_t(2));
+        const TParsedAccount* visa = parse.Accounts[0];
+        const TParsedAccount* store = parse.Accounts[1];
+        QCOMPARE(visa->AccountName(), u"Visa Gold"_qs);
+        QCOMPARE(visa->AccountRawType(), u"CCard"_qs);
+        QCOMPARE(int(visa->AccountType()), 2);
+        QCOMPARE(visa->Transactions().size(), size_t(2));
+        QCOMPARE(visa->Balance(), -50.0);
+        QCOMPARE(store->AccountName(), u"Store Card"_qs);
+        QCOMPARE(store->Transactions().size(), size_t(2));
+        // Each account counts its own balance from 0; rows run on through the file.
+        QCOMPARE(parse[2]->Balance(), -19.99);
+        QCOMPARE(parse[3]->Balance(), 0.0);
+        QCOMPARE(parse[3]->Row(), 4);
+        QCOMPARE(parse[3]->Memo(), u"Return"_qs);
+    }
+
+    void investmentWithSecurityList()
+    {
+        const int securitiesBefore = SecurityRegistry::Count();
+        TParse parse(ReadFixture(u"investment-securities.qif"_qs));
+        QCOMPARE(parse.Result, 2);
+        QVERIFY(SecurityRegistry::Find(u"ACME CORP"_qs));
+        QCOMPARE(SecurityRegistry::Find(u"ACME CORP"_qs)->Ticker, u"ACME"_qs);
+        QCOMPARE(SecurityRegistry::Find(u"ACME CORP"_qs)->TypeID, u"Stock"_qs);
+        QVERIFY(!SecurityRegistry::Find(u"BETA FUND"_qs)); // listed without a symbol
+        QCOMPARE(SecurityRegistry::Count(), securitiesBefore + 1);
+
+        QCOMPARE(parse.Accounts.front()->AccountName(), u"Brokerage"_qs);
+        QCOMPARE(int(parse.Accounts.front()->AccountType()), 4);
+        TParsedTransaction* buy = parse[0];
+        QCOMPARE(buy->Date(), At13(2017, 3, 10));
+        QCOMPARE(Describe(buy), u"out=129.95 action=Buy security=Acme Corp price=12.5 "
+                                "quantity=10 commission=4.95"_qs);
+        QCOMPARE(buy->RawInvestmentAction(), u"Buy"_qs);
+        QCOMPARE(buy->CheckNum(), QString());
+        QCOMPARE(parse[1]->InvestmentAction(), u"Div"_qs);
+    }
+
+    void categoryListAlone()
+    {
+        TParse parse(ReadFixture(u"categories.qif"_qs));
+        QCOMPARE(parse.Result, 0);
+        QCOMPARE(parse.Accounts.size(), size_t(0));
+        QCOMPARE(parse.Categories.size(), size_t(3));
+        const TParsedCategory& food = *parse.Categories[0];
+        QCOMPARE(food.Name(), u"Food"_qs);
+        QCOMPARE(food.Description(), u"Groceries and dining"_qs);
+        QCOMPARE(food.CategoryType(), u"E"_qs);
+        QCOMPARE(food.Budget(), 400.0);
+        QCOMPARE(food.Tax(), false);
+        QCOMPARE(food.Row(), 1);
+        const TParsedCategory& salary = *parse.Categories[1];
+        QCOMPARE(salary.CategoryType(), u"I"_qs);
+        QCOMPARE(salary.Tax(), true);
+        QCOMPARE(salary.TaxSchedule(), u"W-2"_qs);
+        QCOMPARE(salary.Row(), 2);
+        QCOMPARE(parse.Categories[2]->Name(), u"Auto:Fuel"_qs);
+        QCOMPARE(parse.Categories[2]->Row(), 3);
+    }
+
+    void memorizedList()
+    {
+        TParse parse(ReadFixture(u"memorized.qif"_qs));
+        QCOMPARE(parse.Result, 5);
+        QCOMPARE(parse.Delivered.size(), size_t(0));
+        QCOMPARE(parse.Memorized.size(), size_t(5));
+        QCOMPARE(parse.Accounts.size(), size_t(1));
+        QCOMPARE(parse.Accounts.front()->FileName(), u"Memorized(Internal)"_qs);
+        const QStringList kinds{u"Check transaction"_qs, u"Deposit transaction"_qs,
+                                u"Payment transaction"_qs, u"Investment transaction"_qs,
+                                u"Electronic payee transaction"_qs};
+        for (size_t i = 0; i < parse.Memorized.size(); ++i) {
+            QCOMPARE(parse.Memorized[i]->TransType(), kinds[qsizetype(i)]);
+            QCOMPARE(parse.Memorized[i]->Row(), int(i) + 1);
+        }
+        QCOMPARE(parse.Memorized[0]->RawCategory(), u"Utilities"_qs);
+        QCOMPARE(parse.Memorized[4]->Split().size(), qsizetype(1));
+        QCOMPARE(parse.Memorized[4]->Balance(), 535.0);
+    }
+
+    void dayFirstFileWithMonthNames()
+    {
+        TParse parse(ReadFixture(u"dmy-month-names.qif"_qs), u"d/m/y"_qs);
+        QCOMPARE(parse.Result, 4);
+        QCOMPARE(parse[0]->Date(), At13(2017, 2, 5));
+        QCOMPARE(parse[1]->Date(), At13(2016, 12, 31));
+        QCOMPARE(parse[2]->Date(), At13(2017, 3, 1));
+        QCOMPARE(parse[3]->Date(), At13(2017, 8, 15));
+        QCOMPARE(parse[2]->Payee(), u"Bäckerei"_qs);
+    }
+
+    void lastRecordWithoutCaret()
+    {
+        TParse parse(ReadFixture(u"no-final-caret.qif"_qs));
+        QCOMPARE(parse.Result, 2);
+        QCOMPARE(int(parse.Accounts.front()->AccountType()), 3);
+        QCOMPARE(parse[1]->Payee(), u"Bakery"_qs);
+        QCOMPARE(parse[1]->Row(), 2);
+        QCOMPARE(parse[1]->Balance(), -7.5);
+    }
+
+    void inlineFiles_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QStringList>("descriptions");
+
+        QTest::newRow("T then U keeps the first amount")
+            << Join({u"!Type:Bank"_qs, u"T-25.00"_qs, u"U-99.00"_qs, u"^"_qs}) << 1
+            << QStringList{u"out=25"_qs};
+        QTest::newRow("U fills a zero amount")
+            << Join({u"!Type:Bank"_qs, u"T0"_qs, u"U-25.00"_qs, u"^"_qs}) << 1
+            << QStringList{u"out=25"_qs};
+        QTest::newRow("dollar line alone is the amount")
+            << Join({u"!Type:Bank"_qs, u"$-10"_qs, u"^"_qs}) << 1 << QStringList{u"out=10"_qs};
+        QTest::newRow("dollar line after an amount is transferred")
+            << Join({u"!Type:Bank"_qs, u"T-50"_qs, u"$-10"_qs, u"^"_qs}) << 1
+            << QStringList{u"out=50 transferred=-10"_qs};
+        QTest::newRow("memo keeps its colon")
+            << Join({u"!Type:Bank"_qs, u"MNote: call bank"_qs, u"^"_qs}) << 1
+            << QStringList{u"memo=Note: call bank"_qs};
+        QTest::newRow("split memo before its category")
+            << Join({u"!Type:Bank"_qs, u"T-5"_qs, u"EFirst"_qs, u"SCat"_qs, u"$-5"_qs,
+                     u"ESecond"_qs, u"^"_qs})
+            << 1 << QStringList{u"out=5 split(Cat|First|-5) split(|Second|0)"_qs};
+        QTest::newRow("stray caret and empty line make nothing")
+            << Join({u"!Type:Bank"_qs, u"^"_qs, QString(), u"^"_qs, u"T1"_qs, u"^"_qs}) << 1
+            << QStringList{u"in=1"_qs};
+        QTest::newRow("lines in quotes")
+            << Join({u"\"!Type:Bank\""_qs, u"\"PQuoted\""_qs, u"\"T-1\""_qs, u"\"^\""_qs})
+            << 1 << QStringList{u"out=1 payee=Quoted"_qs};
+        QTest::newRow("lower-case header")
+            << Join({u"!type:cat"_qs, u"NFood"_qs, u"^"_qs, u"!TYPE:bank"_qs, u"T1"_qs,
+                     u"^"_qs})
+            << 1 << QStringList{u"in=1"_qs};
+        QTest::newRow("skipped sections")
+            << Join({u"!Type:Class"_qs, u"NBusiness"_qs, u"^"_qs, u"!Type:Prices"_qs,
+                     u"\"ACME\",12.5,\" 3/ 1'17\""_qs, u"^"_qs, u"!Type:Bank"_qs, u"T2"_qs,
+                     u"^"_qs})
+            << 1 << QStringList{u"in=2"_qs};
+        QTest::newRow("no header at all")
+            << Join({u"D1/2/2017"_qs, u"T3"_qs, u"^"_qs}) << 1 << QStringList{u"in=3"_qs};
+        QTest::newRow("unknown field codes are ignored")
+            << Join({u"!Type:Bank"_qs, u"Xwhatever"_qs, u"KZ"_qs, u"^"_qs}) << 0
+            << QStringList{};
+        QTest::newRow("check number outside investments")
+            << Join({u"!Type:Bank"_qs, u"NBuy"_qs, u"^"_qs}) << 1
+            << QStringList{u"check=Buy"_qs};
+    }
+
+    void inlineFiles()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, result);
+        QFETCH(QStringList, descriptions);
+        TParse parse{Lines(text)};
+        QCOMPARE(parse.Result, result);
+        QStringList actual;
+        for (TParsedTransaction* T : parse.Delivered)
+            actual.append(Describe(T));
+        QCOMPARE(actual, descriptions);
+    }
+
+    void accountHeaders_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("rawType");
+        QTest::addColumn<int>("type");
+
+        QTest::newRow("type line only") << Join({u"!Type:Bank"_qs, u"T1"_qs, u"^"_qs})
+                                        << u"Bank"_qs << u"Bank"_qs << 1;
+        QTest::newRow("account block with type")
+            << Join({u"!Account"_qs, u"NMy Checking"_qs, u"TBank"_qs, u"^"_qs,
+                     u"!Type:Bank"_qs, u"T1"_qs, u"^"_qs})
+            << u"My Checking"_qs << u"Bank"_qs << 1;
+        QTest::newRow("account block without type")
+            << Join({u"!Account"_qs, u"NMy Checking"_qs, u"^"_qs, u"!Type:Bank"_qs, u"T1"_qs,
+                     u"^"_qs})
+            << u"Bank"_qs << u"Bank"_qs << 1;
+        QTest::newRow("unknown type keeps code 0")
+            << Join({u"!Type:Savings"_qs, u"T1"_qs, u"^"_qs}) << u"Savings"_qs
+            << u"Savings"_qs << 0;
+        QTest::newRow("other asset") << Join({u"!Type:Oth A"_qs, u"T1"_qs, u"^"_qs})
+                                     << u"Oth A"_qs << u"Oth A"_qs << 5;
+        QTest::newRow("other liability, any case")
+            << Join({u"!Type:oth l"_qs, u"T1"_qs, u"^"_qs}) << u"oth l"_qs << u"oth l"_qs << 6;
+        QTest::newRow("block type not in the table")
+            << Join({u"!Account"_qs, u"NLoan"_qs, u"TMortgage"_qs, u"^"_qs, u"!Type:Bank"_qs,
+                     u"T1"_qs, u"^"_qs})
+            << u"Bank"_qs << u"Bank"_qs << 1;
+    }
+
+    void accountHeaders()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, name);
+        QFETCH(QString, rawType);
+        QFETCH(int, type);
+        TParse parse{Lines(text)};
+        QCOMPARE(parse.Accounts.size(), size_t(1));
+        QCOMPARE(parse.Accounts.front()->AccountName(), name);
+        QCOMPARE(parse.Accounts.front()->AccountRawType(), rawType);
+        QCOMPARE(int(parse.Accounts.front()->AccountType()), type);
+        QCOMPARE(parse.Accounts.front()->FileName(), u"statement.qif"_qs);
+    }
+
+    void dates_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("apostrophe year") << u"D12/31'16"_qs << u"m/d/y"_qs << At13(2016, 12, 31);
+        QTest::newRow("spaces removed") << u"D 1/ 5/17"_qs << u"m/d/y"_qs << At13(2017, 1, 5);
+        QTest::newRow("day first") << u"D05/01/2017"_qs << u"d/m/y"_qs << At13(2017, 1, 5);
+        QTest::newRow("not a date is today") << u"Dnot a date"_qs << u"m/d/y"_qs << Today;
+        QTest::newRow("29 February without one") << u"D2/29/17"_qs << u"m/d/y"_qs << 0.0;
+    }
+
+    void dates()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, format);
+        QFETCH(double, expected);
+        TParse parse(Lines(Join({u"!Type:Bank"_qs, line, u"^"_qs})), format);
+        QCOMPARE(parse.Delivered.size(), size_t(1));
+        QCOMPARE(parse[0]->Date(), expected);
+    }
+
+    void categoriesHandedOverWhenAnotherSectionStarts()
+    {
+        TParse parse(Lines(Join({u"!Type:Cat"_qs, u"NFood"_qs, u"E"_qs, u"^"_qs,
+                                 u"NSalary"_qs, u"I"_qs, u"^"_qs, u"!Type:Bank"_qs, u"T1"_qs,
+                                 u"^"_qs})));
+        QCOMPARE(parse.Categories.size(), size_t(2));
+        QCOMPARE(parse.Categories[0]->CategoryType(), u"E"_qs);
+        QCOMPARE(parse.Categories[1]->CategoryType(), u"I"_qs);
+        QCOMPARE(parse.Categories[1]->Row(), 2);
+
+        // Without "^", the next section or the end of input closes the category.
+        TParse open(Lines(Join({u"!Type:Cat"_qs, u"NFood"_qs, u"!Type:Cat"_qs, u"NFuel"_qs})));
+        QCOMPARE(open.Categories.size(), size_t(2));
+        QCOMPARE(open.Categories[1]->Name(), u"Fuel"_qs);
+    }
+
+    void withoutReceiversNothingIsHandedOver()
+    {
+        const QString text = Join({u"!Type:Cat"_qs, u"NFood"_qs, u"^"_qs, u"!Type:Memorized"_qs,
+                                   u"KC"_qs, u"T-5"_qs, u"^"_qs});
+        TParse parse(Lines(text), u"m/d/y"_qs, {}, false);
+        QCOMPARE(parse.Result, 1);
+        QCOMPARE(parse.Memorized.size(), size_t(0));
+        // The memorized transaction stays in its account.
+        QCOMPARE(parse.Accounts.size(), size_t(1));
+        QCOMPARE(parse.Accounts.front()->Transactions().size(), size_t(1));
+    }
+
+    void memorizedAfterTransactionsShareTheAccount()
+    {
+        TParse parse(Lines(Join({u"!Type:Bank"_qs, u"T10"_qs, u"^"_qs, u"!Type:Memorized"_qs,
+                                 u"KD"_qs, u"T5"_qs, u"^"_qs})));
+        QCOMPARE(parse.Accounts.size(), size_t(1));
+        QCOMPARE(parse.Memorized.size(), size_t(1));
+        QCOMPARE(parse.Memorized[0]->Row(), 2);
+        QCOMPARE(parse.Memorized[0]->Balance(), 15.0);
+        QCOMPARE(parse.Memorized[0]->FileName(), u"statement.qif"_qs);
+    }
+
+    void stopStillHandsOverWhatIsOpen()
+    {
+        const QString text = Join({u"!Type:Cat"_qs, u"NFood"_qs, u"!Type:Bank"_qs, u"T1"_qs,
+                                   u"^"_qs, u"T2"_qs, u"PStopped here"_qs, u"T3"_qs, u"^"_qs});
+        // Line 7 ("T3") is never read.
+        int lines = 0;
+        TParse parse(Lines(text), u"m/d/y"_qs, [&](int mode, int) {
+            return mode != 1 || ++lines < 8;
+        });
+        QCOMPARE(parse.Result, 2);
+        QCOMPARE(parse.Categories.size(), size_t(1));
+        QCOMPARE(Describe(parse[1]), u"in=2 payee=Stopped here"_qs);
+        QCOMPARE(parse.LoadModes.last(), 2);
+
+        int categoryLines = 0;
+        TParse openCategory(Lines(Join({u"!Type:Cat"_qs, u"NFood"_qs, u"DStopped"_qs})),
+                            u"m/d/y"_qs,
+                            [&](int mode, int) { return mode != 1 || ++categoryLines < 3; });
+        QCOMPARE(openCategory.Categories.size(), size_t(1));
+        QCOMPARE(openCategory.Categories[0]->Description(), QString());
+    }
+
+    void errorFreesEmptyAccountAndEndsTheLoad()
+    {
+        QList<int> modes;
+        const int accountsBefore = ParsedAccountList::Count();
+        bool thrown = false;
+        try {
+            TQIFParser::ParseStrings(
+                Lines(Join({u"!Type:Bank"_qs, u"T1"_qs, u"^"_qs, u"!Account"_qs, u"NEmpty"_qs,
+                            u"^"_qs, u"!Type:Cat"_qs, u"NFood"_qs, u"^"_qs})),
+                u"e.qif"_qs,
+                [&](int mode, int) {
+                    modes.append(mode);
+                    return true;
+                },
+                {}, [](TParsedCategory* C) {
+                    delete C;
+                    throw std::runtime_error("view failed");
+                }, {}, {},
+                u"m/d/y"_qs, QString());
+        } catch (const std::runtime_error&) {
+            thrown = true;
+        }
+        QVERIFY(thrown);
+        QCOMPARE(modes.last(), 2);
+        // The empty second account went; the first one, with its transaction, stays.
+        QCOMPARE(ParsedAccountList::Count(), accountsBefore + 1);
+        delete ParsedAccountList::Accounts().last();
+    }
+
+    void parseQifLine_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QStringList>("fields"); // Tag, SubTag, Value, FullValue
+        QTest::newRow("type header") << u"!Type:Bank"_qs
+                                     << QStringList{u"!"_qs, u"Type"_qs, u"Bank"_qs, u"Type:Bank"_qs};
+        QTest::newRow("account header") << u"!Account"_qs
+                                        << QStringList{u"!"_qs, QString(), u"Account"_qs, u"Account"_qs};
+        QTest::newRow("memo with colon") << u"MRef: 12"_qs
+                                         << QStringList{u"M"_qs, u"Ref"_qs, u"12"_qs, u"Ref: 12"_qs};
+        QTest::newRow("payee with colon") << u"PA: B"_qs
+                                          << QStringList{u"P"_qs, QString(), u"A: B"_qs, u"A: B"_qs};
+        QTest::newRow("memorized kind") << u"KC"_qs
+                                        << QStringList{u"KC"_qs, QString(), QString(), QString()};
+        QTest::newRow("K alone") << u"K"_qs << QStringList{u"K"_qs, QString(), QString(), QString()};
+        QTest::newRow("quoted and blank") << u"  \"D1/2/17\"\t"_qs
+                                          << QStringList{u"D"_qs, QString(), u"1/2/17"_qs, u"1/2/17"_qs};
+        QTest::newRow("lone quote") << u"\""_qs << QStringList{QString(), QString(), QString(), QString()};
+        QTest::newRow("empty") << QString() << QStringList{QString(), QString(), QString(), QString()};
+        QTest::newRow("header without colon") << u"!Option AutoSwitch"_qs
+                                              << QStringList{u"!"_qs, QString(), u"Option AutoSwitch"_qs,
+                                                             u"Option AutoSwitch"_qs};
+    }
+
+    void parseQifLine()
+    {
+        QFETCH(QString, line);
+        QFETCH(QStringList, fields);
+        TQIFParser::TagValue record{u"x"_qs, u"x"_qs, u"x"_qs, u"x"_qs};
+        TQIFParser::ParseQIFLine(line, record);
+        QCOMPARE((QStringList{record.Tag, record.SubTag, record.Value, record.FullValue}), fields);
+    }
+
+    void badInputNeverBreaks_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("1 MB date field") << u"!Type:Bank\nD"_qs + QString(1'000'000, u'1');
+        QTest::newRow("many address lines") << u"!Type:Bank\n"_qs + u"Ax\n"_qs.repeated(300'000);
+        QTest::newRow("many split lines") << u"!Type:Bank\n"_qs + u"SCat\n$1\n"_qs.repeated(100'000);
+        QTest::newRow("only separators") << u"D/-.'/\nT,.,\n^\n"_qs.repeated(100);
+        QTest::newRow("unpaired quotes") << u"\"!Type:Bank\n\"T1\nP\"\n\"\n^\""_qs;
+        QTest::newRow("headers without colon") << u"!Type\n!Account Bank\n!\n!:\nT1\n^"_qs;
+        QTest::newRow("caret everywhere") << u"^!Type:Bank\n^T1\nT^1\n^^\nD^\n!Type:Cat\nN^\n^"_qs;
+        QTest::newRow("many empty accounts") << u"!Account\nT1\n^\n"_qs.repeated(20'000);
+        QTest::newRow("empty accounts after many full ones")
+            << u"!Account\n!Type:Bank\nT1\n^\n"_qs.repeated(20'000)
+                   + u"!Account\n"_qs.repeated(100'000);
+        QTest::newRow("control characters") << QString::fromUtf16(u"!Type:Bank\n\u0001T\u0000\nD\u0002\n^");
+    }
+
+    void badInputNeverBreaks()
+    {
+        QFETCH(QString, text);
+        TParse parse{Lines(text)};
+        QVERIFY(parse.Result >= 0);
+        QCOMPARE(parse.Result, int(parse.Delivered.size() + parse.Memorized.size()));
+        QCOMPARE(parse.LoadModes.last(), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestQifParser)
+#include "TestQifParser.moc"
