@@ -35,7 +35,7 @@ void UseRegionalSettings(uint8_t selector)
 
 bool IsPlainNumberFormat(const QString& format)
 {
-    if (format.isEmpty() || format.size() > 24)
+    if (format.size() > 24 || (!format.contains(u'0') && !format.contains(u'#')))
         return false;
     for (QChar c : format) {
         if (c != u'0' && c != u'#' && c != u'.' && c != u',')
