@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev
-  zlib1g-dev libsimpleini-dev libsodium-dev
+  zlib1g-dev libsimpleini-dev libsodium-dev libjemalloc-dev
   clang libclang-rt-14-dev
   fonts-liberation2 poppler-utils
 )

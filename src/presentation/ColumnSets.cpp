@@ -159,7 +159,10 @@ void TColumnSets::Populate(QStringList& list, const TObject* object,
     for (size_t i = 0; i < std::size(columns); ++i) {
         const TColumnDef<TObject, TColumn>& column = columns[i];
         positions[size_t(column.Column)] = quint8(i);
-        list.append(object ? column.Cell(FFormats, *object) : GetColumnNames().Text(column.Header));
+        if (object)
+            list.append(column.Cell(FFormats, *object));
+        else
+            list.append(GetColumnNames().Text(column.Header));
     }
 }
 

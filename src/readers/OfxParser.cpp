@@ -10,11 +10,11 @@
 #include <QFileInfo>
 
 #include <cmath>
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -43,11 +43,12 @@ struct TTagInfo
     TTag Id = TTag::Unknown;
     bool StartsAction = false;
     bool EndsAction = false;
-    QString ActionName;
+    // The tag's name, for a tag that starts an investment transaction.
+    std::u16string_view ActionName;
 };
 
-// Every tag the reader reacts to, keyed by its upper-cased text with brackets, so that
-// one hash lookup classifies a tag.
+// Classifies upper-cased tags: the known tags by one hash lookup, and any tag whose name
+// occurs in the action list (every substring of it is in a set of views into the list).
 class TTagTable
 {
 public:
@@ -81,41 +82,40 @@ public:
             {u"<OPTBUYTYPE>", TTag::OptBuyType},
         };
         for (const auto& [text, id] : known)
-            Entry(text).Id = id;
+            FKnown.emplace(text, id);
         for (size_t start = 0; start <= ActionList.size(); ++start) {
-            for (size_t length = 0; start + length <= ActionList.size(); ++length) {
-                const std::u16string name(ActionList.substr(start, length));
-                TTagInfo& opening = Entry(u"<" + name + u">");
-                opening.StartsAction = true;
-                opening.ActionName = QString::fromStdU16String(name);
-                Entry(u"</" + name + u">").EndsAction = true;
-            }
+            for (size_t length = 0; start + length <= ActionList.size(); ++length)
+                FActionNames.insert(ActionList.substr(start, length));
         }
     }
 
-    const TTagInfo& Find(QStringView upperTag) const
+    TTagInfo Find(std::u16string_view tag) const
     {
-        static const TTagInfo unknown;
-        if (size_t(upperTag.size()) > FLongest)
-            return unknown;
-        const auto it = FTags.find(std::u16string_view(upperTag.utf16(), upperTag.size()));
-        return it == FTags.end() ? unknown : it->second;
+        TTagInfo info;
+        const auto known = FKnown.find(tag);
+        if (known != FKnown.end())
+            info.Id = known->second;
+        if (tag.ends_with(u'>'))
+            tag.remove_suffix(1);
+        if (tag.starts_with(u"</")) {
+            info.EndsAction = IsActionName(tag.substr(2));
+        } else if (tag.starts_with(u'<')) {
+            const std::u16string_view name = tag.substr(1);
+            info.StartsAction = IsActionName(name);
+            if (info.StartsAction)
+                info.ActionName = name;
+        }
+        return info;
     }
 
 private:
-    TTagInfo& Entry(std::u16string_view text)
+    bool IsActionName(std::u16string_view name) const
     {
-        const auto it = FTags.find(text);
-        if (it != FTags.end())
-            return it->second;
-        FLongest = std::max(FLongest, text.size());
-        // A deque never moves its elements, so the keys' views stay valid.
-        return FTags[FKeys.emplace_back(text)];
+        return name.size() <= ActionList.size() && FActionNames.contains(name);
     }
 
-    std::deque<std::u16string> FKeys;
-    std::unordered_map<std::u16string_view, TTagInfo> FTags;
-    size_t FLongest = 0;
+    std::unordered_map<std::u16string_view, TTag> FKnown;
+    std::unordered_set<std::u16string_view> FActionNames;
 };
 
 const TTagTable& Tags()
@@ -142,12 +142,60 @@ TStatementKind KindOf(TTag tag)
     }
 }
 
+// Copies value into target, reusing target's buffer when no transaction shares it: most
+// collected texts (dates, amounts) are read and dropped, and need no allocation each.
+void Collect(QString& target, QStringView value)
+{
+    if (!target.isDetached()) {
+        target = value.toString();
+        return;
+    }
+    target.resize(value.size());
+    std::copy(value.begin(), value.end(), target.begin());
+}
+
+void Forget(QString& text)
+{
+    if (text.isDetached())
+        text.resize(0);
+    else
+        text.clear();
+}
+
 // The texts collected for the open transaction.
 struct TTransactionTexts
 {
     QString Type, Posted, User, Settle, Trade, Amount, Reference, Name, Memo, CheckNum,
         SecurityId, SecurityIdKind, Units, UnitPrice, Commission, Fees, Markup, OptionSellType,
         OptionBuyType, Action;
+
+    void Clear()
+    {
+        for (QString* text : {&Type, &Posted, &User, &Settle, &Trade, &Amount, &Reference, &Name,
+                              &Memo, &CheckNum, &SecurityId, &SecurityIdKind, &Units, &UnitPrice,
+                              &Commission, &Fees, &Markup, &OptionSellType, &OptionBuyType,
+                              &Action})
+            Forget(*text);
+    }
+};
+
+// Transaction types repeat ("DEBIT", "CREDIT"): transactions share one copy of each.
+class TTextPool
+{
+public:
+    const QString& Intern(const QString& text)
+    {
+        for (const QString& known : FTexts) {
+            if (known == text)
+                return known;
+        }
+        if (FTexts.size() < 32)
+            return FTexts.emplace_back(text);
+        return text;
+    }
+
+private:
+    std::vector<QString> FTexts;
 };
 
 struct TSecurityTexts
@@ -294,7 +342,7 @@ private:
             q = end;
         if (p < q) {
             const qsizetype tagEnd = std::min(q + 1, end);
-            FTag = AsciiUpper(QStringView(FBuffer).mid(p, tagEnd - p));
+            SetTag(QStringView(FBuffer).mid(p, tagEnd - p));
             FPos = tagEnd;
             FAwaitingValue = true;
         } else if (q < p) {
@@ -304,11 +352,23 @@ private:
         }
     }
 
+    // Upper-cases into a buffer that is reused for every tag.
+    void SetTag(QStringView tag)
+    {
+        FTag.resize(size_t(tag.size()));
+        for (qsizetype i = 0; i < tag.size(); ++i) {
+            const char16_t c = tag[i].unicode();
+            FTag[size_t(i)] = (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c;
+        }
+    }
+
     bool ScanValue()
     {
         const qsizetype next = FindReading(u'<', FLess);
         const qsizetype end = next < 0 ? FBuffer.size() : next;
-        FValue = TrimBlank(QStringView(FBuffer).mid(FPos, end - FPos)).toString();
+        // A view into the buffer: it stays valid until the next line is appended, which
+        // happens only after the pair (and a repeat of it) has been handled.
+        FValue = TrimBlank(QStringView(FBuffer).mid(FPos, end - FPos));
         FPos = end;
         FAwaitingValue = false;
         return true;
@@ -318,7 +378,7 @@ private:
 
     void Handle()
     {
-        const TTagInfo& tag = Tags().Find(FTag);
+        const TTagInfo tag = Tags().Find(FTag);
         HandleSecurityList(tag.Id);
         HandleStatementBounds(tag.Id);
         if (FInStatement) {
@@ -332,6 +392,8 @@ private:
             DiscardEmptyCurrentAccount();
     }
 
+    QString Value() const { return FValue.toString(); }
+
     void HandleSecurityList(TTag tag)
     {
         if (tag == TTag::SecList) {
@@ -342,10 +404,10 @@ private:
         if (!FInSecList)
             return;
         switch (tag) {
-        case TTag::UniqueId: FSecurity.Id = FValue; break;
-        case TTag::UniqueIdType: FSecurity.Kind = FValue; break;
-        case TTag::SecName: FSecurity.Name = FValue; break;
-        case TTag::Ticker: FSecurity.Ticker = FValue; break;
+        case TTag::UniqueId: FSecurity.Id = Value(); break;
+        case TTag::UniqueIdType: FSecurity.Kind = Value(); break;
+        case TTag::SecName: FSecurity.Name = Value(); break;
+        case TTag::Ticker: FSecurity.Ticker = Value(); break;
         case TTag::SecInfoEnd:
         case TTag::SecListEnd:
             if (!FSecurity.Id.isEmpty())
@@ -431,29 +493,29 @@ private:
             if (FInCcAcctTo)
                 TakeTransferTarget();
             else
-                CurrentAccount()->SetAccountID(FValue);
+                CurrentAccount()->SetAccountID(Value());
             break;
         case TTag::CcAcctTo: FInCcAcctTo = true; break;
         case TTag::CcAcctToEnd: FInCcAcctTo = false; break;
-        case TTag::BankId: CurrentAccount()->SetBankID(FValue); break;
-        case TTag::BranchId: CurrentAccount()->SetBranchID(FValue); break;
-        case TTag::IntuBid: CurrentAccount()->SetIntuBID(FValue); break;
-        case TTag::Org: CurrentAccount()->SetFinancialOrganization(FValue); break;
-        case TTag::Fid: CurrentAccount()->SetFinancialOrganizationID(FValue); break;
+        case TTag::BankId: CurrentAccount()->SetBankID(Value()); break;
+        case TTag::BranchId: CurrentAccount()->SetBranchID(Value()); break;
+        case TTag::IntuBid: CurrentAccount()->SetIntuBID(Value()); break;
+        case TTag::Org: CurrentAccount()->SetFinancialOrganization(Value()); break;
+        case TTag::Fid: CurrentAccount()->SetFinancialOrganizationID(Value()); break;
         case TTag::AcctType: {
             TParsedAccount* account = CurrentAccount();
-            account->SetAccountName(FValue);
-            account->SetAccountRawType(FValue);
-            account->SetAccountType(TParsedAccount::GetAccountType(FValue));
+            account->SetAccountName(Value());
+            account->SetAccountRawType(Value());
+            account->SetAccountType(TParsedAccount::GetAccountType(Value()));
             break;
         }
-        case TTag::CurDef: CurrentAccount()->SetCurrency(FValue); break;
+        case TTag::CurDef: CurrentAccount()->SetCurrency(Value()); break;
         case TTag::LedgerBal: FInLedgerBal = true; break;
         case TTag::AvailBal:
         case TTag::LedgerBalEnd: FInLedgerBal = false; break;
         case TTag::BalAmt:
             if (FInLedgerBal)
-                CurrentAccount()->SetRawBalance(InLocalNotation(FValue));
+                CurrentAccount()->SetRawBalance(InLocalNotation(Value()));
             break;
         default: break;
         }
@@ -474,7 +536,7 @@ private:
     {
         TParsedAccount* account = CurrentAccount();
         if (account->SubAccountID().isEmpty()) {
-            account->SetSubAccountID(FValue);
+            account->SetSubAccountID(Value());
             return;
         }
         if (account->SubAccountID() == FValue)
@@ -488,7 +550,7 @@ private:
         card->SetBankID(account->BankID());
         card->SetBranchID(account->BranchID());
         card->SetIntuBID(account->IntuBID());
-        card->SetSubAccountID(FValue);
+        card->SetSubAccountID(Value());
         FAccounts.push_back(card);
         FCurrent = card;
     }
@@ -504,8 +566,9 @@ private:
             return;
         }
         FInTransaction = true;
-        FTexts = {};
-        FTexts.Action = tag.Id == TTag::StmtTrn ? QString() : tag.ActionName;
+        FTexts.Clear();
+        if (tag.Id != TTag::StmtTrn)
+            FTexts.Action = QString::fromUtf16(tag.ActionName.data(), qsizetype(tag.ActionName.size()));
     }
 
     void HandleTransactionEnd(const TTagInfo& tag)
@@ -519,26 +582,32 @@ private:
     void CollectTransactionText(TTag tag)
     {
         switch (tag) {
-        case TTag::TrnType: FTexts.Type = FValue; break;
-        case TTag::DtPosted: FTexts.Posted = FValue; break;
-        case TTag::DtUser: FTexts.User = FValue; break;
-        case TTag::DtSettle: FTexts.Settle = FValue; break;
-        case TTag::DtTrade: FTexts.Trade = FValue; break;
+        case TTag::TrnType: Collect(FTexts.Type, FValue); break;
+        case TTag::DtPosted: Collect(FTexts.Posted, FValue); break;
+        case TTag::DtUser: Collect(FTexts.User, FValue); break;
+        case TTag::DtSettle: Collect(FTexts.Settle, FValue); break;
+        case TTag::DtTrade: Collect(FTexts.Trade, FValue); break;
         case TTag::TrnAmt:
-        case TTag::Total: FTexts.Amount = FValue; break;
-        case TTag::FitId: FTexts.Reference = FValue; break;
-        case TTag::Name: FTexts.Name = DecodeAmpersands(FValue); break;
-        case TTag::Memo: FTexts.Memo = DecodeAmpersands(FValue); break;
-        case TTag::CheckNum: FTexts.CheckNum = FValue; break;
-        case TTag::UniqueId: FTexts.SecurityId = FValue; break;
-        case TTag::UniqueIdType: FTexts.SecurityIdKind = FValue; break;
-        case TTag::Units: FTexts.Units = FValue; break;
-        case TTag::UnitPrice: FTexts.UnitPrice = FValue; break;
-        case TTag::Commission: FTexts.Commission = FValue; break;
-        case TTag::Fees: FTexts.Fees = FValue; break;
-        case TTag::Markup: FTexts.Markup = FValue; break;
-        case TTag::OptSellType: FTexts.OptionSellType = FValue; break;
-        case TTag::OptBuyType: FTexts.OptionBuyType = FValue; break;
+        case TTag::Total: Collect(FTexts.Amount, FValue); break;
+        case TTag::FitId: Collect(FTexts.Reference, FValue); break;
+        case TTag::Name:
+            Collect(FTexts.Name, FValue);
+            FTexts.Name = DecodeAmpersands(FTexts.Name);
+            break;
+        case TTag::Memo:
+            Collect(FTexts.Memo, FValue);
+            FTexts.Memo = DecodeAmpersands(FTexts.Memo);
+            break;
+        case TTag::CheckNum: Collect(FTexts.CheckNum, FValue); break;
+        case TTag::UniqueId: Collect(FTexts.SecurityId, FValue); break;
+        case TTag::UniqueIdType: Collect(FTexts.SecurityIdKind, FValue); break;
+        case TTag::Units: Collect(FTexts.Units, FValue); break;
+        case TTag::UnitPrice: Collect(FTexts.UnitPrice, FValue); break;
+        case TTag::Commission: Collect(FTexts.Commission, FValue); break;
+        case TTag::Fees: Collect(FTexts.Fees, FValue); break;
+        case TTag::Markup: Collect(FTexts.Markup, FValue); break;
+        case TTag::OptSellType: Collect(FTexts.OptionSellType, FValue); break;
+        case TTag::OptBuyType: Collect(FTexts.OptionBuyType, FValue); break;
         default: break;
         }
     }
@@ -563,7 +632,7 @@ private:
         T.SetTradeDate(FTexts.Trade.isEmpty() ? date : DateOf(FTexts.Trade));
     }
 
-    void SetTexts(TParsedTransaction& T) const
+    void SetTexts(TParsedTransaction& T)
     {
         if (!FTexts.OptionSellType.isEmpty())
             T.SetOptionSellType(FTexts.OptionSellType);
@@ -587,7 +656,7 @@ private:
         if (!FTexts.Action.isEmpty())
             T.SetInvestmentAction(FTexts.Action);
         if (!FTexts.Type.isEmpty())
-            T.SetTransType(FTexts.Type);
+            T.SetTransType(FTransTypes.Intern(FTexts.Type));
         if (!FTexts.SecurityId.isEmpty()) {
             T.SetSecurityID(FTexts.SecurityId);
             T.SetSecurityType(FTexts.SecurityIdKind);
@@ -613,7 +682,7 @@ private:
             T->SetRow(++FCount);
             CurrentAccount()->AddTransaction(T.release());
         }
-        FTexts = {};
+        FTexts.Clear();
     }
 
     // ---- After the whole file ----------------------------------------------------------
@@ -660,8 +729,8 @@ private:
     TSearch FLess;
     TSearch FGreater;
 
-    QString FTag;
-    QString FValue;
+    std::u16string FTag;
+    QStringView FValue;
     bool FAwaitingValue = false;
     bool FRehandle = false;
 
@@ -674,6 +743,7 @@ private:
     bool FInTransaction = false;
     bool FInSecList = false;
     TTransactionTexts FTexts;
+    TTextPool FTransTypes;
     TSecurityTexts FSecurity;
     int FCount = 0;
 };

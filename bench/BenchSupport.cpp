@@ -1,0 +1,35 @@
+#include "BenchSupport.h"
+
+#include <QFile>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+TTextLines BenchSupport::ReadLines(const QString& fileName, qint64& bytes)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(fileName));
+        std::exit(1);
+    }
+    bytes = file.size();
+    // Decoding straight from the mapped file spares a second copy of the bytes.
+    const uchar* mapped = bytes > 0 ? file.map(0, bytes) : nullptr;
+    if (mapped)
+        return TTextLines(QString::fromUtf8(reinterpret_cast<const char*>(mapped), bytes));
+    return TTextLines(QString::fromUtf8(file.readAll()));
+}
+
+double BenchSupport::Seconds(qint64 nanoseconds)
+{
+    return double(nanoseconds) / 1e9;
+}
+
+double BenchSupport::PeakMemoryMiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}

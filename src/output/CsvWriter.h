@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// One field text in, the text to write in its place out.
+using TPrepareFunction = QString (*)(const QString& field);
+
+// When on, fields are cleaned of quotes, line breaks and separators instead of being
+// quoted. Off at start; only the quiet command-line conversion turns it on.
+bool CleanForQuotes();
+void SetCleanForQuotes(bool value);
+
+// The list separator of the regional settings, as text.
+QString CSVSeparator();
+
+// Joins fields with separator, each passed through prepare when one is given.
+QString JoinFields(const QString& separator, const QStringList& fields,
+                   TPrepareFunction prepare = nullptr);
+
+// Protects one data field against the separator: quoted (quotes doubled) or cleaned.
+QString PrepareCSVField(const QString& field);
+
+// Writes every line followed by CR LF, as UTF-8 without byte-order mark, in one
+// operation: the file appears complete or not at all. False when it cannot be written.
+bool WriteCSVLines(const QString& fileName, const QStringList& lines);

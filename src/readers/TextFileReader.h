@@ -1,0 +1,14 @@
+#pragma once
+
+#include "readers/TextLines.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+// Turns a statement file's bytes into lines. A byte-order mark selects UTF-8 or UTF-16;
+// without one, text that is valid UTF-8 is read as UTF-8 and anything else as
+// Windows-1252, the code page that statement files without a mark are normally written in.
+TTextLines DecodeTextLines(QByteArrayView bytes);
+
+// False when the file cannot be read (missing, unreadable, a folder); lines stay untouched.
+bool ReadTextLines(const QString& fileName, TTextLines& lines);

@@ -1,0 +1,106 @@
+#include "output/CsvWriter.h"
+#include "recognize/RegionalSettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestCsvWriter : public QObject
+{
+    Q_OBJECT
+
+private:
+    static void UseSeparator(QChar separator)
+    {
+        TRegionalSettings settings;
+        settings.ListSeparator = separator;
+        TRegionalSettings::SetCurrent(settings);
+    }
+
+private slots:
+    void cleanup()
+    {
+        TRegionalSettings::SetCurrent(TRegionalSettings{});
+        SetCleanForQuotes(false);
+    }
+
+    void prepareField_data()
+    {
+        QTest::addColumn<QChar>("separator");
+        QTest::addColumn<bool>("clean");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("plain") << QChar(u',') << false << u"ACME"_qs << u"ACME"_qs;
+        QTest::newRow("empty stays bare") << QChar(u',') << false << QString() << QString();
+        QTest::newRow("separator quoted") << QChar(u',') << false << u"Smith, John"_qs << u"\"Smith, John\""_qs;
+        QTest::newRow("quote doubled") << QChar(u',') << false << u"5\" pipe"_qs << u"\"5\"\" pipe\""_qs;
+        QTest::newRow("line break kept inside quotes") << QChar(u',') << false << u"a\r\nb"_qs << u"\"a\r\nb\""_qs;
+        QTest::newRow("twelve digits quoted") << QChar(u',') << false << u"123456789012"_qs << u"\"123456789012\""_qs;
+        QTest::newRow("eleven digits bare") << QChar(u',') << false << u"12345678901"_qs << u"12345678901"_qs;
+        QTest::newRow("sign is not a digit") << QChar(u',') << false << u"-123456789012"_qs << u"-123456789012"_qs;
+        QTest::newRow("semicolon separator") << QChar(u';') << false << u"1,5;2"_qs << u"\"1,5;2\""_qs;
+        QTest::newRow("clean: quotes, comma") << QChar(u',') << true << u"\"Smith, JJ\""_qs << u".Smith. JJ."_qs;
+        QTest::newRow("clean: line break") << QChar(u',') << true << u"a\r\nb"_qs << u"a  b"_qs;
+        QTest::newRow("clean: point separator") << QChar(u'.') << true << u"\"1.5\""_qs << u" 1 5 "_qs;
+        QTest::newRow("clean: long digits stay bare") << QChar(u',') << true << u"123456789012"_qs << u"123456789012"_qs;
+    }
+
+    void prepareField()
+    {
+        QFETCH(QChar, separator);
+        QFETCH(bool, clean);
+        QFETCH(QString, field);
+        QFETCH(QString, expected);
+        UseSeparator(separator);
+        SetCleanForQuotes(clean);
+        QCOMPARE(PrepareCSVField(field), expected);
+    }
+
+    void joinFields()
+    {
+        QCOMPARE(JoinFields(u","_qs, {}), QString());
+        QCOMPARE(JoinFields(u","_qs, {QString(), QString(), QString()}), u",,"_qs);
+        QCOMPARE(JoinFields(u";"_qs, {u"a,b"_qs, u"c"_qs}), u"a,b;c"_qs); // no preparer: as is
+        UseSeparator(u',');
+        QCOMPARE(JoinFields(u","_qs, {u"a,b"_qs, u"c"_qs}, PrepareCSVField), u"\"a,b\",c"_qs);
+    }
+
+    void writesLinesWithCrLfAsUtf8()
+    {
+        QTemporaryDir dir;
+        const QString name = dir.filePath(u"out.csv"_qs);
+        QVERIFY(WriteCSVLines(name, {u"Date,Payee"_qs, u"1/2/2017,Caf\u00E9 \u20AC"_qs}));
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("Date,Payee\r\n1/2/2017,Caf\xC3\xA9 \xE2\x82\xAC\r\n"));
+    }
+
+    void failedWriteLeavesNoFile()
+    {
+        QTemporaryDir dir;
+        const QString missingFolder = dir.filePath(u"missing/out.csv"_qs);
+        QVERIFY(!WriteCSVLines(missingFolder, {u"a"_qs}));
+        QVERIFY(!QFile::exists(missingFolder));
+
+        const QString folder = dir.filePath(u"folder.csv"_qs);
+        QVERIFY(QDir().mkdir(folder));
+        QVERIFY(!WriteCSVLines(folder, {u"a"_qs}));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+    }
+
+    void replacesAnExistingFile()
+    {
+        QTemporaryDir dir;
+        const QString name = dir.filePath(u"out.csv"_qs);
+        QVERIFY(WriteCSVLines(name, {u"first version, longer"_qs}));
+        QVERIFY(WriteCSVLines(name, {u"second"_qs}));
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("second\r\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCsvWriter)
+#include "TestCsvWriter.moc"

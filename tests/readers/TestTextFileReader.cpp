@@ -1,0 +1,73 @@
+#include "readers/TextFileReader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QStringList AllLines(const TTextLines& lines)
+{
+    QStringList result;
+    for (qsizetype i = 0; i < lines.Count(); ++i)
+        result.append(lines.Line(i).toString());
+    return result;
+}
+
+} // namespace
+
+class TestTextFileReader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void decoding_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("utf-8 without mark") << QByteArray("Caf\xC3\xA9\nx") << QStringList{u"Caf\u00E9"_qs, u"x"_qs};
+        QTest::newRow("utf-8 with mark") << QByteArray("\xEF\xBB\xBFz\r\n") << QStringList{u"z"_qs};
+        QTest::newRow("windows-1252") << QByteArray("Caf\xE9 \x80 \x96") << QStringList{u"Caf\u00E9 \u20AC \u2013"_qs};
+        QTest::newRow("utf-16 le") << QByteArray("\xFF\xFE" "a\0\r\0\n\0b\0", 10) << QStringList{u"a"_qs, u"b"_qs};
+        QTest::newRow("utf-16 be") << QByteArray("\xFE\xFF\0a\0\r\0b", 8) << QStringList{u"a"_qs, u"b"_qs};
+        QTest::newRow("utf-16 odd length") << QByteArray("\xFF\xFE" "a\0b", 5) << QStringList{u"a\uFFFD"_qs};
+        QTest::newRow("every line break") << QByteArray("a\rb\nc\r\nd\n\ne") << QStringList{u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs, QString(), u"e"_qs};
+        QTest::newRow("empty") << QByteArray() << QStringList{};
+    }
+
+    void decoding()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, expected);
+        QCOMPARE(AllLines(DecodeTextLines(bytes)), expected);
+    }
+
+    void readsFilesAndRefusesTheRest()
+    {
+        QTemporaryDir dir;
+        const QString name = dir.filePath(u"s.ofx"_qs);
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<OFX>\r\n<STMTRS>");
+        file.close();
+
+        TTextLines lines;
+        QVERIFY(ReadTextLines(name, lines));
+        QCOMPARE(AllLines(lines), (QStringList{u"<OFX>"_qs, u"<STMTRS>"_qs}));
+
+        QVERIFY(!ReadTextLines(dir.filePath(u"missing.ofx"_qs), lines));
+        QVERIFY(!ReadTextLines(dir.path(), lines));
+        QCOMPARE(lines.Count(), 2); // untouched by the failures
+
+        const QString empty = dir.filePath(u"empty.qif"_qs);
+        QFile emptyFile(empty);
+        QVERIFY(emptyFile.open(QIODevice::WriteOnly));
+        emptyFile.close();
+        QVERIFY(ReadTextLines(empty, lines));
+        QCOMPARE(lines.Count(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTextFileReader)
+#include "TestTextFileReader.moc"
