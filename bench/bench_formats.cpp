@@ -1,0 +1,85 @@
+// bench_formats [COUNT]: rows per second of the transaction row text. Every cell of up to a
+// million rows goes through the column sets and the number and date formats when a file is
+// loaded. The transactions come from generated statements (bank and investment) read by
+// the OFX reader; only the row building is timed.
+#include "BenchSupport.h"
+#include "StatementGenerator.h"
+#include "model/ParsedTransaction.h"
+#include "presentation/ColumnSets.h"
+#include "readers/OfxParser.h"
+#include "recognize/RegionalSettings.h"
+
+#include <QElapsedTimer>
+#include <QStringList>
+#include <QTemporaryFile>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int Runs = 5;
+
+std::vector<TParsedTransaction*> Load(const char* kind, long count)
+{
+    QTemporaryFile file;
+    if (!file.open()) {
+        std::fprintf(stderr, "cannot create a temporary file\n");
+        std::exit(1);
+    }
+    std::FILE* out = std::fopen(qPrintable(file.fileName()), "wb");
+    if (!out) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(file.fileName()));
+        std::exit(1);
+    }
+    StatementGenerator::Write(kind, count, out);
+    std::fclose(out);
+    qint64 bytes = 0;
+    const TTextLines lines = BenchSupport::ReadLines(file.fileName(), bytes);
+    std::vector<TParsedTransaction*> transactions;
+    TOFXParser::ParseStrings(lines, file.fileName(), {},
+                             [&](TParsedTransaction* T) { transactions.push_back(T); });
+    return transactions;
+}
+
+// The best of several runs; with keepRows every row list is kept, as a list view keeps them.
+double RowsPerSecond(const std::vector<TParsedTransaction*>& transactions, bool keepRows)
+{
+    TColumnSets sets;
+    sets.SetDateFormat(u"YYYY-MM-DD"_qs);
+    double best = 0;
+    for (int run = 0; run < Runs; ++run) {
+        std::vector<QStringList> kept;
+        kept.reserve(keepRows ? transactions.size() : 0);
+        QStringList row;
+        QElapsedTimer timer;
+        timer.start();
+        for (const TParsedTransaction* T : transactions) {
+            sets.PopulateHeaderOrRow(row, T);
+            if (keepRows)
+                kept.push_back(std::exchange(row, QStringList()));
+        }
+        const double seconds = BenchSupport::Seconds(std::max<qint64>(timer.nsecsElapsed(), 1));
+        best = std::max(best, double(transactions.size()) / seconds);
+    }
+    return best;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const long count = argc > 1 ? std::atol(argv[1]) : 100000;
+    TRegionalSettings::SetCurrent(TRegionalSettings());
+    for (const char* kind : {"ofx-sgml-bank", "ofx-xml-investment"}) {
+        const std::vector<TParsedTransaction*> transactions = Load(kind, count);
+        std::printf("kind=%s transactions=%zu rows/s_reused_list=%.0f rows/s_rows_kept=%.0f "
+                    "peak_MiB=%.0f\n",
+                    kind, transactions.size(), RowsPerSecond(transactions, false),
+                    RowsPerSecond(transactions, true), BenchSupport::PeakMemoryMiB());
+    }
+    return 0;
+}

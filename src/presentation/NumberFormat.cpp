@@ -1,0 +1,266 @@
+#include "presentation/NumberFormat.h"
+
+#include "presentation/FormatText.h"
+#include "recognize/RegionalSettings.h"
+
+#include <QVarLengthArray>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+using TOutput = QVarLengthArray<QChar, 96>;
+
+void AppendDigit(TOutput& out, char digit)
+{
+    out.append(QChar(char16_t(digit)));
+}
+
+QString ToString(const TOutput& out)
+{
+    return QString(out.constData(), out.size());
+}
+
+} // namespace
+
+// The significant decimal digits of a magnitude, without leading or trailing zeros. The
+// value is 0.Digits times ten to the power PointPos: PointPos counts the digits before the
+// decimal point and may be negative (small values) or exceed Count (large ones).
+//
+// Taking 15 significant digits first, as the general format shows them, makes 1.005 round
+// to 1.01 the way the user reads the number, not to 1.00 the way its binary value would.
+struct TNumberFormat::TDigits
+{
+    static constexpr int Precision = 15;
+
+    char Digits[Precision] = {};
+    int Count = 0;
+    int PointPos = 0;
+
+    explicit TDigits(double magnitude)
+    {
+        if (magnitude == 0)
+            return;
+        char text[32];
+        const auto written = std::to_chars(text, text + sizeof text, magnitude,
+                                           std::chars_format::scientific, Precision - 1);
+        const char* p = text;
+        for (; p != written.ptr && *p != 'e'; ++p) {
+            if (*p != '.')
+                Digits[Count++] = *p;
+        }
+        int exponent = 0;
+        std::from_chars(p + (p[1] == '+' ? 2 : 1), written.ptr, exponent);
+        PointPos = exponent + 1;
+        StripTrailingZeros();
+    }
+
+    bool IsZero() const { return Count == 0; }
+    char At(int index) const { return index >= 0 && index < Count ? Digits[index] : '0'; }
+
+    void StripTrailingZeros()
+    {
+        while (Count > 0 && Digits[Count - 1] == '0')
+            --Count;
+    }
+
+    // Halves go away from zero: the digits are a magnitude, so rounding up is away from 0.
+    void RoundTo(int decimals)
+    {
+        const int keep = PointPos + decimals;
+        if (keep >= Count)
+            return;
+        if (keep < 0) {
+            Count = 0;
+            return;
+        }
+        const bool up = Digits[keep] >= '5';
+        Count = keep;
+        if (up) {
+            int last = keep - 1;
+            while (last >= 0 && Digits[last] == '9')
+                --last;
+            if (last < 0) {
+                Digits[0] = '1';
+                Count = 1;
+                ++PointPos;
+            } else {
+                ++Digits[last];
+                Count = last + 1;
+            }
+        }
+        StripTrailingZeros();
+    }
+};
+
+TNumberFormat::TNumberFormat(QStringView format)
+{
+    qsizetype pos = 0;
+    do {
+        pos = ReadSection(format, pos, FSections[FSectionCount]);
+        ++FSectionCount;
+    } while (pos < format.size() && FSectionCount < int(FSections.size()));
+    // A positive or negative value must show up somewhere; a zero section may be all text.
+    for (int i = 0; i < std::min(FSectionCount, 2); ++i) {
+        if (!FSections[i].Empty && !FSections[i].HasPlaceholders())
+            FValid = false;
+    }
+}
+
+qsizetype TNumberFormat::ReadSection(QStringView format, qsizetype pos, TSection& section)
+{
+    int firstZero = -1;
+    while (pos < format.size() && format.at(pos) != u';') {
+        const QChar c = format.at(pos);
+        section.Empty = false;
+        const qsizetype textStart = section.Text.size();
+        if (IsQuote(c)) {
+            FValid = ReadQuotedText(format, pos, section.Text) && FValid;
+            AddTextElement(section.Elements, section.Text, textStart);
+            continue;
+        }
+        ++pos;
+        if (c == u'0' || c == u'#') {
+            if (section.HasDecimalPoint) {
+                ++section.Decimals;
+                if (c == u'0')
+                    section.MinDecimals = section.Decimals;
+                section.Elements.push_back({TElementKind::FractionDigit});
+            } else {
+                if (c == u'0' && firstZero < 0)
+                    firstZero = section.IntegerPlaceholders;
+                ++section.IntegerPlaceholders;
+                section.Elements.push_back({TElementKind::IntegerDigit});
+            }
+        } else if (c == u'.') {
+            // Only the first point counts; further ones are dropped.
+            if (!section.HasDecimalPoint)
+                section.Elements.push_back({TElementKind::DecimalPoint});
+            section.HasDecimalPoint = true;
+        } else if (c == u',') {
+            section.Grouping = true;
+        } else {
+            section.Text.append(c);
+            AddTextElement(section.Elements, section.Text, textStart);
+        }
+    }
+    section.MinIntegerDigits = firstZero < 0 ? 0 : section.IntegerPlaceholders - firstZero;
+    return pos < format.size() ? pos + 1 : pos;
+}
+
+const TNumberFormat::TSection& TNumberFormat::SectionFor(bool negative, bool zero) const
+{
+    const int index = zero ? 2 : negative ? 1 : 0;
+    return index < FSectionCount && !FSections[index].Empty ? FSections[index] : FSections[0];
+}
+
+QString TNumberFormat::Format(double value) const
+{
+    if (std::isnan(value))
+        return u"NAN"_qs;
+    if (std::isinf(value))
+        return value < 0 ? u"-INF"_qs : u"INF"_qs;
+    const bool negative = value < 0;
+    TDigits digits(std::fabs(value));
+    const TSection* section = &SectionFor(negative, digits.IsZero());
+    if (!section->Empty) {
+        digits.RoundTo(section->Decimals);
+        // A value that rounds to zero reads as zero, without a sign.
+        if (digits.IsZero())
+            section = &SectionFor(false, true);
+    }
+    const bool minus = negative && !digits.IsZero() && section == &FSections[0];
+    return section->Empty ? FormatGeneral(digits, minus) : FormatSection(*section, digits, minus);
+}
+
+QString TNumberFormat::FormatSection(const TSection& section, const TDigits& digits, bool minus)
+{
+    const TRegionalSettings& regional = TRegionalSettings::Current();
+    TOutput out;
+    if (minus)
+        out.append(u'-');
+
+    // The integer digits to show, zero-padded to the minimum; digits beyond the placeholders
+    // all go where the first placeholder stands.
+    const int integerDigits = digits.IsZero() ? 0 : std::max(digits.PointPos, 0);
+    const int shown = std::max(integerDigits, section.MinIntegerDigits);
+    const int padding = shown - integerDigits;
+    const int excess = shown - section.IntegerPlaceholders;
+    const auto appendInteger = [&](int index) {
+        AppendDigit(out, index < padding ? '0' : digits.At(index - padding));
+        const int following = shown - 1 - index;
+        if (section.Grouping && following > 0 && following % 3 == 0)
+            out.append(regional.ThousandSeparator);
+    };
+
+    int fractionShown = section.Decimals;
+    while (fractionShown > section.MinDecimals
+           && digits.At(digits.PointPos + fractionShown - 1) == '0')
+        --fractionShown;
+
+    int integerIndex = 0;
+    int fractionIndex = 0;
+    for (const TElement& element : section.Elements) {
+        switch (element.Kind) {
+        case TElementKind::Text:
+            out.append(section.Text.constData() + element.TextStart, element.TextLength);
+            break;
+        case TElementKind::IntegerDigit:
+            // Placeholder i shows digit excess + i; the first one also shows those before.
+            for (int index = integerIndex == 0 ? 0 : excess + integerIndex;
+                 index <= excess + integerIndex; ++index) {
+                if (index >= 0)
+                    appendInteger(index);
+            }
+            ++integerIndex;
+            break;
+        case TElementKind::DecimalPoint:
+            // With no integer placeholder at all the integer digits stand before the point.
+            for (int index = 0; section.IntegerPlaceholders == 0 && index < shown; ++index)
+                appendInteger(index);
+            if (fractionShown > 0)
+                out.append(regional.DecimalSeparator);
+            break;
+        case TElementKind::FractionDigit:
+            if (fractionIndex < fractionShown)
+                AppendDigit(out, digits.At(digits.PointPos + fractionIndex));
+            ++fractionIndex;
+            break;
+        }
+    }
+    return ToString(out);
+}
+
+// Fixed notation while the integer part has at most 15 digits and the value is at least
+// 0.00001, scientific notation ("1.5E20", "1E-7") otherwise.
+QString TNumberFormat::FormatGeneral(const TDigits& digits, bool minus)
+{
+    const QChar decimalSeparator = TRegionalSettings::Current().DecimalSeparator;
+    TOutput out;
+    if (minus)
+        out.append(u'-');
+    if (digits.IsZero()) {
+        out.append(u'0');
+        return ToString(out);
+    }
+    const bool scientific = digits.PointPos > TDigits::Precision || digits.PointPos < -4;
+    const int pointPos = scientific ? 1 : digits.PointPos;
+    if (pointPos <= 0)
+        out.append(u'0');
+    for (int index = 0; index < pointPos; ++index)
+        AppendDigit(out, digits.At(index));
+    if (digits.Count > pointPos)
+        out.append(decimalSeparator);
+    for (int index = pointPos; index < digits.Count; ++index)
+        AppendDigit(out, digits.At(index));
+    if (scientific) {
+        char exponent[8];
+        const auto written = std::to_chars(exponent, exponent + sizeof exponent, digits.PointPos - 1);
+        out.append(u'E');
+        for (const char* p = exponent; p != written.ptr; ++p)
+            out.append(QChar(char16_t(*p)));
+    }
+    return ToString(out);
+}

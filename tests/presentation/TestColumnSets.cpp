@@ -1,0 +1,426 @@
+#include "presentation/ColumnSets.h"
+#include "presentation/ParsedTransactionColumnNames.h"
+
+#include "model/ParsedAccount.h"
+#include "model/ParsedCategory.h"
+#include "model/ParsedTransaction.h"
+#include "recognize/DayNumbers.h"
+#include "recognize/RegionalSettings.h"
+
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+TDate Day(int year, int month, int day)
+{
+    TDate date = 0;
+    TryEncodeDateTime(year, month, day, 13, 0, 0, 0, date);
+    return date;
+}
+
+QStringList Header(TColumnSets& sets, TColumnSet set)
+{
+    QStringList list;
+    switch (set) {
+    case TColumnSet::Transactions:
+        sets.PopulateHeaderOrRow(list, nullptr);
+        break;
+    case TColumnSet::Categories:
+        sets.PopulateHeaderOrRowCategory(list, nullptr);
+        break;
+    case TColumnSet::Memorized:
+        sets.PopulateHeaderOrRowMemorized(list, nullptr);
+        break;
+    }
+    return list;
+}
+
+QStringList Row(TColumnSets& sets, const TParsedTransaction& T)
+{
+    QStringList list;
+    sets.PopulateHeaderOrRow(list, &T);
+    return list;
+}
+
+QList<int> RightAligned(TColumnSet set)
+{
+    QList<int> positions;
+    for (int i = 0; i < TColumnSets::ColumnCount(set); ++i) {
+        if (TColumnSets::IsRightAligned(set, i))
+            positions.append(i);
+    }
+    return positions;
+}
+
+const QStringList TransactionHeader = {
+    u"Row #"_qs, u"Date"_qs, u"Payee"_qs, u"Amount"_qs, u"In"_qs, u"Out"_qs, u"Balance"_qs,
+    u"Currency"_qs, u"Memo"_qs, u"Check #"_qs, u"Unique Trans. ID"_qs, u"DEBIT/CREDIT"_qs,
+    u"Investment Action"_qs, u"Security ID"_qs, u"Security Name"_qs, u"Ticker"_qs, u"Price"_qs,
+    u"Quantity of Shares"_qs, u"Commission"_qs, u"Trade Date"_qs, u"Sell Type"_qs,
+    u"Buy Type"_qs, u"Initiated"_qs, u"Settle Date"_qs, u"Account #"_qs, u"Account Type"_qs,
+    u"FileName"_qs};
+
+} // namespace
+
+Q_DECLARE_METATYPE(TColumnSet)
+
+class TestColumnSets : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TParsedAccount> FAccount;
+
+    TParsedTransaction* NewTransaction()
+    {
+        return new TParsedTransaction(FAccount.get());
+    }
+
+private slots:
+    void init()
+    {
+        TRegionalSettings::SetCurrent(TRegionalSettings());
+        FAccount = std::make_unique<TParsedAccount>(u"/home/u/statement.qfx"_qs);
+        FAccount->SetAccountID(u"12345"_qs);
+        FAccount->SetAccountRawType(u"CHECKING"_qs);
+        FAccount->SetCurrency(u"USD"_qs);
+    }
+
+    void cleanup()
+    {
+        FAccount.reset();
+        GetColumnNames().Reset();
+    }
+
+    void headers_data()
+    {
+        QTest::addColumn<TColumnSet>("set");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QList<int>>("rightAligned");
+        QTest::newRow("transactions") << TColumnSet::Transactions << TransactionHeader
+                                      << QList<int>{0, 3, 4, 5, 6, 16, 17, 18};
+        QTest::newRow("categories")
+            << TColumnSet::Categories
+            << QStringList{u"Row #"_qs, u"Name"_qs, u"Description"_qs, u"Type"_qs,
+                           u"Budget"_qs, u"Tax"_qs, u"Tax Schedule"_qs}
+            << QList<int>{4};
+        QTest::newRow("memorized")
+            << TColumnSet::Memorized
+            << QStringList{u"Row"_qs, u"Payee"_qs, u"Memo"_qs, u"Amount"_qs, u"Type"_qs}
+            << QList<int>{0, 3};
+    }
+
+    void headers()
+    {
+        QFETCH(TColumnSet, set);
+        QFETCH(QStringList, expected);
+        QFETCH(QList<int>, rightAligned);
+        TColumnSets sets;
+        QCOMPARE(TColumnSets::ColumnCount(set), expected.size());
+        QCOMPARE(Header(sets, set), expected);
+        QCOMPARE(RightAligned(set), rightAligned);
+    }
+
+    void headerDoesNotDependOnTheData()
+    {
+        TColumnSets sets;
+        TParsedTransaction* T = NewTransaction();
+        T->SetPayee(u"Grocer"_qs);
+        T->SetAmount(-3);
+        QCOMPARE(Row(sets, *T).size(), TransactionHeader.size());
+        QCOMPARE(Header(sets, TColumnSet::Transactions), TransactionHeader);
+    }
+
+    void populateEmptiesOnlyTheTransactionList()
+    {
+        TColumnSets sets;
+        QStringList list{u"left over"_qs};
+        sets.PopulateHeaderOrRow(list, nullptr);
+        QCOMPARE(list.size(), 27);
+        QCOMPARE(list.first(), u"Row #"_qs);
+
+        list = QStringList{u"left over"_qs};
+        sets.PopulateHeaderOrRowCategory(list, nullptr);
+        QCOMPARE(list.size(), 8);
+        list = QStringList{u"left over"_qs};
+        sets.PopulateHeaderOrRowMemorized(list, nullptr);
+        QCOMPARE(list.size(), 6);
+        QCOMPARE(list.first(), u"left over"_qs);
+    }
+
+    void columnPositions()
+    {
+        TColumnSets sets;
+        QCOMPARE(sets.ColumnPosition(TTransactionColumn::Amount), TColumnSets::NoPosition);
+        QCOMPARE(sets.ColumnPosition(TCategoryColumn::Budget), TColumnSets::NoPosition);
+        QCOMPARE(sets.ColumnPosition(TMemorizedColumn::Amount), TColumnSets::NoPosition);
+
+        TParsedTransaction* T = NewTransaction();
+        Row(sets, *T);
+        QCOMPARE(sets.ColumnPosition(TTransactionColumn::RowNumber), quint8(0));
+        QCOMPARE(sets.ColumnPosition(TTransactionColumn::Date), quint8(1));
+        QCOMPARE(sets.ColumnPosition(TTransactionColumn::Amount), quint8(3));
+        QCOMPARE(sets.ColumnPosition(TTransactionColumn::Price), quint8(16));
+        QCOMPARE(sets.ColumnPosition(TTransactionColumn::Quantity), quint8(17));
+        QCOMPARE(sets.ColumnPosition(TTransactionColumn::Commission), quint8(18));
+        QCOMPARE(sets.ColumnPosition(TTransactionColumn::FileName), quint8(26));
+        QCOMPARE(sets.ColumnPosition(TCategoryColumn::Budget), TColumnSets::NoPosition);
+
+        Header(sets, TColumnSet::Categories);
+        QCOMPARE(sets.ColumnPosition(TCategoryColumn::RowNumber), quint8(0));
+        QCOMPARE(sets.ColumnPosition(TCategoryColumn::Budget), quint8(4));
+        Header(sets, TColumnSet::Memorized);
+        QCOMPARE(sets.ColumnPosition(TMemorizedColumn::Row), quint8(0));
+        QCOMPARE(sets.ColumnPosition(TMemorizedColumn::Amount), quint8(3));
+    }
+
+    void creationFormats()
+    {
+        TRegionalSettings regional;
+        regional.ShortDateFormat = u"dd.MM.yyyy"_qs;
+        TRegionalSettings::SetCurrent(regional);
+        TColumnSets sets;
+        QCOMPARE(sets.DateFormat(), u"dd.MM.yyyy"_qs);
+        QCOMPARE(sets.CurrencyFormat(), u",0.00;-,0.00"_qs);
+        QCOMPARE(sets.SharesFormat(), u",0.0000;-,0.0000"_qs);
+
+        TParsedTransaction* T = NewTransaction();
+        T->SetDate(Day(2024, 3, 5));
+        T->SetAmount(-1234.5);
+        T->SetQuantity(1500);
+        const QStringList row = Row(sets, *T);
+        QCOMPARE(row[1], u"05.03.2024"_qs);
+        QCOMPARE(row[3], u"-1,234.50"_qs);
+        QCOMPARE(row[17], u"1,500.0000"_qs);
+    }
+
+    void wholeTransactionRow()
+    {
+        TColumnSets sets;
+        sets.SetDateFormat(u"YYYY-MM-DD"_qs);
+        TParsedTransaction* T = NewTransaction();
+        T->SetRow(7);
+        T->SetDate(Day(2024, 3, 5));
+        T->SetPayee(u"Broker"_qs);
+        T->SetAmountOut(1510);
+        T->SetBalance(250.5);
+        T->SetMemo(u"Buy shares"_qs);
+        T->SetCheckNum(u"1001"_qs);
+        T->SetReference(u"FIT-9"_qs);
+        T->SetTransType(u"DEBIT"_qs);
+        T->SetInvestmentAction(u"BUYSTOCK"_qs);
+        T->SetSecurityID(u"037833100"_qs);
+        T->SetSecurityName(u"Example Corp"_qs);
+        T->SetTicker(u"EXC"_qs);
+        T->SetQuantity(10);
+        T->SetCommission(10);
+        T->SetTradeDate(Day(2024, 3, 4));
+        T->SetOptionSellType(u"SELLTOCLOSE"_qs);
+        T->SetOptionBuyType(u"BUYTOOPEN"_qs);
+        T->SetInitiatedDate(Day(2024, 3, 1));
+        T->SetSettleDate(Day(2024, 3, 7));
+
+        const QStringList expected = {
+            u"7"_qs, u"2024-03-05"_qs, u"Broker"_qs, u"-1,510.00"_qs, QString(), u"1,510.00"_qs,
+            u"250.50"_qs, u"USD"_qs, u"Buy shares"_qs, u"1001"_qs, u"FIT-9"_qs, u"DEBIT"_qs,
+            u"BUYSTOCK"_qs, u"037833100"_qs, u"Example Corp"_qs, u"EXC"_qs, u"150.0000"_qs,
+            u"10.0000"_qs, u"10.0000"_qs, u"2024-03-04"_qs, u"SELLTOCLOSE"_qs, u"BUYTOOPEN"_qs,
+            u"2024-03-01"_qs, u"2024-03-07"_qs, u"12345"_qs, u"CHECKING"_qs,
+            u"/home/u/statement.qfx"_qs};
+        QCOMPARE(Row(sets, *T), expected);
+    }
+
+    void blankCells_data()
+    {
+        QTest::addColumn<double>("in");
+        QTest::addColumn<double>("out");
+        QTest::addColumn<double>("balance");
+        QTest::addColumn<bool>("splitPart");
+        QTest::addColumn<TDate>("tradeDate");
+        // Amount, In, Out, Balance, Trade Date, Sell Type, Buy Type.
+        QTest::addColumn<QStringList>("expected");
+
+        const QString none;
+        QTest::newRow("deposit")
+            << 25.0 << 0.0 << 100.0 << false << TDate(0)
+            << QStringList{u"25.00"_qs, u"25.00"_qs, none, u"100.00"_qs, none, none, none};
+        QTest::newRow("zero amount, zero balance shown")
+            << 0.0 << 0.0 << 0.0 << false << TDate(0)
+            << QStringList{none, none, none, u"0.00"_qs, none, none, none};
+        QTest::newRow("withdrawal")
+            << 0.0 << 12.5 << -7.5 << false << TDate(0)
+            << QStringList{u"-12.50"_qs, none, u"12.50"_qs, u"-7.50"_qs, none, none, none};
+        QTest::newRow("in and out")
+            << 30.0 << 10.0 << 5.0 << false << TDate(0)
+            << QStringList{u"20.00"_qs, u"30.00"_qs, u"10.00"_qs, u"5.00"_qs, none, none, none};
+        QTest::newRow("split part hides amount and zero balance")
+            << 0.0 << 10.0 << 0.0 << true << TDate(0)
+            << QStringList{none, none, u"10.00"_qs, none, none, none, none};
+        QTest::newRow("split part shows a balance")
+            << 5.0 << 0.0 << 40.0 << true << TDate(0)
+            << QStringList{none, u"5.00"_qs, none, u"40.00"_qs, none, none, none};
+        QTest::newRow("traded option")
+            << 0.0 << 0.0 << 1.0 << false << Day(2024, 3, 6)
+            << QStringList{none, none, none, u"1.00"_qs, u"2024-03-06"_qs, u"SELLTOCLOSE"_qs,
+                           u"BUYTOOPEN"_qs};
+    }
+
+    void blankCells()
+    {
+        QFETCH(double, in);
+        QFETCH(double, out);
+        QFETCH(double, balance);
+        QFETCH(bool, splitPart);
+        QFETCH(TDate, tradeDate);
+        QFETCH(QStringList, expected);
+
+        TColumnSets sets;
+        sets.SetDateFormat(u"YYYY-MM-DD"_qs);
+        TParsedTransaction* T = NewTransaction();
+        T->SetAmountIn(in);
+        T->SetAmountOut(out);
+        T->SetBalance(balance);
+        T->SetSplitPart(splitPart);
+        T->SetTradeDate(tradeDate);
+        T->SetOptionSellType(u"SELLTOCLOSE"_qs);
+        T->SetOptionBuyType(u"BUYTOOPEN"_qs);
+
+        const QStringList row = Row(sets, *T);
+        const QStringList cells = {row[3], row[4], row[5], row[6], row[19], row[20], row[21]};
+        QCOMPARE(cells, expected);
+        // Nothing else is set, so every other cell but the row number is blank.
+        QCOMPARE(row[0], u"0"_qs);
+        for (int i : {1, 2, 8, 16, 17, 18, 22, 23})
+            QCOMPARE(row[i], QString());
+    }
+
+    void transactionWithoutAccount()
+    {
+        TColumnSets sets;
+        TParsedTransaction T;
+        const QStringList row = Row(sets, T);
+        QCOMPARE(row.size(), 27);
+        QCOMPARE(row[7], QString());
+        QCOMPARE(row[26], QString());
+    }
+
+    void categoryRow_data()
+    {
+        QTest::addColumn<bool>("tax");
+        QTest::addColumn<double>("budget");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("taxed, no budget")
+            << true << 0.0
+            << QStringList{u"3"_qs, u"Auto:Fuel"_qs, u"Fuel"_qs, u"E"_qs, u"0.00"_qs, u"Yes"_qs,
+                           u"Schedule C"_qs};
+        QTest::newRow("untaxed with budget")
+            << false << 1500.0
+            << QStringList{u"3"_qs, u"Auto:Fuel"_qs, u"Fuel"_qs, u"E"_qs, u"1,500.00"_qs,
+                           u"No"_qs, u"Schedule C"_qs};
+    }
+
+    void categoryRow()
+    {
+        QFETCH(bool, tax);
+        QFETCH(double, budget);
+        QFETCH(QStringList, expected);
+        TParsedCategory C;
+        C.SetRow(3);
+        C.SetName(u"Auto:Fuel"_qs);
+        C.SetDescription(u"Fuel"_qs);
+        C.SetTax(tax);
+        C.SetBudget(budget);
+        C.SetTaxSchedule(u"Schedule C"_qs);
+        TColumnSets sets;
+        QStringList list;
+        sets.PopulateHeaderOrRowCategory(list, &C);
+        QCOMPARE(list, expected);
+    }
+
+    void memorizedRow_data()
+    {
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("zero amount shown")
+            << 0.0
+            << QStringList{u"2"_qs, u"Rent"_qs, u"Monthly"_qs, u"0.00"_qs, u"Payment"_qs};
+        QTest::newRow("negative amount")
+            << -800.0
+            << QStringList{u"2"_qs, u"Rent"_qs, u"Monthly"_qs, u"-800.00"_qs, u"Payment"_qs};
+    }
+
+    void memorizedRow()
+    {
+        QFETCH(double, amount);
+        QFETCH(QStringList, expected);
+        TParsedTransaction M;
+        M.SetRow(2);
+        M.SetPayee(u"Rent"_qs);
+        M.SetMemo(u"Monthly"_qs);
+        M.SetAmount(amount);
+        M.SetTransType(u"Payment"_qs);
+        TColumnSets sets;
+        QStringList list;
+        sets.PopulateHeaderOrRowMemorized(list, &M);
+        QCOMPARE(list, expected);
+    }
+
+    void formatChangesReachNewRowsOnly()
+    {
+        TColumnSets sets;
+        TParsedTransaction* T = NewTransaction();
+        T->SetDate(Day(2024, 3, 5));
+        T->SetAmount(-12.5);
+        T->SetPrice(3.25);
+        const QStringList before = Row(sets, *T);
+
+        sets.SetCurrencyFormat(u"0.00;(0.00)"_qs);
+        sets.SetSharesFormat(u"0.00"_qs);
+        sets.SetDateFormat(u"#YYYY-MM-DD#"_qs);
+        QCOMPARE(sets.CurrencyFormat(), u"0.00;(0.00)"_qs);
+        QCOMPARE(sets.SharesFormat(), u"0.00"_qs);
+        QCOMPARE(sets.DateFormat(), u"#YYYY-MM-DD#"_qs);
+        const QStringList after = Row(sets, *T);
+
+        QCOMPARE(before[3], u"-12.50"_qs);
+        QCOMPARE(before[16], u"3.2500"_qs);
+        QCOMPARE(after[1], u"#2024-03-05#"_qs);
+        QCOMPARE(after[3], u"(12.50)"_qs);
+        QCOMPARE(after[5], u"12.50"_qs);
+        QCOMPARE(after[16], u"3.25"_qs);
+    }
+
+    void translatedHeaders()
+    {
+        TParsedTransactionColumnNames& names = GetColumnNames();
+        QVERIFY(names.Translate(10017, u"Zeile #"_qs));
+        QVERIFY(names.Translate(10053, u"Unique Transaction ID"_qs));
+        QVERIFY(names.Translate(10312, u"Wertpapier-ID"_qs));
+        TColumnSets sets;
+        const QStringList transactions = Header(sets, TColumnSet::Transactions);
+        QCOMPARE(transactions[0], u"Zeile #"_qs);
+        QCOMPARE(transactions[10], u"Unique Transaction ID"_qs);
+        QCOMPARE(transactions[13], u"Wertpapier-ID"_qs);
+        QCOMPARE(Header(sets, TColumnSet::Categories)[0], u"Zeile #"_qs);
+        QCOMPARE(Header(sets, TColumnSet::Memorized)[0], u"Row"_qs);
+
+        names.Reset();
+        QCOMPARE(Header(sets, TColumnSet::Transactions), TransactionHeader);
+    }
+
+    void untranslatableIds()
+    {
+        TParsedTransactionColumnNames names;
+        QVERIFY(!names.Translate(0, u"x"_qs));
+        QVERIFY(!names.Translate(10003, u"x"_qs));
+        QVERIFY(!names.Translate(10018, u"x"_qs));
+        QCOMPARE(names.Text(TColumnName::Row), u"Row"_qs);
+        QCOMPARE(names.Text(TColumnName::TradeDate), u"Trade Date"_qs);
+        QCOMPARE(names.Text(TColumnName::Tax), u"Tax"_qs);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestColumnSets)
+#include "TestColumnSets.moc"
