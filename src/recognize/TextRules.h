@@ -11,4 +11,6 @@ inline bool IsBlank(QChar c)
 }
 
 QStringView TrimBlank(QStringView text);
+// The text up to its first line break (CR or LF), or all of it.
+QStringView FirstLine(QStringView text);
 QString AsciiUpper(QStringView text);
