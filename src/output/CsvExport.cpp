@@ -31,7 +31,7 @@ bool SaveLines(const QString& fileName, TItemListModel& list, const TCSVOptions&
     }
     if (WriteCSVLines(fileName, lines))
         return true;
-    ShowMessageBox(CannotSaveText());
+    ShowMessageBox(CannotSaveText(), MB_OK);
     return false;
 }
 

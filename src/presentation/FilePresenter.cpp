@@ -350,7 +350,7 @@ void TParsedFilePresenter::ShowError(const QString& text)
     if (FOutlets.Error)
         FOutlets.Error(text);
     else
-        ShowMessageBox(text);
+        ShowMessageBox(text, MB_OK | MB_ICONERROR);
 }
 
 TParsedFilePresenter& FilePresenter()

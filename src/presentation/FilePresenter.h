@@ -16,15 +16,15 @@
 // nothing. Every outlet may stay empty.
 struct TPresenterOutlets
 {
-    std::function<void(const QString& text)> Status;
-    std::function<void(const TTextLines& lines)> Source;
+    std::function<void(const QString& text)> Status = {};
+    std::function<void(const TTextLines& lines)> Source = {};
     // A failure the user must be told about ("Cannot open the file"). Empty: the system
     // message box.
-    std::function<void(const QString& text)> Error;
+    std::function<void(const QString& text)> Error = {};
     // After a load: the view widens its columns (AdjustedColumnWidth gives the rule).
-    std::function<void(TItemListModel& model)> AdjustColumnWidths;
+    std::function<void(TItemListModel& model)> AdjustColumnWidths = {};
     // Drives the loading dialog; False means "cancel". Empty: always go on.
-    std::function<bool(int loadmode, int progress)> Progress;
+    std::function<bool(int loadmode, int progress)> Progress = {};
 };
 
 // Loads statement files into the three lists (transactions, QIF categories, QIF memorized

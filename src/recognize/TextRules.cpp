@@ -11,6 +11,15 @@ QStringView TrimBlank(QStringView text)
     return text.mid(begin, end - begin);
 }
 
+QStringView FirstLine(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\r' || text[i] == u'\n')
+            return text.first(i);
+    }
+    return text;
+}
+
 QString AsciiUpper(QStringView text)
 {
     QString result = text.toString();

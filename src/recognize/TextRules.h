@@ -11,6 +11,8 @@ inline bool IsBlank(QChar c)
 }
 
 QStringView TrimBlank(QStringView text);
+// The text up to its first line break (CR or LF), or all of it.
+QStringView FirstLine(QStringView text);
 QString AsciiUpper(QStringView text);
 
 // Whether AsciiUpper(text) begins with, or equals, an upper-case word; nothing is copied.

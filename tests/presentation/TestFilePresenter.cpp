@@ -1,0 +1,193 @@
+#include "model/ParsedAccount.h"
+#include "presentation/FilePresenter.h"
+
+#include <QAbstractItemModelTester>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+QString Fixture(const QString& name)
+{
+    return QStringLiteral(RAVELLE_TEST_DATA "/") + name;
+}
+
+QStringList Column(const TItemListModel& model, int column)
+{
+    QStringList cells;
+    for (int row = 0; row < model.rowCount(); ++row)
+        cells.append(model.data(model.index(row, column)).toString());
+    return cells;
+}
+
+} // namespace
+
+class TestFilePresenter : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TParsedFilePresenter> FPresenter;
+    std::vector<std::unique_ptr<QAbstractItemModelTester>> FTesters;
+    QStringList FStatus;
+    QStringList FErrors;
+
+    TParsedFilePresenter& Presenter() { return *FPresenter; }
+    int Position(TTransactionColumn column) { return Presenter().Columns().ColumnPosition(column); }
+
+private slots:
+    void init()
+    {
+        FPresenter = std::make_unique<TParsedFilePresenter>();
+        FStatus.clear();
+        FErrors.clear();
+        FPresenter->Init({.Status = [this](const QString& s) { FStatus.append(s); },
+                          .Error = [this](const QString& s) { FErrors.append(s); }});
+        for (TItemListModel* model : {&Presenter().Transactions(), &Presenter().Categories(),
+                                      &Presenter().Memorized()})
+            FTesters.push_back(std::make_unique<QAbstractItemModelTester>(
+                model, QAbstractItemModelTester::FailureReportingMode::QtTest));
+    }
+
+    void cleanup()
+    {
+        FTesters.clear();
+        FPresenter.reset();
+        // The accounts outlive the lists; free them so tests start from nothing.
+        while (ParsedAccountList::Count() > 0)
+            delete ParsedAccountList::Accounts().last();
+    }
+
+    void splitPartsFollowTheirParent()
+    {
+        Presenter().ShowFile(Fixture(u"qif/bank-splits.qif"_qs), QString(), 0);
+        TItemListModel& list = Presenter().Transactions();
+        QCOMPARE(list.rowCount(), 6);
+        QCOMPARE(Column(list, Position(TTransactionColumn::RowNumber)),
+                 (QStringList{u"1"_qs, u"2"_qs, u"3"_qs, u"4"_qs, u"5"_qs, u"6"_qs}));
+        const TParsedTransaction* parent = list.Item(1).Transaction();
+        QVERIFY(parent->SplitParent());
+        for (int row : {2, 3}) {
+            const TParsedTransaction* part = list.Item(row).Transaction();
+            QVERIFY(part->SplitPart());
+            QCOMPARE(part->Date(), parent->Date());
+            QCOMPARE(part->Payee(), parent->Payee());
+        }
+        QCOMPARE(list.data(list.index(0, 0), Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
+        QCOMPARE(Presenter().LoadList(), QStringList{u"6"_qs});
+        QVERIFY(FStatus.isEmpty());
+    }
+
+    void loadHistoryAndUndo()
+    {
+        const QString checking = Fixture(u"ofx/checking-sgml.ofx"_qs);
+        const QString twoStatements = Fixture(u"ofx/two-statements.ofx"_qs);
+        Presenter().ShowFile(checking, QString(), 0);
+        Presenter().ShowFile(twoStatements, QString(), 0);
+        QCOMPARE(Presenter().LoadList(), (QStringList{u"3"_qs, u"6"_qs}));
+        QCOMPARE(Column(Presenter().Transactions(), Position(TTransactionColumn::RowNumber)).last(), u"6"_qs);
+
+        Presenter().ResetToPreviousState();
+        QCOMPARE(Presenter().Transactions().rowCount(), 3);
+        Presenter().ResetToPreviousState();
+        QCOMPARE(Presenter().Transactions().rowCount(), 0);
+        QVERIFY(Presenter().LoadList().isEmpty());
+    }
+
+    void clearingKeepsTheHistory()
+    {
+        Presenter().ShowFile(Fixture(u"qif/bank-splits.qif"_qs), QString(), 0);
+        Presenter().ClearListView(nullptr, 0);
+        Presenter().ShowFile(Fixture(u"ofx/checking-sgml.ofx"_qs), QString(), 0);
+        QCOMPARE(Presenter().LoadList(), (QStringList{u"6"_qs, u"3"_qs}));
+        Presenter().ResetToPreviousState(); // the list holds 3, fewer than the 6 recorded
+        QCOMPARE(Presenter().Transactions().rowCount(), 3);
+    }
+
+    void categoriesOnlyAddNoHistory()
+    {
+        Presenter().ShowFile(Fixture(u"qif/categories.qif"_qs), QString(), 0);
+        QVERIFY(Presenter().Categories().rowCount() > 0);
+        QCOMPARE(Presenter().Transactions().rowCount(), 0);
+        QVERIFY(Presenter().LoadList().isEmpty());
+        QCOMPARE(FStatus, QStringList{u"The file is loaded, but no bank or credit card transactions are found."_qs});
+    }
+
+    void unreadableAndUnknownFiles()
+    {
+        QTemporaryDir dir;
+        Presenter().ShowFile(dir.filePath(u"missing.ofx"_qs), QString(), 0);
+        Presenter().ShowFile(dir.path(), QString(), 0);
+        QCOMPARE(FErrors, (QStringList{u"Cannot open the file"_qs, u"Cannot open the file"_qs}));
+        QVERIFY(FStatus.isEmpty());
+
+        Presenter().ShowFile(Fixture(u"qif/bank-splits.qif"_qs).replace(u".qif"_qs, u".txt"_qs), QString(), 0);
+        QCOMPARE(FErrors.size(), 3); // no such file either
+        QTemporaryDir other;
+        const QString text = other.filePath(u"statement.txt"_qs);
+        QVERIFY(QFile::copy(Fixture(u"qif/bank-splits.qif"_qs), text));
+        Presenter().ShowFile(text, QString(), 0);
+        QCOMPARE(FStatus.size(), 1); // a QIF file under another extension is not read
+        QCOMPARE(Presenter().Transactions().rowCount(), 0);
+    }
+
+    void sorting()
+    {
+        Presenter().ShowFile(Fixture(u"ofx/checking-sgml.ofx"_qs), QString(), 0);
+        Presenter().ShowFile(Fixture(u"ofx/two-statements.ofx"_qs), QString(), 0);
+        Presenter().ShowFile(Fixture(u"ofx/investment-seclist.ofx"_qs), QString(), 0);
+        TItemListModel& list = Presenter().Transactions();
+        QCOMPARE(list.rowCount(), 9);
+
+        const int amount = Position(TTransactionColumn::Amount);
+        list.sort(amount, Qt::AscendingOrder);
+        QCOMPARE(list.Item(0).Transaction()->Amount(), -1507.45);
+        QCOMPARE(list.Item(8).Transaction()->Amount(), 1500.0);
+        list.sort(amount, Qt::DescendingOrder);
+        QCOMPARE(list.Item(0).Transaction()->Amount(), 1500.0);
+        QCOMPARE(list.SortColumn(), amount);
+
+        // Row numbers sort as numbers: 9 before 10 would fail as text; here 2 before 10.
+        const int rowNumber = Position(TTransactionColumn::RowNumber);
+        list.sort(rowNumber, Qt::AscendingOrder);
+        QStringList rows = Column(list, rowNumber);
+        QCOMPARE(rows.first(), u"1"_qs);
+        QCOMPARE(rows.last(), u"9"_qs);
+
+        const int payee = Position(TTransactionColumn::Payee);
+        list.sort(payee, Qt::AscendingOrder);
+        QStringList payees = Column(list, payee);
+        QStringList sorted = payees;
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+        QCOMPARE(payees, sorted);
+    }
+
+    void memorizedSortsByPayeeText()
+    {
+        Presenter().ShowFile(Fixture(u"qif/memorized.qif"_qs), QString(), 0);
+        TItemListModel& list = Presenter().Memorized();
+        QVERIFY(list.rowCount() >= 2);
+        const int payee = Presenter().Columns().ColumnPosition(TMemorizedColumn::Payee);
+        list.sort(payee, Qt::DescendingOrder);
+        const QStringList payees = Column(list, payee);
+        for (int i = 1; i < payees.size(); ++i)
+            QVERIFY(payees[i - 1].compare(payees[i], Qt::CaseInsensitive) >= 0);
+    }
+
+    void checkBoxesAndSecurityDetails()
+    {
+        Presenter().ShowFile(Fixture(u"ofx/investment-seclist.ofx"_qs), QString(), 0);
+        TItemListModel& list = Presenter().Transactions();
+        QVERIFY(list.setData(list.index(1, 0), Qt::Unchecked, Qt::CheckStateRole));
+        QVERIFY(!list.Item(1).Checked());
+        // Listed by identifier only: the identifier read from the file stays.
+        QCOMPARE(list.Item(0).Transaction()->SecurityID(), u"123456789"_qs);
+        QCOMPARE(list.data(list.index(0, Position(TTransactionColumn::Ticker))).toString(), u"ACME"_qs);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFilePresenter)
+#include "TestFilePresenter.moc"
