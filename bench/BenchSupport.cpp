@@ -2,9 +2,12 @@
 
 #include <QFile>
 
+#include <jemalloc/jemalloc.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 
 TTextLines BenchSupport::ReadLines(const QString& fileName, qint64& bytes)
@@ -32,4 +35,58 @@ double BenchSupport::PeakMemoryMiB()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / 1024.0;
+}
+
+double BenchSupport::CurrentMemoryMiB()
+{
+    // The second field of statm is the resident page count.
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    long size = 0;
+    long resident = 0;
+    if (statm) {
+        if (std::fscanf(statm, "%ld %ld", &size, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+double BenchSupport::HeapAllocatedMiB()
+{
+    // The statistics are a snapshot taken at the last epoch change.
+    uint64_t epoch = 1;
+    size_t length = sizeof epoch;
+    mallctl("epoch", &epoch, &length, &epoch, length);
+    size_t allocated = 0;
+    length = sizeof allocated;
+    if (mallctl("stats.allocated", &allocated, &length, nullptr, 0) != 0)
+        return 0;
+    return double(allocated) / (1024.0 * 1024.0);
+}
+
+namespace {
+
+double ProcessCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+} // namespace
+
+void BenchSupport::TStopwatch::Restart()
+{
+    FWall.start();
+    FCpuStart = ProcessCpuSeconds();
+}
+
+double BenchSupport::TStopwatch::WallSeconds() const
+{
+    return Seconds(FWall.nsecsElapsed());
+}
+
+double BenchSupport::TStopwatch::CpuSeconds() const
+{
+    return ProcessCpuSeconds() - FCpuStart;
 }

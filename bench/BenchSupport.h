@@ -2,6 +2,7 @@
 
 #include "readers/TextLines.h"
 
+#include <QElapsedTimer>
 #include <QString>
 
 #include <cstdint>
@@ -14,6 +15,27 @@ TTextLines ReadLines(const QString& fileName, qint64& bytes);
 double Seconds(qint64 nanoseconds);
 // The process's peak resident memory so far, in MiB.
 double PeakMemoryMiB();
+// The process's resident memory now, in MiB.
+double CurrentMemoryMiB();
+// Bytes the allocator has handed out and not yet taken back: what live objects occupy,
+// without the allocator's spare pages or the ones it has not yet returned.
+double HeapAllocatedMiB();
+
+// Wall-clock and processor time since construction or the last Restart. On a machine
+// shared with other work the processor time is the steadier figure: it leaves out the time
+// that other programs held the cores.
+class TStopwatch
+{
+public:
+    TStopwatch() { Restart(); }
+    void Restart();
+    double WallSeconds() const;
+    double CpuSeconds() const;
+
+private:
+    QElapsedTimer FWall;
+    double FCpuStart = 0;
+};
 
 // A small fixed-seed generator, so that files never depend on the library's random engine.
 class TRandom
