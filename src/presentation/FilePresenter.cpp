@@ -18,16 +18,6 @@ QString NoTransactionsText()
     return u"The file is loaded, but no bank or credit card transactions are found."_qs; // id 10027
 }
 
-int Sign(double difference)
-{
-    return (difference > 0) - (difference < 0);
-}
-
-int Direction(Qt::SortOrder order)
-{
-    return order == Qt::AscendingOrder ? 1 : -1;
-}
-
 int LastCount(const QStringList& history)
 {
     return history.isEmpty() ? 0 : history.last().toInt();
@@ -58,18 +48,15 @@ TParsedFilePresenter::TParsedFilePresenter()
     : FTransactions(
           TColumnSets::ColumnCount(TColumnSet::Transactions),
           [](int column) { return TColumnSets::IsRightAligned(TColumnSet::Transactions, column); },
-          [this](const TListItem& a, const TListItem& b, int column, Qt::SortOrder order,
-                 bool& doDefault) { return CompareItems(a, b, column, order, doDefault); }),
+          [this](const TListItem& item, int column) { return TransactionSortKey(item, column); }),
       FCategories(
           TColumnSets::ColumnCount(TColumnSet::Categories),
           [](int column) { return TColumnSets::IsRightAligned(TColumnSet::Categories, column); },
-          [this](const TListItem& a, const TListItem& b, int column, Qt::SortOrder order,
-                 bool& doDefault) { return CompareCategoryItems(a, b, column, order, doDefault); }),
+          [this](const TListItem& item, int column) { return CategorySortKey(item, column); }),
       FMemorized(
           TColumnSets::ColumnCount(TColumnSet::Memorized),
           [](int column) { return TColumnSets::IsRightAligned(TColumnSet::Memorized, column); },
-          [this](const TListItem& a, const TListItem& b, int column, Qt::SortOrder order,
-                 bool& doDefault) { return CompareMemorizedItems(a, b, column, order, doDefault); })
+          [this](const TListItem& item, int column) { return MemorizedSortKey(item, column); })
 {
     FCategories.SetSortIndicator(0, Qt::AscendingOrder);
     FMemorized.SetSortIndicator(0, Qt::AscendingOrder);
@@ -280,63 +267,75 @@ int TParsedFilePresenter::AdjustedColumnWidth(int fittedWidth, int headerTextWid
     return std::max(fittedWidth, headerTextWidth + 30);
 }
 
+TItemListModel::TSortKey TParsedFilePresenter::TransactionSortKey(const TListItem& Item,
+                                                                  int Column) const
+{
+    const TParsedTransaction* T = Item.Transaction();
+    if (!T)
+        return TSortKey::None();
+    auto at = [&](TTransactionColumn column) { return FColumns.ColumnPosition(column) == Column; };
+    if (at(TTransactionColumn::RowNumber))
+        return TSortKey::ByNumber(T->Row());
+    if (at(TTransactionColumn::Date))
+        return TSortKey::ByNumber(T->Date());
+    if (at(TTransactionColumn::Amount))
+        return TSortKey::ByNumber(T->Amount());
+    if (at(TTransactionColumn::Price))
+        return TSortKey::ByNumber(T->Price());
+    if (at(TTransactionColumn::Quantity))
+        return TSortKey::ByNumber(T->Quantity());
+    if (at(TTransactionColumn::Commission))
+        return TSortKey::ByNumber(T->Commission());
+    return TSortKey::ByText();
+}
+
+TItemListModel::TSortKey TParsedFilePresenter::CategorySortKey(const TListItem& Item,
+                                                               int Column) const
+{
+    const TParsedCategory* C = Item.Category();
+    if (!C)
+        return TSortKey::None();
+    if (FColumns.ColumnPosition(TCategoryColumn::RowNumber) == Column)
+        return TSortKey::ByNumber(C->Row());
+    if (FColumns.ColumnPosition(TCategoryColumn::Budget) == Column)
+        return TSortKey::ByNumber(C->Budget());
+    return TSortKey::ByText();
+}
+
+TItemListModel::TSortKey TParsedFilePresenter::MemorizedSortKey(const TListItem& Item,
+                                                                int Column) const
+{
+    const TParsedTransaction* M = Item.Transaction();
+    if (!M)
+        return TSortKey::None();
+    if (FColumns.ColumnPosition(TMemorizedColumn::Row) == Column)
+        return TSortKey::ByNumber(M->Row());
+    if (FColumns.ColumnPosition(TMemorizedColumn::Amount) == Column)
+        return TSortKey::ByNumber(M->Amount());
+    return TSortKey::ByText();
+}
+
 int TParsedFilePresenter::CompareItems(const TListItem& Item1, const TListItem& Item2,
                                        int Column, Qt::SortOrder order, bool& DoDefault) const
 {
-    const TParsedTransaction* a = Item1.Transaction();
-    const TParsedTransaction* b = Item2.Transaction();
-    if (!a || !b)
-        return 0;
-    const int factor = Direction(order);
-    auto at = [&](TTransactionColumn column) { return FColumns.ColumnPosition(column) == Column; };
-    if (at(TTransactionColumn::RowNumber))
-        return factor * Sign(a->Row() - b->Row());
-    if (at(TTransactionColumn::Date))
-        return factor * Sign(a->Date() - b->Date());
-    if (at(TTransactionColumn::Amount))
-        return factor * Sign(a->Amount() - b->Amount());
-    if (at(TTransactionColumn::Price))
-        return factor * Sign(a->Price() - b->Price());
-    if (at(TTransactionColumn::Quantity))
-        return factor * Sign(a->Quantity() - b->Quantity());
-    if (at(TTransactionColumn::Commission))
-        return factor * Sign(a->Commission() - b->Commission());
-    DoDefault = true;
-    return 0;
+    return TItemListModel::CompareKeys(TransactionSortKey(Item1, Column),
+                                       TransactionSortKey(Item2, Column), order, DoDefault);
 }
 
 int TParsedFilePresenter::CompareCategoryItems(const TListItem& Item1, const TListItem& Item2,
                                                int Column, Qt::SortOrder order,
                                                bool& DoDefault) const
 {
-    const TParsedCategory* a = Item1.Category();
-    const TParsedCategory* b = Item2.Category();
-    if (!a || !b)
-        return 0;
-    const int factor = Direction(order);
-    if (FColumns.ColumnPosition(TCategoryColumn::RowNumber) == Column)
-        return factor * Sign(a->Row() - b->Row());
-    if (FColumns.ColumnPosition(TCategoryColumn::Budget) == Column)
-        return factor * Sign(a->Budget() - b->Budget());
-    DoDefault = true;
-    return 0;
+    return TItemListModel::CompareKeys(CategorySortKey(Item1, Column),
+                                       CategorySortKey(Item2, Column), order, DoDefault);
 }
 
 int TParsedFilePresenter::CompareMemorizedItems(const TListItem& Item1, const TListItem& Item2,
                                                 int Column, Qt::SortOrder order,
                                                 bool& DoDefault) const
 {
-    const TParsedTransaction* a = Item1.Transaction();
-    const TParsedTransaction* b = Item2.Transaction();
-    if (!a || !b)
-        return 0;
-    const int factor = Direction(order);
-    if (FColumns.ColumnPosition(TMemorizedColumn::Row) == Column)
-        return factor * Sign(a->Row() - b->Row());
-    if (FColumns.ColumnPosition(TMemorizedColumn::Amount) == Column)
-        return factor * Sign(a->Amount() - b->Amount());
-    DoDefault = true;
-    return 0;
+    return TItemListModel::CompareKeys(MemorizedSortKey(Item1, Column),
+                                       MemorizedSortKey(Item2, Column), order, DoDefault);
 }
 
 void TParsedFilePresenter::SetStatusBar(const QString& s)

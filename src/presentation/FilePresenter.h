@@ -79,8 +79,8 @@ public:
     // text fits with 30 pixels to spare.
     static int AdjustedColumnWidth(int fittedWidth, int headerTextWidth);
 
-    // Comparisons behind the lists' sorting. A result of 0 with doDefault set asks for the
-    // default comparison of the cell texts.
+    // Comparisons behind the lists' sorting, made from the rows' sort keys below. A result
+    // of 0 with doDefault set asks for the default comparison of the cell texts.
     int CompareItems(const TListItem& Item1, const TListItem& Item2, int Column,
                      Qt::SortOrder order, bool& DoDefault) const;
     int CompareCategoryItems(const TListItem& Item1, const TListItem& Item2, int Column,
@@ -91,6 +91,13 @@ public:
     void SetStatusBar(const QString& s);
 
 private:
+    using TSortKey = TItemListModel::TSortKey;
+
+    // Numeric columns sort by their values, the others by their texts; a row without the
+    // list's kind of object has no order.
+    TSortKey TransactionSortKey(const TListItem& Item, int Column) const;
+    TSortKey CategorySortKey(const TListItem& Item, int Column) const;
+    TSortKey MemorizedSortKey(const TListItem& Item, int Column) const;
     void AddTransactionItem(TParsedTransaction* T);
     void FillTransactionItem(int row);
     void ShowError(const QString& text);

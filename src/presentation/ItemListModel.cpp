@@ -1,15 +1,68 @@
 #include "presentation/ItemListModel.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <numeric>
 
+namespace {
+
+int Sign(double difference)
+{
+    return (difference > 0) - (difference < 0);
+}
+
+// A text with its first eight units as the default comparison sees them when they are
+// ASCII: letters folded to lower case, packed so that comparing two keys compares those
+// units, a shorter text padded with zeros. Where both keys are ASCII and differ, they
+// decide exactly as the full comparison would, without reading the texts: sorting a
+// million distinct references then costs integer comparisons rather than folding the
+// same leading digits again and again.
+class TDistinctText
+{
+public:
+    explicit TDistinctText(QStringView text) : FText(text)
+    {
+        for (qsizetype i = 0; i < 8; ++i) {
+            const char16_t unit = i < text.size() ? text[i].unicode() : 0;
+            FAscii = FAscii && unit < 0x80;
+            FKey = FKey << 8 | (unit >= u'A' && unit <= u'Z' ? unit - u'A' + u'a' : unit & 0xFF);
+        }
+    }
+
+    int Compare(const TDistinctText& other) const
+    {
+        if (FAscii && other.FAscii && FKey != other.FKey)
+            return FKey < other.FKey ? -1 : 1;
+        return FText.compare(other.FText, Qt::CaseInsensitive);
+    }
+
+private:
+    QStringView FText;
+    quint64 FKey = 0;
+    bool FAscii = true;
+};
+
+} // namespace
+
 TItemListModel::TItemListModel(int columnCount, std::function<bool(int column)> rightAligned,
-                               TComparer comparer, QObject* parent)
+                               TSortKeyOf sortKeyOf, QObject* parent)
     : QAbstractTableModel(parent),
       FColumnCount(columnCount),
       FRightAligned(std::move(rightAligned)),
-      FComparer(std::move(comparer))
+      FSortKeyOf(std::move(sortKeyOf))
 {
+}
+
+int TItemListModel::CompareKeys(const TSortKey& key1, const TSortKey& key2, Qt::SortOrder order,
+                                bool& doDefault)
+{
+    if (key1.Kind == TSortKey::TKind::Unordered || key2.Kind == TSortKey::TKind::Unordered)
+        return 0;
+    if (key1.Kind == TSortKey::TKind::Number && key2.Kind == TSortKey::TKind::Number)
+        return (order == Qt::AscendingOrder ? 1 : -1) * Sign(key1.Number - key2.Number);
+    doDefault = true;
+    return 0;
 }
 
 TItemListModel::~TItemListModel() = default;
@@ -142,23 +195,77 @@ QVariant TItemListModel::headerData(int section, Qt::Orientation orientation, in
     return {};
 }
 
+// Each row's key is taken once, so that the comparisons read a compact array instead of
+// following every row to its object and its texts: a million rows take about 20 million
+// comparisons.
 std::vector<int> TItemListModel::SortedRows(int column, Qt::SortOrder order) const
 {
-    std::vector<int> rows(FItems.size());
-    std::iota(rows.begin(), rows.end(), 0);
+    struct TRow
+    {
+        TSortKey Key;
+        int TextRank;
+        int Row;
+    };
+    std::vector<TRow> rows(FItems.size());
+    bool byText = false;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const TSortKey key = FSortKeyOf ? FSortKeyOf(FItems[i], column) : TSortKey::ByText();
+        byText = byText || key.Kind == TSortKey::TKind::Text;
+        rows[i] = {key, 0, int(i)};
+    }
+    if (byText) {
+        const std::vector<int> ranks = TextRanks(column);
+        for (size_t i = 0; i < rows.size(); ++i)
+            rows[i].TextRank = ranks[i];
+    }
     const int direction = order == Qt::AscendingOrder ? 1 : -1;
-    std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
-        const TListItem& first = FItems[size_t(a)];
-        const TListItem& second = FItems[size_t(b)];
+    std::stable_sort(rows.begin(), rows.end(), [&](const TRow& first, const TRow& second) {
         bool doDefault = false;
-        int result = FComparer ? FComparer(first, second, column, order, doDefault) : 0;
-        if (doDefault || !FComparer)
-            result = direction
-                     * first.Captions().At(column).compare(second.Captions().At(column),
-                                                           Qt::CaseInsensitive);
+        const int result = CompareKeys(first.Key, second.Key, order, doDefault);
+        if (doDefault)
+            return direction * (first.TextRank - second.TextRank) < 0;
         return result < 0;
     });
-    return rows;
+    std::vector<int> sorted(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        sorted[i] = rows[i].Row;
+    return sorted;
+}
+
+// The rank of every row's cell text in the default comparison; texts that compare equal
+// share a rank, so comparing ranks is comparing texts. Statement columns repeat a few texts
+// (payees, account numbers, types) many times: only the distinct texts are compared.
+std::vector<int> TItemListModel::TextRanks(int column) const
+{
+    QHash<QStringView, int> indexOf;
+    std::vector<TDistinctText> distinct;
+    std::vector<int> ranks(FItems.size());
+    for (size_t i = 0; i < FItems.size(); ++i) {
+        const QStringView text = FItems[i].Captions().At(column);
+        auto found = indexOf.constFind(text);
+        if (found == indexOf.constEnd()) {
+            found = indexOf.insert(text, int(distinct.size()));
+            distinct.push_back(TDistinctText(text));
+        }
+        ranks[i] = found.value();
+    }
+    const auto compare = [&](int first, int second) {
+        return distinct[size_t(first)].Compare(distinct[size_t(second)]);
+    };
+    std::vector<int> byText(distinct.size());
+    std::iota(byText.begin(), byText.end(), 0);
+    std::sort(byText.begin(), byText.end(),
+              [&](int first, int second) { return compare(first, second) < 0; });
+    std::vector<int> rankOf(distinct.size());
+    int rank = 0;
+    for (size_t i = 0; i < byText.size(); ++i) {
+        if (i > 0 && compare(byText[i - 1], byText[i]) != 0)
+            ++rank;
+        rankOf[size_t(byText[i])] = rank;
+    }
+    for (int& textRank : ranks)
+        textRank = rankOf[size_t(textRank)];
+    return ranks;
 }
 
 void TItemListModel::sort(int column, Qt::SortOrder order)

@@ -19,13 +19,29 @@ class TItemListModel : public QAbstractTableModel
     Q_OBJECT
 
 public:
-    // Compares two rows by a column; a result of 0 with doDefault set asks for the default
-    // comparison: the cell texts without regard to letter case, in the column's direction.
-    using TComparer = std::function<int(const TListItem& item1, const TListItem& item2,
-                                        int column, Qt::SortOrder order, bool& doDefault)>;
+    // How one row sorts by a column: by a number, by its cell text (the default comparison:
+    // without regard to letter case), or not at all, which makes it equal to every row.
+    struct TSortKey
+    {
+        enum class TKind : quint8 { Number, Text, Unordered };
+        TKind Kind = TKind::Text;
+        double Number = 0;
 
+        static TSortKey ByNumber(double value) { return {TKind::Number, value}; }
+        static TSortKey ByText() { return {TKind::Text, 0}; }
+        static TSortKey None() { return {TKind::Unordered, 0}; }
+    };
+    using TSortKeyOf = std::function<TSortKey(const TListItem& item, int column)>;
+
+    // Compares two rows by their keys in the column's direction. Two numbers compare as
+    // numbers; a row without order compares equal; otherwise doDefault is set and the
+    // result is 0: the cell texts decide.
+    static int CompareKeys(const TSortKey& key1, const TSortKey& key2, Qt::SortOrder order,
+                           bool& doDefault);
+
+    // Without sortKeyOf every column sorts by its cell texts.
     TItemListModel(int columnCount, std::function<bool(int column)> rightAligned,
-                   TComparer comparer, QObject* parent = nullptr);
+                   TSortKeyOf sortKeyOf, QObject* parent = nullptr);
     ~TItemListModel() override;
 
     void SetHeader(const QStringList& captions);
@@ -59,12 +75,13 @@ public:
 
 private:
     std::vector<int> SortedRows(int column, Qt::SortOrder order) const;
+    std::vector<int> TextRanks(int column) const;
     void Reorder(const std::vector<int>& newOrder);
     void AnnounceHeldRows();
 
     const int FColumnCount;
     std::function<bool(int)> FRightAligned;
-    TComparer FComparer;
+    TSortKeyOf FSortKeyOf;
     QStringList FHeader;
     std::vector<TListItem> FItems;
     int FAnnounced = 0;

@@ -3,19 +3,28 @@
 #include "model/ParsedCategory.h"
 #include "model/ParsedTransaction.h"
 
+#include <algorithm>
+
 void TRowCaptions::Assign(const QStringList& cells)
 {
     qsizetype size = 0;
     for (const QString& cell : cells)
         size += cell.size();
-    FText.clear();
-    FText.reserve(size);
+    // Copied into a text of the exact size: appending cell by cell checks the capacity and
+    // the sharing of the text again for every cell of a million rows.
+    QString text(size, Qt::Uninitialized);
+    char16_t* out = size > 0 ? reinterpret_cast<char16_t*>(text.data()) : nullptr;
     FEnds.reset(new quint32[size_t(cells.size())]);
     FCount = int(cells.size());
+    qsizetype end = 0;
     for (int i = 0; i < FCount; ++i) {
-        FText += cells[i];
-        FEnds[size_t(i)] = quint32(FText.size());
+        // A view: QString::utf16 would first copy a text that points at a literal.
+        const QStringView cell = cells[i];
+        std::copy_n(cell.utf16(), cell.size(), out + end);
+        end += cell.size();
+        FEnds[size_t(i)] = quint32(end);
     }
+    FText = std::move(text);
 }
 
 QStringView TRowCaptions::At(int cell) const
