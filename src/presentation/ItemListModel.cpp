@@ -1,6 +1,7 @@
 #include "presentation/ItemListModel.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <numeric>
@@ -12,32 +13,47 @@ int Sign(double difference)
     return (difference > 0) - (difference < 0);
 }
 
-// A text with its first eight units as the default comparison sees them when they are
-// ASCII: letters folded to lower case, packed so that comparing two keys compares those
-// units, a shorter text padded with zeros. Where both keys are ASCII and differ, they
-// decide exactly as the full comparison would, without reading the texts: sorting a
-// million distinct references then costs integer comparisons rather than folding the
-// same leading digits again and again.
-class TDistinctText
+// The default comparison folds ASCII letters to lower case and leaves other ASCII units as
+// they are.
+char16_t FoldAscii(char16_t unit)
+{
+    return unit >= u'A' && unit <= u'Z' ? char16_t(unit - u'A' + u'a') : unit;
+}
+
+// A text prepared for many comparisons. Most cell texts are ASCII, and for them the default
+// comparison comes down to comparing the folded units: the first nine go into one integer
+// (seven bits each, a shorter text padded with zeros), so that a million distinct
+// references sort mostly by integer comparisons, without reading the texts again.
+class TSortText
 {
 public:
-    explicit TDistinctText(QStringView text) : FText(text)
+    explicit TSortText(QStringView text) : FText(text)
     {
-        for (qsizetype i = 0; i < 8; ++i) {
-            const char16_t unit = i < text.size() ? text[i].unicode() : 0;
-            FAscii = FAscii && unit < 0x80;
-            FKey = FKey << 8 | (unit >= u'A' && unit <= u'Z' ? unit - u'A' + u'a' : unit & 0xFF);
-        }
+        for (const QChar c : text)
+            FAscii = FAscii && c.unicode() < 0x80;
+        for (qsizetype i = 0; i < KeyUnits; ++i)
+            FKey = FKey << 7 | (i < text.size() ? FoldAscii(text[i].unicode()) & 0x7F : 0);
     }
 
-    int Compare(const TDistinctText& other) const
+    int Compare(const TSortText& other) const
     {
-        if (FAscii && other.FAscii && FKey != other.FKey)
+        if (!FAscii || !other.FAscii)
+            return FText.compare(other.FText, Qt::CaseInsensitive);
+        if (FKey != other.FKey)
             return FKey < other.FKey ? -1 : 1;
-        return FText.compare(other.FText, Qt::CaseInsensitive);
+        const qsizetype common = std::min(FText.size(), other.FText.size());
+        for (qsizetype i = KeyUnits; i < common; ++i) {
+            const char16_t mine = FoldAscii(FText[i].unicode());
+            const char16_t theirs = FoldAscii(other.FText[i].unicode());
+            if (mine != theirs)
+                return mine < theirs ? -1 : 1;
+        }
+        return FText.size() < other.FText.size() ? -1 : FText.size() > other.FText.size();
     }
 
 private:
+    static constexpr qsizetype KeyUnits = 9;
+
     QStringView FText;
     quint64 FKey = 0;
     bool FAscii = true;
@@ -233,39 +249,59 @@ std::vector<int> TItemListModel::SortedRows(int column, Qt::SortOrder order) con
 }
 
 // The rank of every row's cell text in the default comparison; texts that compare equal
-// share a rank, so comparing ranks is comparing texts. Statement columns repeat a few texts
-// (payees, account numbers, types) many times: only the distinct texts are compared.
+// share a rank, so comparing ranks is comparing texts.
 std::vector<int> TItemListModel::TextRanks(int column) const
 {
-    QHash<QStringView, int> indexOf;
-    std::vector<TDistinctText> distinct;
-    std::vector<int> ranks(FItems.size());
-    for (size_t i = 0; i < FItems.size(); ++i) {
-        const QStringView text = FItems[i].Captions().At(column);
-        auto found = indexOf.constFind(text);
-        if (found == indexOf.constEnd()) {
-            found = indexOf.insert(text, int(distinct.size()));
-            distinct.push_back(TDistinctText(text));
+    std::vector<TSortText> texts;
+    std::vector<int> textOf(FItems.size());
+    if (MostlyDistinct(column)) {
+        // References and the like: grouping would only add a lookup per row.
+        texts.reserve(FItems.size());
+        for (size_t i = 0; i < FItems.size(); ++i) {
+            texts.push_back(TSortText(FItems[i].Captions().At(column)));
+            textOf[i] = int(i);
         }
-        ranks[i] = found.value();
+    } else {
+        // Payees, account numbers, types: a few texts many times. Only the distinct ones
+        // are compared.
+        QHash<QStringView, int> indexOf;
+        for (size_t i = 0; i < FItems.size(); ++i) {
+            const QStringView text = FItems[i].Captions().At(column);
+            auto found = indexOf.constFind(text);
+            if (found == indexOf.constEnd()) {
+                found = indexOf.insert(text, int(texts.size()));
+                texts.push_back(TSortText(text));
+            }
+            textOf[i] = found.value();
+        }
     }
     const auto compare = [&](int first, int second) {
-        return distinct[size_t(first)].Compare(distinct[size_t(second)]);
+        return texts[size_t(first)].Compare(texts[size_t(second)]);
     };
-    std::vector<int> byText(distinct.size());
+    std::vector<int> byText(texts.size());
     std::iota(byText.begin(), byText.end(), 0);
     std::sort(byText.begin(), byText.end(),
               [&](int first, int second) { return compare(first, second) < 0; });
-    std::vector<int> rankOf(distinct.size());
+    std::vector<int> rankOf(texts.size());
     int rank = 0;
     for (size_t i = 0; i < byText.size(); ++i) {
         if (i > 0 && compare(byText[i - 1], byText[i]) != 0)
             ++rank;
         rankOf[size_t(byText[i])] = rank;
     }
-    for (int& textRank : ranks)
-        textRank = rankOf[size_t(textRank)];
-    return ranks;
+    for (int& text : textOf)
+        text = rankOf[size_t(text)];
+    return textOf;
+}
+
+// Judged by the first rows: more than half of them distinct.
+bool TItemListModel::MostlyDistinct(int column) const
+{
+    const size_t sample = std::min<size_t>(FItems.size(), 1024);
+    QSet<QStringView> seen;
+    for (size_t i = 0; i < sample; ++i)
+        seen.insert(FItems[i].Captions().At(column));
+    return size_t(seen.size()) * 2 > sample;
 }
 
 void TItemListModel::sort(int column, Qt::SortOrder order)

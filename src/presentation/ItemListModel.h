@@ -76,6 +76,7 @@ public:
 private:
     std::vector<int> SortedRows(int column, Qt::SortOrder order) const;
     std::vector<int> TextRanks(int column) const;
+    bool MostlyDistinct(int column) const;
     void Reorder(const std::vector<int>& newOrder);
     void AnnounceHeldRows();
 
