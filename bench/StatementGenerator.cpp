@@ -57,6 +57,35 @@ std::string Amount(TRandom& random, bool allowCredit)
     return text;
 }
 
+// Bank and card statements carry every element that the OFX document type requires
+// (statuses, transaction ids, the list's date range): the readers that the benchmarks
+// compare with validate against it and refuse, or stop short of, a statement without them.
+// Investment records keep a simpler shape than the document type's.
+void Status(std::FILE* out, const TStyle& style)
+{
+    std::fputs("<STATUS>\n", out);
+    Value(out, style, "", "CODE", "0");
+    Value(out, style, "", "SEVERITY", "INFO");
+    std::fputs("</STATUS>\n", out);
+}
+
+// The start of a statement response: transaction id and status, then the statement.
+void ResponseStart(std::FILE* out, const TStyle& style, const char* messages,
+                   const char* response, const char* statement)
+{
+    std::fprintf(out, "<%s>\n<%s>\n", messages, response);
+    Value(out, style, "", "TRNUID", "1");
+    Status(out, style);
+    std::fprintf(out, "<%s>\n", statement);
+}
+
+void ListStart(std::FILE* out, const TStyle& style, const char* list)
+{
+    std::fprintf(out, "<%s>\n", list);
+    Value(out, style, "", "DTSTART", "20150101");
+    Value(out, style, "", "DTEND", "20170320");
+}
+
 void Header(std::FILE* out, const TStyle& style)
 {
     if (style.Xml)
@@ -66,6 +95,7 @@ void Header(std::FILE* out, const TStyle& style)
         std::fputs("OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\nSECURITY:NONE\nENCODING:USASCII\n"
                    "CHARSET:1252\nCOMPRESSION:NONE\nOLDFILEUID:NONE\nNEWFILEUID:NONE\n\n", out);
     std::fputs("<OFX>\n<SIGNONMSGSRSV1>\n<SONRS>\n", out);
+    Status(out, style);
     Value(out, style, "", "DTSERVER", "20170320120000");
     Value(out, style, "", "LANGUAGE", "ENG");
     std::fputs("</SONRS>\n</SIGNONMSGSRSV1>\n", out);
@@ -93,8 +123,10 @@ void BankTransactions(std::FILE* out, const TStyle& style, long count, bool card
 
 void BankStatement(std::FILE* out, const TStyle& style, long count, bool card)
 {
-    std::fputs(card ? "<CREDITCARDMSGSRSV1>\n<CCSTMTTRNRS>\n<CCSTMTRS>\n"
-                    : "<BANKMSGSRSV1>\n<STMTTRNRS>\n<STMTRS>\n", out);
+    if (card)
+        ResponseStart(out, style, "CREDITCARDMSGSRSV1", "CCSTMTTRNRS", "CCSTMTRS");
+    else
+        ResponseStart(out, style, "BANKMSGSRSV1", "STMTTRNRS", "STMTRS");
     Value(out, style, "", "CURDEF", "USD");
     if (card) {
         std::fputs("<CCACCTFROM>\n", out);
@@ -107,7 +139,7 @@ void BankStatement(std::FILE* out, const TStyle& style, long count, bool card)
         Value(out, style, "", "ACCTTYPE", "CHECKING");
         std::fputs("</BANKACCTFROM>\n", out);
     }
-    std::fputs("<BANKTRANLIST>\n", out);
+    ListStart(out, style, "BANKTRANLIST");
     BankTransactions(out, style, count, card);
     std::fputs("</BANKTRANLIST>\n<LEDGERBAL>\n", out);
     Value(out, style, "", "BALAMT", "12345.67");
@@ -121,13 +153,14 @@ void InvestmentStatement(std::FILE* out, const TStyle& style, long count)
 {
     static const char* const actions[] = {"BUYSTOCK", "SELLSTOCK", "INCOME", "REINVEST"};
     TRandom random;
-    std::fputs("<INVSTMTMSGSRSV1>\n<INVSTMTTRNRS>\n<INVSTMTRS>\n", out);
+    ResponseStart(out, style, "INVSTMTMSGSRSV1", "INVSTMTTRNRS", "INVSTMTRS");
     Value(out, style, "", "DTASOF", "20170320");
     Value(out, style, "", "CURDEF", "USD");
     std::fputs("<INVACCTFROM>\n", out);
     Value(out, style, "", "BROKERID", "broker.example");
     Value(out, style, "", "ACCTID", "INV-1");
-    std::fputs("</INVACCTFROM>\n<INVTRANLIST>\n", out);
+    std::fputs("</INVACCTFROM>\n", out);
+    ListStart(out, style, "INVTRANLIST");
     for (long i = 0; i < count; ++i) {
         const char* action = actions[random.Below(4)];
         const char* const* security = Securities[random.Below(3)];
