@@ -1,26 +1,13 @@
 #include "StatementGenerator.h"
 
-#include <cstdint>
+#include "BenchSupport.h"
+#include "QifGenerator.h"
+
 #include <vector>
 
 namespace {
 
-// A small fixed-seed generator, so that files never depend on the library's random engine.
-class TRandom
-{
-public:
-    uint32_t Next()
-    {
-        FState ^= FState << 13;
-        FState ^= FState >> 17;
-        FState ^= FState << 5;
-        return FState;
-    }
-    uint32_t Below(uint32_t bound) { return Next() % bound; }
-
-private:
-    uint32_t FState = 2463534242u;
-};
+using BenchSupport::TRandom;
 
 const char* const Payees[] = {
     "POS PURCHASE", "ACME HARDWARE #1042", "CITY WATER UTILITY", "GROCERY MART 55",
@@ -175,7 +162,8 @@ void InvestmentStatement(std::FILE* out, const TStyle& style, long count)
 const std::vector<std::string>& Kinds()
 {
     static const std::vector<std::string> kinds = {"ofx-sgml-bank", "ofx-xml-bank",
-                                                   "ofx-sgml-card", "ofx-xml-investment"};
+                                                   "ofx-sgml-card", "ofx-xml-investment",
+                                                   "qif-bank"};
     return kinds;
 }
 
@@ -200,6 +188,10 @@ std::string StatementGenerator::KnownKinds()
 
 void StatementGenerator::Write(const std::string& kind, long count, std::FILE* out)
 {
+    if (kind.starts_with("qif-")) {
+        QifGenerator::Write(count, out);
+        return;
+    }
     const TStyle style{kind.find("-xml-") != std::string::npos};
     Header(out, style);
     if (kind.ends_with("-investment"))

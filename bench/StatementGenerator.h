@@ -7,7 +7,8 @@
 // always give the same bytes.
 namespace StatementGenerator {
 
-// Kinds: "ofx-sgml-bank", "ofx-xml-bank", "ofx-sgml-card", "ofx-xml-investment".
+// Kinds: "ofx-sgml-bank", "ofx-xml-bank", "ofx-sgml-card", "ofx-xml-investment",
+// "qif-bank".
 bool IsKnownKind(const std::string& kind);
 std::string KnownKinds();
 void Write(const std::string& kind, long count, std::FILE* out);

@@ -95,8 +95,9 @@ public:
     void SetNameType(const QString& value) { SetText(&TDetails::NameType, value); }
     const QString& Address() const { return Text(&TDetails::Address); }
     void SetAddress(const QString& value) { SetText(&TDetails::Address, value); }
-    const QString& Cleared() const { return Text(&TDetails::Cleared); }
-    void SetCleared(const QString& value) { SetText(&TDetails::Cleared, value); }
+    // Kept beside the common fields: QIF files mark nearly every record cleared.
+    const QString& Cleared() const { return FCleared; }
+    void SetCleared(const QString& value) { FCleared = value; SetTouched(); }
     const QString& Reimbursed() const { return Text(&TDetails::Reimbursed); }
     void SetReimbursed(const QString& value) { SetText(&TDetails::Reimbursed, value); }
     const QString& RawInvestmentAction() const { return Text(&TDetails::RawInvestmentAction); }
@@ -177,7 +178,7 @@ private:
     struct TDetails
     {
         QString RawDate, RawClass, ParentClass, IIFType, RawTag, Name, NameType, Address,
-            Cleared, Reimbursed, RawInvestmentAction, SecurityName, SecurityID, Ticker,
+            Reimbursed, RawInvestmentAction, SecurityName, SecurityID, Ticker,
             SecurityType, OptionSellType, OptionBuyType, Entry;
         double Price = 0, Quantity = 0, Commission = 0, AmountTransferred = 0, Fees = 0,
                Markup = 0;
@@ -211,6 +212,7 @@ private:
     QString FTransType;
     QString FRawCategory;
     QString FInvestmentAction;
+    QString FCleared;
     TParsedAccount* FAccount = nullptr;
     std::unique_ptr<TDetails> FDetails;
     std::unique_ptr<QList<TParsedTransaction*>> FSplit;

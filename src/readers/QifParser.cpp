@@ -12,6 +12,8 @@
 #include <QFileInfo>
 
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -83,19 +85,47 @@ quint8 QifAccountType(QStringView type)
     return 0;
 }
 
-const char16_t* MemorizedKind(QStringView tag)
+const QString* MemorizedKind(QStringView tag)
 {
-    static const std::pair<const char16_t*, const char16_t*> kinds[] = {
-        {u"KC", u"Check transaction"},      {u"KD", u"Deposit transaction"},
-        {u"KP", u"Payment transaction"},    {u"KI", u"Investment transaction"},
-        {u"KE", u"Electronic payee transaction"},
+    static const std::pair<const char16_t*, QString> kinds[] = {
+        {u"KC", u"Check transaction"_qs},      {u"KD", u"Deposit transaction"_qs},
+        {u"KP", u"Payment transaction"_qs},    {u"KI", u"Investment transaction"_qs},
+        {u"KE", u"Electronic payee transaction"_qs},
     };
     for (const auto& [code, kind] : kinds) {
         if (tag == QStringView(code))
-            return kind;
+            return &kind;
     }
     return nullptr;
 }
+
+// Payees, categories, memos and cleared marks repeat from record to record. Equal short
+// texts share one string, so that a large file holds one copy of each rather than one per
+// record. The pool stops growing at a fixed size; texts beyond it are copied as usual.
+class TTextPool
+{
+public:
+    QString Get(QStringView text)
+    {
+        if (text.size() > LongestPooled)
+            return text.toString();
+        const auto found = FTexts.find(Key(text));
+        if (found != FTexts.end())
+            return found->second;
+        QString copy = text.toString();
+        // The key looks into the pooled string's own characters, which never move.
+        if (FTexts.size() < MostPooled)
+            FTexts.emplace(Key(copy), copy);
+        return copy;
+    }
+
+private:
+    static std::u16string_view Key(QStringView text) { return {text.utf16(), size_t(text.size())}; }
+
+    static constexpr qsizetype LongestPooled = 64;
+    static constexpr size_t MostPooled = 4096;
+    std::unordered_map<std::u16string_view, QString> FTexts;
+};
 
 enum class TSection { Transactions, AccountBlock, Categories, Memorized, Securities, Skipped };
 
@@ -326,8 +356,8 @@ private:
 
     void TakeMemorizedKind(QStringView tag)
     {
-        if (const char16_t* kind = MemorizedKind(tag))
-            FRecord->SetTransType(QString::fromUtf16(kind));
+        if (const QString* kind = MemorizedKind(tag))
+            FRecord->SetTransType(*kind);
     }
 
     void TakeField(char16_t code, const TLineParts& line)
@@ -341,27 +371,27 @@ private:
             if (T.Amount() == 0)
                 T.SetAmount(StrToAmount(v));
             break;
-        case u'M': T.SetMemo(line.FullValue.toString()); break;
-        case u'P': T.SetPayee(v.toString()); break;
-        case u'N': TakeNumberOrAction(T, v.toString()); break;
+        case u'M': T.SetMemo(FPool.Get(line.FullValue)); break;
+        case u'P': T.SetPayee(FPool.Get(v)); break;
+        case u'N': TakeNumberOrAction(T, v); break;
         case u'A': AppendAddress(T, v); break;
-        case u'L': T.SetRawCategory(v.toString()); break;
-        case u'C': T.SetCleared(v.toString()); break;
-        case u'F': T.SetReimbursed(v.toString()); break;
-        case u'Y': T.SetSecurityName(v.toString()); break;
+        case u'L': T.SetRawCategory(FPool.Get(v)); break;
+        case u'C': T.SetCleared(FPool.Get(v)); break;
+        case u'F': T.SetReimbursed(FPool.Get(v)); break;
+        case u'Y': T.SetSecurityName(FPool.Get(v)); break;
         case u'I': T.SetPrice(StrToAmount(v)); break;
         case u'Q': T.SetQuantity(StrToAmount(v)); break;
         case u'O': T.SetCommission(StrToAmount(v)); break;
         case u'S':
             if (!FSplitPart || FSplitPart->HasCategory())
                 StartSplitPart();
-            FSplitPart->SetRawCategory(v.toString());
+            FSplitPart->SetRawCategory(FPool.Get(v));
             T.SetTouched();
             break;
         case u'E':
             if (!FSplitPart || FSplitPart->HasMemo())
                 StartSplitPart();
-            FSplitPart->SetMemo(v.toString());
+            FSplitPart->SetMemo(FPool.Get(v));
             break;
         case u'$': TakeSplitAmount(T, StrToAmount(v)); break;
         default: break;
@@ -380,13 +410,14 @@ private:
     }
 
     // In an investment account the N line names the action ("Buy", "ReinvDiv").
-    static void TakeNumberOrAction(TParsedTransaction& T, const QString& text)
+    void TakeNumberOrAction(TParsedTransaction& T, QStringView text)
     {
         if (T.AccountType() == 4) {
-            T.SetInvestmentAction(text);
-            T.SetRawInvestmentAction(text);
+            const QString action = FPool.Get(text);
+            T.SetInvestmentAction(action);
+            T.SetRawInvestmentAction(action);
         } else {
-            T.SetCheckNum(text);
+            T.SetCheckNum(text.toString());
         }
     }
 
@@ -467,6 +498,7 @@ private:
     int FCategoryCount = 0;
     TSecurityTexts FSecurity;
     int FCount = 0;
+    TTextPool FPool;
 };
 
 } // namespace

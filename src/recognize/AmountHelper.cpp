@@ -38,6 +38,35 @@ bool IsPlainNumber(QStringView s)
     return i == s.size() && i > fractionStart;
 }
 
+// "-1,234.56": comma groups of three digits before a decimal point. The pipeline removes
+// the commas (a comma before the point is grouping) and changes nothing else, whatever the
+// decimal separator, so such a number takes the same short cut without its commas.
+bool IsCommaGroupedNumber(QStringView s)
+{
+    qsizetype i = (!s.isEmpty() && (s[0] == u'-' || s[0] == u'+')) ? 1 : 0;
+    const qsizetype digitsStart = i;
+    while (i < s.size() && IsDigit(s[i]))
+        ++i;
+    if (i == digitsStart || i - digitsStart > 3 || i == s.size() || s[i] != u',')
+        return false;
+    while (i < s.size() && s[i] == u',') {
+        if (i + 3 >= s.size() || !IsDigit(s[i + 1]) || !IsDigit(s[i + 2]) || !IsDigit(s[i + 3]))
+            return false;
+        i += 4;
+    }
+    return i < s.size() && s[i] == u'.' && IsPlainNumber(s.mid(i - 1));
+}
+
+bool ParsePlainNumber(QStringView s, double& amount)
+{
+    const QStringView unsignedPlus = s.startsWith(u'+') ? s.mid(1) : s;
+    double value = 0;
+    if (!ParseDecimalNumber(unsignedPlus, u'.', value) || value > MaximumAmount)
+        return false;
+    amount = value;
+    return true;
+}
+
 void MoveTrailingMinusToFront(QString& s)
 {
     if (s.endsWith(u'-')) {
@@ -226,14 +255,10 @@ bool ConvertAmount(QStringView text, double& amount, bool aStrict)
     amount = 0;
     const QChar ds = TRegionalSettings::Current().DecimalSeparator;
     const QStringView trimmed = TrimBlank(text);
-    if (IsPlainNumber(trimmed)) {
-        const QStringView unsignedPlus = trimmed.startsWith(u'+') ? trimmed.mid(1) : trimmed;
-        double value = 0;
-        if (!ParseDecimalNumber(unsignedPlus, u'.', value) || value > MaximumAmount)
-            return false;
-        amount = value;
-        return true;
-    }
+    if (IsPlainNumber(trimmed))
+        return ParsePlainNumber(trimmed, amount);
+    if (IsCommaGroupedNumber(trimmed))
+        return ParsePlainNumber(trimmed.toString().remove(u','), amount);
     return ConvertThroughPipeline(text, amount, aStrict, ds);
 }
 

@@ -44,6 +44,13 @@ private slots:
             {"decimal comma, four decimals", u"0,1234", 0.1234, true},
             {"thousands group", u"1,234", 1234, true},
             {"two groups", u"1,234,567.89", 1234567.89, true},
+            {"negative comma grouping", u"-1,234.5", -1234.5, true},
+            {"plus comma grouping", u"+12,345,678.901", 12345678.901, true},
+            {"short group", u"1,23.45", 123.45, true},
+            {"group at the end", u"-12,345", -12345, true},
+            {"long lead before group", u"1234,567.89", 1234567.89, true},
+            {"group without fraction digits", u"1,234.", 1234, true},
+            {"comma grouping above the largest amount", u"1,000,000,000,000.00", 0, false},
             {"brackets", u"(1,234.56)", -1234.56, true},
             {"brackets around negative", u"(-5)", -5, true},
             {"trailing minus", u"5.00-", -5, true},
@@ -77,6 +84,7 @@ private slots:
         QTest::newRow("comma DS, point grouping") << QChar(u',') << u"1.234,56"_qs << 1234.56 << true;
         QTest::newRow("comma DS, comma kept") << QChar(u',') << u"1,234"_qs << 1.234 << true;
         QTest::newRow("comma DS, plain point") << QChar(u',') << u"-25.50"_qs << -25.5 << true;
+        QTest::newRow("comma DS, comma grouping") << QChar(u',') << u"-1,234.56"_qs << -1234.56 << true;
     }
 
     void strToAmount()
