@@ -120,15 +120,6 @@ void RemoveFirst(QString& s, QStringView what)
     ReplaceFirst(s, what, {});
 }
 
-bool HasLetter(QStringView s)
-{
-    for (QChar c : s) {
-        if (c.isLetter())
-            return true;
-    }
-    return false;
-}
-
 // A bare month abbreviation, "MAR" or "Mar." or "(mar)", as the phrase test sees it.
 bool IsBareMonth(const QString& text)
 {
@@ -177,6 +168,37 @@ constexpr TMonthWord MonthWords[] = {
     {u"März", u"March"}, {u"MYE", u"May"}, {u"Juni", u"June"}, {u"Juli", u"July"},
     {u"Oktober", u"October"}, {u"Dezember", u"December"},
 };
+
+// The ASCII letters of a text as bits, 'A' and 'a' alike. A text with any other character
+// gets every bit: letter-case folding might turn that character into a letter of a word.
+quint32 LetterMask(QStringView text)
+{
+    quint32 mask = 0;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80)
+            return ~0u;
+        if (u >= u'a' && u <= u'z')
+            mask |= 1u << (u - u'a');
+        else if (u >= u'A' && u <= u'Z')
+            mask |= 1u << (u - u'A');
+    }
+    return mask;
+}
+
+// A word can only occur in a text that has every one of its letters, so most words of the
+// list are passed over without a search.
+bool MayContain(quint32 textMask, const TMonthWord& entry)
+{
+    static const auto wordMasks = [] {
+        std::array<quint32, std::size(MonthWords)> masks{};
+        for (size_t i = 0; i < masks.size(); ++i)
+            masks[i] = LetterMask(MonthWords[i].Word);
+        return masks;
+    }();
+    const quint32 wordMask = wordMasks[size_t(&entry - MonthWords)];
+    return (wordMask & ~textMask) == 0;
+}
 
 bool ContainsAsciiUpper(QStringView text, QStringView upperWord)
 {
@@ -570,16 +592,18 @@ int TDateHelper::LocateMonth(QStringView s)
 QString TDateHelper::MonthToEnglish(QStringView s)
 {
     QString result = s.toString();
-    // Every word below has letters: a text without any is left as it is, at no cost.
-    if (!HasLetter(s))
-        return result;
+    quint32 letters = LetterMask(result);
     for (const TMonthWord& entry : MonthWords) {
-        const QStringView word(entry.Word);
+        if (!MayContain(letters, entry))
+            continue;
         if (entry.UnlessPresent && ContainsAsciiUpper(result, entry.UnlessPresent))
             continue;
+        const QStringView word(entry.Word);
         const qsizetype at = result.indexOf(word, 0, Qt::CaseInsensitive);
-        if (at >= 0)
+        if (at >= 0) {
             result.replace(at, word.size(), QString::fromUtf16(entry.English));
+            letters = LetterMask(result);
+        }
     }
     return result;
 }
