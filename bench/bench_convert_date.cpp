@@ -58,12 +58,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: bench_convert_date [COUNT]\n");
         return 2;
     }
-    Measure("12/31/2016", Texts([](int m, int d, int y) { return Format("%02d/%02d/%04d", m, d, y); }),
-            count);
-    Measure("12/31'16", Texts([](int m, int d, int y) { return Format("%d/%d'%02d", m, d, y % 100); }),
-            count);
-    Measure("2016-12-31", Texts([](int m, int d, int y) { return Format("%04d-%02d-%02d", y, m, d); }),
-            count);
+    Measure("12/31/2016",
+            Texts([](int m, int d, int y) { return Format("%02d/%02d/%04d", m, d, y); }), count);
+    Measure("12/31'16",
+            Texts([](int m, int d, int y) { return Format("%d/%d'%02d", m, d, y % 100); }), count);
+    Measure("2016-12-31",
+            Texts([](int m, int d, int y) { return Format("%04d-%02d-%02d", y, m, d); }), count);
     // Month names take the whole rewrite chain: shown for comparison, with fewer dates.
     const QStringList months = TRegionalSettings::EnglishShortMonthNames();
     Measure("5 Mar 2017", Texts([&](int m, int d, int y) {

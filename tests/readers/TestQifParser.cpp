@@ -508,24 +508,22 @@ private slots:
     {
         QTest::addColumn<QString>("line");
         QTest::addColumn<QStringList>("fields"); // Tag, SubTag, Value, FullValue
-        QTest::newRow("type header") << u"!Type:Bank"_qs
-                                     << QStringList{u"!"_qs, u"Type"_qs, u"Bank"_qs, u"Type:Bank"_qs};
-        QTest::newRow("account header") << u"!Account"_qs
-                                        << QStringList{u"!"_qs, QString(), u"Account"_qs, u"Account"_qs};
-        QTest::newRow("memo with colon") << u"MRef: 12"_qs
-                                         << QStringList{u"M"_qs, u"Ref"_qs, u"12"_qs, u"Ref: 12"_qs};
-        QTest::newRow("payee with colon") << u"PA: B"_qs
-                                          << QStringList{u"P"_qs, QString(), u"A: B"_qs, u"A: B"_qs};
-        QTest::newRow("memorized kind") << u"KC"_qs
-                                        << QStringList{u"KC"_qs, QString(), QString(), QString()};
-        QTest::newRow("K alone") << u"K"_qs << QStringList{u"K"_qs, QString(), QString(), QString()};
-        QTest::newRow("quoted and blank") << u"  \"D1/2/17\"\t"_qs
-                                          << QStringList{u"D"_qs, QString(), u"1/2/17"_qs, u"1/2/17"_qs};
-        QTest::newRow("lone quote") << u"\""_qs << QStringList{QString(), QString(), QString(), QString()};
-        QTest::newRow("empty") << QString() << QStringList{QString(), QString(), QString(), QString()};
-        QTest::newRow("header without colon") << u"!Option AutoSwitch"_qs
-                                              << QStringList{u"!"_qs, QString(), u"Option AutoSwitch"_qs,
-                                                             u"Option AutoSwitch"_qs};
+        auto row = [](const char* name, const QString& line, const QString& tag,
+                      const QString& subTag, const QString& value, const QString& fullValue) {
+            QTest::newRow(name) << line << QStringList{tag, subTag, value, fullValue};
+        };
+        const QString none;
+        row("type header", u"!Type:Bank"_qs, u"!"_qs, u"Type"_qs, u"Bank"_qs, u"Type:Bank"_qs);
+        row("account header", u"!Account"_qs, u"!"_qs, none, u"Account"_qs, u"Account"_qs);
+        row("memo with colon", u"MRef: 12"_qs, u"M"_qs, u"Ref"_qs, u"12"_qs, u"Ref: 12"_qs);
+        row("payee with colon", u"PA: B"_qs, u"P"_qs, none, u"A: B"_qs, u"A: B"_qs);
+        row("memorized kind", u"KC"_qs, u"KC"_qs, none, none, none);
+        row("K alone", u"K"_qs, u"K"_qs, none, none, none);
+        row("quoted and blank", u"  \"D1/2/17\"\t"_qs, u"D"_qs, none, u"1/2/17"_qs, u"1/2/17"_qs);
+        row("lone quote", u"\""_qs, none, none, none, none);
+        row("empty", none, none, none, none, none);
+        row("header without colon", u"!Option AutoSwitch"_qs, u"!"_qs, none,
+            u"Option AutoSwitch"_qs, u"Option AutoSwitch"_qs);
     }
 
     void parseQifLine()
@@ -542,16 +540,19 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("1 MB date field") << u"!Type:Bank\nD"_qs + QString(1'000'000, u'1');
         QTest::newRow("many address lines") << u"!Type:Bank\n"_qs + u"Ax\n"_qs.repeated(300'000);
-        QTest::newRow("many split lines") << u"!Type:Bank\n"_qs + u"SCat\n$1\n"_qs.repeated(100'000);
+        QTest::newRow("many split lines")
+            << u"!Type:Bank\n"_qs + u"SCat\n$1\n"_qs.repeated(100'000);
         QTest::newRow("only separators") << u"D/-.'/\nT,.,\n^\n"_qs.repeated(100);
         QTest::newRow("unpaired quotes") << u"\"!Type:Bank\n\"T1\nP\"\n\"\n^\""_qs;
         QTest::newRow("headers without colon") << u"!Type\n!Account Bank\n!\n!:\nT1\n^"_qs;
-        QTest::newRow("caret everywhere") << u"^!Type:Bank\n^T1\nT^1\n^^\nD^\n!Type:Cat\nN^\n^"_qs;
+        QTest::newRow("caret everywhere")
+            << u"^!Type:Bank\n^T1\nT^1\n^^\nD^\n!Type:Cat\nN^\n^"_qs;
         QTest::newRow("many empty accounts") << u"!Account\nT1\n^\n"_qs.repeated(20'000);
         QTest::newRow("empty accounts after many full ones")
             << u"!Account\n!Type:Bank\nT1\n^\n"_qs.repeated(20'000)
                    + u"!Account\n"_qs.repeated(100'000);
-        QTest::newRow("control characters") << QString::fromUtf16(u"!Type:Bank\n\u0001T\u0000\nD\u0002\n^");
+        QTest::newRow("control characters")
+            << QString::fromUtf16(u"!Type:Bank\n\u0001T\u0000\nD\u0002\n^");
     }
 
     void badInputNeverBreaks()
