@@ -33,3 +33,22 @@ double BenchSupport::PeakMemoryMiB()
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / 1024.0;
 }
+
+BenchSupport::TParseRun::TParseRun(const char* fileName)
+    : FFileName(QString::fromLocal8Bit(fileName))
+{
+    FTotal.start();
+    FLines = ReadLines(FFileName, FBytes);
+}
+
+void BenchSupport::TParseRun::Report(const char* unit, long count, const QString& extra) const
+{
+    const double parseSeconds = Seconds(FParse.nsecsElapsed());
+    const double totalSeconds = Seconds(FTotal.nsecsElapsed());
+    const double megabytes = double(FBytes) / 1e6;
+    std::printf("file=%s MB=%.1f %s=%ld%s%s parse_s=%.3f with_read_s=%.3f MB/s=%.1f %s/s=%.0f "
+                "peak_MiB=%.0f\n",
+                qPrintable(FFileName), megabytes, unit, count, extra.isEmpty() ? "" : " ",
+                qPrintable(extra), parseSeconds, totalSeconds, megabytes / parseSeconds, unit,
+                count / parseSeconds, PeakMemoryMiB());
+}

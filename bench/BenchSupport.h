@@ -2,6 +2,7 @@
 
 #include "readers/TextLines.h"
 
+#include <QElapsedTimer>
 #include <QString>
 
 #include <cstdint>
@@ -14,6 +15,27 @@ TTextLines ReadLines(const QString& fileName, qint64& bytes);
 double Seconds(qint64 nanoseconds);
 // The process's peak resident memory so far, in MiB.
 double PeakMemoryMiB();
+
+// Times reading one statement file and one parse of its lines, and prints the figures that
+// every reader benchmark reports.
+class TParseRun
+{
+public:
+    // Reads the file (exits on failure); the time of the whole run starts here.
+    explicit TParseRun(const char* fileName);
+    const TTextLines& Lines() const { return FLines; }
+    const QString& FileName() const { return FFileName; }
+    void StartParse() { FParse.start(); }
+    // count items of the kind unit were parsed; extra ("name=value ...") goes after them.
+    void Report(const char* unit, long count, const QString& extra = QString()) const;
+
+private:
+    QString FFileName;
+    QElapsedTimer FTotal;
+    QElapsedTimer FParse;
+    qint64 FBytes = 0;
+    TTextLines FLines;
+};
 
 // A small fixed-seed generator, so that files never depend on the library's random engine.
 class TRandom
