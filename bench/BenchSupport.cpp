@@ -6,6 +6,16 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+
+namespace {
+
+double CpuSeconds()
+{
+    return double(std::clock()) / CLOCKS_PER_SEC;
+}
+
+} // namespace
 
 TTextLines BenchSupport::ReadLines(const QString& fileName, qint64& bytes)
 {
@@ -41,14 +51,21 @@ BenchSupport::TParseRun::TParseRun(const char* fileName)
     FLines = ReadLines(FFileName, FBytes);
 }
 
+void BenchSupport::TParseRun::StartParse()
+{
+    FParse.start();
+    FParseCpuStart = CpuSeconds();
+}
+
 void BenchSupport::TParseRun::Report(const char* unit, long count, const QString& extra) const
 {
     const double parseSeconds = Seconds(FParse.nsecsElapsed());
+    const double parseCpuSeconds = CpuSeconds() - FParseCpuStart;
     const double totalSeconds = Seconds(FTotal.nsecsElapsed());
     const double megabytes = double(FBytes) / 1e6;
-    std::printf("file=%s MB=%.1f %s=%ld%s%s parse_s=%.3f with_read_s=%.3f MB/s=%.1f %s/s=%.0f "
-                "peak_MiB=%.0f\n",
+    std::printf("file=%s MB=%.1f %s=%ld%s%s parse_s=%.3f parse_cpu_s=%.3f with_read_s=%.3f "
+                "MB/s=%.1f %s/s=%.0f peak_MiB=%.0f\n",
                 qPrintable(FFileName), megabytes, unit, count, extra.isEmpty() ? "" : " ",
-                qPrintable(extra), parseSeconds, totalSeconds, megabytes / parseSeconds, unit,
-                count / parseSeconds, PeakMemoryMiB());
+                qPrintable(extra), parseSeconds, parseCpuSeconds, totalSeconds,
+                megabytes / parseSeconds, unit, count / parseSeconds, PeakMemoryMiB());
 }

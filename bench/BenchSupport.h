@@ -17,7 +17,7 @@ double Seconds(qint64 nanoseconds);
 double PeakMemoryMiB();
 
 // Times reading one statement file and one parse of its lines, and prints the figures that
-// every reader benchmark reports.
+// every reader benchmark reports: wall-clock and processor seconds of the parse.
 class TParseRun
 {
 public:
@@ -25,7 +25,7 @@ public:
     explicit TParseRun(const char* fileName);
     const TTextLines& Lines() const { return FLines; }
     const QString& FileName() const { return FFileName; }
-    void StartParse() { FParse.start(); }
+    void StartParse();
     // count items of the kind unit were parsed; extra ("name=value ...") goes after them.
     void Report(const char* unit, long count, const QString& extra = QString()) const;
 
@@ -33,6 +33,8 @@ private:
     QString FFileName;
     QElapsedTimer FTotal;
     QElapsedTimer FParse;
+    // Processor time, which waiting for a busy machine's other work does not inflate.
+    double FParseCpuStart = 0;
     qint64 FBytes = 0;
     TTextLines FLines;
 };
