@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 
 TTextLines BenchSupport::ReadLines(const QString& fileName, qint64& bytes)
 {
@@ -89,4 +89,29 @@ double BenchSupport::TStopwatch::WallSeconds() const
 double BenchSupport::TStopwatch::CpuSeconds() const
 {
     return ProcessCpuSeconds() - FCpuStart;
+}
+
+BenchSupport::TParseRun::TParseRun(const char* fileName)
+    : FFileName(QString::fromLocal8Bit(fileName))
+{
+    FTotal.start();
+    FLines = ReadLines(FFileName, FBytes);
+}
+
+void BenchSupport::TParseRun::StartParse()
+{
+    FParse.Restart();
+}
+
+void BenchSupport::TParseRun::Report(const char* unit, long count, const QString& extra) const
+{
+    const double parseSeconds = FParse.WallSeconds();
+    const double parseCpuSeconds = FParse.CpuSeconds();
+    const double totalSeconds = Seconds(FTotal.nsecsElapsed());
+    const double megabytes = double(FBytes) / 1e6;
+    std::printf("file=%s MB=%.1f %s=%ld%s%s parse_s=%.3f parse_cpu_s=%.3f with_read_s=%.3f "
+                "MB/s=%.1f %s/s=%.0f peak_MiB=%.0f\n",
+                qPrintable(FFileName), megabytes, unit, count, extra.isEmpty() ? "" : " ",
+                qPrintable(extra), parseSeconds, parseCpuSeconds, totalSeconds,
+                megabytes / parseSeconds, unit, count / parseSeconds, PeakMemoryMiB());
 }

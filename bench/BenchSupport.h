@@ -37,6 +37,27 @@ private:
     double FCpuStart = 0;
 };
 
+// Times reading one statement file and one parse of its lines, and prints the figures that
+// every reader benchmark reports: wall-clock and processor seconds of the parse.
+class TParseRun
+{
+public:
+    // Reads the file (exits on failure); the time of the whole run starts here.
+    explicit TParseRun(const char* fileName);
+    const TTextLines& Lines() const { return FLines; }
+    const QString& FileName() const { return FFileName; }
+    void StartParse();
+    // count items of the kind unit were parsed; extra ("name=value ...") goes after them.
+    void Report(const char* unit, long count, const QString& extra = QString()) const;
+
+private:
+    QString FFileName;
+    QElapsedTimer FTotal;
+    TStopwatch FParse;
+    qint64 FBytes = 0;
+    TTextLines FLines;
+};
+
 // A small fixed-seed generator, so that files never depend on the library's random engine.
 class TRandom
 {

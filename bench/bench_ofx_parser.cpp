@@ -3,8 +3,6 @@
 #include "BenchSupport.h"
 #include "readers/OfxParser.h"
 
-#include <QElapsedTimer>
-
 #include <cstdio>
 
 int main(int argc, char** argv)
@@ -13,22 +11,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: bench_ofx_parser FILE\n");
         return 2;
     }
-    QElapsedTimer total;
-    total.start();
-    qint64 bytes = 0;
-    const TTextLines lines = BenchSupport::ReadLines(QString::fromLocal8Bit(argv[1]), bytes);
-
-    QElapsedTimer parse;
-    parse.start();
+    BenchSupport::TParseRun run(argv[1]);
+    run.StartParse();
     long delivered = 0;
-    const int count = TOFXParser::ParseStrings(lines, QString::fromLocal8Bit(argv[1]), {},
+    const int count = TOFXParser::ParseStrings(run.Lines(), run.FileName(), {},
                                                [&](TParsedTransaction*) { ++delivered; });
-    const double parseSeconds = BenchSupport::Seconds(parse.nsecsElapsed());
-    const double totalSeconds = BenchSupport::Seconds(total.nsecsElapsed());
-    const double megabytes = double(bytes) / 1e6;
-    std::printf("file=%s MB=%.1f transactions=%d parse_s=%.3f with_read_s=%.3f MB/s=%.1f "
-                "transactions/s=%.0f peak_MiB=%.0f\n",
-                argv[1], megabytes, count, parseSeconds, totalSeconds, megabytes / parseSeconds,
-                count / parseSeconds, BenchSupport::PeakMemoryMiB());
+    run.Report("transactions", count);
     return delivered == count ? 0 : 1;
 }

@@ -21,3 +21,20 @@ inline bool ReportLoad(const TLoadCallback& callback, int loadmode, int progress
 {
     return callback ? callback(loadmode, progress) : true;
 }
+
+// A reader's run between the start and end reports. cleanup runs before the end is
+// reported, also when a callback throws; the error then travels on to the caller.
+template <typename TWork, typename TCleanup>
+void RunBetweenLoadReports(const TLoadCallback& callback, TWork&& work, TCleanup&& cleanup)
+{
+    ReportLoad(callback, 0, 0);
+    try {
+        work();
+    } catch (...) {
+        cleanup();
+        ReportLoad(callback, 2, 0);
+        throw;
+    }
+    cleanup();
+    ReportLoad(callback, 2, 0);
+}

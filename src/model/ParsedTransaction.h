@@ -195,6 +195,16 @@ private:
     int FTransactionType = 0;
     int FCategory = 0;
     int FAlreadyAdded = 0;
+    // The flags fill the gap before the next 8-byte field, so that a transaction (of
+    // which a large file makes millions) fits a 320-byte allocation block.
+    bool FTouched : 1 = false;
+    bool FSplitPart : 1 = false;
+    bool FSplitParent : 1 = false;
+    bool FIsAdjustment : 1 = false;
+    bool FBillable : 1 = false;
+    bool FHasCategory : 1 = false;
+    bool FHasMemo : 1 = false;
+    bool FHasAmount : 1 = false;
     // Position in the account's list, kept so that leaving a large account is cheap.
     qsizetype FIndexInAccount = -1;
     TDate FDate = 0;
@@ -216,14 +226,6 @@ private:
     TParsedAccount* FAccount = nullptr;
     std::unique_ptr<TDetails> FDetails;
     std::unique_ptr<QList<TParsedTransaction*>> FSplit;
-    bool FTouched = false;
-    bool FSplitPart = false;
-    bool FSplitParent = false;
-    bool FIsAdjustment = false;
-    bool FBillable = false;
-    bool FHasCategory = false;
-    bool FHasMemo = false;
-    bool FHasAmount = false;
 };
 
 // Serves only as a blank row for the memorized list's header; readers deliver memorized

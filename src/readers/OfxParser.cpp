@@ -223,17 +223,13 @@ public:
 
     int Run()
     {
-        ReportLoad(FLoad, 0, 0);
-        try {
-            ScanFile();
-            HandOver();
-        } catch (...) {
-            DiscardEmptyCurrentAccount();
-            ReportLoad(FLoad, 2, 0);
-            throw;
-        }
-        DiscardEmptyCurrentAccount();
-        ReportLoad(FLoad, 2, 0);
+        RunBetweenLoadReports(
+            FLoad,
+            [this] {
+                ScanFile();
+                HandOver();
+            },
+            [this] { DiscardEmptyCurrentAccount(); });
         return FCount;
     }
 

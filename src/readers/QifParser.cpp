@@ -168,18 +168,14 @@ public:
 
     int Run()
     {
-        ReportLoad(FLoad, 0, 0);
-        try {
-            ReadLines();
-            HandOverCategory();
-            CompleteRecord();
-        } catch (...) {
-            DiscardEmptyCurrentAccount();
-            ReportLoad(FLoad, 2, 0);
-            throw;
-        }
-        DiscardEmptyCurrentAccount();
-        ReportLoad(FLoad, 2, 0);
+        RunBetweenLoadReports(
+            FLoad,
+            [this] {
+                ReadLines();
+                HandOverCategory();
+                CompleteRecord();
+            },
+            [this] { DiscardEmptyCurrentAccount(); });
         return FCount;
     }
 

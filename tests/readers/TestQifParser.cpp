@@ -320,11 +320,19 @@ private slots:
             << Join({u"!type:cat"_qs, u"NFood"_qs, u"^"_qs, u"!TYPE:bank"_qs, u"T1"_qs,
                      u"^"_qs})
             << 1 << QStringList{u"in=1"_qs};
+        QStringList skipped;
+        for (const QString& type : {u"Class"_qs, u"Tag"_qs, u"Prices"_qs, u"Budget"_qs,
+                                    u"Invitem"_qs, u"Template"_qs})
+            skipped << u"!Type:"_qs + type << u"NBusiness"_qs << u"T9"_qs << u"^"_qs;
         QTest::newRow("skipped sections")
-            << Join({u"!Type:Class"_qs, u"NBusiness"_qs, u"^"_qs, u"!Type:Prices"_qs,
-                     u"\"ACME\",12.5,\" 3/ 1'17\""_qs, u"^"_qs, u"!Type:Bank"_qs, u"T2"_qs,
-                     u"^"_qs})
-            << 1 << QStringList{u"in=2"_qs};
+            << Join(skipped << u"!Type:Bank"_qs << u"T2"_qs << u"^"_qs) << 1
+            << QStringList{u"in=2"_qs};
+        QTest::newRow("prices line")
+            << Join({u"!Type:Prices"_qs, u"\"ACME\",12.5,\" 3/ 1'17\""_qs, u"^"_qs}) << 0
+            << QStringList{};
+        QTest::newRow("reimbursed flag")
+            << Join({u"!Type:Bank"_qs, u"T-8"_qs, u"F"_qs, u"^"_qs, u"T-9"_qs, u"FR"_qs, u"^"_qs})
+            << 2 << QStringList{u"out=8"_qs, u"out=9 reimbursed=R"_qs};
         QTest::newRow("no header at all")
             << Join({u"D1/2/2017"_qs, u"T3"_qs, u"^"_qs}) << 1 << QStringList{u"in=3"_qs};
         QTest::newRow("unknown field codes are ignored")
@@ -473,6 +481,22 @@ private slots:
                             [&](int mode, int) { return mode != 1 || ++categoryLines < 3; });
         QCOMPARE(openCategory.Categories.size(), size_t(1));
         QCOMPARE(openCategory.Categories[0]->Description(), QString());
+    }
+
+    void progressCountsCompletedRecords()
+    {
+        QList<int> progress;
+        TParse parse(Lines(Join({u"!Type:Bank"_qs, u"T1"_qs, u"^"_qs, u"T2"_qs, u"^"_qs,
+                                 u"T3"_qs})),
+                     u"m/d/y"_qs, [&](int mode, int n) {
+                         if (mode == 1)
+                             progress.append(n);
+                         return true;
+                     });
+        QCOMPARE(progress, (QList<int>{0, 0, 0, 1, 1, 2}));
+        QCOMPARE(parse.Result, 3);
+        QCOMPARE(parse.LoadModes.count(0), 1);
+        QCOMPARE(parse.LoadModes.count(2), 1);
     }
 
     void errorFreesEmptyAccountAndEndsTheLoad()

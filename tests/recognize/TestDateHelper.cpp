@@ -105,6 +105,21 @@ private slots:
         row("spanish", u"5 enero 2017"_qs, MDY, true, At13(2017, 1, 5));
         row("portuguese", u"5 março 2017"_qs, MDY, true, At13(2017, 3, 5));
         row("afrikaans", u"5 Maart 2017"_qs, MDY, true, At13(2017, 3, 5));
+
+        // The year window with the start-up year 2017: 0-46 are 2000-2046, 47-69 fail,
+        // 70-99 are 1970-1999, 100-146 are taken as written, 147-1901 fail, 1902 on are
+        // taken as written. Day 13 keeps y/m/d from reading a two-digit year as a day.
+        const std::pair<const char*, int> years[] = {
+            {"0", 2000},   {"00", 2000},  {"17", 2017},   {"46", 2046},   {"47", 0},
+            {"69", 0},     {"70", 1970},  {"99", 1999},   {"100", 100},   {"146", 146},
+            {"147", 0},    {"1901", 0},   {"1902", 1902}, {"2017", 2017}, {"9999", 9999},
+            {"10000", 0},
+        };
+        for (const auto& [year, expected] : years) {
+            const QByteArray name = "year window " + QByteArray(year);
+            row(name.constData(), u"1/13/"_qs + QString::fromLatin1(year), MDY, expected != 0,
+                expected != 0 ? At13(expected, 1, 13) : 0.0);
+        }
     }
 
     void convertDate()
@@ -117,33 +132,6 @@ private slots:
         TDate date = -1;
         QCOMPARE(TDateHelper::ConvertDate(text, date, format, yearToUse), found);
         QCOMPARE(date, expected);
-    }
-
-    // With the start-up year 2017: 0-46 are 2000-2046, 47-69 fail, 70-99 are 1970-1999,
-    // 100-146 are taken as written, 147-1901 fail, 1902 on are taken as written.
-    void yearWindow_data()
-    {
-        QTest::addColumn<QString>("year");
-        QTest::addColumn<int>("expected"); // 0: no date
-        const std::pair<const char*, int> cases[] = {
-            {"0", 2000},   {"00", 2000},  {"17", 2017},   {"46", 2046},   {"47", 0},
-            {"69", 0},     {"70", 1970},  {"99", 1999},   {"100", 100},   {"146", 146},
-            {"147", 0},    {"1901", 0},   {"1902", 1902}, {"2017", 2017}, {"9999", 9999},
-            {"10000", 0},
-        };
-        for (const auto& [year, expected] : cases)
-            QTest::newRow(year) << QString::fromLatin1(year) << expected;
-    }
-
-    void yearWindow()
-    {
-        QFETCH(QString, year);
-        QFETCH(int, expected);
-        TDate date = 0;
-        // Day 13 keeps y/m/d from reading a two-digit year as a day.
-        const bool found = TDateHelper::ConvertDate(u"1/13/"_qs + year, date, MDY);
-        QCOMPARE(found, expected != 0);
-        QCOMPARE(date, expected != 0 ? At13(expected, 1, 13) : 0.0);
     }
 
     // Plain numeric dates take a short cut; a leading "#", which the full chain removes
