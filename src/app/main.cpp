@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -41,7 +42,12 @@ int main(int argc, char** argv)
     }
     if (IsCommandLineQuiet(arguments)) {
         InitSettingsFiles(u"Ravelle"_qs);
-        return RunQuietConversion(arguments);
+        const int status = RunQuietConversion(arguments);
+        // Everything is on disk (the CSV file and every settings write are committed when
+        // written); freeing a million loaded rows one by one would only delay the exit.
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(status);
     }
     std::fputs(Usage, stderr);
     return 2;

@@ -19,17 +19,16 @@ bool SaveLines(const QString& fileName, TItemListModel& list, const TCSVOptions&
                TRecord* (TListItem::*record)() const, TLine line)
 {
     const QString separator = CSVSeparator();
-    QStringList lines;
-    lines.reserve(list.Count() + 1);
+    TCSVFileWriter file(fileName);
     if (options.FirstRowColumnNames)
-        lines.append(line(separator, nullptr, nullptr));
+        file.AddLine(line(separator, nullptr, nullptr));
     for (int row = 0; row < list.Count(); ++row) {
         const TListItem& item = list.Item(row);
         TRecord* object = (item.*record)();
         if (item.Checked() && object)
-            lines.append(line(separator, object, PrepareCSVField));
+            file.AddLine(line(separator, object, PrepareCSVField));
     }
-    if (WriteCSVLines(fileName, lines))
+    if (file.Commit())
         return true;
     ShowMessageBox(CannotSaveText(), MB_OK);
     return false;

@@ -2,7 +2,6 @@
 
 #include "recognize/RegionalSettings.h"
 
-#include <QSaveFile>
 
 namespace {
 
@@ -80,32 +79,34 @@ QString PrepareCSVField(const QString& field)
     return CleanMode ? Cleaned(field, separator) : Quoted(field, separator);
 }
 
-bool WriteCSVLines(const QString& fileName, const QStringList& lines)
+namespace {
+
+constexpr qsizetype BlockSize = 4 << 20;
+
+} // namespace
+
+TCSVFileWriter::TCSVFileWriter(const QString& fileName)
+    : FFile(fileName)
 {
-    // The lines are encoded in large blocks: no per-line output, and no second copy of a
-    // large file in memory. The save file only replaces the target once all is written.
-    constexpr qsizetype BlockSize = 4 << 20;
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QByteArray block;
-    block.reserve(BlockSize + 4096);
-    auto flush = [&] {
-        const bool written = file.write(block) == block.size();
-        block.resize(0);
-        return written;
-    };
-    for (const QString& line : lines) {
-        block += line.toUtf8();
-        block += "\r\n";
-        if (block.size() >= BlockSize && !flush()) {
-            file.cancelWriting();
-            return false;
-        }
-    }
-    if (!flush()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    FBlock.reserve(BlockSize + 4096);
+}
+
+void TCSVFileWriter::AddLine(const QString& line)
+{
+    FBlock += line.toUtf8();
+    FBlock += "\r\n";
+    if (FBlock.size() >= BlockSize)
+        WriteBlock();
+}
+
+bool TCSVFileWriter::WriteBlock()
+{
+    const bool written = FFile.Write(FBlock);
+    FBlock.resize(0);
+    return written;
+}
+
+bool TCSVFileWriter::Commit()
+{
+    return WriteBlock() && FFile.Commit();
 }

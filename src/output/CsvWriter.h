@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/AtomicFileWriter.h"
+
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +24,20 @@ QString JoinFields(const QString& separator, const QStringList& fields,
 // Protects one data field against the separator: quoted (quotes doubled) or cleaned.
 QString PrepareCSVField(const QString& field);
 
-// Writes every line followed by CR LF, as UTF-8 without byte-order mark, in one
-// operation: the file appears complete or not at all. False when it cannot be written.
-bool WriteCSVLines(const QString& fileName, const QStringList& lines);
+// Writes lines, each followed by CR LF, as UTF-8 without byte-order mark. The lines are
+// encoded into large blocks (no per-line output, and no copy of a whole large file in
+// memory), and the file appears complete or not at all.
+class TCSVFileWriter
+{
+public:
+    explicit TCSVFileWriter(const QString& fileName);
+    void AddLine(const QString& line);
+    // False when the file could not be written; the target is then untouched.
+    bool Commit();
+
+private:
+    bool WriteBlock();
+
+    TAtomicFileWriter FFile;
+    QByteArray FBlock;
+};

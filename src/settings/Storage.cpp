@@ -1,5 +1,7 @@
 #include "settings/Storage.h"
 
+#include "app/AtomicFileWriter.h"
+
 #include "recognize/DayNumbers.h"
 #include "recognize/RegionalSettings.h"
 #include "recognize/TextRules.h"
@@ -8,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <SimpleIni.h>
@@ -56,21 +57,10 @@ TFileState ReadSettingsFile(const QString& fileName, QByteArray& bytes)
     return file.error() == QFileDevice::NoError ? TFileState::Read : TFileState::Unreadable;
 }
 
-// The new contents go to a temporary file in the same folder, which then replaces the old
-// file in one rename: a write that fails halfway leaves the previous file whole. The flush
-// is checked before the commit because QSaveFile (Qt 6.4) commits a file whose final flush
-// failed, which would put a truncated file in place of the old one.
 bool ReplaceFile(const QString& fileName, const std::string& contents)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(contents.data(), qint64(contents.size())) != qint64(contents.size())
-        || !file.flush()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    TAtomicFileWriter file(fileName);
+    return file.Write(QByteArrayView(contents.data(), qsizetype(contents.size()))) && file.Commit();
 }
 
 bool ParseInteger(QStringView text, int& value)

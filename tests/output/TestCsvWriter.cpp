@@ -6,6 +6,18 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace {
+
+bool WriteCSVLines(const QString& fileName, const QStringList& lines)
+{
+    TCSVFileWriter file(fileName);
+    for (const QString& line : lines)
+        file.AddLine(line);
+    return file.Commit();
+}
+
+} // namespace
+
 class TestCsvWriter : public QObject
 {
     Q_OBJECT
