@@ -5,7 +5,8 @@
 # program and file, the medians of wall and processor time over several runs and the peak
 # memory (GNU time), then the ratios and the targets.
 #
-# Usage: bench/compare.sh [RUNS [OTHER_RUNS]]   (defaults 3 and 3)
+# Usage: bench/compare.sh [RUNS [OTHER_RUNS]]   (defaults 3 and 3; OTHER_RUNS counts the
+# runs on the 50k statement, where ofxdump and ofxparse take about a minute each)
 # Needs: scripts/setup-bench.sh (ofxdump, ofxparse, GNU time) and a build in $BUILD_DIR.
 # Files go to $BENCH_DIR (default /tmp/ravelle-bench); a file older than the generator is
 # written again.
@@ -44,47 +45,54 @@ statement() {
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-# measure NAME LABEL RUNS OUTPUT COMMAND...: runs COMMAND (stdout to OUTPUT) RUNS times and
-# prints one table row; leaves the median wall seconds in $wall.
-measure() {
-  local name=$1 label=$2 count=$3 output=$4
-  shift 4
-  : > "$work/times"
-  for ((run = 0; run < count; run++)); do
-    "$gnu_time" -o "$work/time" -f '%e %U %S %M' "$@" > "$output" 2> "$work/stderr" ||
-      { echo "compare.sh: $name failed on $label:" >&2; tail -n 5 "$work/stderr" >&2; exit 1; }
-    cat "$work/time" >> "$work/times"
-  done
-  wall=$(awk '{ print $1 }' "$work/times" | median)
-  local cpu peak
-  cpu=$(awk '{ print $2 + $3 }' "$work/times" | median)
-  peak=$(awk '{ print $4 / 1024 }' "$work/times" | median)
-  printf '%-9s %-24s %6s %9.2f %9.2f %9.0f\n' "$name" "$label" "$count" "$wall" "$cpu" "$peak"
+# run_once KEY OUTPUT COMMAND...: runs COMMAND once (stdout to OUTPUT) and keeps its figures
+# under KEY. The programs compared take turns, run by run, so that a change in the load of a
+# shared machine falls on all of them alike.
+run_once() {
+  local key=$1 output=$2
+  shift 2
+  "$gnu_time" -o "$work/time" -f '%e %U %S %M' "$@" > "$output" 2> "$work/stderr" ||
+    { echo "compare.sh: $key failed:" >&2; tail -n 5 "$work/stderr" >&2; exit 1; }
+  cat "$work/time" >> "$work/times-$key"
+}
+
+# report PROGRAM KEY [FILE]: one table row of the medians kept under KEY (FILE names the
+# statement when KEY does not); the wall seconds also go into seconds[KEY].
+report() {
+  local times=$work/times-$2
+  seconds[$2]=$(awk '{ print $1 }' "$times" | median)
+  printf '%-9s %-24s %6s %9.2f %9.2f %9.0f\n' "$1" "${3:-$2}" "$(wc -l < "$times")" "${seconds[$2]}" \
+    "$(awk '{ print $2 + $3 }' "$times" | median)" "$(awk '{ print $4 / 1024 }' "$times" | median)"
 }
 
 # data_rows FILE: the lines of a CSV file after its header line.
 data_rows() { echo $(($(wc -l < "$1") - 1)); }
 
-printf '%-9s %-24s %6s %9s %9s %9s\n' program file runs wall_s cpu_s peak_MiB
 declare -A seconds
+printf '%-9s %-24s %6s %9s %9s %9s\n' program file runs wall_s cpu_s peak_MiB
 for kind in ofx-sgml-bank ofx-xml-bank qif-bank; do
-  for count in 100000 1000000; do
-    file=$(statement "$kind" "$count")
-    measure ravelle "$kind-$count" "$runs" /dev/null "$ravelle" "$file" "$work/out.csv"
-    seconds[$kind-$count]=$wall
-    echo "          rows written: $(data_rows "$work/out.csv")"
+  small=$(statement "$kind" 100000)
+  large=$(statement "$kind" 1000000)
+  for ((run = 0; run < runs; run++)); do
+    run_once "$kind-100000" /dev/null "$ravelle" "$small" "$work/small.csv"
+    run_once "$kind-1000000" /dev/null "$ravelle" "$large" "$work/large.csv"
   done
+  report ravelle "$kind-100000"
+  report ravelle "$kind-1000000"
+  echo "          rows written: $(data_rows "$work/small.csv"), $(data_rows "$work/large.csv")"
 done
 
-small=$(statement ofx-sgml-bank 50000)
-measure ravelle ofx-sgml-bank-50000 "$runs" /dev/null "$ravelle" "$small" "$work/out.csv"
-ravelle50k=$wall
-measure ofxdump ofx-sgml-bank-50000 "$other_runs" "$work/dump.txt" /usr/bin/ofxdump "$small"
-ofxdump50k=$wall
+file=$(statement ofx-sgml-bank 50000)
+for ((run = 0; run < other_runs; run++)); do
+  run_once ravelle-50k /dev/null "$ravelle" "$file" "$work/out.csv"
+  run_once ofxdump-50k "$work/dump.txt" /usr/bin/ofxdump "$file"
+  run_once ofxparse-50k /dev/null /usr/bin/python3 bench/ofxparse_to_csv.py "$file" "$work/ofxparse.csv"
+done
+report ravelle ravelle-50k ofx-sgml-bank-50000
+echo "          rows written: $(data_rows "$work/out.csv")"
+report ofxdump ofxdump-50k ofx-sgml-bank-50000
 echo "          transactions dumped: $(grep -c '^ofx_proc_transaction' "$work/dump.txt")"
-measure ofxparse ofx-sgml-bank-50000 "$other_runs" /dev/null \
-  /usr/bin/python3 bench/ofxparse_to_csv.py "$small" "$work/ofxparse.csv"
-ofxparse50k=$wall
+report ofxparse ofxparse-50k ofx-sgml-bank-50000
 echo "          rows written: $(data_rows "$work/ofxparse.csv")"
 
 echo
@@ -92,5 +100,5 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", (b > 0) ? a / b : 0 }'
 for kind in ofx-sgml-bank ofx-xml-bank qif-bank; do
   echo "time(1M)/time(100k) $kind: $(ratio "${seconds[$kind-1000000]}" "${seconds[$kind-100000]}") (target <= 11)"
 done
-echo "50k: ofxdump/ravelle $(ratio "$ofxdump50k" "$ravelle50k"), ofxparse/ravelle $(ratio "$ofxparse50k" "$ravelle50k") (target >= 100)"
+echo "50k: ofxdump/ravelle $(ratio "${seconds[ofxdump-50k]}" "${seconds[ravelle-50k]}"), ofxparse/ravelle $(ratio "${seconds[ofxparse-50k]}" "${seconds[ravelle-50k]}") (target >= 100)"
 echo "1M OFX to CSV: SGML ${seconds[ofx-sgml-bank-1000000]} s, XML ${seconds[ofx-xml-bank-1000000]} s (target <= 4 s, peak <= 2560 MiB)"
