@@ -57,6 +57,7 @@ int RunQuietConversion(const QStringList& arguments)
     const int dateOrder = ReadInputDateFormat(settings, TDateHelper::GetDateFormatIndex(QString()));
 
     TParsedFilePresenter& presenter = FilePresenter();
+    presenter.SetKeepsRowTexts(false);
     for (qsizetype i = 0; i + 1 < arguments.size(); ++i) {
         for (const QString& fileName : ExpandInputPattern(arguments[i]))
             LoadFile(presenter, fileName, dateOrder);

@@ -132,6 +132,8 @@ void TParsedFilePresenter::AddTransactionItem(TParsedTransaction* T)
 
 void TParsedFilePresenter::FillTransactionItem(int row)
 {
+    if (!FKeepsRowTexts)
+        return;
     FColumns.PopulateHeaderOrRow(FCells, FTransactions.Item(row).Transaction());
     FTransactions.FillItem(row, FCells);
 }

@@ -177,6 +177,16 @@ private slots:
             QVERIFY(payees[i - 1].compare(payees[i], Qt::CaseInsensitive) >= 0);
     }
 
+    void rowsWithoutTexts()
+    {
+        Presenter().SetKeepsRowTexts(false);
+        Presenter().ShowFile(Fixture(u"ofx/checking-sgml.ofx"_qs), QString(), 0);
+        TItemListModel& list = Presenter().Transactions();
+        QCOMPARE(list.rowCount(), 3);
+        QCOMPARE(list.Item(2).Transaction()->Row(), 3);
+        QCOMPARE(list.data(list.index(0, Position(TTransactionColumn::Payee))).toString(), QString());
+    }
+
     void checkBoxesAndSecurityDetails()
     {
         Presenter().ShowFile(Fixture(u"ofx/investment-seclist.ofx"_qs), QString(), 0);
