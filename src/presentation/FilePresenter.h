@@ -104,8 +104,6 @@ private:
     void AddTransactionItem(TParsedTransaction* T);
     void FillTransactionItem(int row);
     void ShowError(const QString& text);
-    void BeginUpdate();
-    void EndUpdate();
 
     int FDateFormatIndex = 0;
     TColumnSets FColumns;
