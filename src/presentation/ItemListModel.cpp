@@ -89,11 +89,6 @@ void TItemListModel::SetHeader(const QStringList& captions)
     emit headerDataChanged(Qt::Horizontal, 0, FColumnCount - 1);
 }
 
-QString TItemListModel::HeaderCaption(int column) const
-{
-    return FHeader.value(column);
-}
-
 int TItemListModel::AddItem(TListItem item)
 {
     FItems.push_back(std::move(item));

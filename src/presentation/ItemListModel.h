@@ -45,7 +45,6 @@ public:
     ~TItemListModel() override;
 
     void SetHeader(const QStringList& captions);
-    QString HeaderCaption(int column) const;
 
     // Rows held, announced to views or not.
     int Count() const { return int(FItems.size()); }

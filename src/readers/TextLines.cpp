@@ -16,18 +16,6 @@ TTextLines::TTextLines(QString text)
     }
 }
 
-TTextLines TTextLines::FromList(const QStringList& lines)
-{
-    TTextLines result;
-    result.FStarts.reserve(lines.size());
-    for (const QString& line : lines) {
-        result.FStarts.push_back(result.FText.size());
-        result.FText += line;
-        result.FText += u'\n';
-    }
-    return result;
-}
-
 QStringView TTextLines::Line(qsizetype index) const
 {
     const qsizetype start = FStarts[index];

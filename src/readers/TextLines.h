@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 #include <vector>
 
@@ -13,7 +12,6 @@ public:
     TTextLines() = default;
     // Splits at CR, LF and CR LF; a final line break does not start an empty line.
     explicit TTextLines(QString text);
-    static TTextLines FromList(const QStringList& lines);
 
     qsizetype Count() const { return qsizetype(FStarts.size()); }
     // Without its line break.
