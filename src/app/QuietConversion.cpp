@@ -4,7 +4,7 @@
 #include "output/CsvExport.h"
 #include "presentation/FilePresenter.h"
 #include "recognize/DateHelper.h"
-#include "recognize/DayNumbers.h"
+#include "platform/DayNumbers.h"
 #include "settings/SettingsKeys.h"
 #include "settings/Storage.h"
 

@@ -1,10 +1,10 @@
 #include "model/ParsedAccount.h"
 
 #include "model/SecurityRegistry.h"
-#include "model/TickCount.h"
+#include "platform/TickCount.h"
 #include "recognize/AmountHelper.h"
 #include "recognize/RegionalSettings.h"
-#include "recognize/TextRules.h"
+#include "platform/TextRules.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include "model/ParsedAccount.h"
 #include "model/SecurityRegistry.h"
 #include "recognize/MatchHelper.h"
-#include "recognize/TextRules.h"
+#include "platform/TextRules.h"
 
 #include <cmath>
 

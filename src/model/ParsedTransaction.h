@@ -1,15 +1,13 @@
 #pragma once
 
+#include "platform/DayNumbers.h"
+
 #include <QList>
 #include <QString>
 
 #include <memory>
 
 class TParsedAccount;
-
-// A date is a day number counted from 30 December 1899, the fraction being the time of
-// day; 0 means "no date".
-using TDate = double;
 
 // One transaction (or split part, or memorized transaction) as a reader delivers it.
 // It belongs to its account but may be freed by whoever holds it: it then leaves its

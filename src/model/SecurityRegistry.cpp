@@ -1,6 +1,6 @@
 #include "model/SecurityRegistry.h"
 
-#include "recognize/TextRules.h"
+#include "platform/TextRules.h"
 
 #include <QHash>
 

@@ -1,6 +1,6 @@
 #include "output/CsvExport.h"
 
-#include "app/SystemUtils.h"
+#include "platform/SystemUtils.h"
 #include "model/ParsedCategory.h"
 #include "model/ParsedTransaction.h"
 #include "presentation/ColumnSets.h"

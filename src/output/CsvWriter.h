@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AtomicFileWriter.h"
+#include "platform/AtomicFileWriter.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "presentation/DateFormat.h"
 
 #include "presentation/FormatText.h"
-#include "recognize/DayNumbers.h"
+#include "platform/DayNumbers.h"
 #include "recognize/RegionalSettings.h"
 
 #include <QVarLengthArray>

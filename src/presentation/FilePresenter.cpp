@@ -1,6 +1,6 @@
 #include "presentation/FilePresenter.h"
 
-#include "app/SystemUtils.h"
+#include "platform/SystemUtils.h"
 #include "readers/ReaderDispatch.h"
 #include "readers/TextFileReader.h"
 #include "recognize/DateHelper.h"

@@ -3,9 +3,9 @@
 #include "model/ParsedAccount.h"
 #include "model/SecurityRegistry.h"
 #include "recognize/AmountHelper.h"
-#include "recognize/DayNumbers.h"
+#include "platform/DayNumbers.h"
 #include "recognize/RegionalSettings.h"
-#include "recognize/TextRules.h"
+#include "platform/TextRules.h"
 
 #include <QFileInfo>
 

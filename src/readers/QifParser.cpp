@@ -5,8 +5,8 @@
 #include "model/SecurityRegistry.h"
 #include "recognize/AmountHelper.h"
 #include "recognize/DateHelper.h"
-#include "recognize/DayNumbers.h"
-#include "recognize/TextRules.h"
+#include "platform/DayNumbers.h"
+#include "platform/TextRules.h"
 
 #include <QDate>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 
 #include "readers/OfxParser.h"
 #include "readers/QifParser.h"
-#include "recognize/TextRules.h"
+#include "platform/TextRules.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
 #include "recognize/AmountHelper.h"
 
 #include "recognize/RegionalSettings.h"
-#include "recognize/TextRules.h"
+#include "platform/TextRules.h"
 
 #include <charconv>
 #include <string>

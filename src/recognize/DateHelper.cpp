@@ -1,9 +1,9 @@
 #include "recognize/DateHelper.h"
 
-#include "recognize/DayNumbers.h"
+#include "platform/DayNumbers.h"
 #include "recognize/MatchHelper.h"
 #include "recognize/RegionalSettings.h"
-#include "recognize/TextRules.h"
+#include "platform/TextRules.h"
 
 #include <QDate>
 

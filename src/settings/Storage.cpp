@@ -1,10 +1,10 @@
 #include "settings/Storage.h"
 
-#include "app/AtomicFileWriter.h"
+#include "platform/AtomicFileWriter.h"
 
-#include "recognize/DayNumbers.h"
+#include "platform/DayNumbers.h"
 #include "recognize/RegionalSettings.h"
-#include "recognize/TextRules.h"
+#include "platform/TextRules.h"
 
 #include <QDate>
 #include <QDir>

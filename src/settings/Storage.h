@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/ParsedTransaction.h"
+#include "platform/DayNumbers.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "app/MyApp.h"
 
-#include "app/SystemUtils.h"
+#include "platform/SystemUtils.h"
 
 #include <QTest>
 #include <QUrl>

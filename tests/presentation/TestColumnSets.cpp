@@ -4,7 +4,7 @@
 #include "model/ParsedAccount.h"
 #include "model/ParsedCategory.h"
 #include "model/ParsedTransaction.h"
-#include "recognize/DayNumbers.h"
+#include "platform/DayNumbers.h"
 #include "recognize/RegionalSettings.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "presentation/ColumnSets.h"
 #include "presentation/DateFormat.h"
-#include "recognize/DayNumbers.h"
+#include "platform/DayNumbers.h"
 #include "recognize/RegionalSettings.h"
 
 #include <QTest>

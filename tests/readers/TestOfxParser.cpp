@@ -1,6 +1,6 @@
 #include "model/ParsedAccount.h"
 #include "readers/OfxParser.h"
-#include "recognize/DayNumbers.h"
+#include "platform/DayNumbers.h"
 #include "recognize/RegionalSettings.h"
 
 #include <QFile>

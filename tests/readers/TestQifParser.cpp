@@ -3,7 +3,7 @@
 #include "model/SecurityRegistry.h"
 #include "readers/QifParser.h"
 #include "recognize/DateHelper.h"
-#include "recognize/DayNumbers.h"
+#include "platform/DayNumbers.h"
 #include "recognize/RegionalSettings.h"
 
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "recognize/DateHelper.h"
-#include "recognize/DayNumbers.h"
+#include "platform/DayNumbers.h"
 #include "recognize/RegionalSettings.h"
 
 #include <QTest>

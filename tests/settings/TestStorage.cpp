@@ -1,6 +1,6 @@
 #include "settings/Storage.h"
 
-#include "recognize/DayNumbers.h"
+#include "platform/DayNumbers.h"
 #include "recognize/RegionalSettings.h"
 #include "settings/SettingsKeys.h"
 #include "support/ScopedUserFolders.h"

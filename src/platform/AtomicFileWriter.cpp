@@ -1,4 +1,4 @@
-#include "app/AtomicFileWriter.h"
+#include "platform/AtomicFileWriter.h"
 
 TAtomicFileWriter::TAtomicFileWriter(const QString& fileName)
     : FFile(fileName), FOk(FFile.open(QIODevice::WriteOnly))

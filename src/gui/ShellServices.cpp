@@ -1,4 +1,4 @@
-#include "app/ShellServices.h"
+#include "gui/ShellServices.h"
 
 #include <QDesktopServices>
 #include <QDir>

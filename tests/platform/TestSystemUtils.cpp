@@ -1,4 +1,4 @@
-#include "app/SystemUtils.h"
+#include "platform/SystemUtils.h"
 
 #include "support/ScopedUserFolders.h"
 

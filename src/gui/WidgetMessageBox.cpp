@@ -1,6 +1,6 @@
-#include "app/WidgetMessageBox.h"
+#include "gui/WidgetMessageBox.h"
 
-#include "app/MessageBoxSink.h"
+#include "platform/MessageBoxSink.h"
 
 #include <QApplication>
 #include <QMessageBox>

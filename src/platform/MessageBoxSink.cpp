@@ -1,4 +1,4 @@
-#include "app/MessageBoxSink.h"
+#include "platform/MessageBoxSink.h"
 
 #include <cstdio>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/ParsedTransaction.h"
-
-// Day numbers counted from 30 December 1899 (day 0), the fraction being the time of day.
+// A date is a day number counted from 30 December 1899 (day 0), the fraction being the
+// time of day; 0 means "no date".
+using TDate = double;
 
 bool IsLeapYear(int year);
 int DaysInMonth(int year, int month);

@@ -1,7 +1,7 @@
-#include "app/ShellServices.h"
+#include "gui/ShellServices.h"
 
-#include "app/SystemUtils.h"
-#include "app/WidgetMessageBox.h"
+#include "platform/SystemUtils.h"
+#include "gui/WidgetMessageBox.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -1,6 +1,6 @@
-#include "app/SystemUtils.h"
+#include "platform/SystemUtils.h"
 
-#include "recognize/TextRules.h"
+#include "platform/TextRules.h"
 
 #include <QDir>
 #include <QFile>

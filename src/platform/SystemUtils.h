@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/MessageBoxSink.h"
+#include "platform/MessageBoxSink.h"
 
 #include <QStandardPaths>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "recognize/DayNumbers.h"
+#include "platform/DayNumbers.h"
 
 #include <cmath>
 

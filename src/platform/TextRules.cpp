@@ -1,4 +1,4 @@
-#include "recognize/TextRules.h"
+#include "platform/TextRules.h"
 
 QStringView TrimBlank(QStringView text)
 {
