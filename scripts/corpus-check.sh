@@ -5,12 +5,18 @@
 # the seconds taken; then a summary. A crash (a signal), a run over the time limit or any
 # other non-zero exit status is a failure, and the script then exits with status 1.
 #
-# Usage: scripts/corpus-check.sh DIR [SECONDS]   (time limit per file, default 60)
-# The build is taken from $BUILD_DIR (default build/).
+# Usage: scripts/corpus-check.sh DIR [SECONDS] [KEEP]   (time limit per file, default 60)
+# With KEEP, each CSV written is kept as KEEP/<path below DIR>.csv, so that the outputs of two
+# builds can be compared (diff -r). The build is taken from $BUILD_DIR (default build/).
 set -euo pipefail
-[ $# -ge 1 ] && [ -d "$1" ] || { echo "usage: scripts/corpus-check.sh DIR [SECONDS]" >&2; exit 2; }
+[ $# -ge 1 ] && [ -d "$1" ] || { echo "usage: scripts/corpus-check.sh DIR [SECONDS] [KEEP]" >&2; exit 2; }
 dir=$(cd "$1" && pwd)
 limit=${2:-60}
+keep=
+if [ $# -ge 3 ]; then
+  mkdir -p "$3"
+  keep=$(cd "$3" && pwd)
+fi
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
 cmake --build "$build" --target ravelle > /dev/null
@@ -37,6 +43,10 @@ while IFS= read -r -d '' file; do
     rows=$(($(wc -l < out.csv) - 1))
     rows_total=$((rows_total + rows))
     [ "$rows" -gt 0 ] || empty=$((empty + 1))
+    if [ -n "$keep" ]; then
+      mkdir -p "$(dirname "$keep/${file#"$dir"/}")"
+      cp out.csv "$keep/${file#"$dir"/}.csv"
+    fi
   fi
   if [ "$status" -eq 0 ]; then
     outcome=ok

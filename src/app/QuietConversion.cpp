@@ -4,11 +4,10 @@
 #include "output/CsvExport.h"
 #include "presentation/FilePresenter.h"
 #include "recognize/DateHelper.h"
-#include "platform/DayNumbers.h"
+#include "platform/Clock.h"
 #include "settings/SettingsKeys.h"
 #include "settings/Storage.h"
 
-#include <QDate>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -26,10 +25,7 @@ void RememberFirstRun(TStorage& settings)
 {
     if (settings.ValueStored(SettingsKey::Installed))
         return;
-    const QDate today = QDate::currentDate();
-    TDate day = 0;
-    TryEncodeDate(today.year(), today.month(), today.day(), day);
-    settings.WriteString(SettingsKey::Installed, QString::number(qint64(day)));
+    settings.WriteString(SettingsKey::Installed, QString::number(qint64(TClock::TodayDay())));
 }
 
 void LoadFile(TParsedFilePresenter& presenter, const QString& fileName, int dateOrder)

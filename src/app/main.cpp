@@ -1,5 +1,6 @@
-#include "app/MyApp.h"
 #include "app/QuietConversion.h"
+#include "app/StartMode.h"
+#include "platform/SystemUtils.h"
 #include "settings/Storage.h"
 #include "update/SelfUpdater.h"
 
@@ -19,36 +20,70 @@ const char* const Usage =
     "(quote it so that the shell leaves it alone). Settings are read from\n"
     "~/.config/Tamberlin/Ravelle.ini.\n";
 
+const QString ProductName = u"Ravelle"_qs;
+
+// The arguments after the program's own path, decoded as QCoreApplication::arguments()
+// decodes them, but before any application object exists.
+QStringList Arguments(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+// What every mode with an application object shares.
+void NameTheProcess()
+{
+    QCoreApplication::setApplicationName(ProductName);
+    SetMessageBoxCaption(ProductName);
+}
+
+// A new version, started with "setup" and the installed program's path, copies itself
+// over that program and starts it. True when both worked.
+bool FinishSelfUpdate(int argc, char** argv, const QString& installedProgram)
+{
+    QCoreApplication application(argc, argv);
+    NameTheProcess();
+    return TSelfUpdater::CopyMe(QCoreApplication::applicationFilePath(), installedProgram)
+           && TSelfUpdater::StartMe(installedProgram);
+}
+
+[[noreturn]] void ConvertQuietly(int argc, char** argv, const QStringList& arguments)
+{
+    QCoreApplication application(argc, argv);
+    NameTheProcess();
+    InitSettingsFiles(ProductName);
+    const int status = RunQuietConversion(arguments);
+    // Everything is on disk (the CSV file and every settings write are committed when
+    // written); freeing a million loaded rows one by one would only delay the exit.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
-    QCoreApplication::setApplicationName(u"Ravelle"_qs);
-    GetMyApp();
-    QStringList arguments = QCoreApplication::arguments();
-    arguments.removeFirst();
-
-    // A new version, started with "setup" and the installed program's path, copies
-    // itself over that program and starts it.
-    if (arguments.size() == 2 && arguments[0] == u"setup"
-        && TSelfUpdater::CopyMe(QCoreApplication::applicationFilePath(), arguments[1])
-        && TSelfUpdater::StartMe(arguments[1]))
-        return 0;
-
-    if (arguments == QStringList{u"--help"_qs} || arguments == QStringList{u"-h"_qs}) {
+    const QStringList arguments = Arguments(argc, argv);
+    TStartMode mode = PickStartMode(arguments);
+    if (mode == TStartMode::Setup) {
+        if (FinishSelfUpdate(argc, argv, arguments[1]))
+            return 0;
+        mode = PickStartMode(arguments, true);
+    }
+    switch (mode) {
+    case TStartMode::Help:
         std::fputs(Usage, stdout);
         return 0;
+    case TStartMode::Quiet:
+        ConvertQuietly(argc, argv, arguments);
+    case TStartMode::Setup:
+    case TStartMode::Window:
+        break;
     }
-    if (IsCommandLineQuiet(arguments)) {
-        InitSettingsFiles(u"Ravelle"_qs);
-        const int status = RunQuietConversion(arguments);
-        // Everything is on disk (the CSV file and every settings write are committed when
-        // written); freeing a million loaded rows one by one would only delay the exit.
-        std::fflush(stdout);
-        std::fflush(stderr);
-        std::_Exit(status);
-    }
+    // No window yet: anything that is not a conversion gets the usage.
     std::fputs(Usage, stderr);
     return 2;
 }

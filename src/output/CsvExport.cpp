@@ -1,8 +1,9 @@
 #include "output/CsvExport.h"
 
-#include "platform/SystemUtils.h"
 #include "model/ParsedCategory.h"
 #include "model/ParsedTransaction.h"
+#include "output/CheckedRows.h"
+#include "platform/SystemUtils.h"
 #include "presentation/ColumnSets.h"
 #include "presentation/ItemListModel.h"
 
@@ -13,7 +14,7 @@ QString CannotSaveText()
     return u"Cannot save to this file"_qs; // id 10063
 }
 
-// Builds the lines of one list: header, then every checked row that carries a record.
+// Builds the lines of one list: the header, then the checked rows in the order shown.
 template <typename TRecord, typename TLine>
 bool SaveLines(const QString& fileName, TItemListModel& list, const TCSVOptions& options,
                TRecord* (TListItem::*record)() const, TLine line)
@@ -22,12 +23,9 @@ bool SaveLines(const QString& fileName, TItemListModel& list, const TCSVOptions&
     TCSVFileWriter file(fileName);
     if (options.FirstRowColumnNames)
         file.AddLine(line(separator, nullptr, nullptr));
-    for (int row = 0; row < list.Count(); ++row) {
-        const TListItem& item = list.Item(row);
-        TRecord* object = (item.*record)();
-        if (item.Checked() && object)
-            file.AddLine(line(separator, object, PrepareCSVField));
-    }
+    ForEachCheckedRow(list, record, [&](TRecord& object) {
+        file.AddLine(line(separator, &object, PrepareCSVField));
+    });
     if (file.Commit())
         return true;
     ShowMessageBox(CannotSaveText(), MB_OK);

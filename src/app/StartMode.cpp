@@ -1,0 +1,14 @@
+#include "app/StartMode.h"
+
+#include "app/QuietConversion.h"
+
+TStartMode PickStartMode(const QStringList& arguments, bool setupFailed)
+{
+    if (!setupFailed && arguments.size() == 2 && arguments[0] == u"setup")
+        return TStartMode::Setup;
+    if (arguments == QStringList{u"--help"_qs} || arguments == QStringList{u"-h"_qs})
+        return TStartMode::Help;
+    if (IsCommandLineQuiet(arguments))
+        return TStartMode::Quiet;
+    return TStartMode::Window;
+}
