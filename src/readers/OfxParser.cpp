@@ -250,6 +250,7 @@ private:
                 Handle();
                 continue;
             }
+            DropScanned();
             if (FPos >= FBuffer.size())
                 ReadLine();
             if (ScanStep())
@@ -286,13 +287,20 @@ private:
     // as one word.
     void Append(QStringView line)
     {
-        if (FPos > 4096 && FPos * 2 > FBuffer.size()) {
-            FBuffer.remove(0, FPos);
-            ShiftSearch(FLess, FPos);
-            ShiftSearch(FGreater, FPos);
-            FPos = 0;
-        }
         FBuffer.append(TrimBlank(line));
+    }
+
+    // Drops the text already scanned once it is most of the buffer. Only between scanning
+    // steps: within one, a tag cut by a line end ("<DTP" + "OSTED>") keeps the position of
+    // its "<" while lines are read in search of its ">".
+    void DropScanned()
+    {
+        if (FPos <= 4096 || FPos * 2 <= FBuffer.size())
+            return;
+        FBuffer.remove(0, FPos);
+        ShiftSearch(FLess, FPos);
+        ShiftSearch(FGreater, FPos);
+        FPos = 0;
     }
 
     static void ShiftSearch(TSearch& search, qsizetype by)

@@ -1,4 +1,6 @@
 #include "model/ParsedAccount.h"
+#include "output/CsvExport.h"
+#include "presentation/ColumnSets.h"
 #include "readers/OfxParser.h"
 #include "platform/DayNumbers.h"
 #include "recognize/RegionalSettings.h"
@@ -74,6 +76,35 @@ QString Describe(const TParsedTransaction* T)
         T->Reference(), T->CheckNum(), T->TransType(), T->InvestmentAction(), T->AccountID(),
         T->BankID(), T->Currency(), T->AccountName(), QString::number(T->AccountType())}
         .join(u'|');
+}
+
+// The CSV lines of a parse, as the command line would write them.
+QStringList CsvLines(const TParse& parse)
+{
+    TColumnSets columns;
+    QStringList lines;
+    for (const TParsedTransaction* T : parse.Delivered)
+        lines.append(PopulateTransactionLine(columns, u","_qs, T, nullptr));
+    return lines;
+}
+
+// The file with its body (from the "<OFX>" line on) cut into lines of `width` characters,
+// as some banks write it, without regard to where a tag or value ends.
+TTextLines WrappedAt(const TTextLines& file, qsizetype width)
+{
+    QString header;
+    QString body;
+    for (qsizetype i = 0; i < file.Count(); ++i) {
+        const QStringView line = file.Line(i);
+        if (body.isEmpty() && !line.startsWith(u"<OFX>"))
+            header += line.toString() + u'\n';
+        else
+            body += line.trimmed();
+    }
+    QString wrapped = header;
+    for (qsizetype at = 0; at < body.size(); at += width)
+        wrapped += body.mid(at, width) + u'\n';
+    return TTextLines(wrapped);
 }
 
 const char16_t* const BankHeader = u"<OFX><BANKMSGSRSV1><STMTTRNRS><STMTRS><CURDEF>USD\n"
@@ -295,6 +326,20 @@ private slots:
             else if (key == u"payee")
                 actual = u"payee="_qs + T->Payee();
             QCOMPARE(actual, expected);
+        }
+    }
+
+    // The statement is long enough that the scanner compacts its buffer several times while
+    // it looks for the end of a tag cut by a line end.
+    void wrappedLinesReadAsUnwrapped()
+    {
+        const TTextLines file = ReadFixture(u"long-statement.ofx"_qs);
+        TParse unwrapped(file, u"long-statement.ofx"_qs);
+        QCOMPARE(unwrapped.Result, 80);
+        const QStringList expected = CsvLines(unwrapped);
+        for (qsizetype width = 20; width <= 120; ++width) {
+            TParse wrapped(WrappedAt(file, width), u"long-statement.ofx"_qs);
+            QVERIFY2(CsvLines(wrapped) == expected, qPrintable(u"width %1"_qs.arg(width)));
         }
     }
 
