@@ -31,7 +31,7 @@ enum class TTag : quint8 {
     SecList, SecListEnd, SecInfoEnd, UniqueId, UniqueIdType, SecName, Ticker,
     BankStatement, CardStatement, InvestmentStatement,
     BankStatementEnd, CardStatementEnd, InvestmentStatementEnd,
-    AcctId, CcAcctTo, CcAcctToEnd, BankId, BranchId, IntuBid, Org, Fid, AcctType, CurDef,
+    AcctId, CcAcctTo, CcAcctToEnd, AcctTo, AcctToEnd, BankId, BranchId, IntuBid, Org, Fid, AcctType, CurDef,
     LedgerBal, LedgerBalEnd, AvailBal, BalAmt,
     StmtTrn, StmtTrnEnd,
     TrnType, DtPosted, DtUser, DtSettle, DtTrade, TrnAmt, Total, FitId, Name, Memo, CheckNum,
@@ -64,7 +64,9 @@ public:
             {u"</STMTRS>", TTag::BankStatementEnd}, {u"</CCSTMTRS>", TTag::CardStatementEnd},
             {u"</INVSTMTRS>", TTag::InvestmentStatementEnd},
             {u"<ACCTID>", TTag::AcctId}, {u"<CCACCTTO>", TTag::CcAcctTo},
-            {u"</CCACCTTO>", TTag::CcAcctToEnd}, {u"<BANKID>", TTag::BankId},
+            {u"</CCACCTTO>", TTag::CcAcctToEnd}, {u"<BANKACCTTO>", TTag::AcctTo},
+            {u"</BANKACCTTO>", TTag::AcctToEnd}, {u"<INVACCTTO>", TTag::AcctTo},
+            {u"</INVACCTTO>", TTag::AcctToEnd}, {u"<BANKID>", TTag::BankId},
             {u"<BRANCHID>", TTag::BranchId}, {u"<INTU.BID>", TTag::IntuBid},
             {u"<ORG>", TTag::Org}, {u"<FID>", TTag::Fid}, {u"<ACCTTYPE>", TTag::AcctType},
             {u"<CURDEF>", TTag::CurDef}, {u"<LEDGERBAL>", TTag::LedgerBal},
@@ -448,6 +450,7 @@ private:
                 FLastStatement = tag;
                 FInStatement = true;
                 FInCcAcctTo = false;
+                FInAcctTo = false;
                 FInLedgerBal = false;
             }
             break;
@@ -463,6 +466,7 @@ private:
         FInTransaction = false;
         FInStatement = false;
         FInCcAcctTo = false;
+        FInAcctTo = false;
         FInLedgerBal = false;
     }
 
@@ -492,6 +496,10 @@ private:
 
     void HandleAccountData(TTag tag)
     {
+        if (FInAcctTo) {
+            HandleTransferTarget(tag);
+            return;
+        }
         switch (tag) {
         case TTag::AcctId:
             if (FInCcAcctTo)
@@ -501,6 +509,7 @@ private:
             break;
         case TTag::CcAcctTo: FInCcAcctTo = true; break;
         case TTag::CcAcctToEnd: FInCcAcctTo = false; break;
+        case TTag::AcctTo: FInAcctTo = true; break;
         case TTag::BankId: CurrentAccount()->SetBankID(Value()); break;
         case TTag::BranchId: CurrentAccount()->SetBranchID(Value()); break;
         case TTag::IntuBid: CurrentAccount()->SetIntuBID(Value()); break;
@@ -521,6 +530,18 @@ private:
             if (FInLedgerBal)
                 CurrentAccount()->SetRawBalance(InLocalNotation(Value()));
             break;
+        default: break;
+        }
+    }
+
+    // A transfer names the other account (<BANKACCTTO>, <INVACCTTO>) inside its
+    // transaction: its number and type are the target's, never the statement's.
+    void HandleTransferTarget(TTag tag)
+    {
+        switch (tag) {
+        case TTag::AcctId: CurrentAccount()->SetTargetAccountID(Value()); break;
+        case TTag::AcctType: CurrentAccount()->SetTargetAccountRawType(Value()); break;
+        case TTag::AcctToEnd: FInAcctTo = false; break;
         default: break;
         }
     }
@@ -687,6 +708,7 @@ private:
             CurrentAccount()->AddTransaction(T.release());
         }
         FTexts.Clear();
+        FInAcctTo = false; // a target left open ends with its transaction
     }
 
     // ---- After the whole file ----------------------------------------------------------
@@ -744,6 +766,7 @@ private:
     bool FInStatement = false;
     bool FInLedgerBal = false;
     bool FInCcAcctTo = false;
+    bool FInAcctTo = false;
     bool FInTransaction = false;
     bool FInSecList = false;
     TTransactionTexts FTexts;

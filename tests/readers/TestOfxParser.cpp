@@ -197,6 +197,25 @@ private slots:
         QCOMPARE(parse[2]->Balance(), 1001.25);
     }
 
+    // A transfer names the other account inside the transaction; the statement's own
+    // account stays that of every row.
+    void transferTargetIsNotTheAccount()
+    {
+        TParse parse(ReadFixture(u"transfer-target.ofx"_qs));
+        QCOMPARE(parse.Result, 2);
+        QCOMPARE(parse.Accounts.size(), size_t(1));
+        const TParsedAccount* account = parse.Accounts.front();
+        QCOMPARE(account->AccountID(), u"CHK-100"_qs);
+        QCOMPARE(account->AccountRawType(), u"CHECKING"_qs);
+        QCOMPARE(int(account->AccountType()), 1);
+        QCOMPARE(account->BankID(), u"30004"_qs);
+        QCOMPARE(account->BranchID(), u"00123"_qs);
+        QCOMPARE(account->TargetAccountID(), u"SAV-200"_qs);
+        QCOMPARE(account->TargetAccountRawType(), u"SAVINGS"_qs);
+        QCOMPARE(parse[0]->AccountID(), u"CHK-100"_qs);
+        QCOMPARE(parse[1]->AccountID(), u"CHK-100"_qs);
+    }
+
     void investmentWithSecurityList()
     {
         TParse parse(ReadFixture(u"investment-seclist.ofx"_qs));
@@ -260,10 +279,11 @@ private slots:
         QTest::newRow("empty record is still delivered")
             << QString::fromUtf16(BankHeader) + u"<STMTTRN></STMTTRN></STMTRS>"_qs << 1
             << QStringList{u"out=0 hasAmount=0"_qs};
-        QTest::newRow("transfer target overwrites the account number")
-            << QString::fromUtf16(BankHeader)
-                   + u"<STMTTRN><TRNAMT>-5<BANKACCTTO><ACCTID>999</BANKACCTTO></STMTTRN></STMTRS>"_qs
-            << 1 << QStringList{u"account=999"_qs};
+        QTest::newRow("investment transfer target keeps the account number")
+            << u"<OFX><INVSTMTRS><INVACCTFROM><ACCTID>INV-1</INVACCTFROM><INVBANKTRAN>"
+               u"<STMTTRN><TRNAMT>-5<INVACCTTO><ACCTID>999</INVACCTTO></STMTTRN>"
+               u"<STMTTRN><TRNAMT>-6</STMTTRN></INVSTMTRS>"_qs
+            << 2 << QStringList{u"account=INV-1 type=4"_qs, u"account=INV-1 type=4"_qs};
         QTest::newRow("organisation inside the statement is taken")
             << u"<OFX><STMTRS><FI><ORG>Bank<FID>42</FI><INTU.BID>7<STMTTRN><TRNAMT>1</STMTTRN></STMTRS>"_qs
             << 1 << QStringList{u"org=Bank/42/7"_qs};
