@@ -216,6 +216,35 @@ private slots:
         QCOMPARE(parse[1]->AccountID(), u"CHK-100"_qs);
     }
 
+    // A CDATA section is the value as it stands: markup characters and all.
+    void cdataSectionsAreValues()
+    {
+        TParse parse(ReadFixture(u"cdata-values.ofx"_qs));
+        QCOMPARE(parse.Result, 2);
+        QCOMPARE(parse.Accounts.front()->AccountID(), u"123-456"_qs);
+        QCOMPARE(parse[0]->Payee(), u"EFTPOS ALDI STORE"_qs);
+        QCOMPARE(parse[0]->Memo(), u"Transfer from checking &<> & &amp; <b>etc.</b>"_qs);
+        QCOMPARE(parse[1]->Payee(), u"CORNERCAFE"_qs); // lines join as everywhere else
+        QCOMPARE(parse[1]->Memo(), u"Plain & simple"_qs);
+        QCOMPARE(parse[1]->Balance(), 100.0);
+    }
+
+    // Commented-out markup is no data, whether it spans lines, holds a ">" or interrupts
+    // a value.
+    void commentsAreSkipped()
+    {
+        TParse parse(ReadFixture(u"commented-out.ofx"_qs));
+        QCOMPARE(parse.Result, 2);
+        const TParsedAccount* account = parse.Accounts.front();
+        QCOMPARE(account->AccountID(), u"CHK-1"_qs);
+        QCOMPARE(account->AccountRawType(), u"CHECKING"_qs);
+        QCOMPARE(parse[0]->Payee(), u"Grocer"_qs);
+        QCOMPARE(parse[0]->Date(), Day(2013, 8, 24));
+        QCOMPARE(parse[1]->AmountOut(), 9.0);
+        QCOMPARE(parse[1]->Payee(), u"Corner Shop"_qs);
+        QCOMPARE(parse[1]->Balance(), 500.0);
+    }
+
     void investmentWithSecurityList()
     {
         TParse parse(ReadFixture(u"investment-seclist.ofx"_qs));
