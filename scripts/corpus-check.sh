@@ -5,18 +5,22 @@
 # the seconds taken; then a summary. A crash (a signal), a run over the time limit or any
 # other non-zero exit status is a failure, and the script then exits with status 1.
 #
-# Usage: scripts/corpus-check.sh DIR [SECONDS] [KEEP]   (time limit per file, default 60)
-# With KEEP, each CSV written is kept as KEEP/<path below DIR>.csv, so that the outputs of two
-# builds can be compared (diff -r). The build is taken from $BUILD_DIR (default build/).
+# Usage: scripts/corpus-check.sh [--keep OUTDIR] DIR [SECONDS]   (time limit per file, default 60)
+# With --keep, each file's CSV and messages are kept as OUTDIR/<path below DIR>.csv and .err,
+# so that two builds can be compared file by file (diff -r OLD NEW).
+# The build is taken from $BUILD_DIR (default build/).
 set -euo pipefail
-[ $# -ge 1 ] && [ -d "$1" ] || { echo "usage: scripts/corpus-check.sh DIR [SECONDS] [KEEP]" >&2; exit 2; }
+usage="usage: scripts/corpus-check.sh [--keep OUTDIR] DIR [SECONDS]"
+keep=
+if [ "${1:-}" = --keep ]; then
+  [ $# -ge 2 ] || { echo "$usage" >&2; exit 2; }
+  mkdir -p "$2"
+  keep=$(cd "$2" && pwd)
+  shift 2
+fi
+[ $# -ge 1 ] && [ -d "$1" ] || { echo "$usage" >&2; exit 2; }
 dir=$(cd "$1" && pwd)
 limit=${2:-60}
-keep=
-if [ $# -ge 3 ]; then
-  mkdir -p "$3"
-  keep=$(cd "$3" && pwd)
-fi
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
 cmake --build "$build" --target ravelle > /dev/null
@@ -43,10 +47,6 @@ while IFS= read -r -d '' file; do
     rows=$(($(wc -l < out.csv) - 1))
     rows_total=$((rows_total + rows))
     [ "$rows" -gt 0 ] || empty=$((empty + 1))
-    if [ -n "$keep" ]; then
-      mkdir -p "$(dirname "$keep/${file#"$dir"/}")"
-      cp out.csv "$keep/${file#"$dir"/}.csv"
-    fi
   fi
   if [ "$status" -eq 0 ]; then
     outcome=ok
@@ -56,6 +56,12 @@ while IFS= read -r -d '' file; do
     outcome="signal$((status - 128))" crashes=$((crashes + 1))
   else
     outcome=failed failures=$((failures + 1))
+  fi
+  if [ -n "$keep" ]; then
+    kept=$keep/${file#"$dir"/}
+    mkdir -p "$(dirname "$kept")"
+    cp stderr "$kept.err"
+    if [ -f out.csv ]; then cp out.csv "$kept.csv"; else rm -f "$kept.csv"; fi
   fi
   printf '%-8s %6s %8s %8s  %s\n' "$outcome" "$status" "$rows" "$seconds" "${file#"$dir"/}"
   # What ravelle said: the first line is enough to see why a file gave no rows.

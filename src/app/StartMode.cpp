@@ -1,10 +1,11 @@
 #include "app/StartMode.h"
 
 #include "app/QuietConversion.h"
+#include "app/SetupMode.h"
 
 TStartMode PickStartMode(const QStringList& arguments, bool setupFailed)
 {
-    if (!setupFailed && arguments.size() == 2 && arguments[0] == u"setup")
+    if (!setupFailed && IsSetupCommandLine(arguments))
         return TStartMode::Setup;
     if (arguments == QStringList{u"--help"_qs} || arguments == QStringList{u"-h"_qs})
         return TStartMode::Help;

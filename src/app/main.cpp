@@ -18,7 +18,12 @@ const char* const Usage =
     "Converts bank, credit-card and brokerage statements (OFX, QFX, QBO, OFC, ASO, QIF)\n"
     "into one CSV file. INPUT is a file name whose last part may hold the wildcards * and ?\n"
     "(quote it so that the shell leaves it alone). Settings are read from\n"
-    "~/.config/Tamberlin/Ravelle.ini.\n";
+    "~/.config/Tamberlin/Ravelle.ini.\n"
+    "\n"
+    "Exit status: 0 the CSV file was written; 1 it could not be written (or it is one of\n"
+    "the inputs); 2 the command line is not a conversion; 3 the CSV file was written but\n"
+    "some input was skipped (a name that matches no file, a file that cannot be read);\n"
+    "4 no input could be read, and the CSV file was left as it was.\n";
 
 const QString ProductName = u"Ravelle"_qs;
 
@@ -85,5 +90,5 @@ int main(int argc, char** argv)
     }
     // No window yet: anything that is not a conversion gets the usage.
     std::fputs(Usage, stderr);
-    return 2;
+    return ExitStatus::Usage;
 }

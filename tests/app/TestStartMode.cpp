@@ -13,13 +13,15 @@ private slots:
         QTest::addColumn<bool>("setupFailed");
         QTest::addColumn<TStartMode>("mode");
         QTest::newRow("no arguments") << QStringList() << false << TStartMode::Window;
-        QTest::newRow("setup") << QStringList{u"setup"_qs, u"/opt/ravelle"_qs} << false << TStartMode::Setup;
-        QTest::newRow("Setup is not setup") << QStringList{u"Setup"_qs, u"/opt/ravelle"_qs} << false
-                                            << TStartMode::Window;
-        QTest::newRow("failed setup starts as usual")
-            << QStringList{u"setup"_qs, u"/opt/ravelle"_qs} << true << TStartMode::Window;
-        QTest::newRow("failed setup with a csv name converts")
-            << QStringList{u"setup"_qs, u"out.csv"_qs} << true << TStartMode::Quiet;
+        const QString program = QCoreApplication::applicationFilePath();
+        QTest::newRow("setup") << QStringList{u"setup"_qs, program} << false << TStartMode::Setup;
+        QTest::newRow("Setup is not setup") << QStringList{u"Setup"_qs, program} << false << TStartMode::Window;
+        QTest::newRow("failed setup starts as usual") << QStringList{u"setup"_qs, program} << true
+                                                      << TStartMode::Window;
+        QTest::newRow("setup of no program") << QStringList{u"setup"_qs, u"/nonexistent/ravelle"_qs} << false
+                                             << TStartMode::Window;
+        QTest::newRow("setup with a csv name converts") << QStringList{u"setup"_qs, u"out.csv"_qs} << false
+                                                        << TStartMode::Quiet;
         QTest::newRow("quiet") << QStringList{u"a.qfx"_qs, u"b.qif"_qs, u"out.CSV"_qs} << false
                                << TStartMode::Quiet;
         QTest::newRow("a csv name alone") << QStringList{u"out.csv"_qs} << false << TStartMode::Window;
