@@ -1,3 +1,4 @@
+#include "app/CommandLineHelp.h"
 #include "app/MyApp.h"
 #include "app/QuietConversion.h"
 #include "settings/Storage.h"
@@ -7,19 +8,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-
-namespace {
-
-const char* const Usage =
-    "usage: ravelle INPUT... OUTPUT.csv\n"
-    "       ravelle setup INSTALLED-PROGRAM\n"
-    "\n"
-    "Converts bank, credit-card and brokerage statements (OFX, QFX, QBO, OFC, ASO, QIF)\n"
-    "into one CSV file. INPUT is a file name whose last part may hold the wildcards * and ?\n"
-    "(quote it so that the shell leaves it alone). Settings are read from\n"
-    "~/.config/Tamberlin/Ravelle.ini.\n";
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -37,7 +25,11 @@ int main(int argc, char** argv)
         return 0;
 
     if (arguments == QStringList{u"--help"_qs} || arguments == QStringList{u"-h"_qs}) {
-        std::fputs(Usage, stdout);
+        std::fputs(qPrintable(HelpText()), stdout);
+        return 0;
+    }
+    if (arguments == QStringList{u"--version"_qs}) {
+        std::fputs(qPrintable(VersionText(GetMyApp().Version())), stdout);
         return 0;
     }
     if (IsCommandLineQuiet(arguments)) {
@@ -49,6 +41,6 @@ int main(int argc, char** argv)
         std::fflush(stderr);
         std::_Exit(status);
     }
-    std::fputs(Usage, stderr);
+    std::fputs(qPrintable(HelpText()), stderr);
     return 2;
 }
