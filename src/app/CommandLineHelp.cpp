@@ -19,9 +19,11 @@ Settings are read from ~/.config/Tamberlin/Ravelle.ini ($XDG_CONFIG_HOME is hono
 See ravelle(1) for the settings, the CSV file and the examples.
 
 Exit status:
-  0  the CSV file was written
-  1  the CSV file could not be written
+  0  the CSV file was written with every input
+  1  the CSV file could not be written, or it is one of the inputs; it is left as it was
   2  the command line is not a conversion
+  3  the CSV file was written, but some input was skipped (no match, unreadable)
+  4  no input could be read; the CSV file is left as it was
 )"_qs;
 }
 

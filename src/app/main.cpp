@@ -1,6 +1,7 @@
 #include "app/CommandLineHelp.h"
 #include "app/MyApp.h"
 #include "app/QuietConversion.h"
+#include "app/SetupMode.h"
 #include "settings/Storage.h"
 #include "update/SelfUpdater.h"
 
@@ -19,7 +20,7 @@ int main(int argc, char** argv)
 
     // A new version, started with "setup" and the installed program's path, copies
     // itself over that program and starts it.
-    if (arguments.size() == 2 && arguments[0] == u"setup"
+    if (IsSetupCommandLine(arguments)
         && TSelfUpdater::CopyMe(QCoreApplication::applicationFilePath(), arguments[1])
         && TSelfUpdater::StartMe(arguments[1]))
         return 0;
@@ -42,5 +43,5 @@ int main(int argc, char** argv)
         std::_Exit(status);
     }
     std::fputs(qPrintable(HelpText()), stderr);
-    return 2;
+    return ExitStatus::Usage;
 }
