@@ -404,6 +404,17 @@ private slots:
         QCOMPARE(parse[0]->AmountOut(), 1.5);
     }
 
+    // A statement written with decimal commas, read where the decimal separator is ".":
+    // the ledger balance converts as the amounts do.
+    void ledgerBalanceWithDecimalComma()
+    {
+        TParse parse(ReadFixture(u"decimal-comma.ofx"_qs));
+        QCOMPARE(parse.Result, 2);
+        QCOMPARE(parse[0]->AmountOut(), 20.5);
+        QCOMPARE(parse[1]->Balance(), 200.29);
+        QCOMPARE(parse[0]->Balance(), 100.29);
+    }
+
     void stopDuringReadingStillHandsOver()
     {
         QString text = u"<OFX><STMTRS>"_qs;
