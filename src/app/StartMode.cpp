@@ -9,6 +9,8 @@ TStartMode PickStartMode(const QStringList& arguments, bool setupFailed)
         return TStartMode::Setup;
     if (arguments == QStringList{u"--help"_qs} || arguments == QStringList{u"-h"_qs})
         return TStartMode::Help;
+    if (arguments == QStringList{u"--version"_qs})
+        return TStartMode::Version;
     if (IsCommandLineQuiet(arguments))
         return TStartMode::Quiet;
     return TStartMode::Window;

@@ -5,10 +5,11 @@
 // How the program runs, decided from the command line before any application object
 // exists: the window needs a QApplication, everything else a QCoreApplication at most.
 enum class TStartMode {
-    Setup,  // "setup" and the installed program (IsSetupCommandLine): finish a self-update
-    Help,   // "--help" or "-h"
-    Quiet,  // input patterns and an output file ending in ".csv": convert without a window
-    Window, // anything else, no arguments included
+    Setup,   // "setup" and the installed program (IsSetupCommandLine): finish a self-update
+    Help,    // "--help" or "-h"
+    Version, // "--version"
+    Quiet,   // input patterns and an output file ending in ".csv": convert without a window
+    Window,  // anything else, no arguments included
 };
 
 // A setup that fails goes on as an ordinary start with the same arguments: pass

@@ -1,3 +1,5 @@
+#include "app/CommandLineHelp.h"
+#include "app/MyApp.h"
 #include "app/QuietConversion.h"
 #include "app/StartMode.h"
 #include "platform/SystemUtils.h"
@@ -10,20 +12,6 @@
 #include <cstdlib>
 
 namespace {
-
-const char* const Usage =
-    "usage: ravelle INPUT... OUTPUT.csv\n"
-    "       ravelle setup INSTALLED-PROGRAM\n"
-    "\n"
-    "Converts bank, credit-card and brokerage statements (OFX, QFX, QBO, OFC, ASO, QIF)\n"
-    "into one CSV file. INPUT is a file name whose last part may hold the wildcards * and ?\n"
-    "(quote it so that the shell leaves it alone). Settings are read from\n"
-    "~/.config/Tamberlin/Ravelle.ini.\n"
-    "\n"
-    "Exit status: 0 the CSV file was written; 1 it could not be written (or it is one of\n"
-    "the inputs); 2 the command line is not a conversion; 3 the CSV file was written but\n"
-    "some input was skipped (a name that matches no file, a file that cannot be read);\n"
-    "4 no input could be read, and the CSV file was left as it was.\n";
 
 const QString ProductName = u"Ravelle"_qs;
 
@@ -54,6 +42,14 @@ bool FinishSelfUpdate(int argc, char** argv, const QString& installedProgram)
            && TSelfUpdater::StartMe(installedProgram);
 }
 
+// The version text reads "origin.txt" beside the program, which needs the application.
+void PrintVersion(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    NameTheProcess();
+    std::fputs(qPrintable(VersionText(GetMyApp().Version())), stdout);
+}
+
 [[noreturn]] void ConvertQuietly(int argc, char** argv, const QStringList& arguments)
 {
     QCoreApplication application(argc, argv);
@@ -80,7 +76,10 @@ int main(int argc, char** argv)
     }
     switch (mode) {
     case TStartMode::Help:
-        std::fputs(Usage, stdout);
+        std::fputs(qPrintable(HelpText()), stdout);
+        return 0;
+    case TStartMode::Version:
+        PrintVersion(argc, argv);
         return 0;
     case TStartMode::Quiet:
         ConvertQuietly(argc, argv, arguments);
@@ -89,6 +88,6 @@ int main(int argc, char** argv)
         break;
     }
     // No window yet: anything that is not a conversion gets the usage.
-    std::fputs(Usage, stderr);
+    std::fputs(qPrintable(HelpText()), stderr);
     return ExitStatus::Usage;
 }

@@ -28,6 +28,7 @@ private slots:
         QTest::newRow("files to show") << QStringList{u"a.qbo"_qs, u"b.qbo"_qs} << false << TStartMode::Window;
         QTest::newRow("help") << QStringList{u"--help"_qs} << false << TStartMode::Help;
         QTest::newRow("short help") << QStringList{u"-h"_qs} << false << TStartMode::Help;
+        QTest::newRow("version") << QStringList{u"--version"_qs} << false << TStartMode::Version;
     }
 
     void pickedFromTheArguments()
