@@ -329,7 +329,7 @@ private slots:
     {
         const TRun run = Run({u"out.csv"_qs});
         QCOMPARE(run.ExitCode, 2);
-        QVERIFY(run.Errors.contains("usage:"));
+        QVERIFY(run.Errors.contains("Usage:"));
         QVERIFY(!QFile::exists(Path(u"out.csv"_qs)));
     }
 };
