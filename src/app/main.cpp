@@ -1,5 +1,7 @@
+#include "app/CommandLineHelp.h"
 #include "app/MyApp.h"
 #include "app/QuietConversion.h"
+#include "app/SetupMode.h"
 #include "settings/Storage.h"
 #include "update/SelfUpdater.h"
 
@@ -7,19 +9,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-
-namespace {
-
-const char* const Usage =
-    "usage: ravelle INPUT... OUTPUT.csv\n"
-    "       ravelle setup INSTALLED-PROGRAM\n"
-    "\n"
-    "Converts bank, credit-card and brokerage statements (OFX, QFX, QBO, OFC, ASO, QIF)\n"
-    "into one CSV file. INPUT is a file name whose last part may hold the wildcards * and ?\n"
-    "(quote it so that the shell leaves it alone). Settings are read from\n"
-    "~/.config/Tamberlin/Ravelle.ini.\n";
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -31,13 +20,17 @@ int main(int argc, char** argv)
 
     // A new version, started with "setup" and the installed program's path, copies
     // itself over that program and starts it.
-    if (arguments.size() == 2 && arguments[0] == u"setup"
+    if (IsSetupCommandLine(arguments)
         && TSelfUpdater::CopyMe(QCoreApplication::applicationFilePath(), arguments[1])
         && TSelfUpdater::StartMe(arguments[1]))
         return 0;
 
     if (arguments == QStringList{u"--help"_qs} || arguments == QStringList{u"-h"_qs}) {
-        std::fputs(Usage, stdout);
+        std::fputs(qPrintable(HelpText()), stdout);
+        return 0;
+    }
+    if (arguments == QStringList{u"--version"_qs}) {
+        std::fputs(qPrintable(VersionText(GetMyApp().Version())), stdout);
         return 0;
     }
     if (IsCommandLineQuiet(arguments)) {
@@ -49,6 +42,6 @@ int main(int argc, char** argv)
         std::fflush(stderr);
         std::_Exit(status);
     }
-    std::fputs(Usage, stderr);
-    return 2;
+    std::fputs(qPrintable(HelpText()), stderr);
+    return ExitStatus::Usage;
 }
