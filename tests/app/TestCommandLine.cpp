@@ -152,6 +152,21 @@ private slots:
             QVERIFY(lines[row].contains(",a-"));
     }
 
+    // Statement files are often named in capitals by the bank.
+    void patternsIgnoreLetterCase()
+    {
+        QDir().mkdir(Path(u"in"_qs));
+        CopyInto(u"cli/quoting.ofx"_qs, u"in/STATEMENT.QFX"_qs);
+        CopyInto(u"ofx/checking-sgml.ofx"_qs, u"in/March.Qfx"_qs);
+        CopyInto(u"ofx/two-statements.ofx"_qs, u"in/april.ofx"_qs);
+        const TRun run = Run({u"in/*.qfx"_qs, u"out.csv"_qs});
+        QCOMPARE(run.ExitCode, 0);
+        const QByteArray csv = Contents(Path(u"out.csv"_qs));
+        QCOMPARE(Lines(csv).size(), 1 + 3 + 3);
+        QVERIFY(csv.contains(",STATEMENT.QFX\r\n"));
+        QVERIFY(csv.contains(",March.Qfx\r\n"));
+    }
+
     // Every input that is skipped is named; the status tells a script whether the CSV file
     // holds everything (0), was written without some input (3) or was left alone (4).
     void skippedInputsAreReported_data()
