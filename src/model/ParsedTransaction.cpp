@@ -266,6 +266,11 @@ void TParsedTransaction::PopulateSecurityById()
     }
 }
 
+QString TParsedTransaction::SecurityNameKey() const
+{
+    return AsciiUpper(TrimBlank(SecurityName()));
+}
+
 void TParsedTransaction::PopulateSecurityByName()
 {
     if (!SecurityRegistry::Exists())
@@ -277,7 +282,7 @@ void TParsedTransaction::PopulateSecurityByName()
         }
         return;
     }
-    if (const TSecurity* security = SecurityRegistry::Find(AsciiUpper(TrimBlank(SecurityName())))) {
+    if (const TSecurity* security = SecurityRegistry::Find(SecurityNameKey())) {
         Details().SecurityID = security->ID;
         Details().SecurityType = security->TypeID;
         Details().Ticker = security->Ticker;
