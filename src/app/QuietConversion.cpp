@@ -3,8 +3,11 @@
 #include "app/InputPatterns.h"
 #include "output/CsvExport.h"
 #include "presentation/FilePresenter.h"
-#include "recognize/DateHelper.h"
 #include "platform/DayNumbers.h"
+#include "platform/SystemUtils.h"
+#include "recognize/DateHelper.h"
+#include "report/ReportError.h"
+#include "report/TransactionPrinter.h"
 #include "settings/SettingsKeys.h"
 #include "settings/Storage.h"
 
@@ -43,11 +46,34 @@ void LoadFile(TParsedFilePresenter& presenter, const QString& fileName, int date
     }
 }
 
+bool LastArgumentEndsWith(const QStringList& arguments, const QString& extension)
+{
+    return arguments.size() >= 2 && arguments.last().endsWith(extension, Qt::CaseInsensitive);
+}
+
+bool SaveReport(const QString& fileName, TItemListModel& transactions)
+{
+    TTransactionPrinter printer;
+    printer.AddTransactions(printer.GetDataset(), transactions);
+    try {
+        printer.PDF(fileName, u"REP_PARSED_TRANSACTIONS"_qs, QString(), printer.GetDataset());
+        return true;
+    } catch (const TReportError& error) {
+        ShowMessageBox(error.Text(), MB_OK);
+        return false;
+    }
+}
+
 } // namespace
 
 bool IsCommandLineQuiet(const QStringList& arguments)
 {
-    return arguments.size() >= 2 && arguments.last().endsWith(u".csv"_qs, Qt::CaseInsensitive);
+    return LastArgumentEndsWith(arguments, u".csv"_qs);
+}
+
+bool IsCommandLineReport(const QStringList& arguments)
+{
+    return LastArgumentEndsWith(arguments, u".pdf"_qs);
 }
 
 int RunQuietConversion(const QStringList& arguments)
@@ -63,9 +89,12 @@ int RunQuietConversion(const QStringList& arguments)
             LoadFile(presenter, fileName, dateOrder);
     }
 
+    const QString& output = arguments.last();
+    if (IsCommandLineReport(arguments))
+        return SaveReport(output, presenter.Transactions()) ? 0 : 1;
+
     SetCleanForQuotes(settings.ReadBoolean(SettingsKey::CleanForQuotes, SettingsDefault::CleanForQuotes));
     TCSVOptions options;
     options.AddRToReferences = settings.ReadBoolean(SettingsKey::FixReferences, SettingsDefault::FixReferences);
-    const QString& output = arguments.last();
     return SaveCSVFile(output, presenter.Transactions(), presenter.Columns(), options) ? 0 : 1;
 }
