@@ -1,5 +1,6 @@
 #include "app/MyApp.h"
 #include "app/QuietConversion.h"
+#include "app/SetupMode.h"
 #include "settings/Storage.h"
 #include "update/SelfUpdater.h"
 
@@ -21,7 +22,12 @@ const char* const Usage =
     "into one CSV file, or into the statement report as a PDF file, without a window.\n"
     "INPUT is a file name whose last part may hold the wildcards * and ? (quote it so\n"
     "that the shell leaves it alone). Settings are read from\n"
-    "~/.config/Tamberlin/Ravelle.ini.\n";
+    "~/.config/Tamberlin/Ravelle.ini.\n"
+    "\n"
+    "Exit status: 0 the output file was written; 1 it could not be written (or it is one\n"
+    "of the inputs); 2 the command line is not a conversion; 3 the output file was written\n"
+    "but some input was skipped (a name that matches no file, a file that cannot be read);\n"
+    "4 no input could be read, and the output file was left as it was.\n";
 
 QStringList CommandLineArguments(int argc, char** argv)
 {
@@ -53,7 +59,7 @@ int main(int argc, char** argv)
 
     // A new version, started with "setup" and the installed program's path, copies
     // itself over that program and starts it.
-    if (arguments.size() == 2 && arguments[0] == u"setup"
+    if (IsSetupCommandLine(arguments)
         && TSelfUpdater::CopyMe(QCoreApplication::applicationFilePath(), arguments[1])
         && TSelfUpdater::StartMe(arguments[1]))
         return 0;
@@ -72,5 +78,5 @@ int main(int argc, char** argv)
         std::_Exit(status);
     }
     std::fputs(Usage, stderr);
-    return 2;
+    return ExitStatus::Usage;
 }

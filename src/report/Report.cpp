@@ -1,13 +1,14 @@
 #include "report/Report.h"
 
+#include "platform/AtomicFileWriter.h"
 #include "report/ReportCanvas.h"
 #include "report/ReportError.h"
 
+#include <QBuffer>
 #include <QDate>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -210,16 +211,17 @@ int TReport::Print(QPagedPaintDevice& device)
 
 void TReport::ExportPDF(const QString& fileName)
 {
-    const QString failure = u"Cannot save to this file"_qs;
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw TReportError(failure);
+    // Made in memory first (a few hundred bytes a record), so that the file is written in
+    // one piece by the writer every output file goes through.
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&pdf);
         writer.setCreator(u"Ravelle"_qs);
         writer.setTitle(FDescription);
         Print(writer);
     }
-    if (!file.commit())
-        throw TReportError(failure);
+    TAtomicFileWriter file(fileName);
+    if (!file.Write(pdf.data()) || !file.Commit())
+        throw TReportError(u"Cannot save to this file: "_qs + file.ErrorString());
 }
