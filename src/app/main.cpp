@@ -1,3 +1,4 @@
+#include "app/CommandLineHelp.h"
 #include "app/MyApp.h"
 #include "app/QuietConversion.h"
 #include "app/SetupMode.h"
@@ -12,22 +13,6 @@
 #include <memory>
 
 namespace {
-
-const char* const Usage =
-    "usage: ravelle INPUT... OUTPUT.csv\n"
-    "       ravelle INPUT... OUTPUT.pdf\n"
-    "       ravelle setup INSTALLED-PROGRAM\n"
-    "\n"
-    "Converts bank, credit-card and brokerage statements (OFX, QFX, QBO, OFC, ASO, QIF)\n"
-    "into one CSV file, or into the statement report as a PDF file, without a window.\n"
-    "INPUT is a file name whose last part may hold the wildcards * and ? (quote it so\n"
-    "that the shell leaves it alone). Settings are read from\n"
-    "~/.config/Tamberlin/Ravelle.ini.\n"
-    "\n"
-    "Exit status: 0 the output file was written; 1 it could not be written (or it is one\n"
-    "of the inputs); 2 the command line is not a conversion; 3 the output file was written\n"
-    "but some input was skipped (a name that matches no file, a file that cannot be read);\n"
-    "4 no input could be read, and the output file was left as it was.\n";
 
 QStringList CommandLineArguments(int argc, char** argv)
 {
@@ -65,7 +50,11 @@ int main(int argc, char** argv)
         return 0;
 
     if (arguments == QStringList{u"--help"_qs} || arguments == QStringList{u"-h"_qs}) {
-        std::fputs(Usage, stdout);
+        std::fputs(qPrintable(HelpText()), stdout);
+        return 0;
+    }
+    if (arguments == QStringList{u"--version"_qs}) {
+        std::fputs(qPrintable(VersionText(GetMyApp().Version())), stdout);
         return 0;
     }
     if (IsCommandLineQuiet(arguments) || IsCommandLineReport(arguments)) {
@@ -77,6 +66,6 @@ int main(int argc, char** argv)
         std::fflush(stderr);
         std::_Exit(status);
     }
-    std::fputs(Usage, stderr);
+    std::fputs(qPrintable(HelpText()), stderr);
     return ExitStatus::Usage;
 }

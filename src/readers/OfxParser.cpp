@@ -111,9 +111,10 @@ public:
     }
 
 private:
+    // The empty text is part of every text, but "<>" in "SHOP <> STORE" names nothing.
     bool IsActionName(std::u16string_view name) const
     {
-        return name.size() <= ActionList.size() && FActionNames.contains(name);
+        return !name.empty() && name.size() <= ActionList.size() && FActionNames.contains(name);
     }
 
     std::unordered_map<std::u16string_view, TTag> FKnown;

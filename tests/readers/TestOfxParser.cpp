@@ -404,6 +404,31 @@ private slots:
         QCOMPARE(parse[0]->AmountOut(), 1.5);
     }
 
+    // A statement written with decimal commas, read where the decimal separator is ".":
+    // the ledger balance converts as the amounts do.
+    void ledgerBalanceWithDecimalComma()
+    {
+        TParse parse(ReadFixture(u"decimal-comma.ofx"_qs));
+        QCOMPARE(parse.Result, 2);
+        QCOMPARE(parse[0]->AmountOut(), 20.5);
+        QCOMPARE(parse[1]->Balance(), 200.29);
+        QCOMPARE(parse[0]->Balance(), 100.29);
+    }
+
+    // "<>" and "</>" in a text are no action names: they neither start nor end a
+    // transaction.
+    void emptyTagsInTexts()
+    {
+        TParse parse(ReadFixture(u"empty-tag-in-payee.ofx"_qs));
+        QCOMPARE(parse.Result, 2);
+        QCOMPARE(parse[0]->Payee(), u"SHOP"_qs);
+        QCOMPARE(parse[0]->Memo(), u"Gift"_qs);
+        QCOMPARE(parse[0]->AmountOut(), 12.0);
+        QCOMPARE(parse[1]->InvestmentAction(), u"INCOME"_qs);
+        QCOMPARE(parse[1]->AmountIn(), 7.5);
+        QCOMPARE(parse[1]->SecurityID(), u"123456789"_qs);
+    }
+
     void stopDuringReadingStillHandsOver()
     {
         QString text = u"<OFX><STMTRS>"_qs;
