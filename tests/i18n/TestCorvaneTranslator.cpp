@@ -130,6 +130,7 @@ private slots:
         QCOMPARE(translator.GetFileName(u"fr"_qs, u"/x/"_qs), u"/x/fr.lng"_qs);
 
         QCOMPARE(TCorvaneTranslator::GetResourceLanguageFileName(u"en-ca"_qs), u"LNG_EN_CA"_qs);
+        QVERIFY(translator.IsResourceLanguageFileAvailable(u"en-ca"_qs));
         QVERIFY(!translator.IsResourceLanguageFileAvailable(u"../LNG_DE"_qs));
     }
 
@@ -139,7 +140,10 @@ private slots:
         QTest::addColumn<QString>("programFile");
         QTest::addColumn<QString>("language");
 
+        QTest::newRow("language with country built in") << u"en_CA"_qs << QString() << u"en-ca"_qs;
         QTest::newRow("language built in") << u"en_GB"_qs << QString() << u"en"_qs;
+        QTest::newRow("Brazilian Portuguese") << u"pt_BR"_qs << QString() << u"pt"_qs;
+        QTest::newRow("Ukrainian") << u"uk_UA"_qs << QString() << u"uk"_qs;
         QTest::newRow("language built in, country not") << u"de_AT"_qs << QString() << u"de"_qs;
         QTest::newRow("file for the country")
             << u"de_AT"_qs << u"de-at.lng"_qs << u"de-at"_qs;
