@@ -129,7 +129,11 @@ double TParsedTransaction::Price() const
     const double amount = Amount();
     if (stored != 0 || quantity == 0 || amount == 0)
         return stored;
-    const double price = (std::fabs(amount) - std::fabs(Commission())) / std::fabs(quantity);
+    // A purchase's cost includes the commission; a sale's proceeds are what is left after
+    // it. Actions name sales "SELL..." (OFX) or "Sell", "SellX", "ShtSell" (QIF).
+    const bool sale = AsciiUpper(InvestmentAction()).contains(u"SELL");
+    const double commission = sale ? std::fabs(Commission()) : -std::fabs(Commission());
+    const double price = (std::fabs(amount) + commission) / std::fabs(quantity);
     // nearbyint rounds halves to the even neighbour in the default rounding mode.
     return std::nearbyint(price * 10000) / 10000;
 }
