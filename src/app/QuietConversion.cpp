@@ -90,8 +90,9 @@ bool LoadFile(TParsedFilePresenter& presenter, const QString& fileName, int date
 {
     bool read = true;
     const auto report = [fileName](const QString& text) { PrintError(fileName, text); };
-    presenter.Init({.Status = report, .Error = [&read, report](const QString& text) {
-                        report(text);
+    presenter.Init({.Status = report, .Error = [&read, &presenter, report](const QString& text) {
+                        const QString& reason = presenter.LastReadFailure();
+                        report(reason.isEmpty() ? text : text + u": "_qs + reason);
                         read = false;
                     }});
     try {
