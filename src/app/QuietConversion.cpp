@@ -1,13 +1,17 @@
 #include "app/QuietConversion.h"
 
 #include "app/InputPatterns.h"
+#include "app/MyApp.h"
 #include "output/CsvExport.h"
 #include "platform/Clock.h"
 #include "platform/SystemUtils.h"
 #include "presentation/FilePresenter.h"
 #include "recognize/DateHelper.h"
+#include "report/ReportError.h"
+#include "report/TransactionPrinter.h"
 #include "settings/SettingsKeys.h"
 #include "settings/Storage.h"
+#include "update/InstallReport.h"
 
 #include <cstdio>
 #include <exception>
@@ -24,12 +28,10 @@ void PrintError(const QString& fileName, const QString& text)
     PrintError(fileName + u": "_qs + text);
 }
 
-// The first run is remembered by its day number, as the window does it.
-void RememberFirstRun(TStorage& settings)
+// The first run is remembered by its day number and reported, as the window does it.
+void RunFirstStart(TStorage& settings)
 {
-    if (settings.ValueStored(SettingsKey::Installed))
-        return;
-    settings.WriteString(SettingsKey::Installed, QString::number(qint64(TClock::TodayDay())));
+    RunFirstStartStep(settings, GetMyApp().ActivateURL(), GetMyApp().Version(), TClock::TodayDay());
 }
 
 // The files the patterns name, in command-line order. Patterns and names that cannot be
@@ -84,18 +86,38 @@ QString InputThatIsOutput(const QStringList& inputs, const QString& output)
 bool LoadFile(TParsedFilePresenter& presenter, const QString& fileName, int dateOrder)
 {
     const auto report = [fileName](const QString& text) { PrintError(fileName, text); };
-    presenter.Init({.Status = report, .Error = report});
+    // The presenter's message comes first, the system's reason after it.
+    QString message;
+    presenter.Init({.Status = report, .Error = [&message](const QString& text) { message = text; }});
     try {
-        return presenter.ShowFile(fileName, QString(), dateOrder).Outcome
-               != TLoadResult::TOutcome::Unreadable;
+        const TLoadResult result = presenter.ShowFile(fileName, QString(), dateOrder);
+        if (result.Outcome != TLoadResult::TOutcome::Unreadable)
+            return true;
+        report(result.ReadFailure.isEmpty() ? message : message + u": "_qs + result.ReadFailure);
+        return false;
     } catch (const std::exception& error) {
         report(QString::fromLocal8Bit(error.what()));
         return false;
     }
 }
 
+int SaveReport(TParsedFilePresenter& presenter, const QString& output)
+{
+    TTransactionPrinter printer;
+    printer.AddTransactions(printer.GetDataset(), presenter.Transactions());
+    try {
+        printer.PDF(output, u"REP_PARSED_TRANSACTIONS"_qs, QString(), printer.GetDataset());
+        return ExitStatus::Written;
+    } catch (const TReportError& error) {
+        PrintError(output, error.Text());
+        return ExitStatus::NotWritten;
+    }
+}
+
 int SaveOutput(TParsedFilePresenter& presenter, TStorage& settings, const QString& output)
 {
+    if (output.endsWith(u".pdf"_qs, Qt::CaseInsensitive))
+        return SaveReport(presenter, output);
     SetCleanForQuotes(settings.ReadBoolean(SettingsKey::CleanForQuotes, SettingsDefault::CleanForQuotes));
     TCSVOptions options;
     options.AddRToReferences = settings.ReadBoolean(SettingsKey::FixReferences, SettingsDefault::FixReferences);
@@ -107,11 +129,21 @@ int SaveOutput(TParsedFilePresenter& presenter, TStorage& settings, const QStrin
     return ExitStatus::NotWritten;
 }
 
+bool LastArgumentEndsWith(const QStringList& arguments, const QString& extension)
+{
+    return arguments.size() >= 2 && arguments.last().endsWith(extension, Qt::CaseInsensitive);
+}
+
 } // namespace
 
 bool IsCommandLineQuiet(const QStringList& arguments)
 {
-    return arguments.size() >= 2 && arguments.last().endsWith(u".csv"_qs, Qt::CaseInsensitive);
+    return LastArgumentEndsWith(arguments, u".csv"_qs);
+}
+
+bool IsCommandLineReport(const QStringList& arguments)
+{
+    return LastArgumentEndsWith(arguments, u".pdf"_qs);
 }
 
 int RunQuietConversion(const QStringList& arguments)
@@ -119,7 +151,7 @@ int RunQuietConversion(const QStringList& arguments)
     TStorage& settings = AppStorage();
     if (settings.Unreadable())
         PrintError(settings.FileName(), u"the settings file is not understood: the defaults are used and the file is left as it is"_qs);
-    RememberFirstRun(settings);
+    RunFirstStart(settings);
     const int dateOrder = ReadInputDateFormat(settings, TDateHelper::GetDateFormatIndex(QString()));
 
     const QString& output = arguments.last();

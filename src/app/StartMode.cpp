@@ -13,5 +13,7 @@ TStartMode PickStartMode(const QStringList& arguments, bool setupFailed)
         return TStartMode::Version;
     if (IsCommandLineQuiet(arguments))
         return TStartMode::Quiet;
+    if (IsCommandLineReport(arguments))
+        return TStartMode::Report;
     return TStartMode::Window;
 }

@@ -9,6 +9,7 @@ enum class TStartMode {
     Help,    // "--help" or "-h"
     Version, // "--version"
     Quiet,   // input patterns and an output file ending in ".csv": convert without a window
+    Report,  // the same with an output file ending in ".pdf": the report, without a window
     Window,  // anything else, no arguments included
 };
 

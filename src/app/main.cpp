@@ -7,9 +7,11 @@
 #include "update/SelfUpdater.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -17,11 +19,11 @@ const QString ProductName = u"Ravelle"_qs;
 
 // The arguments after the program's own path, decoded as QCoreApplication::arguments()
 // decodes them, but before any application object exists.
-QStringList Arguments(int argc, char** argv)
+QStringList CommandLineArguments(int argc, char** argv)
 {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
+        arguments << QString::fromLocal8Bit(argv[i]);
     return arguments;
 }
 
@@ -50,13 +52,24 @@ void PrintVersion(int argc, char** argv)
     std::fputs(qPrintable(VersionText(GetMyApp().Version())), stdout);
 }
 
-[[noreturn]] void ConvertQuietly(int argc, char** argv, const QStringList& arguments)
+// The report is drawn with QtGui, which needs a platform; the offscreen one needs no
+// display, so the PDF conversion runs on servers and in terminals alike.
+std::unique_ptr<QCoreApplication> MakeConversionApplication(int& argc, char** argv, TStartMode mode)
 {
-    QCoreApplication application(argc, argv);
+    if (mode == TStartMode::Report) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return std::make_unique<QGuiApplication>(argc, argv);
+    }
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
+[[noreturn]] void ConvertQuietly(int argc, char** argv, TStartMode mode, const QStringList& arguments)
+{
+    const std::unique_ptr<QCoreApplication> application = MakeConversionApplication(argc, argv, mode);
     NameTheProcess();
     InitSettingsFiles(ProductName);
     const int status = RunQuietConversion(arguments);
-    // Everything is on disk (the CSV file and every settings write are committed when
+    // Everything is on disk (the output file and every settings write are committed when
     // written); freeing a million loaded rows one by one would only delay the exit.
     std::fflush(stdout);
     std::fflush(stderr);
@@ -67,7 +80,7 @@ void PrintVersion(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    const QStringList arguments = Arguments(argc, argv);
+    const QStringList arguments = CommandLineArguments(argc, argv);
     TStartMode mode = PickStartMode(arguments);
     if (mode == TStartMode::Setup) {
         if (FinishSelfUpdate(argc, argv, arguments[1]))
@@ -82,7 +95,8 @@ int main(int argc, char** argv)
         PrintVersion(argc, argv);
         return 0;
     case TStartMode::Quiet:
-        ConvertQuietly(argc, argv, arguments);
+    case TStartMode::Report:
+        ConvertQuietly(argc, argv, mode, arguments);
     case TStartMode::Setup:
     case TStartMode::Window:
         break;

@@ -92,9 +92,10 @@ TLoadResult TParsedFilePresenter::ShowFile(const QString& aFileName, const QStri
     });
 
     TTextLines lines;
-    if (!ReadTextLines(aFileName, lines)) {
+    QString failure;
+    if (!ReadTextLines(aFileName, lines, &failure)) {
         ShowError(CannotOpenFileText());
-        return {.Outcome = TOutcome::Unreadable};
+        return {.Outcome = TOutcome::Unreadable, .ReadFailure = failure};
     }
     const int transactionsBefore = FTransactions.Count();
     const int categoriesBefore = FCategories.Count();

@@ -47,6 +47,8 @@ struct TLoadResult
     int TransactionsAdded = 0;
     int CategoriesAdded = 0;
     int MemorizedAdded = 0;
+    // Unreadable: the system's reason, when it gave one.
+    QString ReadFailure = {};
 };
 
 // Loads statement files into the three lists (transactions, QIF categories, QIF memorized

@@ -24,6 +24,7 @@ private slots:
                                                         << TStartMode::Quiet;
         QTest::newRow("quiet") << QStringList{u"a.qfx"_qs, u"b.qif"_qs, u"out.CSV"_qs} << false
                                << TStartMode::Quiet;
+        QTest::newRow("report") << QStringList{u"a.qfx"_qs, u"out.Pdf"_qs} << false << TStartMode::Report;
         QTest::newRow("a csv name alone") << QStringList{u"out.csv"_qs} << false << TStartMode::Window;
         QTest::newRow("files to show") << QStringList{u"a.qbo"_qs, u"b.qbo"_qs} << false << TStartMode::Window;
         QTest::newRow("help") << QStringList{u"--help"_qs} << false << TStartMode::Help;
