@@ -74,6 +74,7 @@ void TParsedFilePresenter::ShowFile(const QString& aFileName, const QString& Cur
                                     int DateFormatIndex)
 {
     Q_UNUSED(Currency);
+    FLastLoadReport = {};
     TTextLines lines;
     if (!ReadTextLines(aFileName, lines)) {
         ShowError(CannotOpenFileText());
@@ -88,7 +89,7 @@ void TParsedFilePresenter::ShowFile(const QString& aFileName, const QString& Cur
             [this](TParsedTransaction* T) { TryImportCallback(T); },
             [this](TParsedCategory* C) { TryImportCategoryCallback(C); },
             [this](TParsedTransaction* M) { TryImportMemorizedCallback(M); },
-            [this] { ChangeDateFormat(); }, QString());
+            [this] { ChangeDateFormat(); }, QString(), FReaderOptions, &FLastLoadReport);
         if (result <= 0) {
             SetStatusBar(NoTransactionsText());
         } else {
