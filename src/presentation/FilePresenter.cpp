@@ -76,7 +76,8 @@ void TParsedFilePresenter::ShowFile(const QString& aFileName, const QString& Cur
     Q_UNUSED(Currency);
     FLastLoadReport = {};
     TTextLines lines;
-    if (!ReadTextLines(aFileName, lines)) {
+    FLastReadFailure.clear();
+    if (!ReadTextLines(aFileName, lines, &FLastReadFailure)) {
         ShowError(CannotOpenFileText());
         return;
     }

@@ -58,6 +58,8 @@ public:
     const TLoadReport& LastLoadReport() const { return FLastLoadReport; }
     // How the readers may read beyond the chosen settings (the QIF whole-file date order).
     void SetReaderOptions(const TReaderOptions& options) { FReaderOptions = options; }
+    // The system's reason why the last ShowFile could not read its file; empty after a read.
+    const QString& LastReadFailure() const { return FLastReadFailure; }
 
     void TryImportCallback(TParsedTransaction* T);
     void TryImportCategoryCallback(TParsedCategory* C);
@@ -124,6 +126,7 @@ private:
     TLoadReport FLastLoadReport;
     QStringList FCells; // reused for every row's cell texts
     TSecurityCompletion FSecurityCompletion;
+    QString FLastReadFailure;
     bool FKeepsRowTexts = true;
 };
 
