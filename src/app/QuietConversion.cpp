@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/SystemUtils.h"
 #include "presentation/FilePresenter.h"
+#include "presentation/LoadReportText.h"
 #include "recognize/DateHelper.h"
 #include "report/ReportError.h"
 #include "report/TransactionPrinter.h"
@@ -31,7 +32,9 @@ void PrintError(const QString& fileName, const QString& text)
 // The first run is remembered by its day number and reported, as the window does it.
 void RunFirstStart(TStorage& settings)
 {
-    RunFirstStartStep(settings, GetMyApp().ActivateURL(), GetMyApp().Version(), TClock::TodayDay());
+    RunFirstStartStep(settings, TClock::TodayDay(), [] {
+        SendInstallReport(GetMyApp().ActivateURL(), u"Ravelle"_qs, GetMyApp().Version());
+    });
 }
 
 // The files the patterns name, in command-line order. Patterns and names that cannot be
@@ -91,10 +94,13 @@ bool LoadFile(TParsedFilePresenter& presenter, const QString& fileName, int date
     presenter.Init({.Status = report, .Error = [&message](const QString& text) { message = text; }});
     try {
         const TLoadResult result = presenter.ShowFile(fileName, QString(), dateOrder);
-        if (result.Outcome != TLoadResult::TOutcome::Unreadable)
-            return true;
-        report(result.ReadFailure.isEmpty() ? message : message + u": "_qs + result.ReadFailure);
-        return false;
+        if (result.Outcome == TLoadResult::TOutcome::Unreadable) {
+            report(result.ReadFailure.isEmpty() ? message : message + u": "_qs + result.ReadFailure);
+            return false;
+        }
+        if (const QString guessed = LoadReportText(presenter.LastLoadReport()); !guessed.isEmpty())
+            report(guessed);
+        return true;
     } catch (const std::exception& error) {
         report(QString::fromLocal8Bit(error.what()));
         return false;
@@ -165,6 +171,10 @@ int RunQuietConversion(const QStringList& arguments)
 
     TParsedFilePresenter& presenter = FilePresenter();
     presenter.SetKeepsRowTexts(false);
+    presenter.SetReaderOptions({.QifDateOrderForWholeFile = settings.ReadBoolean(
+                                    SettingsKey::QifDateWholeFile, SettingsDefault::QifDateWholeFile)});
+    presenter.Columns().SetSplitAmounts(
+        settings.ReadBoolean(SettingsKey::SplitAmounts, SettingsDefault::SplitAmounts));
     int read = 0;
     for (const QString& fileName : inputs.Files) {
         if (LoadFile(presenter, fileName, dateOrder))

@@ -91,6 +91,7 @@ TLoadResult TParsedFilePresenter::ShowFile(const QString& aFileName, const QStri
             model->SetSortingRefused(false);
     });
 
+    FLastLoadReport = {};
     TTextLines lines;
     QString failure;
     if (!ReadTextLines(aFileName, lines, &failure)) {
@@ -109,7 +110,7 @@ TLoadResult TParsedFilePresenter::ShowFile(const QString& aFileName, const QStri
             [this](TParsedTransaction* T) { TryImportCallback(T); },
             [this](TParsedCategory* C) { TryImportCategoryCallback(C); },
             [this](TParsedTransaction* M) { TryImportMemorizedCallback(M); },
-            [this] { ChangeDateFormat(); }, QString());
+            [this] { ChangeDateFormat(); }, QString(), FReaderOptions, &FLastLoadReport);
         if (result <= 0) {
             SetStatusBar(NoTransactionsText());
         } else {

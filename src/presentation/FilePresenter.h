@@ -4,6 +4,7 @@
 #include "model/ParsedTransaction.h"
 #include "presentation/ColumnSets.h"
 #include "presentation/ItemListModel.h"
+#include "readers/LoadReport.h"
 #include "presentation/SecurityCompletion.h"
 #include "readers/TextLines.h"
 
@@ -91,6 +92,10 @@ public:
     // they start must not change the lists under the reader: a second load, Undo
     // (ResetToPreviousState), Clear (ClearListView) and sorting are refused until it ends.
     bool IsLoading() const { return FLoading; }
+    // What the reader of the last ShowFile had to guess (empty when it read everything).
+    const TLoadReport& LastLoadReport() const { return FLastLoadReport; }
+    // How the readers may read beyond the chosen settings (the QIF whole-file date order).
+    void SetReaderOptions(const TReaderOptions& options) { FReaderOptions = options; }
 
     void TryImportCallback(TParsedTransaction* T);
     void TryImportCategoryCallback(TParsedCategory* C);
@@ -160,6 +165,8 @@ private:
     // The progress outlet of the load that runs; FOutlets.Progress unless ShowFile got one.
     const TProgressOutlet* FLoadProgress = nullptr;
     bool FLoading = false;
+    TReaderOptions FReaderOptions;
+    TLoadReport FLastLoadReport;
     QStringList FCells; // reused for every row's cell texts
     TSecurityCompletion FSecurityCompletion;
     bool FKeepsRowTexts = true;
