@@ -118,6 +118,49 @@ private slots:
         QCOMPARE(Contents(Path(u"out.csv"_qs)), Contents(Data(expected)));
     }
 
+    void headerInTheLanguageInForce_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<QByteArray>("userFile");
+        QTest::addColumn<QByteArray>("header");
+
+        const QByteArray english = Lines(Contents(Data(u"cli/quoting.csv"_qs))).first();
+        QTest::newRow("German from the user's own file")
+            << QByteArray("[main]\nlanguage=de\n")
+            << QByteArray("\xEF\xBB\xBF[TfmMain]\r\n10017=Zeile\r\n10019=Buchungstag\r\n")
+            << QByteArray("Zeile,Buchungstag,Payee,Amount,In,Out,Balance,Currency,Memo,Check #,"
+                          "Unique Trans. ID,DEBIT/CREDIT,Investment Action,Security ID,"
+                          "Security Name,Ticker,Price,Quantity of Shares,Commission,Trade Date,"
+                          "Sell Type,Buy Type,Initiated,Settle Date,Account #,Account Type,"
+                          "FileName\r");
+        QTest::newRow("built-in German")
+            << QByteArray("[main]\nlanguage=de\n") << QByteArray()
+            << QByteArray("Nr.,Datum,Empf\xC3\xA4nger,Betrag,Eingang,Ausgang,Saldo,W\xC3\xA4hrung,"
+                          "Verwendungszweck,Scheck-Nr.,Eindeutige Umsatz-ID,Buchungsart,"
+                          "Gesch\xC3\xA4\x66tsart,Wertpapier-ID,Wertpapiername,Tickersymbol,Kurs,"
+                          "St\xC3\xBC\x63kzahl,Provision,Trade Date,Sell Type,Buy Type,Initiated,"
+                          "Settle Date,Kontonummer,Kontoart,Dateiname\r");
+        QTest::newRow("stored language without text")
+            << QByteArray("[main]\nlanguage=zz\n") << QByteArray() << english;
+    }
+
+    void headerInTheLanguageInForce()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(QByteArray, userFile);
+        QFETCH(QByteArray, header);
+        WriteSettings(settings);
+        if (!userFile.isEmpty()) {
+            QVERIFY(QDir().mkpath(Path(u"config/Tamberlin/Ravelle"_qs)));
+            QFile file(Path(u"config/Tamberlin/Ravelle/de.lng"_qs));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(userFile);
+        }
+        CopyInto(u"cli/quoting.ofx"_qs, u"q.ofx"_qs);
+        QCOMPARE(Run({u"q.ofx"_qs, u"out.csv"_qs}).ExitCode, 0);
+        QCOMPARE(Lines(Contents(Path(u"out.csv"_qs))).first(), header);
+    }
+
     void firstRunIsRemembered()
     {
         CopyInto(u"cli/quoting.ofx"_qs, u"q.ofx"_qs);
