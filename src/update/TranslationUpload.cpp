@@ -1,47 +1,62 @@
 #include "update/TranslationUpload.h"
 
-#include <QEventLoop>
+#include "update/HttpClient.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QHttpMultiPart>
 #include <QMimeDatabase>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QTimer>
-
-#include <memory>
+#include <QUuid>
 
 namespace {
 
-QHttpPart FormField(const QString& name, const QString& value)
+// The header values travel quoted; a quote or line break in them would end them early.
+QByteArray Quoted(const QString& text)
 {
-    QHttpPart part;
-    part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                   QString(u"form-data; name=\""_qs + name + u'"'));
-    part.setBody(value.toUtf8());
-    return part;
+    QByteArray bytes = text.toUtf8();
+    for (char& c : bytes) {
+        if (c == '"' || c == '\r' || c == '\n')
+            c = '_';
+    }
+    return '"' + bytes + '"';
 }
 
-// The file name travels quoted; a quote or line break in it would end the header early.
-QString QuotedFileName(const QString& fileName)
+QByteArray ContentTypeOf(const QString& fileName)
 {
-    QString name = QFileInfo(fileName).fileName();
-    name.replace(u'"', u'_').replace(u'\r', u'_').replace(u'\n', u'_');
-    return u'"' + name + u'"';
-}
-
-QHttpPart FilePart(const QString& fileName, QFile* file)
-{
-    QHttpPart part;
-    part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                   QString(u"form-data; name=\"file\"; filename="_qs + QuotedFileName(fileName)));
     const QMimeType type = QMimeDatabase().mimeTypeForFile(fileName, QMimeDatabase::MatchExtension);
-    part.setHeader(QNetworkRequest::ContentTypeHeader,
-                   type.isDefault() ? u"application/octet-stream"_qs : type.name());
-    part.setBodyDevice(file);
-    return part;
+    return type.isDefault() ? QByteArrayLiteral("application/octet-stream") : type.name().toUtf8();
 }
+
+// A multipart/form-data body (RFC 7578) built part by part.
+class TMultipartBody
+{
+public:
+    TMultipartBody() : FBoundary("ravelle-" + QUuid::createUuid().toByteArray(QUuid::Id128)) {}
+
+    void AddField(const QString& name, const QString& value)
+    {
+        AddPart("Content-Disposition: form-data; name=" + Quoted(name), value.toUtf8());
+    }
+
+    void AddFile(const QString& name, const QString& fileName, const QByteArray& contents)
+    {
+        AddPart("Content-Disposition: form-data; name=" + Quoted(name)
+                    + "; filename=" + Quoted(QFileInfo(fileName).fileName())
+                    + "\r\nContent-Type: " + ContentTypeOf(fileName),
+                contents);
+    }
+
+    QByteArray ContentType() const { return "multipart/form-data; boundary=" + FBoundary; }
+    QByteArray Body() const { return FBody + "--" + FBoundary + "--\r\n"; }
+
+private:
+    void AddPart(const QByteArray& headers, const QByteArray& contents)
+    {
+        FBody += "--" + FBoundary + "\r\n" + headers + "\r\n\r\n" + contents + "\r\n";
+    }
+
+    QByteArray FBoundary;
+    QByteArray FBody;
+};
 
 } // namespace
 
@@ -53,32 +68,17 @@ QUrl TranslationUploadUrl(const QString& homePage)
 
 TUploadAnswer UploadLanguageFile(const QUrl& url, const TLanguageUpload& upload, int timeoutMs)
 {
-    auto* file = new QFile(upload.FileName);
-    if (!file->open(QIODevice::ReadOnly)) {
-        const QString reason = file->errorString();
-        delete file;
-        return {false, reason};
-    }
-    auto multiPart = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
-    file->setParent(multiPart.get());
-    multiPart->append(FormField(u"type"_qs, upload.AppName));
-    multiPart->append(FormField(u"version"_qs, upload.Version));
-    multiPart->append(FormField(u"language"_qs, upload.Language));
-    multiPart->append(FilePart(upload.FileName, file));
+    QFile file(upload.FileName);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxUploadFileSize)
+        return {false, file.errorString()};
+    TMultipartBody body;
+    body.AddField(u"type"_qs, upload.AppName);
+    body.AddField(u"version"_qs, upload.Version);
+    body.AddField(u"language"_qs, upload.Language);
+    body.AddFile(u"file"_qs, upload.FileName, file.readAll());
 
-    QNetworkAccessManager network;
-    QNetworkRequest request(url);
-    request.setTransferTimeout(timeoutMs);
-    std::unique_ptr<QNetworkReply> reply(network.post(request, multiPart.get()));
-    QEventLoop loop;
-    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    // The transfer timeout counts quiet time only; this bounds the whole exchange.
-    QTimer::singleShot(timeoutMs, reply.get(), &QNetworkReply::abort);
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299)
-        return {false, reply->errorString()};
-    return {true, QString::fromUtf8(reply->readAll())};
+    const THttpAnswer answer = HttpPost(url.toString(), body.Body(), body.ContentType(), timeoutMs);
+    if (!answer.Ok)
+        return {false, u"no answer from "_qs + url.host()};
+    return {true, QString::fromUtf8(answer.Body)};
 }

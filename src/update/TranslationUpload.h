@@ -21,12 +21,15 @@ struct TLanguageUpload
     QString FileName;
 };
 
+// Language files are small; anything far larger is not sent.
+inline constexpr qint64 MaxUploadFileSize = 4 * 1024 * 1024;
+
 // The address that receives translations: the product's home page followed by
 // "lib/translate.php".
 QUrl TranslationUploadUrl(const QString& homePage);
 
 // Posts the file as multipart/form-data: form fields "type" (AppName), "version" and
 // "language", then the file as part "file" with its name and the content type of its
-// extension. Waits for the answer, at most timeoutMs in all; events keep running meanwhile.
+// extension. Waits for the answer, at most timeoutMs in all; windows keep painting meanwhile.
 TUploadAnswer UploadLanguageFile(const QUrl& url, const TLanguageUpload& upload,
                                  int timeoutMs = 30000);
