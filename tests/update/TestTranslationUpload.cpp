@@ -2,64 +2,12 @@
 #include "update/TranslationUpload.h"
 
 #include "support/FileBytes.h"
+#include "support/LocalHttpServer.h"
 
 #include <QRegularExpression>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-
-// Answers one request with a fixed status and body, and keeps what it received.
-class TOneAnswerServer : public QObject
-{
-public:
-    TOneAnswerServer(QByteArray status, QByteArray body)
-        : FStatus(std::move(status)), FBody(std::move(body))
-    {
-        FServer.listen(QHostAddress::LocalHost);
-        connect(&FServer, &QTcpServer::newConnection, this, [this] {
-            QTcpSocket* socket = FServer.nextPendingConnection();
-            connect(socket, &QTcpSocket::readyRead, this, [this, socket] { Read(socket); });
-        });
-    }
-
-    QUrl Url(const QString& path) const
-    {
-        return QUrl(u"http://127.0.0.1:"_qs + QString::number(FServer.serverPort()) + path);
-    }
-
-    QByteArray Headers;
-    QByteArray Body;
-
-private:
-    void Read(QTcpSocket* socket)
-    {
-        FReceived += socket->readAll();
-        const qsizetype end = FReceived.indexOf("\r\n\r\n");
-        if (end < 0)
-            return;
-        static const QRegularExpression length(u"\r\ncontent-length: *(\\d+)"_qs,
-                                               QRegularExpression::CaseInsensitiveOption);
-        const auto match = length.match(QString::fromLatin1(FReceived.left(end + 2)));
-        const qsizetype expected = match.hasMatch() ? match.captured(1).toLongLong() : 0;
-        if (FReceived.size() - end - 4 < expected)
-            return;
-        Headers = FReceived.left(end);
-        Body = FReceived.mid(end + 4);
-        socket->write("HTTP/1.1 " + FStatus + "\r\nContent-Length: "
-                      + QByteArray::number(FBody.size()) + "\r\nConnection: close\r\n\r\n" + FBody);
-        socket->disconnectFromHost();
-    }
-
-    QTcpServer FServer;
-    QByteArray FStatus;
-    QByteArray FBody;
-    QByteArray FReceived;
-};
-
-} // namespace
 
 class TestTranslationUpload : public QObject
 {
@@ -86,25 +34,25 @@ private slots:
 
     void multipartBodyAndAnswer()
     {
-        TOneAnswerServer server("200 OK", "Thank you!");
+        TLocalHttpServer server;
+        server.Serve("/ravelle/lib/translate.php", {200, "Thank you!"});
         const TUploadAnswer answer =
             UploadLanguageFile(server.Url(u"/ravelle/lib/translate.php"_qs), Upload());
         QVERIFY2(answer.Accepted, qPrintable(answer.Text));
         QCOMPARE(answer.Text, u"Thank you!"_qs);
 
-        QVERIFY(server.Headers.startsWith("POST /ravelle/lib/translate.php HTTP/1.1\r\n"));
-        static const QRegularExpression type(u"\r\ncontent-type: multipart/form-data; boundary=\"?([^\"\r]+)"_qs,
-                                             QRegularExpression::CaseInsensitiveOption);
-        const auto boundary = type.match(QString::fromLatin1(server.Headers));
+        QCOMPARE(server.Requests().size(), 1);
+        const TLocalHttpServer::TRequest& request = server.Requests().first();
+        QCOMPARE(request.Method, QByteArray("POST"));
+        QCOMPARE(request.Header("Content-Length"), QByteArray::number(request.Body.size()));
+        static const QRegularExpression type(u"^multipart/form-data; boundary=\"?([^\"]+)"_qs);
+        const auto boundary = type.match(QString::fromLatin1(request.Header("Content-Type")));
         QVERIFY(boundary.hasMatch());
         const QByteArray separator = "--" + boundary.captured(1).toLatin1();
-        QVERIFY(server.Headers.toLower().contains(
-            "\r\ncontent-length: " + QByteArray::number(server.Body.size())));
-
+        QCOMPARE(request.Body.count(separator), 5);
+        QVERIFY(request.Body.endsWith(separator + "--\r\n"));
         // Header names in any letter case.
-        const QByteArray body = server.Body.toLower();
-        QCOMPARE(server.Body.count(separator), 5);
-        QVERIFY(server.Body.endsWith(separator + "--\r\n"));
+        const QByteArray body = request.Body.toLower();
         const auto part = [&](const QByteArray& headers, const QByteArray& content) {
             return body.contains(headers + "\r\n\r\n" + content.toLower() + "\r\n" + separator.toLower());
         };
@@ -118,7 +66,8 @@ private slots:
 
     void serverErrorIsAFailure()
     {
-        TOneAnswerServer server("500 Internal Server Error", "broken");
+        TLocalHttpServer server;
+        server.Serve("/lib/translate.php", {500, "broken"});
         QVERIFY(!UploadLanguageFile(server.Url(u"/lib/translate.php"_qs), Upload()).Accepted);
     }
 
