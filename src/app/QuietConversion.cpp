@@ -1,6 +1,7 @@
 #include "app/QuietConversion.h"
 
 #include "app/InputPatterns.h"
+#include "app/MyApp.h"
 #include "i18n/ColumnHeaderTexts.h"
 #include "i18n/CorvaneTranslator.h"
 #include "i18n/StoredLanguage.h"
@@ -9,8 +10,11 @@
 #include "platform/SystemUtils.h"
 #include "presentation/FilePresenter.h"
 #include "recognize/DateHelper.h"
+#include "report/ReportError.h"
+#include "report/TransactionPrinter.h"
 #include "settings/SettingsKeys.h"
 #include "settings/Storage.h"
+#include "update/InstallReport.h"
 
 #include <QDate>
 
@@ -29,15 +33,13 @@ void PrintError(const QString& fileName, const QString& text)
     PrintError(fileName + u": "_qs + text);
 }
 
-// The first run is remembered by its day number, as the window does it.
-void RememberFirstRun(TStorage& settings)
+// The first run is remembered by its day number and reported, as the window does it.
+void RunFirstStart(TStorage& settings)
 {
-    if (settings.ValueStored(SettingsKey::Installed))
-        return;
     const QDate today = QDate::currentDate();
     TDate day = 0;
     TryEncodeDate(today.year(), today.month(), today.day(), day);
-    settings.WriteString(SettingsKey::Installed, QString::number(qint64(day)));
+    RunFirstStartStep(settings, GetMyApp().ActivateURL(), GetMyApp().Version(), day);
 }
 
 // The files the patterns name, in command-line order. Patterns and names that cannot be
@@ -93,8 +95,9 @@ bool LoadFile(TParsedFilePresenter& presenter, const QString& fileName, int date
 {
     bool read = true;
     const auto report = [fileName](const QString& text) { PrintError(fileName, text); };
-    presenter.Init({.Status = report, .Error = [&read, report](const QString& text) {
-                        report(text);
+    presenter.Init({.Status = report, .Error = [&read, &presenter, report](const QString& text) {
+                        const QString& reason = presenter.LastReadFailure();
+                        report(reason.isEmpty() ? text : text + u": "_qs + reason);
                         read = false;
                     }});
     try {
@@ -106,8 +109,23 @@ bool LoadFile(TParsedFilePresenter& presenter, const QString& fileName, int date
     return read;
 }
 
+int SaveReport(TParsedFilePresenter& presenter, const QString& output)
+{
+    TTransactionPrinter printer;
+    printer.AddTransactions(printer.GetDataset(), presenter.Transactions());
+    try {
+        printer.PDF(output, u"REP_PARSED_TRANSACTIONS"_qs, QString(), printer.GetDataset());
+        return ExitStatus::Written;
+    } catch (const TReportError& error) {
+        PrintError(output, error.Text());
+        return ExitStatus::NotWritten;
+    }
+}
+
 int SaveOutput(TParsedFilePresenter& presenter, TStorage& settings, const QString& output)
 {
+    if (output.endsWith(u".pdf"_qs, Qt::CaseInsensitive))
+        return SaveReport(presenter, output);
     SetCleanForQuotes(settings.ReadBoolean(SettingsKey::CleanForQuotes, SettingsDefault::CleanForQuotes));
     TCSVOptions options;
     options.AddRToReferences = settings.ReadBoolean(SettingsKey::FixReferences, SettingsDefault::FixReferences);
@@ -119,11 +137,21 @@ int SaveOutput(TParsedFilePresenter& presenter, TStorage& settings, const QStrin
     return ExitStatus::NotWritten;
 }
 
+bool LastArgumentEndsWith(const QStringList& arguments, const QString& extension)
+{
+    return arguments.size() >= 2 && arguments.last().endsWith(extension, Qt::CaseInsensitive);
+}
+
 } // namespace
 
 bool IsCommandLineQuiet(const QStringList& arguments)
 {
-    return arguments.size() >= 2 && arguments.last().endsWith(u".csv"_qs, Qt::CaseInsensitive);
+    return LastArgumentEndsWith(arguments, u".csv"_qs);
+}
+
+bool IsCommandLineReport(const QStringList& arguments)
+{
+    return LastArgumentEndsWith(arguments, u".pdf"_qs);
 }
 
 int RunQuietConversion(const QStringList& arguments)
@@ -131,7 +159,7 @@ int RunQuietConversion(const QStringList& arguments)
     TStorage& settings = AppStorage();
     if (settings.Unreadable())
         PrintError(settings.FileName(), u"the settings file is not understood: the defaults are used and the file is left as it is"_qs);
-    RememberFirstRun(settings);
+    RunFirstStart(settings);
     // The header line is the one the window would write: its column names in the language
     // in force.
     SetTranslatorAppName(u"Ravelle"_qs);

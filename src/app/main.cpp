@@ -6,17 +6,41 @@
 #include "update/SelfUpdater.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+
+namespace {
+
+QStringList CommandLineArguments(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+// The report is drawn with QtGui, which needs a platform; the offscreen one needs no
+// display, so the PDF conversion runs on servers and in terminals alike.
+std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char** argv, const QStringList& arguments)
+{
+    if (IsCommandLineReport(arguments)) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return std::make_unique<QGuiApplication>(argc, argv);
+    }
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
+    const QStringList arguments = CommandLineArguments(argc, argv);
+    const std::unique_ptr<QCoreApplication> application = MakeApplication(argc, argv, arguments);
     QCoreApplication::setApplicationName(u"Ravelle"_qs);
     GetMyApp();
-    QStringList arguments = QCoreApplication::arguments();
-    arguments.removeFirst();
 
     // A new version, started with "setup" and the installed program's path, copies
     // itself over that program and starts it.
@@ -33,10 +57,10 @@ int main(int argc, char** argv)
         std::fputs(qPrintable(VersionText(GetMyApp().Version())), stdout);
         return 0;
     }
-    if (IsCommandLineQuiet(arguments)) {
+    if (IsCommandLineQuiet(arguments) || IsCommandLineReport(arguments)) {
         InitSettingsFiles(u"Ravelle"_qs);
         const int status = RunQuietConversion(arguments);
-        // Everything is on disk (the CSV file and every settings write are committed when
+        // Everything is on disk (the output file and every settings write are committed when
         // written); freeing a million loaded rows one by one would only delay the exit.
         std::fflush(stdout);
         std::fflush(stderr);
