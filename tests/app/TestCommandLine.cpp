@@ -30,6 +30,7 @@ struct TRun
 {
     int ExitCode = -1;
     QByteArray Errors;
+    QByteArray Output = {};
 };
 
 } // namespace
@@ -66,7 +67,7 @@ private:
         if (!process.waitForFinished(60000))
             return {};
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                process.readAllStandardError()};
+                process.readAllStandardError(), process.readAllStandardOutput()};
     }
 
     void CopyInto(const QString& fixture, const QString& name)
@@ -173,12 +174,15 @@ private slots:
         QCOMPARE(QDir(Path(u"folder.csv"_qs)).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
-    void otherCommandLinesPrintUsage()
+    // Every other command line opens the window; these two answer without a display.
+    void versionAndHelpNeedNoDisplay()
     {
-        const TRun run = Run({u"out.csv"_qs});
-        QCOMPARE(run.ExitCode, 2);
-        QVERIFY(run.Errors.contains("usage:"));
-        QVERIFY(!QFile::exists(Path(u"out.csv"_qs)));
+        const TRun version = Run({u"--version"_qs});
+        QCOMPARE(version.ExitCode, 0);
+        QCOMPARE(version.Output, QByteArray("Ravelle " RAVELLE_EXPECTED_VERSION "\n"));
+        const TRun help = Run({u"--help"_qs});
+        QCOMPARE(help.ExitCode, 0);
+        QVERIFY(help.Output.contains("usage: ravelle [FILE...]"));
     }
 };
 
