@@ -5,10 +5,20 @@
 # the seconds taken; then a summary. A crash (a signal), a run over the time limit or any
 # other non-zero exit status is a failure, and the script then exits with status 1.
 #
-# Usage: scripts/corpus-check.sh DIR [SECONDS]   (time limit per file, default 60)
+# Usage: scripts/corpus-check.sh [--keep OUTDIR] DIR [SECONDS]   (time limit per file, default 60)
+# With --keep, each file's CSV and messages are kept as OUTDIR/<path below DIR>.csv and .err,
+# so that two builds can be compared file by file (diff -r OLD NEW).
 # The build is taken from $BUILD_DIR (default build/).
 set -euo pipefail
-[ $# -ge 1 ] && [ -d "$1" ] || { echo "usage: scripts/corpus-check.sh DIR [SECONDS]" >&2; exit 2; }
+usage="usage: scripts/corpus-check.sh [--keep OUTDIR] DIR [SECONDS]"
+keep=
+if [ "${1:-}" = --keep ]; then
+  [ $# -ge 2 ] || { echo "$usage" >&2; exit 2; }
+  mkdir -p "$2"
+  keep=$(cd "$2" && pwd)
+  shift 2
+fi
+[ $# -ge 1 ] && [ -d "$1" ] || { echo "$usage" >&2; exit 2; }
 dir=$(cd "$1" && pwd)
 limit=${2:-60}
 cd "$(dirname "$0")/.."
@@ -46,6 +56,12 @@ while IFS= read -r -d '' file; do
     outcome="signal$((status - 128))" crashes=$((crashes + 1))
   else
     outcome=failed failures=$((failures + 1))
+  fi
+  if [ -n "$keep" ]; then
+    kept=$keep/${file#"$dir"/}
+    mkdir -p "$(dirname "$kept")"
+    cp stderr "$kept.err"
+    if [ -f out.csv ]; then cp out.csv "$kept.csv"; else rm -f "$kept.csv"; fi
   fi
   printf '%-8s %6s %8s %8s  %s\n' "$outcome" "$status" "$rows" "$seconds" "${file#"$dir"/}"
   # What ravelle said: the first line is enough to see why a file gave no rows.

@@ -1,7 +1,15 @@
 #include "app/InputPatterns.h"
 
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
+
+#include <dirent.h>
+
+bool IsUsableFileName(const QString& name)
+{
+    return !name.contains(QChar::ReplacementCharacter);
+}
 
 bool MatchesWildcard(QStringView name, QStringView pattern)
 {
@@ -29,14 +37,33 @@ bool MatchesWildcard(QStringView name, QStringView pattern)
     return p == pattern.size();
 }
 
-QStringList ExpandInputPattern(const QString& pattern)
+namespace {
+
+struct TPatternParts
+{
+    QString Folder; // with its trailing "/", or empty
+    QString Name;
+};
+
+TPatternParts SplitPattern(const QString& pattern)
 {
     const qsizetype slash = pattern.lastIndexOf(u'/');
-    const QString folder = pattern.left(slash + 1);
-    const QString namePattern = pattern.mid(slash + 1);
+    return {pattern.left(slash + 1), pattern.mid(slash + 1)};
+}
+
+bool HasWildcards(const QString& name)
+{
+    return name.contains(u'*') || name.contains(u'?');
+}
+
+} // namespace
+
+QStringList ExpandInputPattern(const QString& pattern)
+{
+    const auto [folder, namePattern] = SplitPattern(pattern);
     if (namePattern.isEmpty())
         return {};
-    if (!namePattern.contains(u'*') && !namePattern.contains(u'?'))
+    if (!HasWildcards(namePattern))
         return QFileInfo(pattern).isFile() ? QStringList{pattern} : QStringList{};
 
     QStringList files;
@@ -49,4 +76,23 @@ QStringList ExpandInputPattern(const QString& pattern)
             files.append(folder + name);
     }
     return files;
+}
+
+QStringList UnusableMatches(const QString& pattern)
+{
+    const auto [folder, namePattern] = SplitPattern(pattern);
+    QStringList names;
+    if (!HasWildcards(namePattern))
+        return names;
+    DIR* entries = ::opendir(QFile::encodeName(folder.isEmpty() ? u"."_qs : folder).constData());
+    if (!entries)
+        return names;
+    while (const dirent* entry = ::readdir(entries)) {
+        const QByteArray raw(entry->d_name);
+        const QString name = QFile::decodeName(raw);
+        if (QFile::encodeName(name) != raw && MatchesWildcard(name, namePattern))
+            names.append(folder + name);
+    }
+    ::closedir(entries);
+    return names;
 }

@@ -2,12 +2,25 @@
 
 #include <QStringList>
 
+// The exit statuses of the command line.
+namespace ExitStatus {
+inline constexpr int Written = 0;
+// The output could not be written (or would have replaced an input); it is left as it was.
+inline constexpr int NotWritten = 1;
+// The command line asks for the window, but there is no display to show it on.
+inline constexpr int NoDisplay = 2;
+// The output was written, but some input was skipped: a pattern that matched no file, a
+// file that could not be read.
+inline constexpr int InputSkipped = 3;
+// No input could be read at all; the output is left as it was.
+inline constexpr int NothingRead = 4;
+} // namespace ExitStatus
+
 // The command line's quiet conversion: input patterns followed by a last argument ending
 // in ".csv" (in any letter case), at least two arguments in all.
 bool IsCommandLineQuiet(const QStringList& arguments);
 
 // Loads every file the input patterns name, in command-line order, on top of each other,
 // and writes their transactions to the CSV file named last. Runs without any window;
-// messages go to standard error. Returns the process exit status: 0 when the CSV file was
-// written, 1 when it could not be.
+// every failure is named on standard error. Returns the exit status.
 int RunQuietConversion(const QStringList& arguments);

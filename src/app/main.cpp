@@ -1,10 +1,11 @@
+#include "app/CommandLineHelp.h"
 #include "app/InputPatterns.h"
 #include "app/MyApp.h"
 #include "app/QuietConversion.h"
+#include "app/SetupMode.h"
 #include "gui/MainWindow.h"
 #include "gui/ProgramIcon.h"
 #include "gui/WidgetMessageBox.h"
-#include "platform/SystemUtils.h"
 #include "presentation/FilePresenter.h"
 #include "settings/Storage.h"
 #include "update/SelfUpdater.h"
@@ -17,19 +18,6 @@
 #include <optional>
 
 namespace {
-
-const char* const Usage =
-    "usage: ravelle [FILE...]\n"
-    "       ravelle INPUT... OUTPUT.csv\n"
-    "       ravelle setup INSTALLED-PROGRAM\n"
-    "       ravelle --version\n"
-    "\n"
-    "Without an output file, opens the window with the statement files loaded (with none,\n"
-    "the window asks for them). With an output file ending in .csv, converts bank,\n"
-    "credit-card and brokerage statements (OFX, QFX, QBO, OFC, ASO, QIF) into one CSV file\n"
-    "without a window. INPUT and FILE are file names whose last part may hold the wildcards\n"
-    "* and ? (quote them so that the shell leaves them alone). Settings are read from\n"
-    "~/.config/Tamberlin/Ravelle.ini.\n";
 
 QStringList Arguments()
 {
@@ -49,17 +37,17 @@ std::optional<int> RunWithoutWindow(int& argc, char** argv)
 
     // A new version, started with "setup" and the installed program's path, copies
     // itself over that program and starts it.
-    if (arguments.size() == 2 && arguments[0] == u"setup"
+    if (IsSetupCommandLine(arguments)
         && TSelfUpdater::CopyMe(QCoreApplication::applicationFilePath(), arguments[1])
         && TSelfUpdater::StartMe(arguments[1]))
         return 0;
 
     if (arguments == QStringList{u"--help"_qs} || arguments == QStringList{u"-h"_qs}) {
-        std::fputs(Usage, stdout);
+        std::fputs(qPrintable(HelpText()), stdout);
         return 0;
     }
     if (arguments == QStringList{u"--version"_qs}) {
-        std::printf("Ravelle %s\n", qPrintable(GetMyApp().Version()));
+        std::fputs(qPrintable(VersionText(GetMyApp().Version())), stdout);
         return 0;
     }
     if (IsCommandLineQuiet(arguments)) {
@@ -84,8 +72,23 @@ TProductInfo Product()
             .SiblingPage = servers.WebSite + u"/sorrelby"_qs};
 }
 
+// Qt would abort without a display to show the window on; a user on a text console is
+// better served by a sentence.
+bool HasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+// Every other command line opens the window with the files its patterns name.
 int RunWindow(int& argc, char** argv)
 {
+    if (!HasDisplay()) {
+        std::fputs("ravelle: there is no display to open the window on; to convert without a "
+                   "window, name an output file ending in .csv (see ravelle --help)\n",
+                   stderr);
+        return ExitStatus::NoDisplay;
+    }
     QApplication application(argc, argv);
     QApplication::setApplicationName(u"Ravelle"_qs);
     QApplication::setWindowIcon(ProgramIcon());

@@ -229,9 +229,13 @@ quint8 TParsedAccount::GetAccountType(const QString& s)
 
 void TParsedAccount::ApplyBalance(bool FromBeginning, bool Backwards)
 {
+    // A statement written with decimal commas ("200,29") read where the separator is "."
+    // does not convert in the local notation; its amounts convert through the amount
+    // rules, and so does its balance.
     double rawBalance = 0;
     if (ParseDecimalNumber(TrimBlank(FRawBalance), TRegionalSettings::Current().DecimalSeparator,
-                           rawBalance))
+                           rawBalance)
+        || ConvertAmount(FRawBalance, rawBalance, false))
         FBalance = rawBalance;
 
     const auto& transactions = Transactions();

@@ -16,7 +16,7 @@ QString CannotSaveText()
 // Builds the lines of one list: header, then every checked row that carries a record.
 template <typename TRecord, typename TLine>
 bool SaveLines(const QString& fileName, TItemListModel& list, const TCSVOptions& options,
-               TRecord* (TListItem::*record)() const, TLine line)
+               QString* failure, TRecord* (TListItem::*record)() const, TLine line)
 {
     const QString separator = CSVSeparator();
     TCSVFileWriter file(fileName);
@@ -30,7 +30,10 @@ bool SaveLines(const QString& fileName, TItemListModel& list, const TCSVOptions&
     }
     if (file.Commit())
         return true;
-    ShowMessageBox(CannotSaveText(), MB_OK);
+    if (failure)
+        *failure = file.ErrorString();
+    else
+        ShowMessageBox(CannotSaveText(), MB_OK);
     return false;
 }
 
@@ -68,9 +71,9 @@ QString PopulateMemorizedLine(TColumnSets& columns, const QString& c,
 }
 
 bool SaveCSVFile(const QString& fileName, TItemListModel& transactions, TColumnSets& columns,
-                 const TCSVOptions& options)
+                 const TCSVOptions& options, QString* failure)
 {
-    return SaveLines(fileName, transactions, options, &TListItem::Transaction,
+    return SaveLines(fileName, transactions, options, failure, &TListItem::Transaction,
                      [&](const QString& c, TParsedTransaction* T, TPrepareFunction prepare) {
                          if (T && options.AddRToReferences)
                              AddRToReference(*T);
@@ -79,18 +82,20 @@ bool SaveCSVFile(const QString& fileName, TItemListModel& transactions, TColumnS
 }
 
 bool SaveCSVFileCategories(const QString& fileName, TItemListModel& categories,
-                           TColumnSets& columns, const TCSVOptions& options)
+                           TColumnSets& columns, const TCSVOptions& options,
+                           QString* failure)
 {
-    return SaveLines(fileName, categories, options, &TListItem::Category,
+    return SaveLines(fileName, categories, options, failure, &TListItem::Category,
                      [&](const QString& c, TParsedCategory* C, TPrepareFunction prepare) {
                          return PopulateCategoryLine(columns, c, C, prepare);
                      });
 }
 
 bool SaveCSVFileMemorized(const QString& fileName, TItemListModel& memorized,
-                          TColumnSets& columns, const TCSVOptions& options)
+                          TColumnSets& columns, const TCSVOptions& options,
+                          QString* failure)
 {
-    return SaveLines(fileName, memorized, options, &TListItem::Transaction,
+    return SaveLines(fileName, memorized, options, failure, &TListItem::Transaction,
                      [&](const QString& c, TParsedTransaction* M, TPrepareFunction prepare) {
                          return PopulateMemorizedLine(columns, c, M, prepare);
                      });

@@ -28,10 +28,14 @@ QString PopulateCategoryLine(TColumnSets& columns, const QString& c, const TPars
 QString PopulateMemorizedLine(TColumnSets& columns, const QString& c,
                               const TParsedTransaction* M, TPrepareFunction prepare);
 
-// True when the file was written; otherwise the user is told "Cannot save to this file".
+// True when the file was written. Otherwise the user is told "Cannot save to this file",
+// or, when failure is given, the system's reason is put there instead (the command line
+// names the file and the reason).
 bool SaveCSVFile(const QString& fileName, TItemListModel& transactions, TColumnSets& columns,
-                 const TCSVOptions& options);
+                 const TCSVOptions& options, QString* failure = nullptr);
 bool SaveCSVFileCategories(const QString& fileName, TItemListModel& categories,
-                           TColumnSets& columns, const TCSVOptions& options);
+                           TColumnSets& columns, const TCSVOptions& options,
+                           QString* failure = nullptr);
 bool SaveCSVFileMemorized(const QString& fileName, TItemListModel& memorized,
-                          TColumnSets& columns, const TCSVOptions& options);
+                          TColumnSets& columns, const TCSVOptions& options,
+                          QString* failure = nullptr);

@@ -34,6 +34,8 @@ public:
     void AddLine(const QString& line);
     // False when the file could not be written; the target is then untouched.
     bool Commit();
+    // The system's reason when the file could not be written.
+    const QString& ErrorString() const { return FFile.ErrorString(); }
 
 private:
     bool WriteBlock();

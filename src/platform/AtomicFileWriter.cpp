@@ -1,13 +1,78 @@
 #include "platform/AtomicFileWriter.h"
 
-TAtomicFileWriter::TAtomicFileWriter(const QString& fileName)
-    : FFile(fileName), FOk(FFile.open(QIODevice::WriteOnly))
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The file a name finally stands for: a chain of links is followed to its end. A dangling
+// link keeps its name; the temporary file's rename then creates the file it points to.
+QString FinalTarget(const QString& fileName)
 {
+    const QFileInfo info(fileName);
+    const QString canonical = info.isSymLink() ? info.canonicalFilePath() : QString();
+    return canonical.isEmpty() ? fileName : canonical;
+}
+
+bool IsDeviceOrPipe(const struct stat& status)
+{
+    return S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode) || S_ISFIFO(status.st_mode)
+           || S_ISSOCK(status.st_mode);
+}
+
+// The temporary file takes the place of the old one, so it gets the old one's permissions
+// and, where we may give it away, its owner. The owner goes first: changing it clears the
+// set-user-id bits that the mode then puts back.
+void KeepOwnerAndPermissions(int handle, const struct stat& old)
+{
+    if (::geteuid() == 0 && ::fchown(handle, old.st_uid, old.st_gid) != 0)
+        return;
+    ::fchmod(handle, old.st_mode & 07777);
+}
+
+} // namespace
+
+TAtomicFileWriter::TAtomicFileWriter(const QString& fileName)
+{
+    const QString target = FinalTarget(fileName);
+    struct stat old {};
+    const bool exists = ::stat(QFile::encodeName(target).constData(), &old) == 0;
+    FInPlace = exists && IsDeviceOrPipe(old);
+    if (FInPlace) {
+        FFile = std::make_unique<QFile>(target);
+        FOk = FFile->open(QIODevice::WriteOnly);
+    } else {
+        auto file = std::make_unique<QSaveFile>(target);
+        file->setDirectWriteFallback(true);
+        FOk = file->open(QIODevice::WriteOnly);
+        if (FOk && exists)
+            KeepOwnerAndPermissions(file->handle(), old);
+        FFile = std::move(file);
+    }
+    if (!FOk)
+        Fail();
+}
+
+TAtomicFileWriter::~TAtomicFileWriter() = default;
+
+bool TAtomicFileWriter::Fail()
+{
+    if (FError.isEmpty())
+        FError = FFile->errorString();
+    FOk = false;
+    if (!FInPlace)
+        static_cast<QSaveFile&>(*FFile).cancelWriting();
+    return false;
 }
 
 bool TAtomicFileWriter::Write(QByteArrayView bytes)
 {
-    FOk = FOk && FFile.write(bytes.data(), bytes.size()) == bytes.size();
+    if (FOk && FFile->write(bytes.data(), bytes.size()) != bytes.size())
+        return Fail();
     return FOk;
 }
 
@@ -15,9 +80,11 @@ bool TAtomicFileWriter::Commit()
 {
     // The flush is checked first: QSaveFile (Qt 6.4) commits a file whose final flush
     // failed, which would put a truncated file in place of the old one.
-    if (!FOk || !FFile.flush()) {
-        FFile.cancelWriting();
-        return false;
+    if (!FOk || !FFile->flush())
+        return Fail();
+    if (FInPlace) {
+        FFile->close();
+        return FFile->error() == QFileDevice::NoError || Fail();
     }
-    return FFile.commit();
+    return static_cast<QSaveFile&>(*FFile).commit() || Fail();
 }

@@ -1,23 +1,39 @@
 #pragma once
 
 #include <QByteArrayView>
-#include <QSaveFile>
+#include <QFileDevice>
 #include <QString>
 
-// Writes a file through a temporary file in the same folder, which replaces the target in
-// one rename once everything is written: a failure halfway (full disk, missing folder)
-// leaves the previous file whole and no partial file behind.
+#include <memory>
+
+// Writes a file so that a failure halfway (full disk, missing folder) never leaves a
+// truncated file in place of the old one: a regular file is written to a temporary file in
+// the same folder, which replaces the target in one rename once everything is written.
+//
+// What the name stands for is kept as it is:
+// - a symbolic link stays a link; the file it points to is the one replaced;
+// - a device or a pipe (also behind a link) is written in place, never replaced by a file;
+// - a replaced file keeps its permissions and, when the superuser writes, its owner;
+// - a writable file in a folder that refuses the temporary file is written in place, since
+//   it could not be replaced at all otherwise.
 class TAtomicFileWriter
 {
 public:
     explicit TAtomicFileWriter(const QString& fileName);
+    ~TAtomicFileWriter();
 
     // False once anything failed; later writes are then skipped.
     bool Write(QByteArrayView bytes);
     // True when the target now holds everything written.
     bool Commit();
+    // The system's reason for the first failure; empty while everything went well.
+    const QString& ErrorString() const { return FError; }
 
 private:
-    QSaveFile FFile;
-    bool FOk;
+    bool Fail();
+
+    std::unique_ptr<QFileDevice> FFile;
+    bool FInPlace = false;
+    bool FOk = false;
+    QString FError;
 };

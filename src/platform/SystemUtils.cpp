@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <sys/stat.h>
+
 namespace {
 
 QString& DefaultCaption()
@@ -25,12 +27,6 @@ QString WithTrailingSlash(const QString& path)
 QString RunningProgram()
 {
     return QFileInfo(u"/proc/self/exe"_qs).symLinkTarget();
-}
-
-bool IsSameFile(const QString& a, const QString& b)
-{
-    const QString canonical = QFileInfo(a).canonicalFilePath();
-    return !canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath();
 }
 
 // The installer may leave "origin.txt" beside the program to tag where this copy came from.
@@ -92,4 +88,13 @@ QString GetDocumentsFolder()
 QString GetTempFolder()
 {
     return WithTrailingSlash(QDir::tempPath());
+}
+
+bool IsSameFile(const QString& a, const QString& b)
+{
+    struct stat first {};
+    struct stat second {};
+    return ::stat(QFile::encodeName(a).constData(), &first) == 0
+           && ::stat(QFile::encodeName(b).constData(), &second) == 0
+           && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }

@@ -18,6 +18,10 @@ QString GetVersionString(const QString& fileName = QString());
 // created with any missing parents; a failure to create it is not reported.
 QString GetDataFolder(const QString& product, const QString& base);
 
+// True when both names exist and stand for the same file: the same name, links to it or
+// hard links of it.
+bool IsSameFile(const QString& a, const QString& b);
+
 // The caption of message boxes shown without one; empty until start-up sets it.
 void SetMessageBoxCaption(const QString& caption);
 // Shows text in a modal message box (or, with no display, on standard error) and returns

@@ -31,7 +31,7 @@ enum class TTag : quint8 {
     SecList, SecListEnd, SecInfoEnd, UniqueId, UniqueIdType, SecName, Ticker,
     BankStatement, CardStatement, InvestmentStatement,
     BankStatementEnd, CardStatementEnd, InvestmentStatementEnd,
-    AcctId, CcAcctTo, CcAcctToEnd, BankId, BranchId, IntuBid, Org, Fid, AcctType, CurDef,
+    AcctId, CcAcctTo, CcAcctToEnd, AcctTo, AcctToEnd, BankId, BranchId, IntuBid, Org, Fid, AcctType, CurDef,
     LedgerBal, LedgerBalEnd, AvailBal, BalAmt,
     StmtTrn, StmtTrnEnd,
     TrnType, DtPosted, DtUser, DtSettle, DtTrade, TrnAmt, Total, FitId, Name, Memo, CheckNum,
@@ -64,7 +64,9 @@ public:
             {u"</STMTRS>", TTag::BankStatementEnd}, {u"</CCSTMTRS>", TTag::CardStatementEnd},
             {u"</INVSTMTRS>", TTag::InvestmentStatementEnd},
             {u"<ACCTID>", TTag::AcctId}, {u"<CCACCTTO>", TTag::CcAcctTo},
-            {u"</CCACCTTO>", TTag::CcAcctToEnd}, {u"<BANKID>", TTag::BankId},
+            {u"</CCACCTTO>", TTag::CcAcctToEnd}, {u"<BANKACCTTO>", TTag::AcctTo},
+            {u"</BANKACCTTO>", TTag::AcctToEnd}, {u"<INVACCTTO>", TTag::AcctTo},
+            {u"</INVACCTTO>", TTag::AcctToEnd}, {u"<BANKID>", TTag::BankId},
             {u"<BRANCHID>", TTag::BranchId}, {u"<INTU.BID>", TTag::IntuBid},
             {u"<ORG>", TTag::Org}, {u"<FID>", TTag::Fid}, {u"<ACCTTYPE>", TTag::AcctType},
             {u"<CURDEF>", TTag::CurDef}, {u"<LEDGERBAL>", TTag::LedgerBal},
@@ -109,9 +111,10 @@ public:
     }
 
 private:
+    // The empty text is part of every text, but "<>" in "SHOP <> STORE" names nothing.
     bool IsActionName(std::u16string_view name) const
     {
-        return name.size() <= ActionList.size() && FActionNames.contains(name);
+        return !name.empty() && name.size() <= ActionList.size() && FActionNames.contains(name);
     }
 
     std::unordered_map<std::u16string_view, TTag> FKnown;
@@ -250,6 +253,7 @@ private:
                 Handle();
                 continue;
             }
+            DropScanned();
             if (FPos >= FBuffer.size())
                 ReadLine();
             if (ScanStep())
@@ -286,13 +290,20 @@ private:
     // as one word.
     void Append(QStringView line)
     {
-        if (FPos > 4096 && FPos * 2 > FBuffer.size()) {
-            FBuffer.remove(0, FPos);
-            ShiftSearch(FLess, FPos);
-            ShiftSearch(FGreater, FPos);
-            FPos = 0;
-        }
         FBuffer.append(TrimBlank(line));
+    }
+
+    // Drops the text already scanned once it is most of the buffer. Only between scanning
+    // steps: within one, a tag cut by a line end ("<DTP" + "OSTED>") keeps the position of
+    // its "<" while lines are read in search of its ">".
+    void DropScanned()
+    {
+        if (FPos <= 4096 || FPos * 2 <= FBuffer.size())
+            return;
+        FBuffer.remove(0, FPos);
+        ShiftSearch(FLess, FPos);
+        ShiftSearch(FGreater, FPos);
+        FPos = 0;
     }
 
     static void ShiftSearch(TSearch& search, qsizetype by)
@@ -330,6 +341,10 @@ private:
     void ScanTag()
     {
         qsizetype p = FindReading(u'<', FLess);
+        if (p >= 0 && MarkupAt(p) == TMarkup::Comment) {
+            FPos = PastComment(p); // stray text before it goes as well
+            return;
+        }
         qsizetype q = FindReading(u'>', FGreater);
         const qsizetype end = FBuffer.size();
         if (p < 0)
@@ -360,14 +375,86 @@ private:
 
     bool ScanValue()
     {
-        const qsizetype next = FindReading(u'<', FLess);
+        qsizetype next = FindReading(u'<', FLess);
+        FValueLiteral = false;
+        bool markedUp = false;
+        TMarkup markup = TMarkup::None;
+        while (next >= 0 && (markup = MarkupAt(next)) != TMarkup::None) {
+            if (!markedUp)
+                FValueText.resize(0);
+            markedUp = true;
+            FValueText += QStringView(FBuffer).mid(FPos, next - FPos);
+            FPos = markup == TMarkup::Comment ? PastComment(next) : TakeCData(next);
+            next = FindReading(u'<', FLess);
+        }
         const qsizetype end = next < 0 ? FBuffer.size() : next;
-        // A view into the buffer: it stays valid until the next line is appended, which
-        // happens only after the pair (and a repeat of it) has been handled.
-        FValue = TrimBlank(QStringView(FBuffer).mid(FPos, end - FPos));
+        const QStringView rest = QStringView(FBuffer).mid(FPos, end - FPos);
+        if (markedUp) {
+            FValueText += rest;
+            FValue = TrimBlank(FValueText);
+        } else {
+            // A view into the buffer: it stays valid until the next line is appended,
+            // which happens only after the pair (and a repeat of it) has been handled.
+            FValue = TrimBlank(rest);
+        }
         FPos = end;
         FAwaitingValue = false;
         return true;
+    }
+
+    // ---- Comments and CDATA sections ---------------------------------------------------
+
+    enum class TMarkup { None, Comment, CData };
+
+    // What the "<" at pos opens, reading lines until that is clear.
+    TMarkup MarkupAt(qsizetype pos)
+    {
+        if (!StartsAt(pos, u"<!"))
+            return TMarkup::None;
+        if (StartsAt(pos, u"<!--"))
+            return TMarkup::Comment;
+        return StartsAt(pos, u"<![CDATA[") ? TMarkup::CData : TMarkup::None;
+    }
+
+    bool StartsAt(qsizetype pos, QStringView marker)
+    {
+        while (FBuffer.size() < pos + marker.size() && ReadLine()) {
+        }
+        return QStringView(FBuffer).mid(pos).startsWith(marker);
+    }
+
+    // Position of the first marker at or after from, reading lines until one turns up; -1
+    // when the input ends without one.
+    qsizetype FindTextReading(QStringView marker, qsizetype from)
+    {
+        while (true) {
+            const qsizetype at = QStringView(FBuffer).indexOf(marker, from);
+            if (at >= 0)
+                return at;
+            from = std::max(from, FBuffer.size() - marker.size() + 1);
+            if (!ReadLine())
+                return -1;
+        }
+    }
+
+    // Where the comment that starts at pos ends: markup inside it ("<!-- <ACCTID>1 -->",
+    // a whole commented-out transaction across lines) is no data.
+    qsizetype PastComment(qsizetype pos)
+    {
+        const qsizetype close = FindTextReading(u"-->", pos + 4);
+        return close < 0 ? FBuffer.size() : close + 3;
+    }
+
+    // Appends the text of the CDATA section that starts at pos to the value, as it stands
+    // ("<![CDATA[Transfer &<> etc.]]>"), and returns where the section ends.
+    qsizetype TakeCData(qsizetype pos)
+    {
+        constexpr qsizetype open = 9; // "<![CDATA["
+        const qsizetype close = FindTextReading(u"]]>", pos + open);
+        const qsizetype textEnd = close < 0 ? FBuffer.size() : close;
+        FValueText += QStringView(FBuffer).mid(pos + open, textEnd - pos - open);
+        FValueLiteral = true;
+        return close < 0 ? textEnd : close + 3;
     }
 
     // ---- Tags --------------------------------------------------------------------------
@@ -440,6 +527,7 @@ private:
                 FLastStatement = tag;
                 FInStatement = true;
                 FInCcAcctTo = false;
+                FInAcctTo = false;
                 FInLedgerBal = false;
             }
             break;
@@ -455,6 +543,7 @@ private:
         FInTransaction = false;
         FInStatement = false;
         FInCcAcctTo = false;
+        FInAcctTo = false;
         FInLedgerBal = false;
     }
 
@@ -484,6 +573,10 @@ private:
 
     void HandleAccountData(TTag tag)
     {
+        if (FInAcctTo) {
+            HandleTransferTarget(tag);
+            return;
+        }
         switch (tag) {
         case TTag::AcctId:
             if (FInCcAcctTo)
@@ -493,6 +586,7 @@ private:
             break;
         case TTag::CcAcctTo: FInCcAcctTo = true; break;
         case TTag::CcAcctToEnd: FInCcAcctTo = false; break;
+        case TTag::AcctTo: FInAcctTo = true; break;
         case TTag::BankId: CurrentAccount()->SetBankID(Value()); break;
         case TTag::BranchId: CurrentAccount()->SetBranchID(Value()); break;
         case TTag::IntuBid: CurrentAccount()->SetIntuBID(Value()); break;
@@ -513,6 +607,18 @@ private:
             if (FInLedgerBal)
                 CurrentAccount()->SetRawBalance(InLocalNotation(Value()));
             break;
+        default: break;
+        }
+    }
+
+    // A transfer names the other account (<BANKACCTTO>, <INVACCTTO>) inside its
+    // transaction: its number and type are the target's, never the statement's.
+    void HandleTransferTarget(TTag tag)
+    {
+        switch (tag) {
+        case TTag::AcctId: CurrentAccount()->SetTargetAccountID(Value()); break;
+        case TTag::AcctType: CurrentAccount()->SetTargetAccountRawType(Value()); break;
+        case TTag::AcctToEnd: FInAcctTo = false; break;
         default: break;
         }
     }
@@ -586,14 +692,8 @@ private:
         case TTag::TrnAmt:
         case TTag::Total: Collect(FTexts.Amount, FValue); break;
         case TTag::FitId: Collect(FTexts.Reference, FValue); break;
-        case TTag::Name:
-            Collect(FTexts.Name, FValue);
-            FTexts.Name = DecodeAmpersands(FTexts.Name);
-            break;
-        case TTag::Memo:
-            Collect(FTexts.Memo, FValue);
-            FTexts.Memo = DecodeAmpersands(FTexts.Memo);
-            break;
+        case TTag::Name: CollectText(FTexts.Name); break;
+        case TTag::Memo: CollectText(FTexts.Memo); break;
         case TTag::CheckNum: Collect(FTexts.CheckNum, FValue); break;
         case TTag::UniqueId: Collect(FTexts.SecurityId, FValue); break;
         case TTag::UniqueIdType: Collect(FTexts.SecurityIdKind, FValue); break;
@@ -606,6 +706,14 @@ private:
         case TTag::OptBuyType: Collect(FTexts.OptionBuyType, FValue); break;
         default: break;
         }
+    }
+
+    // Payees and memos may write "&" as "&amp;", except inside a CDATA section.
+    void CollectText(QString& target)
+    {
+        Collect(target, FValue);
+        if (!FValueLiteral)
+            target = DecodeAmpersands(target);
     }
 
     static TDate DateOf(const QString& text)
@@ -679,6 +787,7 @@ private:
             CurrentAccount()->AddTransaction(T.release());
         }
         FTexts.Clear();
+        FInAcctTo = false; // a target left open ends with its transaction
     }
 
     // ---- After the whole file ----------------------------------------------------------
@@ -727,6 +836,10 @@ private:
 
     std::u16string FTag;
     QStringView FValue;
+    // A value that held comments or CDATA sections, put together.
+    QString FValueText;
+    // The value holds a CDATA section: its text stands as written.
+    bool FValueLiteral = false;
     bool FAwaitingValue = false;
     bool FRehandle = false;
 
@@ -736,6 +849,7 @@ private:
     bool FInStatement = false;
     bool FInLedgerBal = false;
     bool FInCcAcctTo = false;
+    bool FInAcctTo = false;
     bool FInTransaction = false;
     bool FInSecList = false;
     TTransactionTexts FTexts;

@@ -32,14 +32,14 @@ QString Decode(QStringDecoder::Encoding encoding, QByteArrayView bytes)
     return decoder(bytes);
 }
 
-QString DecodeWithoutMark(QByteArrayView bytes)
+} // namespace
+
+QString DecodeAnsiText(QByteArrayView bytes)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8(bytes);
     return utf8.hasError() ? DecodeWindows1252(bytes) : text;
 }
-
-} // namespace
 
 TTextLines DecodeTextLines(QByteArrayView bytes)
 {
@@ -49,7 +49,7 @@ TTextLines DecodeTextLines(QByteArrayView bytes)
         return TTextLines(Decode(QStringDecoder::Utf16LE, bytes.sliced(2)));
     if (bytes.startsWith("\xFE\xFF"))
         return TTextLines(Decode(QStringDecoder::Utf16BE, bytes.sliced(2)));
-    return TTextLines(DecodeWithoutMark(bytes));
+    return TTextLines(DecodeAnsiText(bytes));
 }
 
 bool ReadTextLines(const QString& fileName, TTextLines& lines)

@@ -9,6 +9,8 @@
 // without one, text that is valid UTF-8 is read as UTF-8 and anything else as
 // Windows-1252, the code page that statement files without a mark are normally written in.
 TTextLines DecodeTextLines(QByteArrayView bytes);
+// Text without a byte-order mark: UTF-8 when it is valid UTF-8, else Windows-1252.
+QString DecodeAnsiText(QByteArrayView bytes);
 
 // False when the file cannot be read (missing, unreadable, a folder); lines stay untouched.
 bool ReadTextLines(const QString& fileName, TTextLines& lines);

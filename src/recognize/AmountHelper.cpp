@@ -86,6 +86,46 @@ void RemoveCurrencyMarks(QString& s)
         s.remove(mark);
 }
 
+// ISO 4217 codes, current ones and the common ones of older statements, in order.
+constexpr std::u16string_view CurrencyCodes =
+    u"AED AFN ALL AMD ANG AOA ARS ATS AUD AWG AZN BAM BBD BDT BEF BGN BHD BIF BMD BND BOB "
+    u"BOV BRL BSD BTN BWP BYN BYR BZD CAD CDF CHE CHF CHW CLF CLP CNY COP COU CRC CUC CUP "
+    u"CVE CYP CZK DEM DJF DKK DOP DZD EEK EGP ERN ESP ETB EUR FIM FJD FKP FRF GBP GEL GHS "
+    u"GIP GMD GNF GRD GTQ GYD HKD HNL HRK HTG HUF IDR IEP ILS INR IQD IRR ISK ITL JMD JOD "
+    u"JPY KES KGS KHR KMF KPW KRW KWD KYD KZT LAK LBP LKR LRD LSL LTL LUF LVL LYD MAD MDL "
+    u"MGA MKD MMK MNT MOP MRO MRU MTL MUR MVR MWK MXN MXV MYR MZN NAD NGN NIO NLG NOK NPR "
+    u"NZD OMR PAB PEN PGK PHP PKR PLN PTE PYG QAR RON RSD RUB RWF SAR SBD SCR SDG SEK SGD "
+    u"SHP SIT SKK SLE SLL SOS SRD SSP STD STN SVC SYP SZL THB TJS TMT TND TOP TRY TTD TWD "
+    u"TZS UAH UGX USD USN UYI UYU UYW UZS VED VEF VES VND VUV WST XAF XAG XAU XBA XBB XBC "
+    u"XBD XCD XCG XDR XOF XPD XPF XPT XSU XTS XUA XXX YER ZAR ZMW ZWG ZWL";
+
+bool IsAsciiUpper(QChar c)
+{
+    return c >= u'A' && c <= u'Z';
+}
+
+bool IsCurrencyCode(QStringView s)
+{
+    if (s.size() != 3 || !IsAsciiUpper(s[0]) || !IsAsciiUpper(s[1]) || !IsAsciiUpper(s[2]))
+        return false;
+    const std::u16string_view code(s.utf16(), 3);
+    for (size_t at = 0; at < CurrencyCodes.size(); at += 4) {
+        if (CurrencyCodes.substr(at, 3) == code)
+            return true;
+    }
+    return false;
+}
+
+// "12.50 CAD", "AUD 12.50": a code at either end would otherwise read as a debit ("D") or
+// credit ("C") mark, or as junk. Only a whole word counts: "12.50 XCAD" keeps its letters.
+void RemoveCurrencyCodes(QString& s)
+{
+    if (s.size() > 3 && !IsAsciiUpper(s[s.size() - 4]) && IsCurrencyCode(QStringView(s).right(3)))
+        s.chop(3);
+    if (s.size() > 3 && !IsAsciiUpper(s[3]) && IsCurrencyCode(QStringView(s).left(3)))
+        s.remove(0, 3);
+}
+
 // Debit and credit marks: "100 DR", "100OD", "100 D", "100D" are debits, "100C" a credit.
 void ApplyDebitCreditMarks(QString& s)
 {
@@ -196,6 +236,7 @@ bool ConvertThroughPipeline(QStringView text, double& amount, bool aStrict, QCha
     s.remove(u'(');
     s.remove(u')');
     RemoveCurrencyMarks(s);
+    RemoveCurrencyCodes(s);
     ApplyDebitCreditMarks(s);
     s.remove(u"KT"_qs);
     s.remove(QChar(0x00A0));

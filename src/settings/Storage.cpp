@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QStringDecoder>
 
 #include <SimpleIni.h>
 
@@ -55,6 +56,29 @@ TFileState ReadSettingsFile(const QString& fileName, QByteArray& bytes)
         return TFileState::Unreadable;
     bytes = file.readAll();
     return file.error() == QFileDevice::NoError ? TFileState::Read : TFileState::Unreadable;
+}
+
+// Every line a section header, a key with its value, a comment or blank, all in UTF-8. The
+// INI reader drops other lines without a word; writing the file back would lose them.
+bool ParsesCleanly(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
+    if (bytes.contains('\0'))
+        return false;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8(bytes);
+    if (utf8.hasError())
+        return false;
+    for (QStringView line : QStringView(text).tokenize(u'\n')) {
+        line = line.trimmed();
+        const bool clean = line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#')
+                           || (line.startsWith(u'[') && line.endsWith(u']'))
+                           || line.indexOf(u'=') > 0;
+        if (!clean)
+            return false;
+    }
+    return true;
 }
 
 bool ReplaceFile(const QString& fileName, const std::string& contents)
@@ -157,7 +181,8 @@ void TStorage::AssignFile(const QString& fileName)
     QByteArray bytes;
     const TFileState state = ReadSettingsFile(fileName, bytes);
     FUnreadable = state == TFileState::Unreadable
-                  || (state == TFileState::Read && FIni->LoadData(bytes.constData(), size_t(bytes.size())) < 0);
+                  || (state == TFileState::Read
+                      && (!ParsesCleanly(bytes) || FIni->LoadData(bytes.constData(), size_t(bytes.size())) < 0));
     if (FUnreadable)
         FIni->Reset();
     Flush();

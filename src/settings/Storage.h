@@ -14,6 +14,10 @@ struct TIniDocument;
 // string list under key K keeps its count in main/K and its items under 0, 1, ... in the
 // section "main_K". Section and key names are compared without regard to letter case.
 //
+// A file that exists but cannot be read, or does not parse cleanly (another encoding than
+// UTF-8, a line that is no section, key or comment), is left alone: its values give their
+// defaults and it is never written, so that nothing the user keeps in it is lost.
+//
 // Every write is on disk when the call returns: the whole file is written to a temporary
 // file beside it and renamed over it, so a failed write (full disk, read-only folder) leaves
 // the previous file as it was. Failures are silent: a missing file, key or unreadable value
@@ -33,6 +37,8 @@ public:
     // write. An empty name leaves the store with no file.
     void AssignFile(const QString& fileName);
     const QString& FileName() const { return FIniFileName; }
+    // True when the assigned file exists but could not be read or understood.
+    bool Unreadable() const { return FUnreadable; }
     // The folder of the file with a trailing "/", empty with no file.
     QString StorageFolder() const;
 
@@ -77,8 +83,9 @@ private:
     std::unique_ptr<TIniDocument> FIni;
     // Changes that have not reached the file yet.
     bool FUnsaved = false;
-    // The name exists but is not a regular file that could be read (a folder, a pipe, a
-    // file without read permission): its contents are unknown, so it is never replaced.
+    // The name exists but is not a regular file that could be read and understood (a
+    // folder, a pipe, a file without read permission, a file that does not parse): its
+    // contents are unknown, so it is never replaced.
     bool FUnreadable = false;
 };
 

@@ -1,5 +1,7 @@
 #include "update/SelfUpdater.h"
 
+#include "platform/AtomicFileWriter.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -16,10 +18,19 @@ QString BackupPath(const QString& dest)
     return info.path() + u'/' + info.completeBaseName() + u"_previous"_qs + suffix;
 }
 
+// Copies from over to through a temporary file beside it, renamed over to once complete:
+// to stays whole at every moment, so a failed copy never loses the installed program (or
+// its backup). The copy gets the permissions of from.
 bool CopyOver(const QString& from, const QString& to)
 {
-    QFile::remove(to);
-    return QFile::copy(from, to);
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = source.readAll();
+    if (source.error() != QFileDevice::NoError)
+        return false;
+    TAtomicFileWriter target(to);
+    return target.Write(bytes) && target.Commit() && QFile::setPermissions(to, source.permissions());
 }
 
 } // namespace

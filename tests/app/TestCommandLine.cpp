@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <unistd.h>
+
 namespace {
 
 QString Data(const QString& name)
@@ -53,7 +55,7 @@ private:
         file.write(ini);
     }
 
-    TRun Run(const QStringList& arguments)
+    TRun Run(const QStringList& arguments, const QString& program = QStringLiteral(RAVELLE_EXECUTABLE))
     {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -61,13 +63,21 @@ private:
         environment.insert(u"LC_ALL"_qs, u"C.UTF-8"_qs);
         environment.remove(u"DISPLAY"_qs);
         environment.remove(u"WAYLAND_DISPLAY"_qs);
+        environment.remove(u"QT_QPA_PLATFORM"_qs);
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(FDir->path());
-        process.start(QStringLiteral(RAVELLE_EXECUTABLE), arguments);
+        process.start(program, arguments);
         if (!process.waitForFinished(60000))
             return {};
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
                 process.readAllStandardError(), process.readAllStandardOutput()};
+    }
+
+    // For names that are not UTF-8, which QProcess cannot pass: the shell runs the script
+    // with the program as $0.
+    TRun RunShell(const QString& script)
+    {
+        return Run({u"-c"_qs, script, QStringLiteral(RAVELLE_EXECUTABLE)}, u"/bin/sh"_qs);
     }
 
     void CopyInto(const QString& fixture, const QString& name)
@@ -121,7 +131,8 @@ private slots:
         CopyInto(u"ofx/checking-sgml.ofx"_qs, u"in/a-checking.ofx"_qs);
         QDir().mkdir(Path(u"in/a-folder.ofx"_qs)); // folders are skipped
         const TRun run = Run({u"in/b-*.ofx"_qs, u"in/a-*.ofx"_qs, u"missing-*.qif"_qs, u"OUT.CSV"_qs});
-        QCOMPARE(run.ExitCode, 0);
+        QCOMPARE(run.ExitCode, 3); // the pattern that matches nothing
+        QVERIFY(run.Errors.contains("missing-*.qif: no file matches this name"));
 
         const QList<QByteArray> lines = Lines(Contents(Path(u"OUT.CSV"_qs)));
         QCOMPARE(lines.size(), 1 + 3 + 3 + 3);
@@ -135,13 +146,148 @@ private slots:
             QVERIFY(lines[row].contains(",a-"));
     }
 
-    void missingInputGivesHeaderOnly()
+    // Every input that is skipped is named; the status tells a script whether the CSV file
+    // holds everything (0), was written without some input (3) or was left alone (4).
+    void skippedInputsAreReported_data()
     {
-        const TRun run = Run({u"no-such-file.ofx"_qs, u"out.csv"_qs});
+        QTest::addColumn<QStringList>("inputs");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QStringList>("named");
+        QTest::newRow("missing file only")
+            << QStringList{u"no-such-file.ofx"_qs} << 4 << -1 << QStringList{u"no-such-file.ofx"_qs};
+        QTest::newRow("folder and empty pattern only")
+            << QStringList{u"folder.ofx"_qs, u"none-*.ofx"_qs} << 4 << -1
+            << QStringList{u"folder.ofx"_qs, u"none-*.ofx"_qs};
+        QTest::newRow("one of two missing")
+            << QStringList{u"q.ofx"_qs, u"no-such-file.ofx"_qs} << 3 << 4 << QStringList{u"no-such-file.ofx"_qs};
+        QTest::newRow("file without transactions is no failure")
+            << QStringList{u"notes.txt"_qs} << 0 << 1 << QStringList{};
+    }
+
+    void skippedInputsAreReported()
+    {
+        QFETCH(QStringList, inputs);
+        QFETCH(int, exitCode);
+        QFETCH(int, lines);
+        QFETCH(QStringList, named);
+        CopyInto(u"cli/quoting.ofx"_qs, u"q.ofx"_qs);
+        QDir().mkdir(Path(u"folder.ofx"_qs));
+        QFile text(Path(u"notes.txt"_qs));
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.close();
+        QFile previous(Path(u"prev.csv"_qs));
+        QVERIFY(previous.open(QIODevice::WriteOnly));
+        previous.write("previous output\r\n");
+        previous.close();
+
+        const TRun run = Run(inputs + QStringList{u"prev.csv"_qs});
+        QCOMPARE(run.ExitCode, exitCode);
+        for (const QString& name : named)
+            QVERIFY2(run.Errors.contains(name.toUtf8()), run.Errors.constData());
+        const QByteArray written = Contents(Path(u"prev.csv"_qs));
+        if (lines < 0)
+            QCOMPARE(written, QByteArray("previous output\r\n"));
+        else
+            QCOMPARE(Lines(written).size(), lines);
+    }
+
+    // Through a link, a hard link or its own name: the statement is never overwritten.
+    void outputThatIsAnInputIsRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("same name") << u"same"_qs;
+        QTest::newRow("symbolic link") << u"link"_qs;
+        QTest::newRow("hard link") << u"hard"_qs;
+    }
+
+    void outputThatIsAnInputIsRefused()
+    {
+        QFETCH(QString, kind);
+        CopyInto(u"cli/quoting.ofx"_qs, u"in.csv"_qs);
+        const QByteArray statement = Contents(Path(u"in.csv"_qs));
+        QString output = u"in.csv"_qs;
+        if (kind == u"link") {
+            output = u"out.csv"_qs;
+            QVERIFY(QFile::link(u"in.csv"_qs, Path(output)));
+        } else if (kind == u"hard") {
+            output = u"out.csv"_qs;
+            QCOMPARE(::link(QFile::encodeName(Path(u"in.csv"_qs)).constData(),
+                            QFile::encodeName(Path(output)).constData()), 0);
+        }
+        const TRun run = Run({u"*.csv"_qs, output});
+        QCOMPARE(run.ExitCode, 1);
+        QVERIFY(run.Errors.contains("is the same file as the input"));
+        QCOMPARE(Contents(Path(u"in.csv"_qs)), statement);
+    }
+
+    // "setup" and a file that is not an executable program, or a conversion's command line:
+    // nothing is copied over the file.
+    void setupOnlyForAnInstalledProgram_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("executable");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("statement without extension") << u"report"_qs << false << 2;
+        QTest::newRow("conversion output") << u"report.csv"_qs << false << 4;
+        QTest::newRow("executable conversion output") << u"report.csv"_qs << true << 4;
+    }
+
+    void setupOnlyForAnInstalledProgram()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, executable);
+        QFETCH(int, exitCode);
+        CopyInto(u"cli/quoting.ofx"_qs, target);
+        if (executable)
+            QFile::setPermissions(Path(target), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QByteArray before = Contents(Path(target));
+        const TRun run = Run({u"setup"_qs, Path(target)});
+        QCOMPARE(run.ExitCode, exitCode);
+        QCOMPARE(Contents(Path(target)), before);
+        QVERIFY(!QFile::exists(Path(u"report_previous"_qs)));
+        QVERIFY(!QFile::exists(Path(u"report_previous.csv"_qs)));
+    }
+
+    // A settings file that is not understood gives the defaults, a warning, and is kept.
+    void settingsNotUnderstoodAreLeftAlone_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::newRow("utf-16") << QByteArray("\xFF\xFE[\0m\0a\0i\0n\0]\0\n\0", 14);
+        QTest::newRow("line the reader would drop") << QByteArray("[main]\ncleanforquotes=1\nkeep this line\n");
+        QTest::newRow("no ini at all") << QByteArray("\x7F" "ELF\x02\x01\x01\0\0\0", 10);
+    }
+
+    void settingsNotUnderstoodAreLeftAlone()
+    {
+        QFETCH(QByteArray, ini);
+        WriteSettings(ini);
+        CopyInto(u"cli/quoting.ofx"_qs, u"q.ofx"_qs);
+        const TRun run = Run({u"q.ofx"_qs, u"out.csv"_qs});
         QCOMPARE(run.ExitCode, 0);
-        const QList<QByteArray> lines = Lines(Contents(Path(u"out.csv"_qs)));
-        QCOMPARE(lines.size(), 1);
-        QVERIFY(lines.first().startsWith("Row #,Date,Payee"));
+        QVERIFY(run.Errors.contains("Ravelle.ini: the settings file is not understood"));
+        QCOMPARE(Contents(Path(u"config/Tamberlin/Ravelle.ini"_qs)), ini);
+        QCOMPARE(Contents(Path(u"out.csv"_qs)), Contents(Data(u"cli/quoting.csv"_qs)).replace("quoting.ofx", "q.ofx"));
+    }
+
+    // A name whose bytes are not UTF-8 cannot be used as given: it is named and fails,
+    // and nothing is written under another name.
+    void namesThatAreNotUtf8()
+    {
+        CopyInto(u"cli/quoting.ofx"_qs, u"q.ofx"_qs);
+        const QByteArray badInput = QFile::encodeName(FDir->path()) + "/bad\xFF.ofx";
+        QVERIFY(QFile::copy(Path(u"q.ofx"_qs), Path(u"good.ofx"_qs)));
+        QCOMPARE(::rename(QFile::encodeName(Path(u"good.ofx"_qs)).constData(), badInput.constData()), 0);
+
+        const TRun input = RunShell(u"\"$0\" 'b*.ofx' out.csv"_qs);
+        QCOMPARE(input.ExitCode, 4);
+        QVERIFY(input.Errors.contains("not valid UTF-8"));
+
+        const TRun output = RunShell(u"\"$0\" q.ofx \"$(printf 'out\\377.csv')\""_qs);
+        QCOMPARE(output.ExitCode, 1);
+        QVERIFY(output.Errors.contains("not valid UTF-8"));
+        QCOMPARE(QDir(FDir->path()).entryList({u"*.csv"_qs}, QDir::Files), QStringList());
+        ::unlink(badInput.constData()); // the temporary folder cannot name it
     }
 
     void unreadableInputIsReportedAndSkipped()
@@ -167,8 +313,11 @@ private slots:
 
         for (const QString& output : {u"not-a-folder/out.csv"_qs, u"folder.csv"_qs}) {
             const TRun run = Run({u"q.ofx"_qs, output});
-            QVERIFY(run.ExitCode != 0);
-            QVERIFY(run.Errors.contains("Cannot save to this file"));
+            QCOMPARE(run.ExitCode, 1);
+            // The file and the system's reason are named.
+            QVERIFY2(run.Errors.startsWith("ravelle: " + output.toUtf8() + ": Cannot save to this file: "),
+                     run.Errors.constData());
+            QVERIFY(run.Errors.trimmed().size() > output.size() + 40);
         }
         QCOMPARE(QDir(FDir->path()).entryList({u"*.csv"_qs}, QDir::Files), QStringList());
         QCOMPARE(QDir(Path(u"folder.csv"_qs)).entryList(QDir::Files | QDir::Hidden), QStringList());
@@ -177,12 +326,15 @@ private slots:
     // Every other command line opens the window; these two answer without a display.
     void versionAndHelpNeedNoDisplay()
     {
+        const TRun window = Run({u"statement.qfx"_qs});
+        QCOMPARE(window.ExitCode, 2);
+        QVERIFY(window.Errors.contains("no display"));
         const TRun version = Run({u"--version"_qs});
         QCOMPARE(version.ExitCode, 0);
-        QCOMPARE(version.Output, QByteArray("Ravelle " RAVELLE_EXPECTED_VERSION "\n"));
+        QCOMPARE(version.Output, QByteArray("ravelle " RAVELLE_EXPECTED_VERSION "\n"));
         const TRun help = Run({u"--help"_qs});
         QCOMPARE(help.ExitCode, 0);
-        QVERIFY(help.Output.contains("usage: ravelle [FILE...]"));
+        QVERIFY(help.Output.contains("Usage: ravelle [FILE...]"));
     }
 };
 

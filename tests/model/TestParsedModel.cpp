@@ -232,6 +232,8 @@ private slots:
                                          << QList<double>{1000, 980, 970};
         QTest::newRow("backwards from the end") << false << true << u"1000"_qs
                                                 << QList<double>{995, 1005, 1000};
+        QTest::newRow("raw balance with a decimal comma") << false << false << u"1000,50"_qs
+                                                         << QList<double>{1005.5, 995.5, 1000.5};
         QTest::newRow("raw balance that does not convert") << false << false << u"n/a"_qs
                                                           << QList<double>{55, 45, 50};
     }

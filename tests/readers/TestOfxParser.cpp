@@ -1,4 +1,6 @@
 #include "model/ParsedAccount.h"
+#include "output/CsvExport.h"
+#include "presentation/ColumnSets.h"
 #include "readers/OfxParser.h"
 #include "platform/DayNumbers.h"
 #include "recognize/RegionalSettings.h"
@@ -74,6 +76,35 @@ QString Describe(const TParsedTransaction* T)
         T->Reference(), T->CheckNum(), T->TransType(), T->InvestmentAction(), T->AccountID(),
         T->BankID(), T->Currency(), T->AccountName(), QString::number(T->AccountType())}
         .join(u'|');
+}
+
+// The CSV lines of a parse, as the command line would write them.
+QStringList CsvLines(const TParse& parse)
+{
+    TColumnSets columns;
+    QStringList lines;
+    for (const TParsedTransaction* T : parse.Delivered)
+        lines.append(PopulateTransactionLine(columns, u","_qs, T, nullptr));
+    return lines;
+}
+
+// The file with its body (from the "<OFX>" line on) cut into lines of `width` characters,
+// as some banks write it, without regard to where a tag or value ends.
+TTextLines WrappedAt(const TTextLines& file, qsizetype width)
+{
+    QString header;
+    QString body;
+    for (qsizetype i = 0; i < file.Count(); ++i) {
+        const QStringView line = file.Line(i);
+        if (body.isEmpty() && !line.startsWith(u"<OFX>"))
+            header += line.toString() + u'\n';
+        else
+            body += line.trimmed();
+    }
+    QString wrapped = header;
+    for (qsizetype at = 0; at < body.size(); at += width)
+        wrapped += body.mid(at, width) + u'\n';
+    return TTextLines(wrapped);
 }
 
 const char16_t* const BankHeader = u"<OFX><BANKMSGSRSV1><STMTTRNRS><STMTRS><CURDEF>USD\n"
@@ -166,6 +197,54 @@ private slots:
         QCOMPARE(parse[2]->Balance(), 1001.25);
     }
 
+    // A transfer names the other account inside the transaction; the statement's own
+    // account stays that of every row.
+    void transferTargetIsNotTheAccount()
+    {
+        TParse parse(ReadFixture(u"transfer-target.ofx"_qs));
+        QCOMPARE(parse.Result, 2);
+        QCOMPARE(parse.Accounts.size(), size_t(1));
+        const TParsedAccount* account = parse.Accounts.front();
+        QCOMPARE(account->AccountID(), u"CHK-100"_qs);
+        QCOMPARE(account->AccountRawType(), u"CHECKING"_qs);
+        QCOMPARE(int(account->AccountType()), 1);
+        QCOMPARE(account->BankID(), u"30004"_qs);
+        QCOMPARE(account->BranchID(), u"00123"_qs);
+        QCOMPARE(account->TargetAccountID(), u"SAV-200"_qs);
+        QCOMPARE(account->TargetAccountRawType(), u"SAVINGS"_qs);
+        QCOMPARE(parse[0]->AccountID(), u"CHK-100"_qs);
+        QCOMPARE(parse[1]->AccountID(), u"CHK-100"_qs);
+    }
+
+    // A CDATA section is the value as it stands: markup characters and all.
+    void cdataSectionsAreValues()
+    {
+        TParse parse(ReadFixture(u"cdata-values.ofx"_qs));
+        QCOMPARE(parse.Result, 2);
+        QCOMPARE(parse.Accounts.front()->AccountID(), u"123-456"_qs);
+        QCOMPARE(parse[0]->Payee(), u"EFTPOS ALDI STORE"_qs);
+        QCOMPARE(parse[0]->Memo(), u"Transfer from checking &<> & &amp; <b>etc.</b>"_qs);
+        QCOMPARE(parse[1]->Payee(), u"CORNERCAFE"_qs); // lines join as everywhere else
+        QCOMPARE(parse[1]->Memo(), u"Plain & simple"_qs);
+        QCOMPARE(parse[1]->Balance(), 100.0);
+    }
+
+    // Commented-out markup is no data, whether it spans lines, holds a ">" or interrupts
+    // a value.
+    void commentsAreSkipped()
+    {
+        TParse parse(ReadFixture(u"commented-out.ofx"_qs));
+        QCOMPARE(parse.Result, 2);
+        const TParsedAccount* account = parse.Accounts.front();
+        QCOMPARE(account->AccountID(), u"CHK-1"_qs);
+        QCOMPARE(account->AccountRawType(), u"CHECKING"_qs);
+        QCOMPARE(parse[0]->Payee(), u"Grocer"_qs);
+        QCOMPARE(parse[0]->Date(), Day(2013, 8, 24));
+        QCOMPARE(parse[1]->AmountOut(), 9.0);
+        QCOMPARE(parse[1]->Payee(), u"Corner Shop"_qs);
+        QCOMPARE(parse[1]->Balance(), 500.0);
+    }
+
     void investmentWithSecurityList()
     {
         TParse parse(ReadFixture(u"investment-seclist.ofx"_qs));
@@ -229,10 +308,11 @@ private slots:
         QTest::newRow("empty record is still delivered")
             << QString::fromUtf16(BankHeader) + u"<STMTTRN></STMTTRN></STMTRS>"_qs << 1
             << QStringList{u"out=0 hasAmount=0"_qs};
-        QTest::newRow("transfer target overwrites the account number")
-            << QString::fromUtf16(BankHeader)
-                   + u"<STMTTRN><TRNAMT>-5<BANKACCTTO><ACCTID>999</BANKACCTTO></STMTTRN></STMTRS>"_qs
-            << 1 << QStringList{u"account=999"_qs};
+        QTest::newRow("investment transfer target keeps the account number")
+            << u"<OFX><INVSTMTRS><INVACCTFROM><ACCTID>INV-1</INVACCTFROM><INVBANKTRAN>"
+               u"<STMTTRN><TRNAMT>-5<INVACCTTO><ACCTID>999</INVACCTTO></STMTTRN>"
+               u"<STMTTRN><TRNAMT>-6</STMTTRN></INVSTMTRS>"_qs
+            << 2 << QStringList{u"account=INV-1 type=4"_qs, u"account=INV-1 type=4"_qs};
         QTest::newRow("organisation inside the statement is taken")
             << u"<OFX><STMTRS><FI><ORG>Bank<FID>42</FI><INTU.BID>7<STMTTRN><TRNAMT>1</STMTTRN></STMTRS>"_qs
             << 1 << QStringList{u"org=Bank/42/7"_qs};
@@ -298,6 +378,20 @@ private slots:
         }
     }
 
+    // The statement is long enough that the scanner compacts its buffer several times while
+    // it looks for the end of a tag cut by a line end.
+    void wrappedLinesReadAsUnwrapped()
+    {
+        const TTextLines file = ReadFixture(u"long-statement.ofx"_qs);
+        TParse unwrapped(file, u"long-statement.ofx"_qs);
+        QCOMPARE(unwrapped.Result, 80);
+        const QStringList expected = CsvLines(unwrapped);
+        for (qsizetype width = 20; width <= 120; ++width) {
+            TParse wrapped(WrappedAt(file, width), u"long-statement.ofx"_qs);
+            QVERIFY2(CsvLines(wrapped) == expected, qPrintable(u"width %1"_qs.arg(width)));
+        }
+    }
+
     void ledgerBalanceInLocalNotation()
     {
         TRegionalSettings comma;
@@ -308,6 +402,31 @@ private slots:
         QCOMPARE(parse.Accounts.front()->RawBalance(), u"1234,56"_qs);
         QCOMPARE(parse.Accounts.front()->Balance(), 1234.56);
         QCOMPARE(parse[0]->AmountOut(), 1.5);
+    }
+
+    // A statement written with decimal commas, read where the decimal separator is ".":
+    // the ledger balance converts as the amounts do.
+    void ledgerBalanceWithDecimalComma()
+    {
+        TParse parse(ReadFixture(u"decimal-comma.ofx"_qs));
+        QCOMPARE(parse.Result, 2);
+        QCOMPARE(parse[0]->AmountOut(), 20.5);
+        QCOMPARE(parse[1]->Balance(), 200.29);
+        QCOMPARE(parse[0]->Balance(), 100.29);
+    }
+
+    // "<>" and "</>" in a text are no action names: they neither start nor end a
+    // transaction.
+    void emptyTagsInTexts()
+    {
+        TParse parse(ReadFixture(u"empty-tag-in-payee.ofx"_qs));
+        QCOMPARE(parse.Result, 2);
+        QCOMPARE(parse[0]->Payee(), u"SHOP"_qs);
+        QCOMPARE(parse[0]->Memo(), u"Gift"_qs);
+        QCOMPARE(parse[0]->AmountOut(), 12.0);
+        QCOMPARE(parse[1]->InvestmentAction(), u"INCOME"_qs);
+        QCOMPARE(parse[1]->AmountIn(), 7.5);
+        QCOMPARE(parse[1]->SecurityID(), u"123456789"_qs);
     }
 
     void stopDuringReadingStillHandsOver()

@@ -276,6 +276,16 @@ private slots:
         QCOMPARE(parse[2]->Payee(), u"Bäckerei"_qs);
     }
 
+    void amountsWithCurrencyCodes()
+    {
+        TParse parse(ReadFixture(u"currency-codes.qif"_qs));
+        QCOMPARE(parse.Result, 4);
+        QCOMPARE(Describe(parse[0]), u"out=12.5 payee=Maple Diner"_qs);
+        QCOMPARE(Describe(parse[1]), u"out=8.2 payee=Sydney Cafe"_qs);
+        QCOMPARE(Describe(parse[2]), u"in=40 payee=Refund"_qs);
+        QCOMPARE(Describe(parse[3]), u"out=3.5 payee=Kiosk"_qs);
+    }
+
     void lastRecordWithoutCaret()
     {
         TParse parse(ReadFixture(u"no-final-caret.qif"_qs));

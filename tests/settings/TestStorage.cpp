@@ -3,6 +3,8 @@
 #include "platform/DayNumbers.h"
 #include "recognize/RegionalSettings.h"
 #include "settings/SettingsKeys.h"
+#include "support/FileBytes.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScopedUserFolders.h"
 
 #include <QDir>
@@ -21,19 +23,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray FileBytes(const QString& fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteFileBytes(const QString& fileName, const QByteArray& bytes)
-{
-    QFile file(fileName);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 QStringList Items(const QString& prefix, int count)
 {
@@ -57,30 +46,6 @@ TDate Day(int year, int month, int day)
     TryEncodeDate(year, month, day, date);
     return date;
 }
-
-// Lowers the largest file this process may write, so that writes fail part of the way
-// through as on a full disk. The signal such a write raises is ignored for the duration.
-class TFileSizeLimit
-{
-public:
-    explicit TFileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &FOld);
-        FOldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = FOld;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~TFileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &FOld);
-        std::signal(SIGXFSZ, FOldHandler);
-    }
-
-private:
-    rlimit FOld {};
-    void (*FOldHandler)(int) = nullptr;
-};
 
 } // namespace
 
@@ -602,6 +567,52 @@ private slots:
             QCOMPARE(FileBytes(FFile), QByteArray("[main]\nlanguage=fr\n"));
         QCOMPARE(QDir(FFolders->ConfigHome()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
                  QStringList {u"test.ini"_qs});
+    }
+
+    // A file that does not parse cleanly would lose what the reader drops if it were
+    // written back: its values give their defaults and it is never written.
+    void fileNotUnderstoodIsLeftAlone_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("utf-16 with mark") << QByteArray("\xFF\xFE[\0m\0a\0i\0n\0]\0\n\0l\0=\0x\0", 20);
+        QTest::newRow("utf-16 without mark") << QByteArray("[\0m\0a\0i\0n\0]\0\n\0", 14);
+        QTest::newRow("not utf-8") << QByteArray("[main]\nlanguage=fran\xE7" "ais\n");
+        QTest::newRow("line without key") << QByteArray("[main]\nlanguage=fr\nremember this\n");
+        QTest::newRow("unclosed section") << QByteArray("[main\nlanguage=fr\n");
+        QTest::newRow("value without key") << QByteArray("[main]\n=fr\n");
+        QTest::newRow("no ini at all") << QByteArray("%PDF-1.4\n%\xE2\xE3\n");
+    }
+
+    void fileNotUnderstoodIsLeftAlone()
+    {
+        QFETCH(QByteArray, bytes);
+        WriteFileBytes(FFile, bytes);
+        TStorage storage;
+        storage.AssignFile(FFile);
+        QVERIFY(storage.Unreadable());
+        QCOMPARE(storage.ReadString(SettingsKey::Language, u"en"_qs), u"en"_qs);
+        storage.WriteString(SettingsKey::Installed, u"45000"_qs);
+        storage.Flush();
+        QCOMPARE(FileBytes(FFile), bytes);
+    }
+
+    void cleanFilesAreUnderstood_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("blank lines and comments") << QByteArray("\n; note\n# note\n  \n[main]\r\n language = fr \r\n");
+        QTest::newRow("value holding brackets and equals") << QByteArray("[main]\nloadpath=/a=b/[c].qfx\n");
+    }
+
+    void cleanFilesAreUnderstood()
+    {
+        QFETCH(QByteArray, bytes);
+        WriteFileBytes(FFile, bytes);
+        TStorage storage;
+        storage.AssignFile(FFile);
+        QVERIFY(!storage.Unreadable());
+        storage.WriteString(SettingsKey::Installed, u"45000"_qs);
+        QVERIFY(FileBytes(FFile).contains("installed=45000"));
     }
 
     // The disk fills up halfway through writing: the previous file stays whole, no

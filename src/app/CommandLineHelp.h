@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+// What `ravelle --help` and `ravelle --version` print. The manual page (data/ravelle.1.in)
+// says the same at length; tests/install checks that the two agree.
+QString HelpText();
+
+// The program's name and its version text, e.g. "ravelle 3.0.0.2-tag".
+QString VersionText(const QString& version);

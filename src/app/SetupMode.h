@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QStringList>
+
+// "setup" and the path of the installed program: a new version, started so by the update,
+// copies itself over that program and starts it. Only an existing executable regular file
+// qualifies, and never a conversion's command line (last argument ending in ".csv" or
+// ".pdf"): a statement file named "setup" must not turn its output into a program.
+bool IsSetupCommandLine(const QStringList& arguments);

@@ -1,0 +1,242 @@
+// The writer against real files, folders, links and pipes in a temporary folder.
+#include "platform/AtomicFileWriter.h"
+
+#include "support/FileBytes.h"
+#include "support/FileSizeLimit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <thread>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr uid_t Nobody = 65534;
+
+bool WriteAtomically(const QString& fileName, const QByteArray& bytes)
+{
+    TAtomicFileWriter writer(fileName);
+    return writer.Write(bytes) && writer.Commit();
+}
+
+struct stat Status(const QString& fileName)
+{
+    struct stat status {};
+    ::lstat(QFile::encodeName(fileName).constData(), &status);
+    return status;
+}
+
+// Reads a pipe to its end on another thread, as the program at its other end would.
+class TPipeReader
+{
+public:
+    explicit TPipeReader(const QString& fileName)
+        : FThread([this, fileName] { FBytes = FileBytes(fileName); })
+    {
+    }
+    QByteArray Bytes()
+    {
+        FThread.join();
+        return FBytes;
+    }
+
+private:
+    QByteArray FBytes;
+    std::thread FThread;
+};
+
+// Acts as another user for the duration, so that the superuser's tests meet the folder
+// permissions an ordinary user meets.
+class TEffectiveUser
+{
+public:
+    explicit TEffectiveUser(uid_t user)
+    {
+        FOk = user == FOldUser || (::setegid(gid_t(user)) == 0 && ::seteuid(user) == 0);
+    }
+    ~TEffectiveUser()
+    {
+        QVERIFY(::seteuid(FOldUser) == 0);
+        QVERIFY(::setegid(FOldGroup) == 0);
+    }
+    bool Ok() const { return FOk; }
+
+private:
+    uid_t FOldUser = ::geteuid();
+    gid_t FOldGroup = ::getegid();
+    bool FOk = false;
+};
+
+} // namespace
+
+class TestAtomicFileWriter : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> FDir;
+
+    QString Path(const QString& name) const { return FDir->filePath(name); }
+
+private slots:
+    void init() { FDir = std::make_unique<QTemporaryDir>(); }
+
+    void replacesAFileAndLeavesNothingElse()
+    {
+        WriteFileBytes(Path(u"out.csv"_qs), "an older, longer text");
+        QVERIFY(WriteAtomically(Path(u"out.csv"_qs), "new"));
+        QCOMPARE(FileBytes(Path(u"out.csv"_qs)), QByteArray("new"));
+        QCOMPARE(QDir(FDir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{u"out.csv"_qs});
+    }
+
+    // A link to a file: the file behind it is replaced, the link stays a link. Also through
+    // a chain of links, and a dangling link creates the file it points to.
+    void linksStayLinks_data()
+    {
+        QTest::addColumn<QStringList>("links");
+        QTest::addColumn<bool>("targetExists");
+        QTest::newRow("one link") << QStringList{u"out.csv"_qs} << true;
+        QTest::newRow("chain of links") << QStringList{u"out.csv"_qs, u"middle"_qs} << true;
+        QTest::newRow("dangling link") << QStringList{u"out.csv"_qs} << false;
+    }
+
+    void linksStayLinks()
+    {
+        QFETCH(QStringList, links);
+        QFETCH(bool, targetExists);
+        QDir().mkdir(Path(u"real"_qs));
+        const QString target = Path(u"real/target.csv"_qs);
+        if (targetExists)
+            WriteFileBytes(target, "old contents");
+        QString pointsTo = target;
+        for (qsizetype i = links.size() - 1; i >= 0; --i) {
+            QVERIFY(QFile::link(pointsTo, Path(links[i])));
+            pointsTo = Path(links[i]);
+        }
+        QVERIFY(WriteAtomically(Path(u"out.csv"_qs), "new"));
+        QCOMPARE(FileBytes(target), QByteArray("new"));
+        for (const QString& link : links)
+            QVERIFY(QFileInfo(Path(link)).isSymLink());
+        QCOMPARE(QDir(Path(u"real"_qs)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{u"target.csv"_qs});
+    }
+
+    // A pipe, directly or behind a link, is written in place: the program reading it gets
+    // the text, and the pipe stays a pipe.
+    void pipesAreWrittenInPlace_data()
+    {
+        QTest::addColumn<bool>("throughLink");
+        QTest::newRow("pipe") << false;
+        QTest::newRow("link to a pipe") << true;
+    }
+
+    void pipesAreWrittenInPlace()
+    {
+        QFETCH(bool, throughLink);
+        const QString pipe = Path(u"pipe"_qs);
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        const QString name = throughLink ? Path(u"out.csv"_qs) : pipe;
+        if (throughLink)
+            QVERIFY(QFile::link(pipe, name));
+        TPipeReader reader(pipe);
+        QVERIFY(WriteAtomically(name, "through the pipe"));
+        QCOMPARE(reader.Bytes(), QByteArray("through the pipe"));
+        QVERIFY(S_ISFIFO(Status(pipe).st_mode));
+        QCOMPARE(QFileInfo(name).isSymLink(), throughLink);
+    }
+
+    void replacedFileKeepsPermissionsAndOwner()
+    {
+        const QString name = Path(u"out.csv"_qs);
+        WriteFileBytes(name, "old");
+        QCOMPARE(::chmod(QFile::encodeName(name).constData(), 0640), 0);
+        const bool superuser = ::geteuid() == 0;
+        if (superuser)
+            QCOMPARE(::chown(QFile::encodeName(name).constData(), Nobody, Nobody), 0);
+        QVERIFY(WriteAtomically(name, "new"));
+        QCOMPARE(FileBytes(name), QByteArray("new"));
+        QCOMPARE(Status(name).st_mode & 07777, mode_t(0640));
+        if (superuser) {
+            QCOMPARE(Status(name).st_uid, Nobody);
+            QCOMPARE(Status(name).st_gid, gid_t(Nobody));
+        }
+    }
+
+    // The folder refuses the temporary file but the file itself may be written: it is
+    // written in place. A new file in such a folder cannot be made at all.
+    void folderWithoutWritePermission()
+    {
+        QVERIFY(QFile::setPermissions(FDir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                       | QFile::ReadOther | QFile::ExeOther));
+        const QString folder = Path(u"locked"_qs);
+        QVERIFY(QDir().mkdir(folder));
+        const QString name = folder + u"/out.csv"_qs;
+        WriteFileBytes(name, "an older, longer text");
+        const bool superuser = ::geteuid() == 0;
+        if (superuser) {
+            QCOMPARE(::chown(QFile::encodeName(folder).constData(), Nobody, Nobody), 0);
+            QCOMPARE(::chown(QFile::encodeName(name).constData(), Nobody, Nobody), 0);
+        }
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+        {
+            TEffectiveUser user(superuser ? Nobody : ::geteuid());
+            QVERIFY(user.Ok());
+            QVERIFY(WriteAtomically(name, "new"));
+            TAtomicFileWriter newFile(folder + u"/new.csv"_qs);
+            QVERIFY(!newFile.Commit());
+            QVERIFY(!newFile.ErrorString().isEmpty());
+        }
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+        QCOMPARE(FileBytes(name), QByteArray("new"));
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{u"out.csv"_qs});
+    }
+
+    // The disk fills up halfway: the previous file stays whole, also behind a link, and the
+    // system's reason is given.
+    void fullDiskLeavesThePreviousFile_data()
+    {
+        QTest::addColumn<bool>("throughLink");
+        QTest::newRow("file") << false;
+        QTest::newRow("link to a file") << true;
+    }
+
+    void fullDiskLeavesThePreviousFile()
+    {
+        QFETCH(bool, throughLink);
+        const QString target = Path(u"target.csv"_qs);
+        WriteFileBytes(target, "previous");
+        const QString name = throughLink ? Path(u"out.csv"_qs) : target;
+        if (throughLink)
+            QVERIFY(QFile::link(target, name));
+        TAtomicFileWriter writer(name);
+        {
+            TFileSizeLimit limit(4096);
+            writer.Write(QByteArray(100000, 'x'));
+            QVERIFY(!writer.Commit());
+        }
+        QVERIFY(!writer.ErrorString().isEmpty());
+        QCOMPARE(FileBytes(target), QByteArray("previous"));
+        QCOMPARE(QFileInfo(name).isSymLink(), throughLink);
+    }
+
+    void folderInsteadOfFileFails()
+    {
+        QVERIFY(QDir().mkdir(Path(u"folder.csv"_qs)));
+        TAtomicFileWriter writer(Path(u"folder.csv"_qs));
+        QVERIFY(!writer.Write("x"));
+        QVERIFY(!writer.Commit());
+        QVERIFY(!writer.ErrorString().isEmpty());
+        QVERIFY(QFileInfo(Path(u"folder.csv"_qs)).isDir());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAtomicFileWriter)
+#include "TestAtomicFileWriter.moc"
