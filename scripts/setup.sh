@@ -9,6 +9,8 @@ packages=(
   zlib1g-dev libsimpleini-dev libsodium-dev libjemalloc-dev
   clang libclang-rt-14-dev
   fonts-liberation2 poppler-utils
+  # Qt's own texts (message-box buttons, file dialogs) in the user's language
+  qt6-translations-l10n
   # the icon's pictures, the checks of the installed desktop files, the .deb package
   librsvg2-bin desktop-file-utils appstream shared-mime-info libglib2.0-bin man-db dpkg-dev
 )

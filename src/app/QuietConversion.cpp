@@ -108,6 +108,7 @@ int SaveOutput(TParsedFilePresenter& presenter, TStorage& settings, const QStrin
     SetCleanForQuotes(settings.ReadBoolean(SettingsKey::CleanForQuotes, SettingsDefault::CleanForQuotes));
     TCSVOptions options;
     options.AddRToReferences = settings.ReadBoolean(SettingsKey::FixReferences, SettingsDefault::FixReferences);
+    options.FormulaGuard = settings.ReadBoolean(SettingsKey::CsvFormulaGuard, SettingsDefault::CsvFormulaGuard);
     QString failure;
     if (SaveCSVFile(output, presenter.Transactions(), presenter.Columns(), options, &failure))
         return ExitStatus::Written;

@@ -13,20 +13,37 @@ QString CannotSaveText()
     return u"Cannot save to this file"_qs; // id 10063
 }
 
-// Builds the lines of one list: header, then every checked row that carries a record.
-template <typename TRecord, typename TLine>
+void GuardFormulas(QStringList& cells, TColumnSet set)
+{
+    for (int i = 0; i < cells.size(); ++i) {
+        if (TColumnSets::HoldsText(set, i))
+            cells[i] = GuardFormula(cells[i]);
+    }
+}
+
+// Writes the lines of one list: header, then every checked row that carries a record.
+// cells(list, record) fills the list with the record's cell texts, or the header names
+// when there is no record.
+template <typename TRecord, typename TCells>
 bool SaveLines(const QString& fileName, TItemListModel& list, const TCSVOptions& options,
-               QString* failure, TRecord* (TListItem::*record)() const, TLine line)
+               QString* failure, TColumnSet set, TRecord* (TListItem::*record)() const, TCells cells)
 {
     const QString separator = CSVSeparator();
     TCSVFileWriter file(fileName);
-    if (options.FirstRowColumnNames)
-        file.AddLine(line(separator, nullptr, nullptr));
+    QStringList fields;
+    if (options.FirstRowColumnNames) {
+        cells(fields, nullptr);
+        file.AddLine(JoinFields(separator, fields));
+    }
     for (int row = 0; row < list.Count(); ++row) {
         const TListItem& item = list.Item(row);
         TRecord* object = (item.*record)();
-        if (item.Checked() && object)
-            file.AddLine(line(separator, object, PrepareCSVField));
+        if (!item.Checked() || !object)
+            continue;
+        cells(fields, object);
+        if (options.FormulaGuard)
+            GuardFormulas(fields, set);
+        file.AddLine(JoinFields(separator, fields, PrepareCSVField));
     }
     if (file.Commit())
         return true;
@@ -73,11 +90,11 @@ QString PopulateMemorizedLine(TColumnSets& columns, const QString& c,
 bool SaveCSVFile(const QString& fileName, TItemListModel& transactions, TColumnSets& columns,
                  const TCSVOptions& options, QString* failure)
 {
-    return SaveLines(fileName, transactions, options, failure, &TListItem::Transaction,
-                     [&](const QString& c, TParsedTransaction* T, TPrepareFunction prepare) {
+    return SaveLines(fileName, transactions, options, failure, TColumnSet::Transactions,
+                     &TListItem::Transaction, [&](QStringList& cells, TParsedTransaction* T) {
                          if (T && options.AddRToReferences)
                              AddRToReference(*T);
-                         return PopulateTransactionLine(columns, c, T, prepare);
+                         columns.PopulateHeaderOrRow(cells, T);
                      });
 }
 
@@ -85,9 +102,10 @@ bool SaveCSVFileCategories(const QString& fileName, TItemListModel& categories,
                            TColumnSets& columns, const TCSVOptions& options,
                            QString* failure)
 {
-    return SaveLines(fileName, categories, options, failure, &TListItem::Category,
-                     [&](const QString& c, TParsedCategory* C, TPrepareFunction prepare) {
-                         return PopulateCategoryLine(columns, c, C, prepare);
+    return SaveLines(fileName, categories, options, failure, TColumnSet::Categories,
+                     &TListItem::Category, [&](QStringList& cells, TParsedCategory* C) {
+                         cells.clear();
+                         columns.PopulateHeaderOrRowCategory(cells, C);
                      });
 }
 
@@ -95,8 +113,9 @@ bool SaveCSVFileMemorized(const QString& fileName, TItemListModel& memorized,
                           TColumnSets& columns, const TCSVOptions& options,
                           QString* failure)
 {
-    return SaveLines(fileName, memorized, options, failure, &TListItem::Transaction,
-                     [&](const QString& c, TParsedTransaction* M, TPrepareFunction prepare) {
-                         return PopulateMemorizedLine(columns, c, M, prepare);
+    return SaveLines(fileName, memorized, options, failure, TColumnSet::Memorized,
+                     &TListItem::Transaction, [&](QStringList& cells, TParsedTransaction* M) {
+                         cells.clear();
+                         columns.PopulateHeaderOrRowMemorized(cells, M);
                      });
 }

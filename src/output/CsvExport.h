@@ -18,6 +18,9 @@ struct TCSVOptions
     bool FirstRowColumnNames = true;
     // Prefix references with "R" (transactions only), so spreadsheets keep them as text.
     bool AddRToReferences = false;
+    // Text cells that a spreadsheet would run as formulas get a leading apostrophe
+    // (GuardFormula); off for programs that need the raw text.
+    bool FormulaGuard = true;
 };
 
 // One line of cells (or of header names when there is no record), joined by c.

@@ -79,6 +79,17 @@ QString PrepareCSVField(const QString& field)
     return CleanMode ? Cleaned(field, separator) : Quoted(field, separator);
 }
 
+QString GuardFormula(const QString& field)
+{
+    if (field.isEmpty())
+        return field;
+    const QChar first = field[0];
+    const bool formula = first == u'=' || first == u'+' || first == u'@' || first == u'\t'
+                         || first == u'\r'
+                         || (first == u'-' && !(field.size() > 1 && field[1] >= u'0' && field[1] <= u'9'));
+    return formula ? u'\'' + field : field;
+}
+
 namespace {
 
 constexpr qsizetype BlockSize = 4 << 20;

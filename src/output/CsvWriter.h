@@ -24,6 +24,12 @@ QString JoinFields(const QString& separator, const QStringList& fields,
 // Protects one data field against the separator: quoted (quotes doubled) or cleaned.
 QString PrepareCSVField(const QString& field);
 
+// A text that a spreadsheet would run as a formula ("=", "+", "@", a tab, a carriage
+// return, or "-" not followed by a digit at its start) gets a leading apostrophe, which
+// spreadsheets show as text. Payees and memos come from strangers (an incoming transfer's
+// memo); numbers and dates are never passed here.
+QString GuardFormula(const QString& field);
+
 // Writes lines, each followed by CR LF, as UTF-8 without byte-order mark. The lines are
 // encoded into large blocks (no per-line output, and no copy of a whole large file in
 // memory), and the file appears complete or not at all.

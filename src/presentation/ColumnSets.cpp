@@ -226,6 +226,30 @@ bool TColumnSets::IsRightAligned(TColumnSet set, int position)
     return false;
 }
 
+bool TColumnSets::HoldsText(TColumnSet set, int position)
+{
+    if (position < 0 || position >= ColumnCount(set) || IsRightAligned(set, position))
+        return false;
+    switch (set) {
+    case TColumnSet::Transactions:
+        switch (TransactionColumns[position].Column) {
+        case TTransactionColumn::RowNumber:
+        case TTransactionColumn::Date:
+        case TTransactionColumn::TradeDate:
+        case TTransactionColumn::InitiatedDate:
+        case TTransactionColumn::SettleDate:
+            return false;
+        default:
+            return true;
+        }
+    case TColumnSet::Categories:
+        return CategoryColumns[position].Column != TCategoryColumn::RowNumber;
+    case TColumnSet::Memorized:
+        return true;
+    }
+    return false;
+}
+
 bool TColumnSets::IsValidNumberFormat(const QString& format)
 {
     return TNumberFormat(format).IsValid();

@@ -65,6 +65,8 @@ public:
     static int ColumnCount(TColumnSet set);
     // Numbers are right-aligned; position as in the set's header list.
     static bool IsRightAligned(TColumnSet set, int position);
+    // Free text from the file (payees, memos, names), as opposed to numbers and dates.
+    static bool HoldsText(TColumnSet set, int position);
 
     // The verdicts of the formatters: True when the format can format numbers (dates).
     static bool IsValidNumberFormat(const QString& format);

@@ -4,6 +4,9 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <optional>
+
 namespace {
 
 // Windows-1252 differs from Latin-1 only in 0x80 to 0x9F; its five unassigned bytes keep
@@ -15,15 +18,15 @@ constexpr char16_t Windows1252High[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-QString DecodeWindows1252(QByteArrayView bytes)
+void AppendWindows1252(QString& text, QByteArrayView bytes)
 {
-    QString text(bytes.size(), Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    const qsizetype start = text.size();
+    text.resize(start + bytes.size());
+    char16_t* out = reinterpret_cast<char16_t*>(text.data()) + start;
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const auto byte = static_cast<unsigned char>(bytes[i]);
         out[i] = (byte >= 0x80 && byte < 0xA0) ? Windows1252High[byte - 0x80] : char16_t(byte);
     }
-    return text;
 }
 
 QString Decode(QStringDecoder::Encoding encoding, QByteArrayView bytes)
@@ -32,24 +35,86 @@ QString Decode(QStringDecoder::Encoding encoding, QByteArrayView bytes)
     return decoder(bytes);
 }
 
+// The end of the line that starts at start, its line break included.
+qsizetype LineEnd(QByteArrayView bytes, qsizetype start)
+{
+    qsizetype i = start;
+    while (i < bytes.size() && bytes[i] != '\n' && bytes[i] != '\r')
+        ++i;
+    if (i < bytes.size() && bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+        ++i;
+    return i < bytes.size() ? i + 1 : i;
+}
+
+// UTF-16 saved without a byte-order mark shows itself by its zero bytes: the high byte of
+// every ASCII character. Most of the first characters decide, in either byte order.
+std::optional<QStringDecoder::Encoding> UnmarkedUtf16(QByteArrayView bytes)
+{
+    constexpr qsizetype SampleSize = 4096;
+    const qsizetype pairs = std::min(bytes.size(), SampleSize) / 2;
+    qsizetype zerosFirst = 0;
+    qsizetype zerosSecond = 0;
+    for (qsizetype i = 0; i < pairs; ++i) {
+        zerosFirst += bytes[2 * i] == '\0';
+        zerosSecond += bytes[2 * i + 1] == '\0';
+    }
+    const auto mostly = [pairs](qsizetype zeros, qsizetype others) {
+        return 2 * zeros > pairs && 8 * others < zeros;
+    };
+    if (mostly(zerosSecond, zerosFirst))
+        return QStringDecoder::Utf16LE;
+    if (mostly(zerosFirst, zerosSecond))
+        return QStringDecoder::Utf16BE;
+    return std::nullopt;
+}
+
+QString DecodeText(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return Decode(QStringDecoder::Utf8, bytes.sliced(3));
+    if (bytes.startsWith("\xFF\xFE"))
+        return Decode(QStringDecoder::Utf16LE, bytes.sliced(2));
+    if (bytes.startsWith("\xFE\xFF"))
+        return Decode(QStringDecoder::Utf16BE, bytes.sliced(2));
+    if (const auto encoding = UnmarkedUtf16(bytes))
+        return Decode(*encoding, bytes);
+    return DecodeAnsiText(bytes);
+}
+
 } // namespace
 
+// A UTF-8 file may hold lines that another program appended in Windows-1252 (one stray
+// "Café" in a file of "Zoë"): each line is read as UTF-8 when it is valid UTF-8, and as
+// Windows-1252 otherwise, so that one bad byte does not garble the whole file.
 QString DecodeAnsiText(QByteArrayView bytes)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8(bytes);
-    return utf8.hasError() ? DecodeWindows1252(bytes) : text;
+    QString whole = utf8(bytes);
+    if (!utf8.hasError())
+        return whole;
+    QString text;
+    text.reserve(bytes.size());
+    for (qsizetype start = 0; start < bytes.size();) {
+        const qsizetype end = LineEnd(bytes, start);
+        const QByteArrayView line = bytes.sliced(start, end - start);
+        utf8.resetState();
+        const QString decoded = utf8(line);
+        if (utf8.hasError())
+            AppendWindows1252(text, line);
+        else
+            text += decoded;
+        start = end;
+    }
+    return text;
 }
 
 TTextLines DecodeTextLines(QByteArrayView bytes)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return TTextLines(Decode(QStringDecoder::Utf8, bytes.sliced(3)));
-    if (bytes.startsWith("\xFF\xFE"))
-        return TTextLines(Decode(QStringDecoder::Utf16LE, bytes.sliced(2)));
-    if (bytes.startsWith("\xFE\xFF"))
-        return TTextLines(Decode(QStringDecoder::Utf16BE, bytes.sliced(2)));
-    return TTextLines(DecodeAnsiText(bytes));
+    QString text = DecodeText(bytes);
+    // A NUL character would end a field early wherever it is passed on as C text.
+    if (text.contains(QChar::Null))
+        text.remove(QChar::Null);
+    return TTextLines(std::move(text));
 }
 
 bool ReadTextLines(const QString& fileName, TTextLines& lines)
@@ -59,12 +124,9 @@ bool ReadTextLines(const QString& fileName, TTextLines& lines)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const qint64 size = file.size();
-    // Decoding straight from the mapped file spares a copy of a large file's bytes.
-    if (const uchar* mapped = size > 0 ? file.map(0, size) : nullptr) {
-        lines = DecodeTextLines(QByteArrayView(mapped, size));
-        return true;
-    }
+    // Read, not mapped: a mapped file that shrinks while it is decoded (another program
+    // rewriting it) kills the process with a bus error. Read bytes are whatever the file
+    // held.
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return false;

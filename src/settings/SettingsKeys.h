@@ -25,6 +25,8 @@ inline constexpr QStringView DateFormat = u"DateFormat";
 inline constexpr QStringView OpenAfterSave = u"OpenAfterSave";
 inline constexpr QStringView CleanForQuotes = u"cleanforquotes";
 inline constexpr QStringView FixReferences = u"fixreferences";
+// 1: text cells of CSV files that would run as spreadsheet formulas get an apostrophe.
+inline constexpr QStringView CsvFormulaGuard = u"csvformulaguard";
 inline constexpr QStringView FormTop = u"formtop";
 inline constexpr QStringView FormLeft = u"formleft";
 inline constexpr QStringView FormWidth = u"formwidth";
@@ -43,6 +45,7 @@ inline constexpr QStringView DateFormat = u"YYYY-MM-DD";
 inline constexpr bool OpenAfterSave = true;
 inline constexpr bool CleanForQuotes = false;
 inline constexpr bool FixReferences = false;
+inline constexpr bool CsvFormulaGuard = true;
 
 // The formats offered before a stored list replaces them.
 QStringList CurrencyFormats();

@@ -100,6 +100,10 @@ private slots:
         QTest::newRow("clean mode and R prefix from the settings")
             << u"cli/quoting.ofx"_qs << QByteArray("[main]\ncleanforquotes=1\nfixreferences=1\n")
             << u"cli/quoting-clean-r.csv"_qs;
+        QTest::newRow("text that spreadsheets would run gets an apostrophe")
+            << u"cli/formulas.ofx"_qs << QByteArray() << u"cli/formulas-guarded.csv"_qs;
+        QTest::newRow("formula guard turned off")
+            << u"cli/formulas.ofx"_qs << QByteArray("[main]\ncsvformulaguard=0\n") << u"cli/formulas-raw.csv"_qs;
     }
 
     void convertsOneFile()

@@ -25,6 +25,8 @@ QStringList ExpectedFiles()
     QStringList files = {
         u"usr/bin/ravelle"_qs,
         u"usr/share/applications/"_qs + AppId + u".desktop"_qs,
+        u"usr/share/doc/ravelle/changelog.gz"_qs,
+        u"usr/share/doc/ravelle/copyright"_qs,
         u"usr/share/icons/hicolor/scalable/apps/"_qs + AppId + u".svg"_qs,
         u"usr/share/man/man1/ravelle.1.gz"_qs,
         u"usr/share/metainfo/"_qs + AppId + u".metainfo.xml"_qs,

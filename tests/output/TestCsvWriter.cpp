@@ -70,6 +70,30 @@ private slots:
         QCOMPARE(PrepareCSVField(field), expected);
     }
 
+    void guardFormula_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain") << u"ACME"_qs << u"ACME"_qs;
+        QTest::newRow("empty") << QString() << QString();
+        QTest::newRow("equals") << u"=HYPERLINK(\"x\")"_qs << u"'=HYPERLINK(\"x\")"_qs;
+        QTest::newRow("plus") << u"+1"_qs << u"'+1"_qs;
+        QTest::newRow("at") << u"@SUM(A1)"_qs << u"'@SUM(A1)"_qs;
+        QTest::newRow("tab") << u"\t=1"_qs << u"'\t=1"_qs;
+        QTest::newRow("carriage return") << u"\r=1"_qs << u"'\r=1"_qs;
+        QTest::newRow("minus before a letter") << u"-Fee"_qs << u"'-Fee"_qs;
+        QTest::newRow("minus alone") << u"-"_qs << u"'-"_qs;
+        QTest::newRow("minus before a digit") << u"-5 items"_qs << u"-5 items"_qs;
+        QTest::newRow("formula later in the text") << u"a =1"_qs << u"a =1"_qs;
+    }
+
+    void guardFormula()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, expected);
+        QCOMPARE(GuardFormula(field), expected);
+    }
+
     void joinFields()
     {
         QCOMPARE(JoinFields(u","_qs, {}), QString());

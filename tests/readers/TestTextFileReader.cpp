@@ -5,6 +5,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 QStringList AllLines(const TTextLines& lines)
@@ -34,6 +37,20 @@ private slots:
         QTest::newRow("utf-16 odd length") << QByteArray("\xFF\xFE" "a\0b", 5) << QStringList{u"a\uFFFD"_qs};
         QTest::newRow("every line break") << QByteArray("a\rb\nc\r\nd\n\ne") << QStringList{u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs, QString(), u"e"_qs};
         QTest::newRow("empty") << QByteArray() << QStringList{};
+        QTest::newRow("one windows-1252 line in utf-8")
+            << QByteArray("Zo\xC3\xAB\r\nCaf\xE9\r\n\xE2\x82\xAC 5") << QStringList{u"Zo\u00EB"_qs, u"Caf\u00E9"_qs, u"\u20AC 5"_qs};
+        QTest::newRow("windows-1252 line between lone CRs")
+            << QByteArray("Zo\xC3\xAB\rCaf\xE9\rZo\xC3\xAB") << QStringList{u"Zo\u00EB"_qs, u"Caf\u00E9"_qs, u"Zo\u00EB"_qs};
+        QTest::newRow("cut utf-8 sequence at the end")
+            << QByteArray("Zo\xC3\xAB\nCaf\xC3") << QStringList{u"Zo\u00EB"_qs, u"Caf\u00C3"_qs};
+        QTest::newRow("utf-16 le without mark")
+            << QByteArray("<\0O\0F\0X\0>\0\r\0\n\0\xE9\0", 16) << QStringList{u"<OFX>"_qs, u"\u00E9"_qs};
+        QTest::newRow("utf-16 be without mark")
+            << QByteArray("\0<\0O\0F\0X\0>\0\n\0\xE9", 14) << QStringList{u"<OFX>"_qs, u"\u00E9"_qs};
+        QTest::newRow("nul characters dropped")
+            << QByteArray("<NAME>Jo\0hn\n\0x", 14) << QStringList{u"<NAME>John"_qs, u"x"_qs};
+        QTest::newRow("nul characters dropped from utf-16")
+            << QByteArray("\xFF\xFE" "a\0\0\0b\0", 8) << QStringList{u"ab"_qs};
     }
 
     void decoding()
@@ -66,6 +83,33 @@ private slots:
         emptyFile.close();
         QVERIFY(ReadTextLines(empty, lines));
         QCOMPARE(lines.Count(), 0);
+    }
+
+    // Another program empties the file and makes it long again while it is read: each read
+    // gives whatever the file held at that moment, and the process survives.
+    void fileChangingWhileItIsRead()
+    {
+        QTemporaryDir dir;
+        const QString name = dir.filePath(u"s.qif"_qs);
+        const QByteArray block = QByteArray("D1/2/2017\nT5.00\n^\n").repeated(1 << 20);
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QCOMPARE(file.write(block), block.size());
+        file.flush();
+        std::atomic<bool> done = false;
+        std::thread writer([&] {
+            while (!done) {
+                file.resize(0);
+                file.resize(block.size());
+            }
+        });
+        for (int i = 0; i < 10; ++i) {
+            TTextLines lines;
+            ReadTextLines(name, lines);
+            QVERIFY(lines.Text().size() <= block.size());
+        }
+        done = true;
+        writer.join();
     }
 };
 
