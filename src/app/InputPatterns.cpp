@@ -11,6 +11,18 @@ bool IsUsableFileName(const QString& name)
     return !name.contains(QChar::ReplacementCharacter);
 }
 
+namespace {
+
+// Without regard to letter case, as the desktop's file dialogs and QDir's name filters
+// match: "*.qfx" names STATEMENT.QFX too.
+bool SameCharacter(QChar patternCharacter, QChar nameCharacter)
+{
+    return patternCharacter == nameCharacter
+           || patternCharacter.toCaseFolded() == nameCharacter.toCaseFolded();
+}
+
+} // namespace
+
 bool MatchesWildcard(QStringView name, QStringView pattern)
 {
     // Greedy matching with one backtrack point: linear in practice, never exponential.
@@ -19,7 +31,7 @@ bool MatchesWildcard(QStringView name, QStringView pattern)
     qsizetype starPattern = -1;
     qsizetype starName = 0;
     while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == u'?' || pattern[p] == name[n])) {
+        if (p < pattern.size() && (pattern[p] == u'?' || SameCharacter(pattern[p], name[n]))) {
             ++n;
             ++p;
         } else if (p < pattern.size() && pattern[p] == u'*') {

@@ -18,5 +18,5 @@ QStringList UnusableMatches(const QString& pattern);
 bool IsUsableFileName(const QString& name);
 
 // "*" and "?" only: square brackets and other characters match themselves, as they do in
-// the file names people type.
+// the file names people type. Letter case does not count.
 bool MatchesWildcard(QStringView name, QStringView pattern);

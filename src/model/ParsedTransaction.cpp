@@ -129,7 +129,11 @@ double TParsedTransaction::Price() const
     const double amount = Amount();
     if (stored != 0 || quantity == 0 || amount == 0)
         return stored;
-    const double price = (std::fabs(amount) - std::fabs(Commission())) / std::fabs(quantity);
+    // A purchase's cost includes the commission; a sale's proceeds are what is left after
+    // it. Actions name sales "SELL..." (OFX) or "Sell", "SellX", "ShtSell" (QIF).
+    const bool sale = AsciiUpper(InvestmentAction()).contains(u"SELL");
+    const double commission = sale ? std::fabs(Commission()) : -std::fabs(Commission());
+    const double price = (std::fabs(amount) + commission) / std::fabs(quantity);
     // nearbyint rounds halves to the even neighbour in the default rounding mode.
     return std::nearbyint(price * 10000) / 10000;
 }
@@ -262,6 +266,11 @@ void TParsedTransaction::PopulateSecurityById()
     }
 }
 
+QString TParsedTransaction::SecurityNameKey() const
+{
+    return AsciiUpper(TrimBlank(SecurityName()));
+}
+
 void TParsedTransaction::PopulateSecurityByName()
 {
     if (!SecurityRegistry::Exists())
@@ -273,7 +282,7 @@ void TParsedTransaction::PopulateSecurityByName()
         }
         return;
     }
-    if (const TSecurity* security = SecurityRegistry::Find(AsciiUpper(TrimBlank(SecurityName())))) {
+    if (const TSecurity* security = SecurityRegistry::Find(SecurityNameKey())) {
         Details().SecurityID = security->ID;
         Details().SecurityType = security->TypeID;
         Details().Ticker = security->Ticker;

@@ -169,6 +169,8 @@ public:
     void EnhanceMemo();
     void PopulateSecurityById();
     void PopulateSecurityByName();
+    // The registry key that PopulateSecurityByName looks up: the trimmed, upper-cased name.
+    QString SecurityNameKey() const;
 
 private:
     friend class TParsedAccount;

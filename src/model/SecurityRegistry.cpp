@@ -13,6 +13,7 @@ struct TRegistry
 {
     std::vector<std::unique_ptr<TSecurity>> Securities; // in registration order
     QHash<QString, TSecurity*> ByKey;                     // keys case-folded
+    QStringList ChangedKeys;                              // folded, one per registration
 };
 
 std::unique_ptr<TRegistry>& RegistryHolder()
@@ -32,7 +33,7 @@ TRegistry& EnsureRegistry()
 TSecurity* FindOrNull(const QString& key)
 {
     const auto& registry = RegistryHolder();
-    return registry ? registry->ByKey.value(key.toCaseFolded()) : nullptr;
+    return registry ? registry->ByKey.value(SecurityRegistry::FoldedKey(key)) : nullptr;
 }
 
 // Appends a security under key; its ID is its position, counted from idBase.
@@ -43,7 +44,7 @@ TSecurity* Append(const QString& key, int idBase)
     security->ID = QString::number(int(registry.Securities.size()) + idBase);
     TSecurity* added = security.get();
     registry.Securities.push_back(std::move(security));
-    registry.ByKey.insert(key.toCaseFolded(), added);
+    registry.ByKey.insert(SecurityRegistry::FoldedKey(key), added);
     return added;
 }
 
@@ -57,6 +58,21 @@ bool SecurityRegistry::Exists()
 const TSecurity* SecurityRegistry::Find(const QString& key)
 {
     return FindOrNull(key);
+}
+
+QString SecurityRegistry::FoldedKey(const QString& key)
+{
+    return key.toCaseFolded();
+}
+
+qsizetype SecurityRegistry::ChangeCount()
+{
+    return Exists() ? RegistryHolder()->ChangedKeys.size() : 0;
+}
+
+QStringList SecurityRegistry::ChangedKeysSince(qsizetype from)
+{
+    return Exists() ? RegistryHolder()->ChangedKeys.mid(from) : QStringList();
 }
 
 int SecurityRegistry::Count()
@@ -76,6 +92,7 @@ void AddSecurityById(const QString& ID, const QString& TypeID, const QString& Na
     }
     security->Name = Name;
     security->Ticker = Ticker;
+    EnsureRegistry().ChangedKeys.append(SecurityRegistry::FoldedKey(key));
 }
 
 void AddSecurityByName(const QString& Name, const QString& Ticker, const QString& TypeID)
@@ -90,4 +107,5 @@ void AddSecurityByName(const QString& Name, const QString& Ticker, const QString
     if (!Ticker.isEmpty())
         security->Ticker = Ticker;
     security->TypeID = TypeID;
+    EnsureRegistry().ChangedKeys.append(SecurityRegistry::FoldedKey(key));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // A security as listed in a statement file. Transactions copy its texts.
 class TSecurity
@@ -21,6 +22,13 @@ bool Exists();
 // Key lookup ignores letter case; nullptr when nothing is registered under the key.
 const TSecurity* Find(const QString& key);
 int Count();
+// The key as lookups compare it (letter case folded).
+QString FoldedKey(const QString& key);
+// Every registration notes its folded key, so that a caller can look again at just the keys
+// registered or changed since it last looked: the number of notes so far, and the keys
+// noted from note number `from` on.
+qsizetype ChangeCount();
+QStringList ChangedKeysSince(qsizetype from);
 
 } // namespace SecurityRegistry
 

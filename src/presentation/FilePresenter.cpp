@@ -246,16 +246,10 @@ void TParsedFilePresenter::RepopulateHeaders()
 
 void TParsedFilePresenter::PopulateSecurityDetails()
 {
-    for (int row = 0; row < FTransactions.Count(); ++row) {
-        TParsedTransaction* T = FTransactions.Item(row).Transaction();
-        // Looking up a transaction without a security name would only erase the security
-        // identifier read from the file.
-        if (!T || T->SecurityName().isEmpty() || !T->Ticker().isEmpty())
-            continue;
-        T->PopulateSecurityByName();
-        if (!T->Ticker().isEmpty())
-            FillTransactionItem(row);
-    }
+    std::function<void(int row)> refill;
+    if (FKeepsRowTexts)
+        refill = [this](int row) { FillTransactionItem(row); };
+    FSecurityCompletion.Complete(FTransactions, refill);
 }
 
 void TParsedFilePresenter::AdjustColumnWidthByHeader(TItemListModel& lv)

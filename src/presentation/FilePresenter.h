@@ -4,6 +4,7 @@
 #include "model/ParsedTransaction.h"
 #include "presentation/ColumnSets.h"
 #include "presentation/ItemListModel.h"
+#include "presentation/SecurityCompletion.h"
 #include "readers/TextLines.h"
 
 #include <QString>
@@ -75,7 +76,8 @@ public:
     void RepopulateMemorizedItems(TItemListModel& lv);
     // The column headers of the three lists, from the current header texts.
     void RepopulateHeaders();
-    // Completes missing tickers from the securities registered by name.
+    // Completes missing tickers from the securities registered by name (see
+    // TSecurityCompletion: each row is looked at again only when its security changed).
     void PopulateSecurityDetails();
     void AdjustColumnWidthByHeader(TItemListModel& lv);
     // The rule a view applies: a column fitted to its cells is widened so that its header
@@ -114,6 +116,7 @@ private:
     QStringList FCategoriesLoadList;
     TPresenterOutlets FOutlets;
     QStringList FCells; // reused for every row's cell texts
+    TSecurityCompletion FSecurityCompletion;
     bool FKeepsRowTexts = true;
 };
 

@@ -109,6 +109,7 @@ void TItemListModel::TruncateTo(int count)
     count = std::max(count, 0);
     if (count >= Count())
         return;
+    ++FGeneration;
     if (count < FAnnounced) {
         beginRemoveRows({}, count, FAnnounced - 1);
         FItems.erase(FItems.begin() + count, FItems.end());
@@ -310,6 +311,7 @@ void TItemListModel::sort(int column, Qt::SortOrder order)
 
 void TItemListModel::Reorder(const std::vector<int>& newOrder)
 {
+    ++FGeneration;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     std::vector<int> newRowOf(newOrder.size());
     for (size_t i = 0; i < newOrder.size(); ++i)

@@ -55,6 +55,9 @@ public:
     void FillItem(int row, const QStringList& captions);
     // Removes (and frees) rows from the end until count rows remain.
     void TruncateTo(int count);
+    // Changes whenever rows are removed or put in another order, so that whoever keeps
+    // rows by their objects or positions knows when to look at the list afresh.
+    int Generation() const { return FGeneration; }
 
     void BeginUpdate();
     void EndUpdate();
@@ -87,5 +90,6 @@ private:
     int FAnnounced = 0;
     int FUpdateDepth = 0;
     int FSortColumn = -1;
+    int FGeneration = 0;
     Qt::SortOrder FSortOrder = Qt::AscendingOrder;
 };

@@ -566,7 +566,11 @@ private:
     {
         if (!FCurrent || FCurrent->HasTransactions())
             return;
-        std::erase(FAccounts, FCurrent);
+        // The current account is the last one opened: searching from the end keeps a file
+        // of many empty statements linear.
+        const auto at = std::find(FAccounts.rbegin(), FAccounts.rend(), FCurrent);
+        if (at != FAccounts.rend())
+            FAccounts.erase(std::next(at).base());
         delete FCurrent;
         FCurrent = nullptr;
     }

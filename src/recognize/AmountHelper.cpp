@@ -314,7 +314,18 @@ QString DecodeAmpersands(const QString& text)
 {
     if (!text.contains(u'&'))
         return text;
-    QString result = text;
-    result.replace(u"&amp;"_qs, u"&"_qs, Qt::CaseInsensitive);
+    // One pass that copies each character once: QString::replace moves the rest of the
+    // text for every batch of matches, which grows with the square of millions of them.
+    constexpr QStringView Entity = u"&amp;";
+    const QStringView view(text);
+    QString result;
+    result.reserve(text.size());
+    qsizetype start = 0;
+    for (qsizetype at = view.indexOf(Entity, 0, Qt::CaseInsensitive); at >= 0;
+         at = view.indexOf(Entity, start, Qt::CaseInsensitive)) {
+        result.append(view.sliced(start, at + 1 - start)); // up to and with the "&"
+        start = at + Entity.size();
+    }
+    result.append(view.sliced(start));
     return result;
 }

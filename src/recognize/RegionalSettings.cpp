@@ -17,12 +17,23 @@ QChar SingleCharacter(const QString& text, QChar fallback)
 
 // Qt writes months with "M"; the d/m/y notation is case-blind, so only the quoting of
 // literal text needs care: quoted parts and anything that is not a date letter are kept.
+// Qt's short formats write two-digit years ("M/d/yy", "dd.MM.yy") where desktops show four
+// by default, and a statement's dates need the century: a two-digit year becomes four.
 QString ToDateNotation(const QString& qtFormat)
 {
     QString result;
-    for (QChar c : qtFormat) {
+    for (qsizetype i = 0; i < qtFormat.size(); ++i) {
+        const QChar c = qtFormat[i];
         if (c == u'\'')
             continue;
+        if (c.toLower() == u'y') {
+            qsizetype run = 1;
+            while (i + run < qtFormat.size() && qtFormat[i + run] == c)
+                ++run;
+            result.append(QString(run == 2 ? 4 : run, c));
+            i += run - 1;
+            continue;
+        }
         result.append(c);
     }
     return result;

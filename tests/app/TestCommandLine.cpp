@@ -55,12 +55,13 @@ private:
         file.write(ini);
     }
 
-    TRun Run(const QStringList& arguments, const QString& program = QStringLiteral(RAVELLE_EXECUTABLE))
+    TRun Run(const QStringList& arguments, const QString& program = QStringLiteral(RAVELLE_EXECUTABLE),
+             const QString& locale = u"C.UTF-8"_qs)
     {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"XDG_CONFIG_HOME"_qs, Path(u"config"_qs));
-        environment.insert(u"LC_ALL"_qs, u"C.UTF-8"_qs);
+        environment.insert(u"LC_ALL"_qs, locale);
         environment.remove(u"DISPLAY"_qs);
         environment.remove(u"WAYLAND_DISPLAY"_qs);
         environment.remove(u"QT_QPA_PLATFORM"_qs);
@@ -93,17 +94,24 @@ private slots:
         QTest::addColumn<QString>("input");
         QTest::addColumn<QByteArray>("settings");
         QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("locale");
         QTest::newRow("sample statement") << u"../../samples/checking.qfx"_qs << QByteArray()
-                                          << u"cli/checking-qfx.csv"_qs;
+                                          << u"cli/checking-qfx.csv"_qs << u"C.UTF-8"_qs;
         QTest::newRow("separator, quote, 11 and 12 digits")
-            << u"cli/quoting.ofx"_qs << QByteArray() << u"cli/quoting.csv"_qs;
+            << u"cli/quoting.ofx"_qs << QByteArray() << u"cli/quoting.csv"_qs << u"C.UTF-8"_qs;
         QTest::newRow("clean mode and R prefix from the settings")
             << u"cli/quoting.ofx"_qs << QByteArray("[main]\ncleanforquotes=1\nfixreferences=1\n")
-            << u"cli/quoting-clean-r.csv"_qs;
+            << u"cli/quoting-clean-r.csv"_qs << u"C.UTF-8"_qs;
         QTest::newRow("text that spreadsheets would run gets an apostrophe")
-            << u"cli/formulas.ofx"_qs << QByteArray() << u"cli/formulas-guarded.csv"_qs;
+            << u"cli/formulas.ofx"_qs << QByteArray() << u"cli/formulas-guarded.csv"_qs << u"C.UTF-8"_qs;
         QTest::newRow("formula guard turned off")
-            << u"cli/formulas.ofx"_qs << QByteArray("[main]\ncsvformulaguard=0\n") << u"cli/formulas-raw.csv"_qs;
+            << u"cli/formulas.ofx"_qs << QByteArray("[main]\ncsvformulaguard=0\n") << u"cli/formulas-raw.csv"_qs
+            << u"C.UTF-8"_qs;
+        // The locales' short formats have two-digit years; the CSV has four.
+        QTest::newRow("month-first locale") << u"ofx/checking-sgml.ofx"_qs << QByteArray()
+                                            << u"cli/checking-sgml-en-us.csv"_qs << u"en_US.UTF-8"_qs;
+        QTest::newRow("day-first locale") << u"ofx/checking-sgml.ofx"_qs << QByteArray()
+                                          << u"cli/checking-sgml-de-de.csv"_qs << u"de_DE.UTF-8"_qs;
     }
 
     void convertsOneFile()
@@ -111,11 +119,12 @@ private slots:
         QFETCH(QString, input);
         QFETCH(QByteArray, settings);
         QFETCH(QString, expected);
+        QFETCH(QString, locale);
         if (!settings.isEmpty())
             WriteSettings(settings);
         const QString name = QFileInfo(input).fileName();
         CopyInto(input, name);
-        const TRun run = Run({name, u"out.csv"_qs});
+        const TRun run = Run({name, u"out.csv"_qs}, QStringLiteral(RAVELLE_EXECUTABLE), locale);
         QCOMPARE(run.ExitCode, 0);
         QCOMPARE(Contents(Path(u"out.csv"_qs)), Contents(Data(expected)));
     }
@@ -148,6 +157,21 @@ private slots:
             QVERIFY(lines[row].endsWith("b-quoting.ofx\r"));
         for (int row = 4; row < lines.size(); ++row)
             QVERIFY(lines[row].contains(",a-"));
+    }
+
+    // Statement files are often named in capitals by the bank.
+    void patternsIgnoreLetterCase()
+    {
+        QDir().mkdir(Path(u"in"_qs));
+        CopyInto(u"cli/quoting.ofx"_qs, u"in/STATEMENT.QFX"_qs);
+        CopyInto(u"ofx/checking-sgml.ofx"_qs, u"in/March.Qfx"_qs);
+        CopyInto(u"ofx/two-statements.ofx"_qs, u"in/april.ofx"_qs);
+        const TRun run = Run({u"in/*.qfx"_qs, u"out.csv"_qs});
+        QCOMPARE(run.ExitCode, 0);
+        const QByteArray csv = Contents(Path(u"out.csv"_qs));
+        QCOMPARE(Lines(csv).size(), 1 + 3 + 3);
+        QVERIFY(csv.contains(",STATEMENT.QFX\r\n"));
+        QVERIFY(csv.contains(",March.Qfx\r\n"));
     }
 
     // Every input that is skipped is named; the status tells a script whether the CSV file

@@ -286,6 +286,36 @@ private slots:
         QCOMPARE(noQuantity.Price(), 0.0);
     }
 
+    // A sale's proceeds are net of commission, a purchase's cost includes it.
+    void computedPriceOfTrades_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("OFX purchase") << u"BUYSTOCK"_qs << -1000.5 << 10.0 << 100.0;
+        QTest::newRow("OFX sale, units negative") << u"SELLSTOCK"_qs << 999.5 << -10.0 << 100.0;
+        QTest::newRow("OFX fund sale") << u"SELLMF"_qs << 999.5 << -10.0 << 100.0;
+        QTest::newRow("QIF sale") << u"Sell"_qs << 999.5 << 10.0 << 100.0;
+        QTest::newRow("QIF sale with transfer") << u"SellX"_qs << 999.5 << 10.0 << 100.0;
+        QTest::newRow("QIF short sale") << u"ShtSell"_qs << 999.5 << 10.0 << 100.0;
+        QTest::newRow("QIF purchase written unsigned") << u"Buy"_qs << 1000.5 << 10.0 << 100.0;
+    }
+
+    void computedPriceOfTrades()
+    {
+        QFETCH(QString, action);
+        QFETCH(double, amount);
+        QFETCH(double, quantity);
+        QFETCH(double, expected);
+        TParsedTransaction T;
+        T.SetInvestmentAction(action);
+        T.SetAmount(amount);
+        T.SetCommission(0.5);
+        T.SetQuantity(quantity);
+        QCOMPARE(T.Price(), expected);
+    }
+
     void enhanceMemo_data()
     {
         QTest::addColumn<QString>("payee");

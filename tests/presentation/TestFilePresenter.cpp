@@ -1,5 +1,6 @@
 #include "model/ParsedAccount.h"
 #include "presentation/FilePresenter.h"
+#include "support/FileBytes.h"
 
 #include <QAbstractItemModelTester>
 #include <QTemporaryDir>
@@ -185,6 +186,51 @@ private slots:
         QCOMPARE(list.rowCount(), 3);
         QCOMPARE(list.Item(2).Transaction()->Row(), 3);
         QCOMPARE(list.data(list.index(0, Position(TTransactionColumn::Payee))).toString(), QString());
+    }
+
+    // A security listed by a later file completes the rows loaded before it, wherever
+    // sorting has put them; a name in another letter case or with blanks is the same key.
+    // Each row uses a security of its own: the registry lives as long as the process.
+    void laterFilesCompleteEarlierRows_data()
+    {
+        QTest::addColumn<QString>("security");
+        QTest::addColumn<bool>("sortBetween");
+        QTest::newRow("in load order") << u"Gamma Trust"_qs << false;
+        QTest::newRow("sorted between the loads") << u"Delta Trust"_qs << true;
+    }
+
+    void laterFilesCompleteEarlierRows()
+    {
+        QFETCH(QString, security);
+        QFETCH(bool, sortBetween);
+        QTemporaryDir dir;
+        const QString unlisted = dir.filePath(u"unlisted.qif"_qs);
+        WriteFileBytes(unlisted, "!Account\nNBrokerage\nTInvst\n^\n!Type:Invst\n"
+                                 "D3/10'17\nNBuy\nY" + security.toUtf8() + "\nT-20.00\n^\n"
+                                 "D3/11'17\nNBuy\nYAcme Corp\nT-30.00\n^\n"
+                                 "D3/12'17\nNBuy\nY " + security.toLower().toUtf8() + " \nT-10.00\n^\n");
+        const QString later = dir.filePath(u"later.qif"_qs);
+        WriteFileBytes(later, "!Type:Security\nN" + security.toUtf8() + "\nSTICK\nTStock\n^\n"
+                              "!Account\nNBrokerage\nTInvst\n^\n!Type:Invst\n"
+                              "D4/1'17\nNDiv\nY" + security.toUtf8() + "\nT1.50\n^\n");
+
+        Presenter().ShowFile(unlisted, QString(), 0);
+        TItemListModel& list = Presenter().Transactions();
+        QCOMPARE(list.Count(), 3);
+        QCOMPARE(list.Item(0).Transaction()->Ticker(), QString());
+        if (sortBetween)
+            list.sort(Position(TTransactionColumn::Amount), Qt::AscendingOrder);
+        Presenter().ShowFile(later, QString(), 0);
+        QCOMPARE(list.Count(), 4);
+        int completed = 0;
+        for (int row = 0; row < list.Count(); ++row) {
+            const TParsedTransaction* T = list.Item(row).Transaction();
+            const bool listed = T->SecurityName().trimmed().compare(security, Qt::CaseInsensitive) == 0;
+            QCOMPARE(T->Ticker(), listed ? u"TICK"_qs : QString());
+            QCOMPARE(list.data(list.index(row, Position(TTransactionColumn::Ticker))).toString(), T->Ticker());
+            completed += listed;
+        }
+        QCOMPARE(completed, 3);
     }
 
     void checkBoxesAndSecurityDetails()

@@ -286,6 +286,17 @@ private slots:
         QCOMPARE(Describe(parse[3]), u"out=3.5 payee=Kiosk"_qs);
     }
 
+    // Without a price in the file, a sale's price counts its commission back in: the
+    // proceeds are what is left after it.
+    void priceOfTradesWithoutOne()
+    {
+        TParse parse(ReadFixture(u"sale-without-price.qif"_qs));
+        QCOMPARE(parse.Result, 3);
+        QCOMPARE(parse[0]->Price(), 100.0);
+        QCOMPARE(parse[1]->Price(), 120.0);
+        QCOMPARE(parse[2]->Price(), 120.0);
+    }
+
     void lastRecordWithoutCaret()
     {
         TParse parse(ReadFixture(u"no-final-caret.qif"_qs));

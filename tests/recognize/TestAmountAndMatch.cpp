@@ -127,6 +127,8 @@ private slots:
         QTest::newRow("lower case") << u"AT&amp;T"_qs << u"AT&T"_qs;
         QTest::newRow("other entities stay") << u"&lt;b&gt; &#38;"_qs << u"&lt;b&gt; &#38;"_qs;
         QTest::newRow("one pass only") << u"&amp;amp;"_qs << u"&amp;"_qs;
+        QTest::newRow("runs, ends and cut entities") << u"&amp;&amp;x&amp;&amp"_qs << u"&&x&&amp"_qs;
+        QTest::newRow("mixed case") << u"a&AmP;b"_qs << u"a&b"_qs;
     }
 
     void decodeAmpersands()

@@ -2,6 +2,7 @@
 #include "platform/DayNumbers.h"
 #include "recognize/RegionalSettings.h"
 
+#include <QLocale>
 #include <QTest>
 
 namespace {
@@ -160,6 +161,24 @@ private slots:
             QCOMPARE(plainFound, chainFound);
             QCOMPARE(plain, chained);
         }
+    }
+
+    // Qt's short formats have two-digit years; statements need the century.
+    void shortDateFormatOfLocale_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("en_US") << u"en_US"_qs << u"M/d/yyyy"_qs;
+        QTest::newRow("de_DE") << u"de_DE"_qs << u"dd.MM.yyyy"_qs;
+        QTest::newRow("en_GB, four digits already") << u"en_GB"_qs << u"dd/MM/yyyy"_qs;
+        QTest::newRow("C: no regional settings") << u"C"_qs << u"M/d/yyyy"_qs;
+    }
+
+    void shortDateFormatOfLocale()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, expected);
+        QCOMPARE(TRegionalSettings::FromLocale(QLocale(locale)).ShortDateFormat, expected);
     }
 
     void regionalDateSeparator()

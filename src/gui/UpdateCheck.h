@@ -1,0 +1,27 @@
+#pragma once
+
+#include "update/SelfUpdater.h"
+
+#include <QString>
+
+class QWidget;
+
+// What the update check needs to know about the running program (the product constants).
+struct TUpdateProduct
+{
+    QString Version;
+    QString VersionURL;
+    QString DownloadURL;
+    QString SetupFileName;
+    QString DownloadWebURL;
+};
+
+// Help > "Check for updates...": asks the update server for a newer version and offers it
+// in the update dialog over parent. Tells the user when the program is up to date or the
+// update failed; says nothing when the server cannot be reached or the user chose "Later".
+void RunUpdateCheck(QWidget* parent, const TUpdateProduct& product);
+
+// The same with the dialog and the start of the new program given, for tests. Returns the
+// check's result (TSelfUpdater::TResult).
+quint16 RunUpdateCheck(const TUpdateProduct& product, const TShowUpdateProc& showUpdate,
+                       const TStartSetupProc& startSetup, const QByteArray& publicKey = UpdatePublicKey());

@@ -1,0 +1,231 @@
+#include "gui/SelfUpdateDialog.h"
+#include "gui/UpdateCheck.h"
+#include "platform/MessageBoxSink.h"
+
+#include "support/LocalHttpServer.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+const QString Page = u"https://www.tamberlin.example/ravelle/download"_qs;
+
+// The update step as the dialog sees it: reports progress, may press a button of the
+// dialog meanwhile, then ends as told.
+struct TStep
+{
+    QList<qint32> Positions;
+    QPushButton* PressDuring = nullptr;
+    bool Succeeds = true;
+    int Runs = 0;
+    bool CancelSeen = false;
+
+    TUpdateProceedProc Proc()
+    {
+        return [this](const TUpdateProgressProc& progress, const TUpdateCancelProc& cancel,
+                      const TUpdateFailureProc& failure) {
+            ++Runs;
+            for (const qint32 position : Positions) {
+                progress(position);
+                if (PressDuring)
+                    QTest::mouseClick(PressDuring, Qt::LeftButton);
+                if (cancel()) {
+                    CancelSeen = true;
+                    failure();
+                    return false;
+                }
+            }
+            if (!Succeeds)
+                failure();
+            return Succeeds;
+        };
+    }
+};
+
+} // namespace
+
+class TestSelfUpdateDialog : public QObject
+{
+    Q_OBJECT
+
+private:
+    QStringList FBrowsed;
+
+    std::unique_ptr<TfmSelfUpdate> Dialog(TStep& step, bool installsInPlace = true)
+    {
+        auto dialog = std::make_unique<TfmSelfUpdate>(nullptr, [this](const QString& url) { FBrowsed << url; });
+        dialog->SetUpdate(u"3.0.1.0"_qs, u"Faster loading"_qs, step.Proc(), u"Download page"_qs, Page, installsInPlace);
+        dialog->show();
+        return dialog;
+    }
+
+    template <typename T>
+    static T* Find(QWidget* dialog, const QString& name)
+    {
+        T* child = dialog->findChild<T*>(name);
+        Q_ASSERT(child);
+        return child;
+    }
+
+private slots:
+    void init() { FBrowsed.clear(); }
+
+    void showsTheOffer()
+    {
+        TStep step;
+        const auto dialog = Dialog(step);
+        QCOMPARE(dialog->windowTitle(), u"Auto Update"_qs);
+        QCOMPARE(Find<QLabel>(dialog.get(), u"laVersion"_qs)->text(), u"New version 3.0.1.0 is available!"_qs);
+        QCOMPARE(Find<QLabel>(dialog.get(), u"laDescription"_qs)->text(), u"Additional details:"_qs);
+        QPlainTextEdit* description = Find<QPlainTextEdit>(dialog.get(), u"meDescription"_qs);
+        QCOMPARE(description->toPlainText(), u"Faster loading"_qs);
+        QVERIFY(description->isReadOnly());
+        QLabel* link = Find<QLabel>(dialog.get(), u"www"_qs);
+        QCOMPARE(link->text(), u"Download page"_qs);
+        QCOMPARE(link->toolTip(), Page);
+        QPushButton* update = Find<QPushButton>(dialog.get(), u"btUpdate"_qs);
+        QCOMPARE(update->text(), u"Update Now"_qs);
+        QVERIFY(update->isDefault());
+        QCOMPARE(Find<QPushButton>(dialog.get(), u"btLater"_qs)->text(), u"Later"_qs);
+        QVERIFY(Find<QProgressBar>(dialog.get(), u"ProgressBar1"_qs)->isHidden());
+    }
+
+    void translates()
+    {
+        TStep step;
+        const auto dialog = Dialog(step);
+        QCOMPARE(dialog->GetTranslateSectionName(), u"TfmSelfUpdate"_qs);
+        dialog->Translate(31001, u"Aktualisierung"_qs);
+        dialog->Translate(31002, u"Neue Version %s!"_qs);
+        dialog->Translate(31003, u"Details"_qs);
+        dialog->Translate(31004, u"Jetzt"_qs);
+        dialog->Translate(31005, u"Sp\u00e4ter"_qs);
+        QCOMPARE(dialog->windowTitle(), u"Aktualisierung"_qs);
+        QCOMPARE(Find<QLabel>(dialog.get(), u"laVersion"_qs)->text(), u"Neue Version 3.0.1.0!"_qs);
+        QCOMPARE(Find<QLabel>(dialog.get(), u"laDescription"_qs)->text(), u"Details"_qs);
+        QCOMPARE(Find<QPushButton>(dialog.get(), u"btUpdate"_qs)->text(), u"Jetzt"_qs);
+        QCOMPARE(Find<QPushButton>(dialog.get(), u"btLater"_qs)->text(), u"Sp\u00e4ter"_qs);
+    }
+
+    void updateNow_data()
+    {
+        QTest::addColumn<bool>("succeeds");
+        QTest::addColumn<int>("result");
+        QTest::newRow("new version started") << true << int(mrOk);
+        QTest::newRow("update failed") << false << int(mrAbort);
+    }
+
+    void updateNow()
+    {
+        QFETCH(bool, succeeds);
+        TStep step;
+        step.Positions = {0, 50, 100};
+        step.Succeeds = succeeds;
+        const auto dialog = Dialog(step);
+        QPushButton* update = Find<QPushButton>(dialog.get(), u"btUpdate"_qs);
+        QTest::mouseClick(update, Qt::LeftButton);
+        QCOMPARE(step.Runs, 1);
+        QTEST(dialog->result(), "result");
+        QVERIFY(!update->isEnabled());
+        QProgressBar* progress = Find<QProgressBar>(dialog.get(), u"ProgressBar1"_qs);
+        QVERIFY(!progress->isHidden());
+        QCOMPARE(progress->value(), 100);
+        QVERIFY(!dialog->isVisible());
+    }
+
+    void laterStopsTheDownload()
+    {
+        TStep step;
+        step.Positions = {10, 20, 30};
+        const auto dialog = Dialog(step);
+        step.PressDuring = Find<QPushButton>(dialog.get(), u"btLater"_qs);
+        QTest::mouseClick(Find<QPushButton>(dialog.get(), u"btUpdate"_qs), Qt::LeftButton);
+        QVERIFY(step.CancelSeen);
+        QCOMPARE(dialog->result(), int(mrAbort));
+        QCOMPARE(Find<QProgressBar>(dialog.get(), u"ProgressBar1"_qs)->value(), 10);
+    }
+
+    void laterBeforeTheDownload()
+    {
+        TStep step;
+        const auto dialog = Dialog(step);
+        QTest::mouseClick(Find<QPushButton>(dialog.get(), u"btLater"_qs), Qt::LeftButton);
+        QCOMPARE(dialog->result(), int(mrCancel));
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(step.Runs, 0);
+
+        const auto again = Dialog(step);
+        QTest::keyClick(again.get(), Qt::Key_Escape);
+        QCOMPARE(again->result(), int(mrCancel));
+    }
+
+    // A program under /usr belongs to the package manager: the download page instead.
+    void installedByPackageManager()
+    {
+        TStep step;
+        const auto dialog = Dialog(step, false);
+        QTest::mouseClick(Find<QPushButton>(dialog.get(), u"btUpdate"_qs), Qt::LeftButton);
+        QCOMPARE(step.Runs, 0);
+        QCOMPARE(FBrowsed, QStringList {Page});
+        QCOMPARE(dialog->result(), int(mrCancel));
+    }
+
+    void linkOpensItsAddress()
+    {
+        TStep step;
+        const auto dialog = Dialog(step);
+        QLabel* link = Find<QLabel>(dialog.get(), u"www"_qs);
+        QTest::mouseClick(link, Qt::LeftButton);
+        link->setToolTip(QString());
+        QTest::mouseClick(link, Qt::LeftButton);
+        QCOMPARE(FBrowsed, (QStringList {Page, u"Download page"_qs}));
+        QVERIFY(dialog->isVisible());
+    }
+
+    // The menu command's messages: one for up to date and one for a failed update, none
+    // when the server cannot be reached or the user chose "Later".
+    void checkMessages_data()
+    {
+        QTest::addColumn<QByteArray>("versionFile");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<quint16>("dialogResult");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("up to date") << QByteArray("version=1.0.0") << 200 << quint16(0)
+                                    << u"The application is up to date"_qs;
+        QTest::newRow("update failed") << QByteArray("version=99.0") << 200 << quint16(mrAbort)
+                                       << u"Updates are not available at this moment"_qs;
+        QTest::newRow("later") << QByteArray("version=99.0") << 200 << quint16(mrCancel) << QString();
+        QTest::newRow("server unavailable") << QByteArray() << 503 << quint16(0) << QString();
+    }
+
+    void checkMessages()
+    {
+        QFETCH(QByteArray, versionFile);
+        QFETCH(int, status);
+        QFETCH(quint16, dialogResult);
+        QFETCH(QString, message);
+        TLocalHttpServer server;
+        server.Serve("/ravelle.inf", {.Status = status, .Body = versionFile});
+        QStringList shown;
+        SetMessageBoxSink([&shown](const QString& text, int flags, const QString&) {
+            shown << text;
+            return (flags & MB_ICONMASK) == MB_ICONINFORMATION ? IDOK : IDABORT;
+        });
+        const TUpdateProduct product {u"1.0.0"_qs, server.Url(u"/ravelle.inf?version=1.0.0"_qs),
+                                      server.Url(u"/ravelle.zip?version=1.0.0"_qs), u"Ravelle.zip"_qs, Page};
+        const auto dialog = [dialogResult](const QString&, const QString&, const TUpdateProceedProc&,
+                                           const QString&, const QString&, bool) { return dialogResult; };
+        const auto start = [](const QString&, const QStringList&) { return false; };
+        RunUpdateCheck(product, dialog, start);
+        SetMessageBoxSink(TMessageBoxSink());
+        QCOMPARE(shown, message.isEmpty() ? QStringList() : QStringList {message});
+    }
+};
+
+QTEST_MAIN(TestSelfUpdateDialog)
+#include "TestSelfUpdateDialog.moc"
