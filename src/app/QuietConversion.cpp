@@ -1,6 +1,7 @@
 #include "app/QuietConversion.h"
 
 #include "app/InputPatterns.h"
+#include "app/MyApp.h"
 #include "output/CsvExport.h"
 #include "platform/DayNumbers.h"
 #include "platform/SystemUtils.h"
@@ -8,6 +9,7 @@
 #include "recognize/DateHelper.h"
 #include "settings/SettingsKeys.h"
 #include "settings/Storage.h"
+#include "update/InstallReport.h"
 
 #include <QDate>
 
@@ -26,15 +28,13 @@ void PrintError(const QString& fileName, const QString& text)
     PrintError(fileName + u": "_qs + text);
 }
 
-// The first run is remembered by its day number, as the window does it.
-void RememberFirstRun(TStorage& settings)
+// The first run is remembered by its day number and reported, as the window does it.
+void RunFirstStart(TStorage& settings)
 {
-    if (settings.ValueStored(SettingsKey::Installed))
-        return;
     const QDate today = QDate::currentDate();
     TDate day = 0;
     TryEncodeDate(today.year(), today.month(), today.day(), day);
-    settings.WriteString(SettingsKey::Installed, QString::number(qint64(day)));
+    RunFirstStartStep(settings, GetMyApp().ActivateURL(), GetMyApp().Version(), day);
 }
 
 // The files the patterns name, in command-line order. Patterns and names that cannot be
@@ -90,8 +90,9 @@ bool LoadFile(TParsedFilePresenter& presenter, const QString& fileName, int date
 {
     bool read = true;
     const auto report = [fileName](const QString& text) { PrintError(fileName, text); };
-    presenter.Init({.Status = report, .Error = [&read, report](const QString& text) {
-                        report(text);
+    presenter.Init({.Status = report, .Error = [&read, &presenter, report](const QString& text) {
+                        const QString& reason = presenter.LastReadFailure();
+                        report(reason.isEmpty() ? text : text + u": "_qs + reason);
                         read = false;
                     }});
     try {
@@ -128,7 +129,7 @@ int RunQuietConversion(const QStringList& arguments)
     TStorage& settings = AppStorage();
     if (settings.Unreadable())
         PrintError(settings.FileName(), u"the settings file is not understood: the defaults are used and the file is left as it is"_qs);
-    RememberFirstRun(settings);
+    RunFirstStart(settings);
     const int dateOrder = ReadInputDateFormat(settings, TDateHelper::GetDateFormatIndex(QString()));
 
     const QString& output = arguments.last();

@@ -75,7 +75,8 @@ void TParsedFilePresenter::ShowFile(const QString& aFileName, const QString& Cur
 {
     Q_UNUSED(Currency);
     TTextLines lines;
-    if (!ReadTextLines(aFileName, lines)) {
+    FLastReadFailure.clear();
+    if (!ReadTextLines(aFileName, lines, &FLastReadFailure)) {
         ShowError(CannotOpenFileText());
         return;
     }

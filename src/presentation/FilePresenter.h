@@ -53,6 +53,8 @@ public:
     // Loads one file on top of what the lists hold. DateFormatIndex is the QIF date order
     // (0 "m/d/y", 1 "d/m/y", 2 "y/m/d"); Currency is not used.
     void ShowFile(const QString& aFileName, const QString& Currency, int DateFormatIndex);
+    // The system's reason why the last ShowFile could not read its file; empty after a read.
+    const QString& LastReadFailure() const { return FLastReadFailure; }
 
     void TryImportCallback(TParsedTransaction* T);
     void TryImportCategoryCallback(TParsedCategory* C);
@@ -117,6 +119,7 @@ private:
     TPresenterOutlets FOutlets;
     QStringList FCells; // reused for every row's cell texts
     TSecurityCompletion FSecurityCompletion;
+    QString FLastReadFailure;
     bool FKeepsRowTexts = true;
 };
 

@@ -117,19 +117,28 @@ TTextLines DecodeTextLines(QByteArrayView bytes)
     return TTextLines(std::move(text));
 }
 
-bool ReadTextLines(const QString& fileName, TTextLines& lines)
+bool ReadTextLines(const QString& fileName, TTextLines& lines, QString* failure)
 {
-    if (!QFileInfo(fileName).isFile())
+    const auto fail = [failure](const QString& reason) {
+        if (failure)
+            *failure = reason;
         return false;
+    };
+    const QFileInfo info(fileName);
+    if (!info.exists())
+        return fail(u"No such file or directory"_qs);
+    // Reading a pipe or a device could wait or run forever.
+    if (!info.isFile())
+        return fail(info.isDir() ? u"Is a folder"_qs : u"Not a regular file"_qs);
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
+        return fail(file.errorString());
     // Read, not mapped: a mapped file that shrinks while it is decoded (another program
     // rewriting it) kills the process with a bus error. Read bytes are whatever the file
     // held.
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return false;
+        return fail(file.errorString());
     lines = DecodeTextLines(bytes);
     return true;
 }

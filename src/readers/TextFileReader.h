@@ -13,5 +13,6 @@ TTextLines DecodeTextLines(QByteArrayView bytes);
 // Text without a byte-order mark: each line UTF-8 when it is valid UTF-8, else Windows-1252.
 QString DecodeAnsiText(QByteArrayView bytes);
 
-// False when the file cannot be read (missing, unreadable, a folder); lines stay untouched.
-bool ReadTextLines(const QString& fileName, TTextLines& lines);
+// False when the file cannot be read (missing, unreadable, a folder); lines stay untouched
+// and failure, when given, gets the system's reason.
+bool ReadTextLines(const QString& fileName, TTextLines& lines, QString* failure = nullptr);

@@ -220,6 +220,18 @@ private slots:
             QCOMPARE(Lines(written).size(), lines);
     }
 
+    void unreadableInputNamesTheReason()
+    {
+        if (::geteuid() == 0)
+            QSKIP("the superuser reads every file");
+        CopyInto(u"cli/quoting.ofx"_qs, u"q.ofx"_qs);
+        CopyInto(u"cli/quoting.ofx"_qs, u"locked.ofx"_qs);
+        QFile::setPermissions(Path(u"locked.ofx"_qs), QFile::WriteOwner);
+        const TRun run = Run({u"q.ofx"_qs, u"locked.ofx"_qs, u"out.csv"_qs});
+        QCOMPARE(run.ExitCode, 3);
+        QVERIFY2(run.Errors.contains("locked.ofx: Cannot open the file: "), run.Errors.constData());
+    }
+
     // Through a link, a hard link or its own name: the statement is never overwritten.
     void outputThatIsAnInputIsRefused_data()
     {

@@ -8,6 +8,8 @@
 #include <atomic>
 #include <thread>
 
+#include <sys/stat.h>
+
 namespace {
 
 QStringList AllLines(const TTextLines& lines)
@@ -73,8 +75,15 @@ private slots:
         QVERIFY(ReadTextLines(name, lines));
         QCOMPARE(AllLines(lines), (QStringList{u"<OFX>"_qs, u"<STMTRS>"_qs}));
 
-        QVERIFY(!ReadTextLines(dir.filePath(u"missing.ofx"_qs), lines));
-        QVERIFY(!ReadTextLines(dir.path(), lines));
+        QString failure;
+        QVERIFY(!ReadTextLines(dir.filePath(u"missing.ofx"_qs), lines, &failure));
+        QCOMPARE(failure, u"No such file or directory"_qs);
+        QVERIFY(!ReadTextLines(dir.path(), lines, &failure));
+        QCOMPARE(failure, u"Is a folder"_qs);
+        const QString pipe = dir.filePath(u"pipe.ofx"_qs);
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        QVERIFY(!ReadTextLines(pipe, lines, &failure));
+        QCOMPARE(failure, u"Not a regular file"_qs);
         QCOMPARE(lines.Count(), 2); // untouched by the failures
 
         const QString empty = dir.filePath(u"empty.qif"_qs);

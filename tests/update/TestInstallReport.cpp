@@ -93,6 +93,23 @@ private slots:
         QCOMPARE(reread.ReadString(SettingsKey::Installed, QString()), u"46000"_qs);
     }
 
+    // The build's default addresses lie in the reserved domain: no request, not even a name
+    // look-up, leaves the machine.
+    void reservedDomainFailsAtOnce_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::newRow("default report address") << u"https://www.tamberlin.example/activate"_qs;
+        QTest::newRow("capitals") << u"http://UPDATE.Ravelle.EXAMPLE/ravelle.inf"_qs;
+        QTest::newRow("the domain itself") << u"http://example/activate"_qs;
+    }
+
+    void reservedDomainFailsAtOnce()
+    {
+        QFETCH(QString, url);
+        QString answer;
+        QVERIFY(!PostForm(url, TFormFields(), answer));
+    }
+
     // A server that takes the request and never answers holds the start up for the
     // post's time limit at most.
     void firstStartOffline()
