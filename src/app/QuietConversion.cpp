@@ -7,6 +7,8 @@
 #include "platform/SystemUtils.h"
 #include "presentation/FilePresenter.h"
 #include "recognize/DateHelper.h"
+#include "report/ReportError.h"
+#include "report/TransactionPrinter.h"
 #include "settings/SettingsKeys.h"
 #include "settings/Storage.h"
 #include "update/InstallReport.h"
@@ -104,8 +106,23 @@ bool LoadFile(TParsedFilePresenter& presenter, const QString& fileName, int date
     return read;
 }
 
+int SaveReport(TParsedFilePresenter& presenter, const QString& output)
+{
+    TTransactionPrinter printer;
+    printer.AddTransactions(printer.GetDataset(), presenter.Transactions());
+    try {
+        printer.PDF(output, u"REP_PARSED_TRANSACTIONS"_qs, QString(), printer.GetDataset());
+        return ExitStatus::Written;
+    } catch (const TReportError& error) {
+        PrintError(output, error.Text());
+        return ExitStatus::NotWritten;
+    }
+}
+
 int SaveOutput(TParsedFilePresenter& presenter, TStorage& settings, const QString& output)
 {
+    if (output.endsWith(u".pdf"_qs, Qt::CaseInsensitive))
+        return SaveReport(presenter, output);
     SetCleanForQuotes(settings.ReadBoolean(SettingsKey::CleanForQuotes, SettingsDefault::CleanForQuotes));
     TCSVOptions options;
     options.AddRToReferences = settings.ReadBoolean(SettingsKey::FixReferences, SettingsDefault::FixReferences);
@@ -117,11 +134,21 @@ int SaveOutput(TParsedFilePresenter& presenter, TStorage& settings, const QStrin
     return ExitStatus::NotWritten;
 }
 
+bool LastArgumentEndsWith(const QStringList& arguments, const QString& extension)
+{
+    return arguments.size() >= 2 && arguments.last().endsWith(extension, Qt::CaseInsensitive);
+}
+
 } // namespace
 
 bool IsCommandLineQuiet(const QStringList& arguments)
 {
-    return arguments.size() >= 2 && arguments.last().endsWith(u".csv"_qs, Qt::CaseInsensitive);
+    return LastArgumentEndsWith(arguments, u".csv"_qs);
+}
+
+bool IsCommandLineReport(const QStringList& arguments)
+{
+    return LastArgumentEndsWith(arguments, u".pdf"_qs);
 }
 
 int RunQuietConversion(const QStringList& arguments)

@@ -12,28 +12,41 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 
 namespace {
 
-QStringList Arguments()
+QStringList CommandLineArguments(int argc, char** argv)
 {
-    QStringList arguments = QCoreApplication::arguments();
-    arguments.removeFirst();
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
     return arguments;
 }
 
-// Setup mode, help, the version and the quiet conversion need no display. Returns the exit
-// status, or nothing when the window is to open.
-std::optional<int> RunWithoutWindow(int& argc, char** argv)
+// The report is drawn with QtGui, which needs a platform; the offscreen one needs no
+// display, so the PDF conversion runs on servers and in terminals alike.
+std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char** argv, const QStringList& arguments)
 {
-    QCoreApplication application(argc, argv);
+    if (IsCommandLineReport(arguments)) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return std::make_unique<QGuiApplication>(argc, argv);
+    }
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
+// Setup mode, help, the version and the conversions need no display. Returns the exit
+// status, or nothing when the window is to open.
+std::optional<int> RunWithoutWindow(int& argc, char** argv, const QStringList& arguments)
+{
+    const std::unique_ptr<QCoreApplication> application = MakeApplication(argc, argv, arguments);
     QCoreApplication::setApplicationName(u"Ravelle"_qs);
     GetMyApp();
-    const QStringList arguments = Arguments();
 
     // A new version, started with "setup" and the installed program's path, copies
     // itself over that program and starts it.
@@ -50,10 +63,10 @@ std::optional<int> RunWithoutWindow(int& argc, char** argv)
         std::fputs(qPrintable(VersionText(GetMyApp().Version())), stdout);
         return 0;
     }
-    if (IsCommandLineQuiet(arguments)) {
+    if (IsCommandLineQuiet(arguments) || IsCommandLineReport(arguments)) {
         InitSettingsFiles(u"Ravelle"_qs);
         const int status = RunQuietConversion(arguments);
-        // Everything is on disk (the CSV file and every settings write are committed when
+        // Everything is on disk (the output file and every settings write are committed when
         // written); freeing a million loaded rows one by one would only delay the exit.
         std::fflush(stdout);
         std::fflush(stderr);
@@ -81,7 +94,7 @@ bool HasDisplay()
 }
 
 // Every other command line opens the window with the files its patterns name.
-int RunWindow(int& argc, char** argv)
+int RunWindow(int& argc, char** argv, const QStringList& arguments)
 {
     if (!HasDisplay()) {
         std::fputs("ravelle: there is no display to open the window on; to convert without a "
@@ -95,7 +108,7 @@ int RunWindow(int& argc, char** argv)
     InstallWidgetMessageBox();
     InitSettingsFiles(u"Ravelle"_qs);
     QStringList files;
-    for (const QString& pattern : Arguments())
+    for (const QString& pattern : arguments)
         files += ExpandInputPattern(pattern);
     const TProductInfo product = Product();
     TfmMain window(FilePresenter(), AppStorage(), product, TWindowServices::Desktop(product),
@@ -112,7 +125,8 @@ int RunWindow(int& argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    if (const std::optional<int> status = RunWithoutWindow(argc, argv))
+    const QStringList arguments = CommandLineArguments(argc, argv);
+    if (const std::optional<int> status = RunWithoutWindow(argc, argv, arguments))
         return *status;
-    return RunWindow(argc, argv);
+    return RunWindow(argc, argv, arguments);
 }

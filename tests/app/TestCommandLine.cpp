@@ -1,4 +1,6 @@
-// Runs the built ravelle program as a user would and checks the CSV files it writes.
+// Runs the built ravelle program as a user would and checks the CSV and PDF files it writes.
+#include "support/PdfReader.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -64,7 +66,7 @@ private:
         environment.insert(u"LC_ALL"_qs, locale);
         environment.remove(u"DISPLAY"_qs);
         environment.remove(u"WAYLAND_DISPLAY"_qs);
-        environment.remove(u"QT_QPA_PLATFORM"_qs);
+        environment.remove(u"QT_QPA_PLATFORM"_qs); // the program needs no display of any kind
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(FDir->path());
         process.start(program, arguments);
@@ -361,6 +363,53 @@ private slots:
         }
         QCOMPARE(QDir(FDir->path()).entryList({u"*.csv"_qs}, QDir::Files), QStringList());
         QCOMPARE(QDir(Path(u"folder.csv"_qs)).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    void convertsToTheReport()
+    {
+        CopyInto(u"../../samples/checking.qfx"_qs, u"checking.qfx"_qs);
+        CopyInto(u"cli/quoting.ofx"_qs, u"quoting.ofx"_qs);
+        const TRun run = Run({u"checking.qfx"_qs, u"quoting.ofx"_qs, u"Statement.PDF"_qs});
+        QCOMPARE(run.ExitCode, 0);
+        const QString pdf = Path(u"Statement.PDF"_qs);
+        QCOMPARE(PdfReader::PageCount(pdf), 1);
+        const QStringList lines = PdfReader::Lines(pdf, 1);
+        QVERIFY2(lines.size() > 20, qPrintable(lines.join(u'\n')));
+        QVERIFY(lines[0].startsWith(u"Transactions "_qs));
+        QCOMPARE(lines[1], u"checking.qfx"_qs);
+        QCOMPARE(lines[2], u"Date Payee Check # In Out Balance"_qs);
+        QCOMPARE(lines[4], u"2017-03-02 GREEN VALLEY GROCERY #112 87.42 2,838.06"_qs);
+        QVERIFY(lines.contains(u"2017-03-14 CHECK 1044 1044 1,200.00 3,523.96"_qs));
+        // Both files' transactions, in command-line order, under one footer.
+        const qsizetype lastOfFirstFile = lines.indexOf(u"2017-03-23 INTEREST PAYMENT 1.37 3,412.58"_qs);
+        const qsizetype firstOfSecondFile = lines.indexOf(QRegularExpression(u".* Smith, John \"JJ\" .*1,234.50.*"_qs));
+        QVERIFY(lastOfFirstFile > 0);
+        QVERIFY(firstOfSecondFile > lastOfFirstFile);
+        QCOMPARE(lines.filter(u" transaction(s) "_qs), QStringList{u"11 transaction(s) Total: 2531.37 3198.77"_qs});
+        QCOMPARE(lines.last(), u"Page 1 of 1"_qs);
+    }
+
+    void reportWithoutTransactionsIsStillWritten()
+    {
+        QFile text(Path(u"notes.txt"_qs));
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.close();
+        const TRun run = Run({u"notes.txt"_qs, u"out.pdf"_qs});
+        QCOMPARE(run.ExitCode, 0);
+        QVERIFY(PdfReader::Lines(Path(u"out.pdf"_qs), 1).contains(u"0 transaction(s) Total:"_qs));
+    }
+
+    void unwritableReportFailsAndLeavesNoFile()
+    {
+        CopyInto(u"cli/quoting.ofx"_qs, u"q.ofx"_qs);
+        QDir().mkdir(Path(u"folder.pdf"_qs));
+        for (const QString& output : {u"missing-folder/out.pdf"_qs, u"folder.pdf"_qs}) {
+            const TRun run = Run({u"q.ofx"_qs, output});
+            QVERIFY(run.ExitCode != 0);
+            QVERIFY2(run.Errors.contains("Cannot save to this file"), run.Errors.constData());
+        }
+        QCOMPARE(QDir(FDir->path()).entryList({u"*.pdf"_qs}, QDir::Files), QStringList());
+        QCOMPARE(QDir(Path(u"folder.pdf"_qs)).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
     // Every other command line opens the window; these two answer without a display.
