@@ -6,6 +6,7 @@
 #include "platform/DayNumbers.h"
 #include "platform/SystemUtils.h"
 #include "presentation/FilePresenter.h"
+#include "presentation/LoadReportText.h"
 #include "recognize/DateHelper.h"
 #include "report/ReportError.h"
 #include "report/TransactionPrinter.h"
@@ -36,7 +37,9 @@ void RunFirstStart(TStorage& settings)
     const QDate today = QDate::currentDate();
     TDate day = 0;
     TryEncodeDate(today.year(), today.month(), today.day(), day);
-    RunFirstStartStep(settings, GetMyApp().ActivateURL(), GetMyApp().Version(), day);
+    RunFirstStartStep(settings, day, [] {
+        SendInstallReport(GetMyApp().ActivateURL(), u"Ravelle"_qs, GetMyApp().Version());
+    });
 }
 
 // The files the patterns name, in command-line order. Patterns and names that cannot be
@@ -99,6 +102,8 @@ bool LoadFile(TParsedFilePresenter& presenter, const QString& fileName, int date
                     }});
     try {
         presenter.ShowFile(fileName, QString(), dateOrder);
+        if (const QString guessed = LoadReportText(presenter.LastLoadReport()); !guessed.isEmpty())
+            report(guessed);
     } catch (const std::exception& error) {
         report(QString::fromLocal8Bit(error.what()));
         read = false;
@@ -170,6 +175,10 @@ int RunQuietConversion(const QStringList& arguments)
 
     TParsedFilePresenter& presenter = FilePresenter();
     presenter.SetKeepsRowTexts(false);
+    presenter.SetReaderOptions({.QifDateOrderForWholeFile = settings.ReadBoolean(
+                                    SettingsKey::QifDateWholeFile, SettingsDefault::QifDateWholeFile)});
+    presenter.Columns().SetSplitAmounts(
+        settings.ReadBoolean(SettingsKey::SplitAmounts, SettingsDefault::SplitAmounts));
     int read = 0;
     for (const QString& fileName : inputs.Files) {
         if (LoadFile(presenter, fileName, dateOrder))

@@ -74,6 +74,7 @@ void TParsedFilePresenter::ShowFile(const QString& aFileName, const QString& Cur
                                     int DateFormatIndex)
 {
     Q_UNUSED(Currency);
+    FLastLoadReport = {};
     TTextLines lines;
     FLastReadFailure.clear();
     if (!ReadTextLines(aFileName, lines, &FLastReadFailure)) {
@@ -89,7 +90,7 @@ void TParsedFilePresenter::ShowFile(const QString& aFileName, const QString& Cur
             [this](TParsedTransaction* T) { TryImportCallback(T); },
             [this](TParsedCategory* C) { TryImportCategoryCallback(C); },
             [this](TParsedTransaction* M) { TryImportMemorizedCallback(M); },
-            [this] { ChangeDateFormat(); }, QString());
+            [this] { ChangeDateFormat(); }, QString(), FReaderOptions, &FLastLoadReport);
         if (result <= 0) {
             SetStatusBar(NoTransactionsText());
         } else {

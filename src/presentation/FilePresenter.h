@@ -4,6 +4,7 @@
 #include "model/ParsedTransaction.h"
 #include "presentation/ColumnSets.h"
 #include "presentation/ItemListModel.h"
+#include "readers/LoadReport.h"
 #include "presentation/SecurityCompletion.h"
 #include "readers/TextLines.h"
 
@@ -53,6 +54,10 @@ public:
     // Loads one file on top of what the lists hold. DateFormatIndex is the QIF date order
     // (0 "m/d/y", 1 "d/m/y", 2 "y/m/d"); Currency is not used.
     void ShowFile(const QString& aFileName, const QString& Currency, int DateFormatIndex);
+    // What the reader of the last ShowFile had to guess (empty when it read everything).
+    const TLoadReport& LastLoadReport() const { return FLastLoadReport; }
+    // How the readers may read beyond the chosen settings (the QIF whole-file date order).
+    void SetReaderOptions(const TReaderOptions& options) { FReaderOptions = options; }
     // The system's reason why the last ShowFile could not read its file; empty after a read.
     const QString& LastReadFailure() const { return FLastReadFailure; }
 
@@ -117,6 +122,8 @@ private:
     QStringList FLoadList;
     QStringList FCategoriesLoadList;
     TPresenterOutlets FOutlets;
+    TReaderOptions FReaderOptions;
+    TLoadReport FLastLoadReport;
     QStringList FCells; // reused for every row's cell texts
     TSecurityCompletion FSecurityCompletion;
     QString FLastReadFailure;

@@ -88,6 +88,17 @@ private:
         QVERIFY(QFile::copy(Data(fixture), Path(name)));
     }
 
+    // Converts a copy of the fixture, under its own name, into out.csv.
+    TRun ConvertFixture(const QString& input, const QByteArray& settings,
+                        const QString& locale = u"C.UTF-8"_qs)
+    {
+        if (!settings.isEmpty())
+            WriteSettings(settings);
+        const QString name = QFileInfo(input).fileName();
+        CopyInto(input, name);
+        return Run({name, u"out.csv"_qs}, QStringLiteral(RAVELLE_EXECUTABLE), locale);
+    }
+
 private slots:
     void init() { FDir = std::make_unique<QTemporaryDir>(); }
 
@@ -122,11 +133,7 @@ private slots:
         QFETCH(QByteArray, settings);
         QFETCH(QString, expected);
         QFETCH(QString, locale);
-        if (!settings.isEmpty())
-            WriteSettings(settings);
-        const QString name = QFileInfo(input).fileName();
-        CopyInto(input, name);
-        const TRun run = Run({name, u"out.csv"_qs}, QStringLiteral(RAVELLE_EXECUTABLE), locale);
+        const TRun run = ConvertFixture(input, settings, locale);
         QCOMPARE(run.ExitCode, 0);
         QCOMPARE(Contents(Path(u"out.csv"_qs)), Contents(Data(expected)));
     }
@@ -159,6 +166,57 @@ private slots:
             QVERIFY(lines[row].endsWith("b-quoting.ofx\r"));
         for (int row = 4; row < lines.size(); ++row)
             QVERIFY(lines[row].contains(",a-"));
+    }
+
+    // What a reader guessed is said on standard error, one line per file; two settings
+    // change what the CSV file holds.
+    void guessesAndReadingSettings_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<QByteArray>("said");
+        QTest::addColumn<QByteArray>("written");
+        QTest::addColumn<QByteArray>("notWritten");
+        QTest::newRow("guesses said")
+            << u"qif/guessed-values.qif"_qs << QByteArray()
+            << QByteArray("guessed-values.qif: guessed: 1 date that is no date became today's date; "
+                          "2 amounts that are no amounts became 0; the file ends inside")
+            << QByteArray(",Last record without its caret,") << QByteArray();
+        QTest::newRow("nothing guessed, nothing said")
+            << u"cli/quoting.ofx"_qs << QByteArray() << QByteArray() << QByteArray() << QByteArray();
+        QTest::newRow("dates date by date")
+            << u"qif/day-first-dates.qif"_qs << QByteArray()
+            << QByteArray("2 dates read in another order than the chosen one (DD/MM/YYYY reads every date")
+            << QByteArray("\n1,3/5/2017,Bakery,") << QByteArray();
+        QTest::newRow("whole-file date order")
+            << u"qif/day-first-dates.qif"_qs << QByteArray("[main]\nqifdatewholefile=1\n")
+            << QByteArray("every date read as DD/MM/YYYY") << QByteArray("\n1,5/3/2017,Bakery,")
+            << QByteArray();
+        QTest::newRow("split amounts hidden")
+            << u"qif/bank-splits.qif"_qs << QByteArray() << QByteArray()
+            << QByteArray(",Corner Market,,,,,") << QByteArray(",Corner Market,-60.00,");
+        QTest::newRow("split amounts shown")
+            << u"qif/bank-splits.qif"_qs << QByteArray("[main]\nsplitamounts=1\n") << QByteArray()
+            << QByteArray(",Corner Market,-60.00,,,,") << QByteArray();
+    }
+
+    void guessesAndReadingSettings()
+    {
+        QFETCH(QString, input);
+        QFETCH(QByteArray, settings);
+        QFETCH(QByteArray, said);
+        QFETCH(QByteArray, written);
+        QFETCH(QByteArray, notWritten);
+        const TRun run = ConvertFixture(input, settings);
+        QCOMPARE(run.ExitCode, 0);
+        if (said.isEmpty())
+            QVERIFY2(!run.Errors.contains("guessed"), run.Errors.constData());
+        else
+            QVERIFY2(run.Errors.contains(said), run.Errors.constData());
+        const QByteArray csv = Contents(Path(u"out.csv"_qs));
+        QVERIFY2(csv.contains(written), csv.constData());
+        if (!notWritten.isEmpty())
+            QVERIFY2(!csv.contains(notWritten), csv.constData());
     }
 
     // Statement files are often named in capitals by the bank.

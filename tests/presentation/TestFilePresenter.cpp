@@ -1,5 +1,6 @@
 #include "model/ParsedAccount.h"
 #include "presentation/FilePresenter.h"
+#include "presentation/LoadReportText.h"
 #include "support/FileBytes.h"
 
 #include <QAbstractItemModelTester>
@@ -136,26 +137,29 @@ private slots:
 
     void sorting()
     {
-        Presenter().ShowFile(Fixture(u"ofx/checking-sgml.ofx"_qs), QString(), 0);
-        Presenter().ShowFile(Fixture(u"ofx/two-statements.ofx"_qs), QString(), 0);
-        Presenter().ShowFile(Fixture(u"ofx/investment-seclist.ofx"_qs), QString(), 0);
+        for (const char16_t* file : {u"ofx/checking-sgml.ofx", u"ofx/two-statements.ofx",
+                                     u"ofx/investment-seclist.ofx", u"ofx/checking-sgml.ofx",
+                                     u"ofx/two-statements.ofx"})
+            Presenter().ShowFile(Fixture(QString::fromUtf16(file)), QString(), 0);
         TItemListModel& list = Presenter().Transactions();
-        QCOMPARE(list.rowCount(), 9);
+        QCOMPARE(list.rowCount(), 15);
 
         const int amount = Position(TTransactionColumn::Amount);
         list.sort(amount, Qt::AscendingOrder);
         QCOMPARE(list.Item(0).Transaction()->Amount(), -1507.45);
-        QCOMPARE(list.Item(8).Transaction()->Amount(), 1500.0);
+        QCOMPARE(list.Item(14).Transaction()->Amount(), 1500.0);
         list.sort(amount, Qt::DescendingOrder);
         QCOMPARE(list.Item(0).Transaction()->Amount(), 1500.0);
         QCOMPARE(list.SortColumn(), amount);
 
-        // Row numbers sort as numbers: 9 before 10 would fail as text; here 2 before 10.
+        // Row numbers sort as numbers: as texts, 10 to 15 would come between 1 and 2.
         const int rowNumber = Position(TTransactionColumn::RowNumber);
+        list.sort(rowNumber, Qt::DescendingOrder);
         list.sort(rowNumber, Qt::AscendingOrder);
-        QStringList rows = Column(list, rowNumber);
-        QCOMPARE(rows.first(), u"1"_qs);
-        QCOMPARE(rows.last(), u"9"_qs);
+        QStringList numbers;
+        for (int row = 1; row <= 15; ++row)
+            numbers.append(QString::number(row));
+        QCOMPARE(Column(list, rowNumber), numbers);
 
         const int payee = Position(TTransactionColumn::Payee);
         list.sort(payee, Qt::AscendingOrder);
@@ -164,6 +168,31 @@ private slots:
         std::sort(sorted.begin(), sorted.end(),
                   [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
         QCOMPARE(payees, sorted);
+    }
+
+    // Each load's report says what its reader guessed; the next load starts a new one.
+    void loadReports()
+    {
+        Presenter().ShowFile(Fixture(u"qif/guessed-values.qif"_qs), QString(), 0);
+        QCOMPARE(Presenter().LastLoadReport().DatesMadeToday, 1);
+        QCOMPARE(LoadReportText(Presenter().LastLoadReport()),
+                 u"guessed: 1 date that is no date became today's date; 2 amounts that are no "
+                 u"amounts became 0; the file ends inside a transaction or statement; what was "
+                 u"read is kept"_qs);
+
+        Presenter().ShowFile(Fixture(u"qif/day-first-dates.qif"_qs), QString(), 0);
+        QCOMPARE(LoadReportText(Presenter().LastLoadReport()),
+                 u"guessed: 2 dates read in another order than the chosen one (DD/MM/YYYY "
+                 u"reads every date of the file)"_qs);
+
+        Presenter().SetReaderOptions({.QifDateOrderForWholeFile = true});
+        Presenter().ShowFile(Fixture(u"qif/day-first-dates.qif"_qs), QString(), 0);
+        QCOMPARE(LoadReportText(Presenter().LastLoadReport()),
+                 u"guessed: every date read as DD/MM/YYYY, the one order that reads them all"_qs);
+
+        Presenter().ShowFile(Fixture(u"ofx/checking-sgml.ofx"_qs), QString(), 0);
+        QVERIFY(Presenter().LastLoadReport().IsEmpty());
+        QCOMPARE(LoadReportText(Presenter().LastLoadReport()), QString());
     }
 
     void memorizedSortsByPayeeText()

@@ -42,6 +42,8 @@ struct TParse
     std::vector<TParsedAccount*> Accounts;
     QList<int> LoadModes;
 
+    TLoadReport Report;
+
     TParse(const TTextLines& lines, const QString& fileName = u"/home/user/statement.ofx"_qs,
            TLoadCallback load = {})
     {
@@ -51,7 +53,8 @@ struct TParse
             return load ? load(mode, progress) : true;
         };
         Result = TOFXParser::ParseStrings(lines, fileName, recordingLoad,
-                                          [&](TParsedTransaction* T) { Delivered.push_back(T); });
+                                          [&](TParsedTransaction* T) { Delivered.push_back(T); },
+                                          &Report);
         const auto& all = ParsedAccountList::Accounts();
         Accounts.assign(all.begin() + accountsBefore, all.end());
     }
@@ -427,6 +430,19 @@ private slots:
         QCOMPARE(parse[1]->InvestmentAction(), u"INCOME"_qs);
         QCOMPARE(parse[1]->AmountIn(), 7.5);
         QCOMPARE(parse[1]->SecurityID(), u"123456789"_qs);
+    }
+
+    // A file cut short keeps what was read, and says so; so does an amount that is none.
+    void guessesAreReported()
+    {
+        TParse parse(ReadFixture(u"truncated.ofx"_qs));
+        QCOMPARE(parse.Result, 2); // the transaction left open is not completed
+        QCOMPARE(parse[1]->Amount(), 0.0);
+        QCOMPARE(parse.Report.AmountsMadeZero, 1);
+        QVERIFY(parse.Report.EndedInsideRecord);
+
+        TParse clean(ReadFixture(u"checking-sgml.ofx"_qs));
+        QVERIFY(clean.Report.IsEmpty());
     }
 
     void stopDuringReadingStillHandsOver()
