@@ -15,6 +15,7 @@
 #include "recognize/DateHelper.h"
 #include "settings/SettingsKeys.h"
 #include "settings/Storage.h"
+#include "update/InstallReport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -280,15 +281,10 @@ void TfmMain::AttachPresenter()
 
 void TfmMain::RememberFirstRun()
 {
-    if (FStorage.ValueStored(SettingsKey::Installed))
-        return;
     const QDate today = QDate::currentDate();
     TDate day = 0;
     TryEncodeDate(today.year(), today.month(), today.day(), day);
-    FStorage.WriteString(SettingsKey::Installed, QString::number(qint64(day)));
-    FStorage.Flush();
-    if (FCommands.SendInstallReport)
-        FCommands.SendInstallReport();
+    RunFirstStartStep(FStorage, day, FCommands.SendInstallReport);
 }
 
 void TfmMain::ApplySettings()
