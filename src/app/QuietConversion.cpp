@@ -37,7 +37,9 @@ void RunFirstStart(TStorage& settings)
     const QDate today = QDate::currentDate();
     TDate day = 0;
     TryEncodeDate(today.year(), today.month(), today.day(), day);
-    RunFirstStartStep(settings, GetMyApp().ActivateURL(), GetMyApp().Version(), day);
+    RunFirstStartStep(settings, day, [] {
+        SendInstallReport(GetMyApp().ActivateURL(), u"Ravelle"_qs, GetMyApp().Version());
+    });
 }
 
 // The files the patterns name, in command-line order. Patterns and names that cannot be

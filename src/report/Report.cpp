@@ -194,12 +194,13 @@ int TReport::Print(QPagedPaintDevice& device)
     page.setMode(QPageLayout::FullPageMode);
     device.setPageLayout(page);
 
-    TReportCanvas canvas(device);
+    TReportCanvas canvas;
     const std::vector<TPage> pages = Paginate(canvas);
     const int total = int(pages.size());
     QPainter painter(&device);
     if (!painter.isActive())
         throw TReportError(u"The report cannot be printed"_qs);
+    TReportCanvas::Scale(painter, device);
     for (int index = 0; index < total; ++index) {
         if (index > 0)
             device.newPage();

@@ -14,6 +14,10 @@ constexpr double GapX = 2 * ScreenPixel;
 constexpr double GapY = ScreenPixel;
 constexpr double LineWidth = ScreenPixel;
 
+// The resolution of the PDF writer, so that a PDF is painted without scaling.
+constexpr double DotsPerInch = 1200;
+constexpr double DotsPerMm = DotsPerInch / 25.4;
+
 // Templates name Arial. Liberation Sans has the same metrics and comes with the program's
 // packages, so a report lays out alike on every machine (and the PDF embeds it).
 QString DrawnFamily(const QString& family)
@@ -39,9 +43,16 @@ bool SameFont(const TReportFont& a, const TReportFont& b)
 
 } // namespace
 
-TReportCanvas::TReportCanvas(QPaintDevice& device)
-    : FDevice(device), FDotsPerMmX(device.logicalDpiX() / 25.4), FDotsPerMmY(device.logicalDpiY() / 25.4)
+TReportCanvas::TReportCanvas() : FReference(1, 1, QImage::Format_Mono)
 {
+    const int dotsPerMeter = qRound(DotsPerMm * 1000);
+    FReference.setDotsPerMeterX(dotsPerMeter);
+    FReference.setDotsPerMeterY(dotsPerMeter);
+}
+
+void TReportCanvas::Scale(QPainter& painter, const QPaintDevice& device)
+{
+    painter.scale(device.logicalDpiX() / DotsPerInch, device.logicalDpiY() / DotsPerInch);
 }
 
 const QFont& TReportCanvas::Font(const TReportFont& font)
@@ -60,10 +71,9 @@ const QFont& TReportCanvas::Font(const TReportFont& font)
     return FFonts.back().second;
 }
 
-QRectF TReportCanvas::ToDevice(const QRectF& box) const
+QRectF TReportCanvas::ToDots(const QRectF& box)
 {
-    return QRectF(box.left() * FDotsPerMmX, box.top() * FDotsPerMmY, box.width() * FDotsPerMmX,
-                  box.height() * FDotsPerMmY);
+    return QRectF(box.topLeft() * DotsPerMm, box.size() * DotsPerMm);
 }
 
 double TReportCanvas::LayOut(QTextLayout& layout, double width, Qt::Alignment alignment) const
@@ -72,7 +82,7 @@ double TReportCanvas::LayOut(QTextLayout& layout, double width, Qt::Alignment al
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     layout.setCacheEnabled(true);
-    const double lineWidth = std::max(0.0, width - 2 * GapX * FDotsPerMmX);
+    const double lineWidth = std::max(0.0, width - 2 * GapX * DotsPerMm);
     double height = 0;
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
@@ -88,8 +98,8 @@ double TReportCanvas::TextHeight(const QString& text, const TReportFont& font, d
 {
     if (text.isEmpty())
         return 0;
-    QTextLayout layout(WithLineSeparators(text), Font(font), &FDevice);
-    return LayOut(layout, width * FDotsPerMmX, Qt::AlignLeft) / FDotsPerMmY + 2 * GapY;
+    QTextLayout layout(WithLineSeparators(text), Font(font), &FReference);
+    return LayOut(layout, width * DotsPerMm, Qt::AlignLeft) / DotsPerMm + 2 * GapY;
 }
 
 void TReportCanvas::DrawText(QPainter& painter, const QRectF& box, const QString& text,
@@ -97,11 +107,11 @@ void TReportCanvas::DrawText(QPainter& painter, const QRectF& box, const QString
 {
     if (text.isEmpty())
         return;
-    const QRectF area = ToDevice(box);
-    QTextLayout layout(WithLineSeparators(text), Font(font), &FDevice);
+    const QRectF area = ToDots(box);
+    QTextLayout layout(WithLineSeparators(text), Font(font), &FReference);
     LayOut(layout, area.width(), alignment);
-    const QPointF origin(area.left() + GapX * FDotsPerMmX, area.top() + GapY * FDotsPerMmY);
-    const double room = area.height() - 2 * GapY * FDotsPerMmY;
+    const QPointF origin(area.left() + GapX * DotsPerMm, area.top() + GapY * DotsPerMm);
+    const double room = area.height() - 2 * GapY * DotsPerMm;
     // Whole lines only: a line cut in half reads as a different text. The first line is
     // always shown.
     for (int i = 0; i < layout.lineCount(); ++i) {
@@ -114,9 +124,9 @@ void TReportCanvas::DrawText(QPainter& painter, const QRectF& box, const QString
 
 void TReportCanvas::DrawTopLine(QPainter& painter, const QRectF& box) const
 {
-    const QRectF area = ToDevice(box);
+    const QRectF area = ToDots(box);
     painter.save();
-    painter.setPen(QPen(Qt::black, LineWidth * FDotsPerMmY, Qt::SolidLine, Qt::FlatCap));
+    painter.setPen(QPen(Qt::black, LineWidth * DotsPerMm, Qt::SolidLine, Qt::FlatCap));
     painter.drawLine(area.topLeft(), area.topRight());
     painter.restore();
 }
