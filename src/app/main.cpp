@@ -1,11 +1,17 @@
 #include "app/CommandLineHelp.h"
+#include "app/InputPatterns.h"
 #include "app/MyApp.h"
 #include "app/QuietConversion.h"
 #include "app/StartMode.h"
+#include "gui/MainWindow.h"
+#include "gui/ProgramIcon.h"
+#include "gui/WidgetMessageBox.h"
 #include "platform/SystemUtils.h"
+#include "presentation/FilePresenter.h"
 #include "settings/Storage.h"
 #include "update/SelfUpdater.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 
@@ -76,6 +82,52 @@ std::unique_ptr<QCoreApplication> MakeConversionApplication(int& argc, char** ar
     std::_Exit(status);
 }
 
+TProductInfo Product()
+{
+    const TMyApp::TServers servers = TMyApp::BuildServers();
+    return {.Version = GetMyApp().Version(),
+            .HomePage = servers.WebSite + u"/ravelle"_qs,
+            .HelpPage = servers.WebSite + u"/ravelle/help"_qs,
+            .MakerPage = servers.WebSite,
+            .SiblingPage = servers.WebSite + u"/sorrelby"_qs};
+}
+
+// Qt would abort without a display to show the window on; a user on a text console is
+// better served by a sentence.
+bool HasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+// Every other command line opens the window with the files its patterns name.
+int RunWindow(int& argc, char** argv, const QStringList& arguments)
+{
+    if (!HasDisplay()) {
+        std::fputs("ravelle: there is no display to open the window on; to convert without a "
+                   "window, name an output file ending in .csv (see ravelle --help)\n",
+                   stderr);
+        return ExitStatus::NoDisplay;
+    }
+    QApplication application(argc, argv);
+    NameTheProcess();
+    QApplication::setWindowIcon(ProgramIcon());
+    InstallWidgetMessageBox();
+    InitSettingsFiles(ProductName);
+    QStringList files;
+    for (const QString& pattern : arguments)
+        files += ExpandInputPattern(pattern);
+    const TProductInfo product = Product();
+    TfmMain window(FilePresenter(), AppStorage(), product, TWindowServices::Desktop(product),
+                   {}, files);
+    window.show();
+    const int status = application.exec();
+    // The settings are on disk; freeing every loaded row one by one would only delay the exit.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -101,7 +153,5 @@ int main(int argc, char** argv)
     case TStartMode::Window:
         break;
     }
-    // No window yet: anything that is not a conversion gets the usage.
-    std::fputs(qPrintable(HelpText()), stderr);
-    return ExitStatus::Usage;
+    return RunWindow(argc, argv, arguments);
 }

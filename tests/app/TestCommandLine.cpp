@@ -34,6 +34,7 @@ struct TRun
 {
     int ExitCode = -1;
     QByteArray Errors;
+    QByteArray Output = {};
 };
 
 } // namespace
@@ -72,7 +73,7 @@ private:
         if (!process.waitForFinished(60000))
             return {};
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                process.readAllStandardError()};
+                process.readAllStandardError(), process.readAllStandardOutput()};
     }
 
     // For names that are not UTF-8, which QProcess cannot pass: the shell runs the script
@@ -119,10 +120,12 @@ private slots:
         QTest::newRow("formula guard turned off")
             << u"cli/formulas.ofx"_qs << QByteArray("[main]\ncsvformulaguard=0\n") << u"cli/formulas-raw.csv"_qs
             << u"C.UTF-8"_qs;
-        // The locales' short formats have two-digit years; the CSV has four.
-        QTest::newRow("month-first locale") << u"ofx/checking-sgml.ofx"_qs << QByteArray()
+        // The locales' short formats have two-digit years; the CSV has four. The header stays
+        // the built-in one: no language is in force.
+        const QByteArray noLanguage("[main]\nlanguage=default\n");
+        QTest::newRow("month-first locale") << u"ofx/checking-sgml.ofx"_qs << noLanguage
                                             << u"cli/checking-sgml-en-us.csv"_qs << u"en_US.UTF-8"_qs;
-        QTest::newRow("day-first locale") << u"ofx/checking-sgml.ofx"_qs << QByteArray()
+        QTest::newRow("day-first locale") << u"ofx/checking-sgml.ofx"_qs << noLanguage
                                           << u"cli/checking-sgml-de-de.csv"_qs << u"de_DE.UTF-8"_qs;
     }
 
@@ -135,6 +138,61 @@ private slots:
         const TRun run = ConvertFixture(input, settings, locale);
         QCOMPARE(run.ExitCode, 0);
         QCOMPARE(Contents(Path(u"out.csv"_qs)), Contents(Data(expected)));
+    }
+
+    void headerInTheLanguageInForce_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<QByteArray>("userFile");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QByteArray>("header");
+
+        const QByteArray english = Lines(Contents(Data(u"cli/quoting.csv"_qs))).first();
+        QTest::newRow("German from the user's own file")
+            << QByteArray("[main]\nlanguage=de\n")
+            << QByteArray("\xEF\xBB\xBF[TfmMain]\r\n10017=Zeile\r\n10019=Buchungstag\r\n")
+            << u"C.UTF-8"_qs
+            << QByteArray("Zeile,Buchungstag,Payee,Amount,In,Out,Balance,Currency,Memo,Check #,"
+                          "Unique Trans. ID,DEBIT/CREDIT,Investment Action,Security ID,"
+                          "Security Name,Ticker,Price,Quantity of Shares,Commission,Trade Date,"
+                          "Sell Type,Buy Type,Initiated,Settle Date,Account #,Account Type,"
+                          "FileName\r");
+        QTest::newRow("built-in German")
+            << QByteArray("[main]\nlanguage=de\n") << QByteArray() << u"C.UTF-8"_qs
+            << QByteArray("Nr.,Datum,Empf\xC3\xA4nger,Betrag,Eingang,Ausgang,Saldo,W\xC3\xA4hrung,"
+                          "Verwendungszweck,Scheck-Nr.,Eindeutige Umsatz-ID,Buchungsart,"
+                          "Gesch\xC3\xA4\x66tsart,Wertpapier-ID,Wertpapiername,Tickersymbol,Kurs,"
+                          "St\xC3\xBC\x63kzahl,Provision,Trade Date,Sell Type,Buy Type,Initiated,"
+                          "Settle Date,Kontonummer,Kontoart,Dateiname\r");
+        QTest::newRow("German from the locale, ; as its list separator")
+            << QByteArray() << QByteArray() << u"de_DE.UTF-8"_qs
+            << QByteArray("Nr.;Datum;Empf\xC3\xA4nger;Betrag;Eingang;Ausgang;Saldo;W\xC3\xA4hrung;"
+                          "Verwendungszweck;Scheck-Nr.;Eindeutige Umsatz-ID;Buchungsart;"
+                          "Gesch\xC3\xA4\x66tsart;Wertpapier-ID;Wertpapiername;Tickersymbol;Kurs;"
+                          "St\xC3\xBC\x63kzahl;Provision;Trade Date;Sell Type;Buy Type;Initiated;"
+                          "Settle Date;Kontonummer;Kontoart;Dateiname\r");
+        QTest::newRow("stored language without text")
+            << QByteArray("[main]\nlanguage=zz\n") << QByteArray() << u"de_DE.UTF-8"_qs
+            << QByteArray(english).replace(',', ';');
+    }
+
+    void headerInTheLanguageInForce()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(QByteArray, userFile);
+        QFETCH(QString, locale);
+        QFETCH(QByteArray, header);
+        if (!settings.isEmpty())
+            WriteSettings(settings);
+        if (!userFile.isEmpty()) {
+            QVERIFY(QDir().mkpath(Path(u"config/Tamberlin/Ravelle"_qs)));
+            QFile file(Path(u"config/Tamberlin/Ravelle/de.lng"_qs));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(userFile);
+        }
+        CopyInto(u"cli/quoting.ofx"_qs, u"q.ofx"_qs);
+        QCOMPARE(Run({u"q.ofx"_qs, u"out.csv"_qs}, QStringLiteral(RAVELLE_EXECUTABLE), locale).ExitCode, 0);
+        QCOMPARE(Lines(Contents(Path(u"out.csv"_qs))).first(), header);
     }
 
     void firstRunIsRemembered()
@@ -469,12 +527,18 @@ private slots:
         QCOMPARE(QDir(Path(u"folder.pdf"_qs)).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
-    void otherCommandLinesPrintUsage()
+    // Every other command line opens the window; these two answer without a display.
+    void versionAndHelpNeedNoDisplay()
     {
-        const TRun run = Run({u"out.csv"_qs});
-        QCOMPARE(run.ExitCode, 2);
-        QVERIFY(run.Errors.contains("Usage:"));
-        QVERIFY(!QFile::exists(Path(u"out.csv"_qs)));
+        const TRun window = Run({u"statement.qfx"_qs});
+        QCOMPARE(window.ExitCode, 2);
+        QVERIFY(window.Errors.contains("no display"));
+        const TRun version = Run({u"--version"_qs});
+        QCOMPARE(version.ExitCode, 0);
+        QCOMPARE(version.Output, QByteArray("ravelle " RAVELLE_EXPECTED_VERSION "\n"));
+        const TRun help = Run({u"--help"_qs});
+        QCOMPARE(help.ExitCode, 0);
+        QVERIFY(help.Output.contains("Usage: ravelle [FILE...]"));
     }
 };
 
