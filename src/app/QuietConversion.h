@@ -7,8 +7,8 @@ namespace ExitStatus {
 inline constexpr int Written = 0;
 // The output could not be written (or would have replaced an input); it is left as it was.
 inline constexpr int NotWritten = 1;
-// The command line is not a conversion.
-inline constexpr int Usage = 2;
+// The command line asks for the window, but there is no display to show it on.
+inline constexpr int NoDisplay = 2;
 // The output was written, but some input was skipped: a pattern that matched no file, a
 // file that could not be read.
 inline constexpr int InputSkipped = 3;

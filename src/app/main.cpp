@@ -1,16 +1,23 @@
 #include "app/CommandLineHelp.h"
+#include "app/InputPatterns.h"
 #include "app/MyApp.h"
 #include "app/QuietConversion.h"
 #include "app/SetupMode.h"
+#include "gui/MainWindow.h"
+#include "gui/ProgramIcon.h"
+#include "gui/WidgetMessageBox.h"
+#include "presentation/FilePresenter.h"
 #include "settings/Storage.h"
 #include "update/SelfUpdater.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -33,11 +40,10 @@ std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char** argv, const 
     return std::make_unique<QCoreApplication>(argc, argv);
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// Setup mode, help, the version and the conversions need no display. Returns the exit
+// status, or nothing when the window is to open.
+std::optional<int> RunWithoutWindow(int& argc, char** argv, const QStringList& arguments)
 {
-    const QStringList arguments = CommandLineArguments(argc, argv);
     const std::unique_ptr<QCoreApplication> application = MakeApplication(argc, argv, arguments);
     QCoreApplication::setApplicationName(u"Ravelle"_qs);
     GetMyApp();
@@ -66,6 +72,61 @@ int main(int argc, char** argv)
         std::fflush(stderr);
         std::_Exit(status);
     }
-    std::fputs(qPrintable(HelpText()), stderr);
-    return ExitStatus::Usage;
+    return std::nullopt;
+}
+
+TProductInfo Product()
+{
+    const TMyApp::TServers servers = TMyApp::BuildServers();
+    return {.Version = GetMyApp().Version(),
+            .HomePage = servers.WebSite + u"/ravelle"_qs,
+            .HelpPage = servers.WebSite + u"/ravelle/help"_qs,
+            .MakerPage = servers.WebSite,
+            .SiblingPage = servers.WebSite + u"/sorrelby"_qs};
+}
+
+// Qt would abort without a display to show the window on; a user on a text console is
+// better served by a sentence.
+bool HasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+// Every other command line opens the window with the files its patterns name.
+int RunWindow(int& argc, char** argv, const QStringList& arguments)
+{
+    if (!HasDisplay()) {
+        std::fputs("ravelle: there is no display to open the window on; to convert without a "
+                   "window, name an output file ending in .csv (see ravelle --help)\n",
+                   stderr);
+        return ExitStatus::NoDisplay;
+    }
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(u"Ravelle"_qs);
+    QApplication::setWindowIcon(ProgramIcon());
+    InstallWidgetMessageBox();
+    InitSettingsFiles(u"Ravelle"_qs);
+    QStringList files;
+    for (const QString& pattern : arguments)
+        files += ExpandInputPattern(pattern);
+    const TProductInfo product = Product();
+    TfmMain window(FilePresenter(), AppStorage(), product, TWindowServices::Desktop(product),
+                   {}, files);
+    window.show();
+    const int status = application.exec();
+    // The settings are on disk; freeing every loaded row one by one would only delay the exit.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const QStringList arguments = CommandLineArguments(argc, argv);
+    if (const std::optional<int> status = RunWithoutWindow(argc, argv, arguments))
+        return *status;
+    return RunWindow(argc, argv, arguments);
 }

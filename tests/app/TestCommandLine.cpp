@@ -34,6 +34,7 @@ struct TRun
 {
     int ExitCode = -1;
     QByteArray Errors;
+    QByteArray Output = {};
 };
 
 } // namespace
@@ -72,7 +73,7 @@ private:
         if (!process.waitForFinished(60000))
             return {};
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                process.readAllStandardError()};
+                process.readAllStandardError(), process.readAllStandardOutput()};
     }
 
     // For names that are not UTF-8, which QProcess cannot pass: the shell runs the script
@@ -469,12 +470,18 @@ private slots:
         QCOMPARE(QDir(Path(u"folder.pdf"_qs)).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
-    void otherCommandLinesPrintUsage()
+    // Every other command line opens the window; these two answer without a display.
+    void versionAndHelpNeedNoDisplay()
     {
-        const TRun run = Run({u"out.csv"_qs});
-        QCOMPARE(run.ExitCode, 2);
-        QVERIFY(run.Errors.contains("Usage:"));
-        QVERIFY(!QFile::exists(Path(u"out.csv"_qs)));
+        const TRun window = Run({u"statement.qfx"_qs});
+        QCOMPARE(window.ExitCode, 2);
+        QVERIFY(window.Errors.contains("no display"));
+        const TRun version = Run({u"--version"_qs});
+        QCOMPARE(version.ExitCode, 0);
+        QCOMPARE(version.Output, QByteArray("ravelle " RAVELLE_EXPECTED_VERSION "\n"));
+        const TRun help = Run({u"--help"_qs});
+        QCOMPARE(help.ExitCode, 0);
+        QVERIFY(help.Output.contains("Usage: ravelle [FILE...]"));
     }
 };
 

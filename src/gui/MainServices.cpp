@@ -1,0 +1,66 @@
+#include "gui/MainServices.h"
+
+#include "gui/About.h"
+#include "gui/ShellServices.h"
+#include "platform/TickCount.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace {
+
+// Qt's own dialog, so that extensions match in any letter case on every desktop.
+void Prepare(QFileDialog& dialog, const TFileDialogRequest& request)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
+    dialog.setNameFilter(request.Filter);
+    dialog.setDefaultSuffix(request.DefaultSuffix);
+    const QFileInfo proposed(request.FileName);
+    if (!request.FileName.isEmpty() && proposed.absoluteDir().exists())
+        dialog.setDirectory(proposed.absolutePath());
+    dialog.selectFile(proposed.fileName());
+}
+
+QStringList ShowOpenDialog(QWidget* parent, const TFileDialogRequest& request)
+{
+    QFileDialog dialog(parent, request.Title);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    Prepare(dialog, request);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+}
+
+QString ShowSaveDialog(QWidget* parent, const TFileDialogRequest& request)
+{
+    QFileDialog dialog(parent, request.Title);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    Prepare(dialog, request);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
+} // namespace
+
+TWindowServices TWindowServices::Desktop(const TProductInfo& product)
+{
+    TWindowServices services;
+    services.OpenFiles = ShowOpenDialog;
+    services.SaveFile = ShowSaveDialog;
+    services.About = [product](QWidget* parent) {
+        TfmAbout::ShowForm(parent,
+                           {.ProductName = u"Ravelle"_qs,
+                            .Version = product.Version,
+                            .HomePage = product.HomePage,
+                            .MakerPage = product.MakerPage,
+                            .CurrentYear = QDate::currentDate().year()},
+                           OpenURLInBrowser);
+    };
+    services.Open = ShellOpen;
+    services.Beep = QApplication::beep;
+    services.Ticks = GetTickCount32;
+    return services;
+}
