@@ -2,6 +2,9 @@
 
 #include "app/InputPatterns.h"
 #include "app/MyApp.h"
+#include "i18n/ColumnHeaderTexts.h"
+#include "i18n/CorvaneTranslator.h"
+#include "i18n/StoredLanguage.h"
 #include "output/CsvExport.h"
 #include "platform/DayNumbers.h"
 #include "platform/SystemUtils.h"
@@ -162,6 +165,10 @@ int RunQuietConversion(const QStringList& arguments)
     if (settings.Unreadable())
         PrintError(settings.FileName(), u"the settings file is not understood: the defaults are used and the file is left as it is"_qs);
     RunFirstStart(settings);
+    // The header line is the one the window would write: its column names in the language
+    // in force.
+    SetTranslatorAppName(u"Ravelle"_qs);
+    TranslateColumnHeaders(UseStoredLanguage(settings));
     const int dateOrder = ReadInputDateFormat(settings, TDateHelper::GetDateFormatIndex(QString()));
 
     const QString& output = arguments.last();

@@ -224,6 +224,7 @@ public:
     {
         if (options.QifDateOrderForWholeFile)
             ChooseWholeFileDateOrder();
+        FOrderIndex = OrderIndex(FDateFormat);
     }
 
     int Run()
@@ -255,16 +256,17 @@ private:
 
     // ---- Date orders -------------------------------------------------------------------
 
-    int ChosenOrderIndex() const
+    // -1 for a text that is none of the orders.
+    static int OrderIndex(const QString& order)
     {
-        return int(TDateHelper::GetDefaultDateFormats().indexOf(FChosenOrder.toLower()));
+        return int(TDateHelper::GetDefaultDateFormats().indexOf(order.toLower()));
     }
 
     // A day-first file read where month-first is chosen reads 13/05 day-first and 03/05
     // month-first. Read in the one order that reads every date, the file reads one way.
     void ChooseWholeFileDateOrder()
     {
-        const int chosen = ChosenOrderIndex();
+        const int chosen = OrderIndex(FChosenOrder);
         const quint8 orders = OrdersReadingEveryDate(FLines, FChosenOrder);
         if (chosen < 0 || orders == 0 || (orders & (1u << chosen)))
             return;
@@ -277,9 +279,8 @@ private:
     // all, when there is one.
     void NoteWholeFileDateOrder()
     {
-        const int chosen = ChosenOrderIndex();
-        if (FReport.DatesInOtherOrder == 0 || FDatesSeen == 0 || FEveryDateReaders == 0
-            || chosen < 0)
+        const int chosen = OrderIndex(FChosenOrder);
+        if (FReport.DatesInOtherOrder == 0 || FEveryDateReaders == 0 || chosen < 0)
             return;
         FReport.WholeFileDateOrder =
             TDateHelper::GetDateFormatByIndex(FirstOrderFrom(FEveryDateReaders, chosen));
@@ -494,14 +495,12 @@ private:
         TDate date = 0;
         quint8 readers = 0;
         const bool found = ReadDate(text, FDateFormat, date, readers);
-        ++FDatesSeen;
         FEveryDateReaders &= readers;
         if (!found) {
             ++FReport.DatesMadeToday;
             return FToday;
         }
-        const int order = int(TDateHelper::GetDefaultDateFormats().indexOf(FDateFormat.toLower()));
-        if (order >= 0 && !(readers & (1u << order)))
+        if (FOrderIndex >= 0 && !(readers & (1u << FOrderIndex)))
             ++FReport.DatesInOtherOrder;
         return date;
     }
@@ -589,7 +588,7 @@ private:
     const QString& FCurrency;
     TLoadReport& FReport;
     const TDate FToday;
-    int FDatesSeen = 0;
+    int FOrderIndex = -1; // of FDateFormat
     quint8 FEveryDateReaders = 0b111;
 
     TSection FSection = TSection::Transactions;

@@ -120,10 +120,12 @@ private slots:
         QTest::newRow("formula guard turned off")
             << u"cli/formulas.ofx"_qs << QByteArray("[main]\ncsvformulaguard=0\n") << u"cli/formulas-raw.csv"_qs
             << u"C.UTF-8"_qs;
-        // The locales' short formats have two-digit years; the CSV has four.
-        QTest::newRow("month-first locale") << u"ofx/checking-sgml.ofx"_qs << QByteArray()
+        // The locales' short formats have two-digit years; the CSV has four. The header stays
+        // the built-in one: no language is in force.
+        const QByteArray noLanguage("[main]\nlanguage=default\n");
+        QTest::newRow("month-first locale") << u"ofx/checking-sgml.ofx"_qs << noLanguage
                                             << u"cli/checking-sgml-en-us.csv"_qs << u"en_US.UTF-8"_qs;
-        QTest::newRow("day-first locale") << u"ofx/checking-sgml.ofx"_qs << QByteArray()
+        QTest::newRow("day-first locale") << u"ofx/checking-sgml.ofx"_qs << noLanguage
                                           << u"cli/checking-sgml-de-de.csv"_qs << u"de_DE.UTF-8"_qs;
     }
 
@@ -136,6 +138,61 @@ private slots:
         const TRun run = ConvertFixture(input, settings, locale);
         QCOMPARE(run.ExitCode, 0);
         QCOMPARE(Contents(Path(u"out.csv"_qs)), Contents(Data(expected)));
+    }
+
+    void headerInTheLanguageInForce_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<QByteArray>("userFile");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QByteArray>("header");
+
+        const QByteArray english = Lines(Contents(Data(u"cli/quoting.csv"_qs))).first();
+        QTest::newRow("German from the user's own file")
+            << QByteArray("[main]\nlanguage=de\n")
+            << QByteArray("\xEF\xBB\xBF[TfmMain]\r\n10017=Zeile\r\n10019=Buchungstag\r\n")
+            << u"C.UTF-8"_qs
+            << QByteArray("Zeile,Buchungstag,Payee,Amount,In,Out,Balance,Currency,Memo,Check #,"
+                          "Unique Trans. ID,DEBIT/CREDIT,Investment Action,Security ID,"
+                          "Security Name,Ticker,Price,Quantity of Shares,Commission,Trade Date,"
+                          "Sell Type,Buy Type,Initiated,Settle Date,Account #,Account Type,"
+                          "FileName\r");
+        QTest::newRow("built-in German")
+            << QByteArray("[main]\nlanguage=de\n") << QByteArray() << u"C.UTF-8"_qs
+            << QByteArray("Nr.,Datum,Empf\xC3\xA4nger,Betrag,Eingang,Ausgang,Saldo,W\xC3\xA4hrung,"
+                          "Verwendungszweck,Scheck-Nr.,Eindeutige Umsatz-ID,Buchungsart,"
+                          "Gesch\xC3\xA4\x66tsart,Wertpapier-ID,Wertpapiername,Tickersymbol,Kurs,"
+                          "St\xC3\xBC\x63kzahl,Provision,Trade Date,Sell Type,Buy Type,Initiated,"
+                          "Settle Date,Kontonummer,Kontoart,Dateiname\r");
+        QTest::newRow("German from the locale, ; as its list separator")
+            << QByteArray() << QByteArray() << u"de_DE.UTF-8"_qs
+            << QByteArray("Nr.;Datum;Empf\xC3\xA4nger;Betrag;Eingang;Ausgang;Saldo;W\xC3\xA4hrung;"
+                          "Verwendungszweck;Scheck-Nr.;Eindeutige Umsatz-ID;Buchungsart;"
+                          "Gesch\xC3\xA4\x66tsart;Wertpapier-ID;Wertpapiername;Tickersymbol;Kurs;"
+                          "St\xC3\xBC\x63kzahl;Provision;Trade Date;Sell Type;Buy Type;Initiated;"
+                          "Settle Date;Kontonummer;Kontoart;Dateiname\r");
+        QTest::newRow("stored language without text")
+            << QByteArray("[main]\nlanguage=zz\n") << QByteArray() << u"de_DE.UTF-8"_qs
+            << QByteArray(english).replace(',', ';');
+    }
+
+    void headerInTheLanguageInForce()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(QByteArray, userFile);
+        QFETCH(QString, locale);
+        QFETCH(QByteArray, header);
+        if (!settings.isEmpty())
+            WriteSettings(settings);
+        if (!userFile.isEmpty()) {
+            QVERIFY(QDir().mkpath(Path(u"config/Tamberlin/Ravelle"_qs)));
+            QFile file(Path(u"config/Tamberlin/Ravelle/de.lng"_qs));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(userFile);
+        }
+        CopyInto(u"cli/quoting.ofx"_qs, u"q.ofx"_qs);
+        QCOMPARE(Run({u"q.ofx"_qs, u"out.csv"_qs}, QStringLiteral(RAVELLE_EXECUTABLE), locale).ExitCode, 0);
+        QCOMPARE(Lines(Contents(Path(u"out.csv"_qs))).first(), header);
     }
 
     void firstRunIsRemembered()
