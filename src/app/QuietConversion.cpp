@@ -9,7 +9,6 @@
 #include "platform/Clock.h"
 #include "platform/SystemUtils.h"
 #include "presentation/FilePresenter.h"
-#include "presentation/LoadReportText.h"
 #include "recognize/DateHelper.h"
 #include "report/ReportError.h"
 #include "report/TransactionPrinter.h"
@@ -97,13 +96,10 @@ bool LoadFile(TParsedFilePresenter& presenter, const QString& fileName, int date
     presenter.Init({.Status = report, .Error = [&message](const QString& text) { message = text; }});
     try {
         const TLoadResult result = presenter.ShowFile(fileName, QString(), dateOrder);
-        if (result.Outcome == TLoadResult::TOutcome::Unreadable) {
-            report(result.ReadFailure.isEmpty() ? message : message + u": "_qs + result.ReadFailure);
-            return false;
-        }
-        if (const QString guessed = LoadReportText(presenter.LastLoadReport()); !guessed.isEmpty())
-            report(guessed);
-        return true;
+        if (result.Outcome != TLoadResult::TOutcome::Unreadable)
+            return true;
+        report(result.ReadFailure.isEmpty() ? message : message + u": "_qs + result.ReadFailure);
+        return false;
     } catch (const std::exception& error) {
         report(QString::fromLocal8Bit(error.what()));
         return false;

@@ -1,5 +1,6 @@
 #include "presentation/FilePresenter.h"
 
+#include "presentation/LoadReportText.h"
 #include "readers/ReaderDispatch.h"
 #include "readers/TextFileReader.h"
 #include "recognize/DateHelper.h"
@@ -123,6 +124,9 @@ TLoadResult TParsedFilePresenter::ShowFile(const QString& aFileName, const QStri
         for (TItemListModel* model : {&FTransactions, &FCategories, &FMemorized})
             AdjustColumnWidthByHeader(*model);
     }
+    // What the reader guessed, where the user looks after a load.
+    if (const QString guessed = LoadReportText(FLastLoadReport); !guessed.isEmpty())
+        SetStatusBar(guessed);
     if (FOutlets.Source) {
         try {
             FOutlets.Source(lines);
