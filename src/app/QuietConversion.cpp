@@ -8,6 +8,7 @@
 #include "output/CsvExport.h"
 #include "platform/Clock.h"
 #include "platform/SystemUtils.h"
+#include "platform/UserTexts.h"
 #include "presentation/FilePresenter.h"
 #include "recognize/DateHelper.h"
 #include "report/ReportError.h"
@@ -130,7 +131,7 @@ int SaveOutput(TParsedFilePresenter& presenter, TStorage& settings, const QStrin
     QString failure;
     if (SaveCSVFile(output, presenter.Transactions(), presenter.Columns(), options, &failure))
         return ExitStatus::Written;
-    PrintError(output, u"Cannot save to this file: "_qs + failure);
+    PrintError(output, UserText(TUserText::CannotSave) + u": "_qs + failure);
     return ExitStatus::NotWritten;
 }
 
