@@ -9,7 +9,6 @@
 #include "platform/DayNumbers.h"
 #include "platform/SystemUtils.h"
 #include "presentation/FilePresenter.h"
-#include "presentation/LoadReportText.h"
 #include "recognize/DateHelper.h"
 #include "report/ReportError.h"
 #include "report/TransactionPrinter.h"
@@ -105,8 +104,6 @@ bool LoadFile(TParsedFilePresenter& presenter, const QString& fileName, int date
                     }});
     try {
         presenter.ShowFile(fileName, QString(), dateOrder);
-        if (const QString guessed = LoadReportText(presenter.LastLoadReport()); !guessed.isEmpty())
-            report(guessed);
     } catch (const std::exception& error) {
         report(QString::fromLocal8Bit(error.what()));
         read = false;

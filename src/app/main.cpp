@@ -5,6 +5,8 @@
 #include "app/SetupMode.h"
 #include "gui/MainWindow.h"
 #include "gui/ProgramIcon.h"
+#include "gui/ReportCommands.h"
+#include "gui/ReportPreviewDialog.h"
 #include "gui/WidgetMessageBox.h"
 #include "presentation/FilePresenter.h"
 #include "settings/Storage.h"
@@ -98,7 +100,7 @@ int RunWindow(int& argc, char** argv, const QStringList& arguments)
 {
     if (!HasDisplay()) {
         std::fputs("ravelle: there is no display to open the window on; to convert without a "
-                   "window, name an output file ending in .csv (see ravelle --help)\n",
+                   "window, name an output file ending in .csv or .pdf (see ravelle --help)\n",
                    stderr);
         return ExitStatus::NoDisplay;
     }
@@ -106,13 +108,17 @@ int RunWindow(int& argc, char** argv, const QStringList& arguments)
     QApplication::setApplicationName(u"Ravelle"_qs);
     QApplication::setWindowIcon(ProgramIcon());
     InstallWidgetMessageBox();
+    InstallWidgetReportPreview();
     InitSettingsFiles(u"Ravelle"_qs);
     QStringList files;
     for (const QString& pattern : arguments)
         files += ExpandInputPattern(pattern);
     const TProductInfo product = Product();
+    TMainCommands commands;
+    commands.ExportPdf = ExportReportPdf;
+    commands.Print = PrintReport;
     TfmMain window(FilePresenter(), AppStorage(), product, TWindowServices::Desktop(product),
-                   {}, files);
+                   commands, files);
     window.show();
     const int status = application.exec();
     // The settings are on disk; freeing every loaded row one by one would only delay the exit.

@@ -1,6 +1,7 @@
 #include "presentation/FilePresenter.h"
 
 #include "platform/SystemUtils.h"
+#include "presentation/LoadReportText.h"
 #include "readers/ReaderDispatch.h"
 #include "readers/TextFileReader.h"
 #include "recognize/DateHelper.h"
@@ -103,6 +104,9 @@ void TParsedFilePresenter::ShowFile(const QString& aFileName, const QString& Cur
         for (TItemListModel* model : {&FTransactions, &FCategories, &FMemorized})
             AdjustColumnWidthByHeader(*model);
     }
+    // What the reader guessed, where the user looks after a load.
+    if (const QString guessed = LoadReportText(FLastLoadReport); !guessed.isEmpty())
+        SetStatusBar(guessed);
     if (FOutlets.Source) {
         try {
             FOutlets.Source(lines);

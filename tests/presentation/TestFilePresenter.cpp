@@ -175,10 +175,12 @@ private slots:
     {
         Presenter().ShowFile(Fixture(u"qif/guessed-values.qif"_qs), QString(), 0);
         QCOMPARE(Presenter().LastLoadReport().DatesMadeToday, 1);
-        QCOMPARE(LoadReportText(Presenter().LastLoadReport()),
-                 u"guessed: 1 date that is no date became today's date; 2 amounts that are no "
-                 u"amounts became 0; the file ends inside a transaction or statement; what was "
-                 u"read is kept"_qs);
+        const QString guessed =
+            u"guessed: 1 date that is no date became today's date; 2 amounts that are no "
+            u"amounts became 0; the file ends inside a transaction or statement; what was "
+            u"read is kept"_qs;
+        QCOMPARE(LoadReportText(Presenter().LastLoadReport()), guessed);
+        QCOMPARE(FStatus, QStringList{guessed}); // the status bar says it too
 
         Presenter().ShowFile(Fixture(u"qif/day-first-dates.qif"_qs), QString(), 0);
         QCOMPARE(LoadReportText(Presenter().LastLoadReport()),
@@ -190,9 +192,11 @@ private slots:
         QCOMPARE(LoadReportText(Presenter().LastLoadReport()),
                  u"guessed: every date read as DD/MM/YYYY, the one order that reads them all"_qs);
 
+        FStatus.clear();
         Presenter().ShowFile(Fixture(u"ofx/checking-sgml.ofx"_qs), QString(), 0);
         QVERIFY(Presenter().LastLoadReport().IsEmpty());
         QCOMPARE(LoadReportText(Presenter().LastLoadReport()), QString());
+        QVERIFY(FStatus.isEmpty());
     }
 
     void memorizedSortsByPayeeText()
