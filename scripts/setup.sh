@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev
+  qt6-base-dev qt6-svg-dev
   zlib1g-dev libsimpleini-dev libsodium-dev libjemalloc-dev
   clang libclang-rt-14-dev
   fonts-liberation2 poppler-utils

@@ -1,15 +1,20 @@
 #include "app/QuietConversion.h"
 
 #include "app/InputPatterns.h"
+#include "app/MyApp.h"
+#include "i18n/ColumnHeaderTexts.h"
+#include "i18n/CorvaneTranslator.h"
+#include "i18n/StoredLanguage.h"
 #include "output/CsvExport.h"
-#include "platform/DayNumbers.h"
+#include "platform/Clock.h"
 #include "platform/SystemUtils.h"
 #include "presentation/FilePresenter.h"
 #include "recognize/DateHelper.h"
+#include "report/ReportError.h"
+#include "report/TransactionPrinter.h"
 #include "settings/SettingsKeys.h"
 #include "settings/Storage.h"
-
-#include <QDate>
+#include "update/InstallReport.h"
 
 #include <cstdio>
 #include <exception>
@@ -26,15 +31,12 @@ void PrintError(const QString& fileName, const QString& text)
     PrintError(fileName + u": "_qs + text);
 }
 
-// The first run is remembered by its day number, as the window does it.
-void RememberFirstRun(TStorage& settings)
+// The first run is remembered by its day number and reported, as the window does it.
+void RunFirstStart(TStorage& settings)
 {
-    if (settings.ValueStored(SettingsKey::Installed))
-        return;
-    const QDate today = QDate::currentDate();
-    TDate day = 0;
-    TryEncodeDate(today.year(), today.month(), today.day(), day);
-    settings.WriteString(SettingsKey::Installed, QString::number(qint64(day)));
+    RunFirstStartStep(settings, TClock::TodayDay(), [] {
+        SendInstallReport(GetMyApp().ActivateURL(), u"Ravelle"_qs, GetMyApp().Version());
+    });
 }
 
 // The files the patterns name, in command-line order. Patterns and names that cannot be
@@ -93,24 +95,39 @@ QString InputThatIsOutput(const QStringList& inputs, const QString& output)
 // False when the file could not be read at all; a file without transactions was read.
 bool LoadFile(TParsedFilePresenter& presenter, const QString& fileName, int dateOrder)
 {
-    bool read = true;
     const auto report = [fileName](const QString& text) { PrintError(fileName, text); };
-    presenter.Init({.Status = report, .Error = [&read, &presenter, report](const QString& text) {
-                        const QString& reason = presenter.LastReadFailure();
-                        report(reason.isEmpty() ? text : text + u": "_qs + reason);
-                        read = false;
-                    }});
+    // The presenter's message comes first, the system's reason after it.
+    QString message;
+    presenter.Init({.Status = report, .Error = [&message](const QString& text) { message = text; }});
     try {
-        presenter.ShowFile(fileName, QString(), dateOrder);
+        const TLoadResult result = presenter.ShowFile(fileName, QString(), dateOrder);
+        if (result.Outcome != TLoadResult::TOutcome::Unreadable)
+            return true;
+        report(result.ReadFailure.isEmpty() ? message : message + u": "_qs + result.ReadFailure);
+        return false;
     } catch (const std::exception& error) {
         report(QString::fromLocal8Bit(error.what()));
-        read = false;
+        return false;
     }
-    return read;
+}
+
+int SaveReport(TParsedFilePresenter& presenter, const QString& output)
+{
+    TTransactionPrinter printer;
+    printer.AddTransactions(printer.GetDataset(), presenter.Transactions());
+    try {
+        printer.PDF(output, u"REP_PARSED_TRANSACTIONS"_qs, QString(), printer.GetDataset());
+        return ExitStatus::Written;
+    } catch (const TReportError& error) {
+        PrintError(output, error.Text());
+        return ExitStatus::NotWritten;
+    }
 }
 
 int SaveOutput(TParsedFilePresenter& presenter, TStorage& settings, const QString& output)
 {
+    if (output.endsWith(u".pdf"_qs, Qt::CaseInsensitive))
+        return SaveReport(presenter, output);
     SetCleanForQuotes(settings.ReadBoolean(SettingsKey::CleanForQuotes, SettingsDefault::CleanForQuotes));
     TCSVOptions options;
     options.AddRToReferences = settings.ReadBoolean(SettingsKey::FixReferences, SettingsDefault::FixReferences);
@@ -122,11 +139,21 @@ int SaveOutput(TParsedFilePresenter& presenter, TStorage& settings, const QStrin
     return ExitStatus::NotWritten;
 }
 
+bool LastArgumentEndsWith(const QStringList& arguments, const QString& extension)
+{
+    return arguments.size() >= 2 && arguments.last().endsWith(extension, Qt::CaseInsensitive);
+}
+
 } // namespace
 
 bool IsCommandLineQuiet(const QStringList& arguments)
 {
-    return arguments.size() >= 2 && arguments.last().endsWith(u".csv"_qs, Qt::CaseInsensitive);
+    return LastArgumentEndsWith(arguments, u".csv"_qs);
+}
+
+bool IsCommandLineReport(const QStringList& arguments)
+{
+    return LastArgumentEndsWith(arguments, u".pdf"_qs);
 }
 
 int RunQuietConversion(const QStringList& arguments)
@@ -134,7 +161,11 @@ int RunQuietConversion(const QStringList& arguments)
     TStorage& settings = AppStorage();
     if (settings.Unreadable())
         PrintError(settings.FileName(), u"the settings file is not understood: the defaults are used and the file is left as it is"_qs);
-    RememberFirstRun(settings);
+    RunFirstStart(settings);
+    // The header line is the one the window would write: its column names in the language
+    // in force.
+    SetTranslatorAppName(u"Ravelle"_qs);
+    TranslateColumnHeaders(UseStoredLanguage(settings));
     const int dateOrder = ReadInputDateFormat(settings, TDateHelper::GetDateFormatIndex(QString()));
 
     const QString& output = arguments.last();
@@ -148,6 +179,10 @@ int RunQuietConversion(const QStringList& arguments)
 
     TParsedFilePresenter& presenter = FilePresenter();
     presenter.SetKeepsRowTexts(false);
+    presenter.SetReaderOptions({.QifDateOrderForWholeFile = settings.ReadBoolean(
+                                    SettingsKey::QifDateWholeFile, SettingsDefault::QifDateWholeFile)});
+    presenter.Columns().SetSplitAmounts(
+        settings.ReadBoolean(SettingsKey::SplitAmounts, SettingsDefault::SplitAmounts));
     int read = 0;
     for (const QString& fileName : inputs.Files) {
         if (LoadFile(presenter, fileName, dateOrder))

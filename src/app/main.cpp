@@ -1,47 +1,163 @@
 #include "app/CommandLineHelp.h"
+#include "app/InputPatterns.h"
 #include "app/MyApp.h"
 #include "app/QuietConversion.h"
-#include "app/SetupMode.h"
+#include "app/StartMode.h"
+#include "gui/MainWindow.h"
+#include "gui/ProgramIcon.h"
+#include "gui/ReportCommands.h"
+#include "gui/ReportPreviewDialog.h"
+#include "gui/WidgetMessageBox.h"
+#include "platform/SystemUtils.h"
+#include "presentation/FilePresenter.h"
 #include "settings/Storage.h"
 #include "update/SelfUpdater.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+
+namespace {
+
+const QString ProductName = u"Ravelle"_qs;
+
+// The arguments after the program's own path, decoded as QCoreApplication::arguments()
+// decodes them, but before any application object exists.
+QStringList CommandLineArguments(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+// What every mode with an application object shares.
+void NameTheProcess()
+{
+    QCoreApplication::setApplicationName(ProductName);
+    SetMessageBoxCaption(ProductName);
+}
+
+// A new version, started with "setup" and the installed program's path, copies itself
+// over that program and starts it. True when both worked.
+bool FinishSelfUpdate(int argc, char** argv, const QString& installedProgram)
+{
+    QCoreApplication application(argc, argv);
+    NameTheProcess();
+    return TSelfUpdater::CopyMe(QCoreApplication::applicationFilePath(), installedProgram)
+           && TSelfUpdater::StartMe(installedProgram);
+}
+
+// The version text reads "origin.txt" beside the program, which needs the application.
+void PrintVersion(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    NameTheProcess();
+    std::fputs(qPrintable(VersionText(GetMyApp().Version())), stdout);
+}
+
+// The report is drawn with QtGui, which needs a platform; the offscreen one needs no
+// display, so the PDF conversion runs on servers and in terminals alike.
+std::unique_ptr<QCoreApplication> MakeConversionApplication(int& argc, char** argv, TStartMode mode)
+{
+    if (mode == TStartMode::Report) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return std::make_unique<QGuiApplication>(argc, argv);
+    }
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
+[[noreturn]] void ConvertQuietly(int argc, char** argv, TStartMode mode, const QStringList& arguments)
+{
+    const std::unique_ptr<QCoreApplication> application = MakeConversionApplication(argc, argv, mode);
+    NameTheProcess();
+    InitSettingsFiles(ProductName);
+    const int status = RunQuietConversion(arguments);
+    // Everything is on disk (the output file and every settings write are committed when
+    // written); freeing a million loaded rows one by one would only delay the exit.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
+}
+
+TProductInfo Product()
+{
+    const TMyApp::TServers servers = TMyApp::BuildServers();
+    return {.Version = GetMyApp().Version(),
+            .HomePage = servers.WebSite + u"/ravelle"_qs,
+            .HelpPage = servers.WebSite + u"/ravelle/help"_qs,
+            .MakerPage = servers.WebSite,
+            .SiblingPage = servers.WebSite + u"/sorrelby"_qs};
+}
+
+// Qt would abort without a display to show the window on; a user on a text console is
+// better served by a sentence.
+bool HasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+// Every other command line opens the window with the files its patterns name.
+int RunWindow(int& argc, char** argv, const QStringList& arguments)
+{
+    if (!HasDisplay()) {
+        std::fputs("ravelle: there is no display to open the window on; to convert without a "
+                   "window, name an output file ending in .csv or .pdf (see ravelle --help)\n",
+                   stderr);
+        return ExitStatus::NoDisplay;
+    }
+    QApplication application(argc, argv);
+    NameTheProcess();
+    QApplication::setWindowIcon(ProgramIcon());
+    InstallWidgetMessageBox();
+    InstallWidgetReportPreview();
+    InitSettingsFiles(ProductName);
+    QStringList files;
+    for (const QString& pattern : arguments)
+        files += ExpandInputPattern(pattern);
+    const TProductInfo product = Product();
+    TMainCommands commands;
+    commands.ExportPdf = ExportReportPdf;
+    commands.Print = PrintReport;
+    TfmMain window(FilePresenter(), AppStorage(), product, TWindowServices::Desktop(product),
+                   commands, files);
+    window.show();
+    const int status = application.exec();
+    // The settings are on disk; freeing every loaded row one by one would only delay the exit.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
-    QCoreApplication::setApplicationName(u"Ravelle"_qs);
-    GetMyApp();
-    QStringList arguments = QCoreApplication::arguments();
-    arguments.removeFirst();
-
-    // A new version, started with "setup" and the installed program's path, copies
-    // itself over that program and starts it.
-    if (IsSetupCommandLine(arguments)
-        && TSelfUpdater::CopyMe(QCoreApplication::applicationFilePath(), arguments[1])
-        && TSelfUpdater::StartMe(arguments[1]))
-        return 0;
-
-    if (arguments == QStringList{u"--help"_qs} || arguments == QStringList{u"-h"_qs}) {
+    const QStringList arguments = CommandLineArguments(argc, argv);
+    TStartMode mode = PickStartMode(arguments);
+    if (mode == TStartMode::Setup) {
+        if (FinishSelfUpdate(argc, argv, arguments[1]))
+            return 0;
+        mode = PickStartMode(arguments, true);
+    }
+    switch (mode) {
+    case TStartMode::Help:
         std::fputs(qPrintable(HelpText()), stdout);
         return 0;
-    }
-    if (arguments == QStringList{u"--version"_qs}) {
-        std::fputs(qPrintable(VersionText(GetMyApp().Version())), stdout);
+    case TStartMode::Version:
+        PrintVersion(argc, argv);
         return 0;
+    case TStartMode::Quiet:
+    case TStartMode::Report:
+        ConvertQuietly(argc, argv, mode, arguments);
+    case TStartMode::Setup:
+    case TStartMode::Window:
+        break;
     }
-    if (IsCommandLineQuiet(arguments)) {
-        InitSettingsFiles(u"Ravelle"_qs);
-        const int status = RunQuietConversion(arguments);
-        // Everything is on disk (the CSV file and every settings write are committed when
-        // written); freeing a million loaded rows one by one would only delay the exit.
-        std::fflush(stdout);
-        std::fflush(stderr);
-        std::_Exit(status);
-    }
-    std::fputs(qPrintable(HelpText()), stderr);
-    return ExitStatus::Usage;
+    return RunWindow(argc, argv, arguments);
 }

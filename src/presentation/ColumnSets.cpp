@@ -16,6 +16,13 @@ QString NonZeroCell(const TNumberFormat& format, double value)
     return value == 0 ? QString() : format.Format(value);
 }
 
+// In, Out and Balance of a split part whose own amount shows: blank, the parent has them.
+template <typename TFormats>
+QString MoneyCell(const TFormats& f, const TParsedTransaction& T, double value)
+{
+    return T.SplitPart() && f.SplitAmounts ? QString() : NonZeroCell(f.Currency, value);
+}
+
 } // namespace
 
 // The cells of a transaction row: blank where the value is absent, and a split part shows
@@ -30,16 +37,17 @@ const TColumnSets::TColumnDefs<TParsedTransaction, TTransactionColumn>
          [](const auto&, const auto& T) { return T.Payee(); }},
         {TTransactionColumn::Amount, TColumnName::Amount, true,
          [](const auto& f, const auto& T) {
-             return T.SplitPart() ? QString() : NonZeroCell(f.Currency, T.Amount());
+             if (!T.SplitPart())
+                 return NonZeroCell(f.Currency, T.Amount());
+             return f.SplitAmounts ? NonZeroCell(f.Currency, T.SplitAmount()) : QString();
          }},
         {TTransactionColumn::In, TColumnName::In, true,
-         [](const auto& f, const auto& T) { return NonZeroCell(f.Currency, T.AmountIn()); }},
+         [](const auto& f, const auto& T) { return MoneyCell(f, T, T.AmountIn()); }},
         {TTransactionColumn::Out, TColumnName::Out, true,
-         [](const auto& f, const auto& T) { return NonZeroCell(f.Currency, T.AmountOut()); }},
+         [](const auto& f, const auto& T) { return MoneyCell(f, T, T.AmountOut()); }},
         {TTransactionColumn::Balance, TColumnName::Balance, true,
          [](const auto& f, const auto& T) {
-             return T.SplitPart() ? NonZeroCell(f.Currency, T.Balance())
-                                  : f.Currency.Format(T.Balance());
+             return T.SplitPart() ? MoneyCell(f, T, T.Balance()) : f.Currency.Format(T.Balance());
          }},
         {TTransactionColumn::Currency, TColumnName::Currency, false,
          [](const auto&, const auto& T) { return T.Currency(); }},

@@ -47,6 +47,10 @@ public:
     void SetDateFormat(const QString& s);
     void SetCurrencyFormat(const QString& s);
     void SetSharesFormat(const QString& s);
+    // A split part's Amount cell is blank, so that a column sum counts no split twice. On,
+    // it shows the part's own amount, and the part's In, Out and Balance stay blank.
+    bool SplitAmounts() const { return FFormats.SplitAmounts; }
+    void SetSplitAmounts(bool shows) { FFormats.SplitAmounts = shows; }
 
     // Empties `list` and fills it with the 27 cell texts of the transaction, or with the
     // header texts when there is none.
@@ -78,6 +82,7 @@ private:
         TDateFormat Date;
         TNumberFormat Currency;
         TNumberFormat Shares;
+        bool SplitAmounts = false;
     };
 
     template <typename TObject, typename TColumn>

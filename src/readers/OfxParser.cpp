@@ -219,8 +219,9 @@ class TOfxRun
 {
 public:
     TOfxRun(const TTextLines& lines, const QString& filename, const TLoadCallback& load,
-            const TImportItemCallback& view)
-        : FLines(lines), FFileName(QFileInfo(filename).fileName()), FLoad(load), FView(view)
+            const TImportItemCallback& view, TLoadReport& report)
+        : FLines(lines), FFileName(QFileInfo(filename).fileName()), FLoad(load), FView(view),
+          FReport(report)
     {
     }
 
@@ -229,7 +230,8 @@ public:
         RunBetweenLoadReports(
             FLoad,
             [this] {
-                ScanFile();
+                if (ScanFile())
+                    FReport.EndedInsideRecord = FInTransaction || FInStatement;
                 HandOver();
             },
             [this] { DiscardEmptyCurrentAccount(); });
@@ -243,11 +245,12 @@ private:
                || FAwaitingValue;
     }
 
-    void ScanFile()
+    // False when the load callback stopped it.
+    bool ScanFile()
     {
         while (InputLeft()) {
             if (!ReportLoad(FLoad, 1, FCount))
-                return;
+                return false;
             if (FRehandle) {
                 FRehandle = false;
                 Handle();
@@ -259,6 +262,7 @@ private:
             if (ScanStep())
                 Handle();
         }
+        return true;
     }
 
     // ---- Input -------------------------------------------------------------------------
@@ -747,7 +751,7 @@ private:
         if (!FTexts.OptionBuyType.isEmpty())
             T.SetOptionBuyType(FTexts.OptionBuyType);
         if (!FTexts.Amount.isEmpty()) {
-            const double amount = StrToAmount(FTexts.Amount);
+            const double amount = ReportedAmount(FTexts.Amount, FReport);
             if (amount <= 0)
                 T.SetAmountOut(amount == 0 ? 0.0 : -amount);
             else
@@ -770,15 +774,15 @@ private:
             T.SetSecurityType(FTexts.SecurityIdKind);
         }
         if (!FTexts.UnitPrice.isEmpty())
-            T.SetPrice(StrToAmount(FTexts.UnitPrice));
+            T.SetPrice(ReportedAmount(FTexts.UnitPrice, FReport));
         if (!FTexts.Commission.isEmpty())
-            T.SetCommission(StrToAmount(FTexts.Commission));
+            T.SetCommission(ReportedAmount(FTexts.Commission, FReport));
         if (!FTexts.Units.isEmpty())
-            T.SetQuantity(StrToAmount(FTexts.Units));
+            T.SetQuantity(ReportedAmount(FTexts.Units, FReport));
         if (!FTexts.Fees.isEmpty())
-            T.SetFees(StrToAmount(FTexts.Fees));
+            T.SetFees(ReportedAmount(FTexts.Fees, FReport));
         if (!FTexts.Markup.isEmpty())
-            T.SetMarkup(StrToAmount(FTexts.Markup));
+            T.SetMarkup(ReportedAmount(FTexts.Markup, FReport));
     }
 
     void CompleteTransaction()
@@ -830,6 +834,7 @@ private:
     const QString FFileName;
     const TLoadCallback& FLoad;
     const TImportItemCallback& FView;
+    TLoadReport& FReport;
 
     qsizetype FNextLine = 0;
     bool FMarkerFound = false;
@@ -881,9 +886,10 @@ int NumberAt(QStringView text, qsizetype from, qsizetype length)
 
 int TOFXParser::ParseStrings(const TTextLines& list, const QString& filename,
                              const TLoadCallback& LoadCallback,
-                             const TImportItemCallback& ViewCallback)
+                             const TImportItemCallback& ViewCallback, TLoadReport* report)
 {
-    TOfxRun run(list, filename, LoadCallback, ViewCallback);
+    TLoadReport unwanted;
+    TOfxRun run(list, filename, LoadCallback, ViewCallback, report ? *report : unwanted);
     return run.Run();
 }
 

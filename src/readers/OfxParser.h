@@ -2,6 +2,7 @@
 
 #include "model/ImportCallbacks.h"
 #include "model/ParsedTransaction.h"
+#include "readers/LoadReport.h"
 #include "readers/TextLines.h"
 
 #include <QString>
@@ -13,10 +14,12 @@ class TOFXParser
 {
 public:
     // Hands every transaction to ViewCallback once the whole file is read (balances need
-    // the complete list). Returns the number of transactions created.
+    // the complete list). Returns the number of transactions created. What it had to guess
+    // goes to report, when given.
     static int ParseStrings(const TTextLines& list, const QString& filename,
                             const TLoadCallback& LoadCallback,
-                            const TImportItemCallback& ViewCallback);
+                            const TImportItemCallback& ViewCallback,
+                            TLoadReport* report = nullptr);
 
     // "YYYYMMDDHHMMSS.XXX[zone]" to a day number; the zone is ignored. 0 when the text
     // does not hold a valid date.

@@ -3,12 +3,12 @@
 #include "model/ParsedAccount.h"
 #include "model/ParsedCategory.h"
 #include "model/SecurityRegistry.h"
-#include "recognize/AmountHelper.h"
+#include "readers/LoadReport.h"
 #include "recognize/DateHelper.h"
+#include "platform/Clock.h"
 #include "platform/DayNumbers.h"
 #include "platform/TextRules.h"
 
-#include <QDate>
 #include <QFileInfo>
 
 #include <memory>
@@ -20,22 +20,6 @@ namespace {
 
 // Memorized transactions listed without an account of their own go to one of this name.
 constexpr QStringView MemorizedFileName = u"Memorized(Internal)";
-
-TDate& InjectedToday()
-{
-    static TDate today = 0;
-    return today;
-}
-
-TDate Today()
-{
-    if (InjectedToday() != 0)
-        return InjectedToday();
-    const QDate now = QDate::currentDate();
-    TDate today = 0;
-    TryEncodeDate(now.year(), now.month(), now.day(), today);
-    return today;
-}
 
 // TQIFParser::TagValue as views into the line, so that reading a line copies nothing.
 struct TLineParts
@@ -129,6 +113,11 @@ private:
 
 enum class TSection { Transactions, AccountBlock, Categories, Memorized, Securities, Skipped };
 
+bool HoldsDates(TSection section)
+{
+    return section == TSection::Transactions || section == TSection::Memorized;
+}
+
 TSection SectionOfType(QStringView type)
 {
     if (AsciiUpperEquals(type, u"CAT"))
@@ -145,6 +134,59 @@ TSection SectionOfType(QStringView type)
     return TSection::Transactions;
 }
 
+// The section a header line opens; other header lines leave the current one.
+TSection SectionAfterHeader(const TLineParts& line, TSection current)
+{
+    const QStringView sub = line.SubTag;
+    const QStringView value = line.Value;
+    if ((AsciiUpperEquals(sub, u"OPTION") || AsciiUpperEquals(sub, u"CLEAR"))
+        && AsciiUpperEquals(value, u"AUTOSWITCH"))
+        return TSection::Skipped; // the account list in between names accounts, holds none
+    if (sub.isEmpty() && AsciiUpperEquals(value, u"ACCOUNT"))
+        return TSection::AccountBlock;
+    if (AsciiUpperEquals(sub, u"TYPE"))
+        return SectionOfType(value);
+    return current;
+}
+
+// Quicken writes "1/ 5'17" with a space for a leading zero.
+bool ReadDate(QStringView text, const QString& order, TDate& date, quint8& readers)
+{
+    return text.contains(u' ')
+               ? TDateHelper::ConvertDate(text.toString().remove(u' '), date, order, 0, readers)
+               : TDateHelper::ConvertDate(text, date, order, 0, readers);
+}
+
+// Index of the first order in readers, counting from the order at index first.
+int FirstOrderFrom(quint8 readers, int first)
+{
+    for (int k = 0; k < 3; ++k) {
+        const int order = (first + k) % 3;
+        if (readers & (1u << order))
+            return order;
+    }
+    return -1;
+}
+
+// Every order that reads every date of the file by itself, as bits of the order indexes.
+quint8 OrdersReadingEveryDate(const TTextLines& lines, const QString& chosenOrder)
+{
+    quint8 orders = 0b111;
+    TSection section = TSection::Transactions;
+    for (qsizetype i = 0; i < lines.Count() && orders != 0; ++i) {
+        const TLineParts line = SplitLine(lines.Line(i));
+        if (line.Tag == u"!") {
+            section = SectionAfterHeader(line, section);
+        } else if (HoldsDates(section) && line.Tag == u"D") {
+            TDate date = 0;
+            quint8 readers = 0;
+            ReadDate(line.Value, chosenOrder, date, readers);
+            orders &= readers;
+        }
+    }
+    return orders;
+}
+
 struct TSecurityTexts
 {
     QString Name;
@@ -159,11 +201,14 @@ public:
     TQifRun(const TTextLines& lines, const QString& filename, const TLoadCallback& load,
             const TImportItemCallback& view, const TImportCategoryItemCallback& viewCategory,
             const TImportMemorizedItemCallback& viewMemorized, const QString& dateFormat,
-            const QString& currency)
+            const QString& currency, const TReaderOptions& options, TLoadReport& report)
         : FLines(lines), FFileName(QFileInfo(filename).fileName()), FLoad(load), FView(view),
-          FViewCategory(viewCategory), FViewMemorized(viewMemorized), FDateFormat(dateFormat),
-          FCurrency(currency), FToday(Today())
+          FViewCategory(viewCategory), FViewMemorized(viewMemorized), FChosenOrder(dateFormat),
+          FDateFormat(dateFormat), FCurrency(currency), FReport(report), FToday(TClock::TodayDay())
     {
+        if (options.QifDateOrderForWholeFile)
+            ChooseWholeFileDateOrder();
+        FOrderIndex = OrderIndex(FDateFormat);
     }
 
     int Run()
@@ -171,22 +216,58 @@ public:
         RunBetweenLoadReports(
             FLoad,
             [this] {
-                ReadLines();
+                if (ReadLines())
+                    FReport.EndedInsideRecord = FRecord && FRecord->isTouched();
                 HandOverCategory();
                 CompleteRecord();
+                NoteWholeFileDateOrder();
             },
             [this] { DiscardEmptyCurrentAccount(); });
         return FCount;
     }
 
 private:
-    void ReadLines()
+    // False when the load callback stopped it.
+    bool ReadLines()
     {
         for (qsizetype i = 0; i < FLines.Count(); ++i) {
             if (!ReportLoad(FLoad, 1, FCount))
-                return;
+                return false;
             HandleLine(SplitLine(FLines.Line(i)));
         }
+        return true;
+    }
+
+    // ---- Date orders -------------------------------------------------------------------
+
+    // -1 for a text that is none of the orders.
+    static int OrderIndex(const QString& order)
+    {
+        return int(TDateHelper::GetDefaultDateFormats().indexOf(order.toLower()));
+    }
+
+    // A day-first file read where month-first is chosen reads 13/05 day-first and 03/05
+    // month-first. Read in the one order that reads every date, the file reads one way.
+    void ChooseWholeFileDateOrder()
+    {
+        const int chosen = OrderIndex(FChosenOrder);
+        const quint8 orders = OrdersReadingEveryDate(FLines, FChosenOrder);
+        if (chosen < 0 || orders == 0 || (orders & (1u << chosen)))
+            return;
+        FDateFormat = TDateHelper::GetDateFormatByIndex(FirstOrderFrom(orders, chosen));
+        FReport.WholeFileDateOrder = FDateFormat;
+        FReport.ReadInWholeFileDateOrder = true;
+    }
+
+    // Dates read in more than one order: the report names the one order that reads them
+    // all, when there is one.
+    void NoteWholeFileDateOrder()
+    {
+        const int chosen = OrderIndex(FChosenOrder);
+        if (FReport.DatesInOtherOrder == 0 || FEveryDateReaders == 0 || chosen < 0)
+            return;
+        FReport.WholeFileDateOrder =
+            TDateHelper::GetDateFormatByIndex(FirstOrderFrom(FEveryDateReaders, chosen));
     }
 
     void HandleLine(const TLineParts& line)
@@ -209,20 +290,17 @@ private:
 
     void HandleHeader(const TLineParts& line)
     {
-        const QStringView sub = line.SubTag;
-        const QStringView value = line.Value;
-        if ((AsciiUpperEquals(sub, u"OPTION") || AsciiUpperEquals(sub, u"CLEAR"))
-            && AsciiUpperEquals(value, u"AUTOSWITCH")) {
-            // The account list between these two headers names accounts, it holds none.
-            EnterSection(TSection::Skipped);
-        } else if (sub.isEmpty() && AsciiUpperEquals(value, u"ACCOUNT")) {
-            EnterSection(TSection::AccountBlock);
+        const TSection section = SectionAfterHeader(line, FSection);
+        if (line.SubTag.isEmpty() && AsciiUpperEquals(line.Value, u"ACCOUNT")) {
+            EnterSection(section);
             DiscardEmptyCurrentAccount();
             OpenAccount(FFileName);
-        } else if (AsciiUpperEquals(sub, u"TYPE")) {
-            EnterSection(SectionOfType(value));
+        } else if (AsciiUpperEquals(line.SubTag, u"TYPE")) {
+            EnterSection(section);
             if (FSection == TSection::Transactions)
-                TakeAccountType(value);
+                TakeAccountType(line.Value);
+        } else if (section != FSection) {
+            EnterSection(section);
         }
     }
 
@@ -287,7 +365,7 @@ private:
         case u'D': Category().SetDescription(v.toString()); break;
         case u'I': Category().SetCategoryType(u"I"_qs); break;
         case u'E': Category().SetCategoryType(u"E"_qs); break;
-        case u'B': Category().SetBudget(StrToAmount(v)); break;
+        case u'B': Category().SetBudget(ReportedAmount(v, FReport)); break;
         case u'T': Category().SetTax(true); break;
         case u'R': Category().SetTaxSchedule(v.toString()); break;
         default: break;
@@ -362,10 +440,10 @@ private:
         const QStringView v = line.Value;
         switch (code) {
         case u'D': T.SetDate(DateOf(v)); break;
-        case u'T': T.SetAmount(StrToAmount(v)); break;
+        case u'T': T.SetAmount(ReportedAmount(v, FReport)); break;
         case u'U':
             if (T.Amount() == 0)
-                T.SetAmount(StrToAmount(v));
+                T.SetAmount(ReportedAmount(v, FReport));
             break;
         case u'M': T.SetMemo(FPool.Get(line.FullValue)); break;
         case u'P': T.SetPayee(FPool.Get(v)); break;
@@ -375,9 +453,9 @@ private:
         case u'C': T.SetCleared(FPool.Get(v)); break;
         case u'F': T.SetReimbursed(FPool.Get(v)); break;
         case u'Y': T.SetSecurityName(FPool.Get(v)); break;
-        case u'I': T.SetPrice(StrToAmount(v)); break;
-        case u'Q': T.SetQuantity(StrToAmount(v)); break;
-        case u'O': T.SetCommission(StrToAmount(v)); break;
+        case u'I': T.SetPrice(ReportedAmount(v, FReport)); break;
+        case u'Q': T.SetQuantity(ReportedAmount(v, FReport)); break;
+        case u'O': T.SetCommission(ReportedAmount(v, FReport)); break;
         case u'S':
             if (!FSplitPart || FSplitPart->HasCategory())
                 StartSplitPart();
@@ -389,20 +467,26 @@ private:
                 StartSplitPart();
             FSplitPart->SetMemo(FPool.Get(v));
             break;
-        case u'$': TakeSplitAmount(T, StrToAmount(v)); break;
+        case u'$': TakeSplitAmount(T, ReportedAmount(v, FReport)); break;
         default: break;
         }
     }
 
-    // Quicken writes "1/ 5'17" with a space for a leading zero.
-    TDate DateOf(QStringView text) const
+    // A text that is no date becomes today's date, as users and other programs expect;
+    // the report counts it, and every date the chosen order could not read.
+    TDate DateOf(QStringView text)
     {
         TDate date = 0;
-        const bool found = text.contains(u' ')
-                               ? TDateHelper::ConvertDate(text.toString().remove(u' '), date,
-                                                          FDateFormat, 0)
-                               : TDateHelper::ConvertDate(text, date, FDateFormat, 0);
-        return found ? date : FToday;
+        quint8 readers = 0;
+        const bool found = ReadDate(text, FDateFormat, date, readers);
+        FEveryDateReaders &= readers;
+        if (!found) {
+            ++FReport.DatesMadeToday;
+            return FToday;
+        }
+        if (FOrderIndex >= 0 && !(readers & (1u << FOrderIndex)))
+            ++FReport.DatesInOtherOrder;
+        return date;
     }
 
     // In an investment account the N line names the action ("Buy", "ReinvDiv").
@@ -482,9 +566,14 @@ private:
     const TImportItemCallback& FView;
     const TImportCategoryItemCallback& FViewCategory;
     const TImportMemorizedItemCallback& FViewMemorized;
-    const QString& FDateFormat;
+    const QString& FChosenOrder;
+    // The chosen order, or the one that reads every date of the file.
+    QString FDateFormat;
     const QString& FCurrency;
+    TLoadReport& FReport;
     const TDate FToday;
+    int FOrderIndex = -1; // of FDateFormat
+    quint8 FEveryDateReaders = 0b111;
 
     TSection FSection = TSection::Transactions;
     TParsedAccount* FAccount = nullptr;
@@ -505,11 +594,13 @@ int TQIFParser::ParseStrings(const TTextLines& list, const QString& filename,
                              const TImportCategoryItemCallback& ViewCategoryCallback,
                              const TImportMemorizedItemCallback& ViewMemorizedCallback,
                              const TImportResetCallback& ResetCallback,
-                             const QString& aDateFormat, const QString& aCurrency)
+                             const QString& aDateFormat, const QString& aCurrency,
+                             const TReaderOptions& options, TLoadReport* report)
 {
     Q_UNUSED(ResetCallback);
+    TLoadReport unwanted;
     TQifRun run(list, filename, LoadCallback, ViewCallback, ViewCategoryCallback,
-                ViewMemorizedCallback, aDateFormat, aCurrency);
+                ViewMemorizedCallback, aDateFormat, aCurrency, options, report ? *report : unwanted);
     return run.Run();
 }
 
@@ -520,9 +611,4 @@ void TQIFParser::ParseQIFLine(QStringView line, TagValue& record)
     record.SubTag = parts.SubTag.toString();
     record.Value = parts.Value.toString();
     record.FullValue = parts.FullValue.toString();
-}
-
-void TQIFParser::SetToday(TDate aToday)
-{
-    InjectedToday() = aToday;
 }

@@ -2,6 +2,7 @@
 
 #include "model/ImportCallbacks.h"
 #include "model/ParsedTransaction.h"
+#include "readers/LoadReport.h"
 #include "readers/TextLines.h"
 
 #include <QString>
@@ -26,18 +27,16 @@ public:
 
     // aDateFormat is one of TDateHelper's date orders; aCurrency goes to every account
     // created. ResetCallback is accepted for the common reader shape but never called.
-    // Returns the number of transactions and memorized transactions completed.
+    // Returns the number of transactions and memorized transactions completed. What it had
+    // to guess goes to report, when given.
     static int ParseStrings(const TTextLines& list, const QString& filename,
                             const TLoadCallback& LoadCallback,
                             const TImportItemCallback& ViewCallback,
                             const TImportCategoryItemCallback& ViewCategoryCallback,
                             const TImportMemorizedItemCallback& ViewMemorizedCallback,
                             const TImportResetCallback& ResetCallback,
-                            const QString& aDateFormat, const QString& aCurrency);
+                            const QString& aDateFormat, const QString& aCurrency,
+                            const TReaderOptions& options = {}, TLoadReport* report = nullptr);
 
     static void ParseQIFLine(QStringView line, TagValue& record);
-
-    // The day stored for a date text that is not a date: aToday, or the system clock's
-    // day when aToday is 0.
-    static void SetToday(TDate aToday);
 };

@@ -18,14 +18,15 @@ int ParseByFileKind(const TTextLines& list, const QString& filename, const QStri
                     const TLoadCallback& LoadCallback, const TImportItemCallback& ViewCallback,
                     const TImportCategoryItemCallback& ViewCategoryCallback,
                     const TImportMemorizedItemCallback& ViewMemorizedCallback,
-                    const TImportResetCallback& ResetCallback, const QString& aCurrency)
+                    const TImportResetCallback& ResetCallback, const QString& aCurrency,
+                    const TReaderOptions& options, TLoadReport* report)
 {
     const QString extension = AsciiUpper(QFileInfo(filename).suffix());
     if (OfxFamilyExtensions.contains(QString(extension + u',')))
-        return TOFXParser::ParseStrings(list, filename, LoadCallback, ViewCallback);
+        return TOFXParser::ParseStrings(list, filename, LoadCallback, ViewCallback, report);
     if (extension == u"QIF" || extension == u"QMTF")
         return TQIFParser::ParseStrings(list, filename, LoadCallback, ViewCallback,
                                         ViewCategoryCallback, ViewMemorizedCallback,
-                                        ResetCallback, aDateFormat, aCurrency);
+                                        ResetCallback, aDateFormat, aCurrency, options, report);
     return 0;
 }

@@ -1,11 +1,10 @@
 #include "recognize/DateHelper.h"
 
+#include "platform/Clock.h"
 #include "platform/DayNumbers.h"
 #include "recognize/MatchHelper.h"
 #include "recognize/RegionalSettings.h"
 #include "platform/TextRules.h"
-
-#include <QDate>
 
 #include <array>
 #include <climits>
@@ -20,7 +19,7 @@ constexpr double ThirteenHours = 780.0 / 1440.0;
 
 int SystemYear()
 {
-    return QDate::currentDate().year();
+    return TClock::Today().year();
 }
 
 QString PreferredFrom(QStringView systemFormat)
@@ -481,8 +480,10 @@ bool TryOrder(const TParts& parts, const TOrderPositions& order, TDate& value)
            && ReadCalendarDay(year, month, day, value);
 }
 
-// The orders are tried starting with the one asked for, each once, in list order.
-bool ReadDate(QStringView s, QStringView aDateFormat, int YearToUse, TDate& aDate)
+// The orders are tried starting with the one asked for, each once, in list order. With
+// readers, every order is tried and each one that reads the date sets its bit.
+bool ReadDate(QStringView s, QStringView aDateFormat, int YearToUse, TDate& aDate,
+              quint8* readers = nullptr)
 {
     TParts parts;
     if (!SplitParts(s, YearToUse, parts))
@@ -495,20 +496,39 @@ bool ReadDate(QStringView s, QStringView aDateFormat, int YearToUse, TDate& aDat
             break;
         }
     }
+    bool found = false;
     for (qsizetype k = 0; k < orders.size(); ++k) {
+        const size_t order = size_t((first + k) % orders.size());
         TDate value = 0;
-        if (TryOrder(parts, OrderPositions()[size_t((first + k) % orders.size())], value)) {
+        if (!TryOrder(parts, OrderPositions()[order], value))
+            continue;
+        if (!found)
             aDate = value > 0 ? value + ThirteenHours : value;
+        found = true;
+        if (!readers)
             return true;
-        }
+        *readers |= quint8(1u << order);
     }
-    return false;
+    return found;
 }
 
 } // namespace
 
 bool TDateHelper::ConvertDate(QStringView s, TDate& aDate, QStringView aDateFormat,
                               int YearToUse)
+{
+    return Convert(s, aDate, aDateFormat, YearToUse, nullptr);
+}
+
+bool TDateHelper::ConvertDate(QStringView s, TDate& aDate, QStringView aDateFormat,
+                              int YearToUse, quint8& readers)
+{
+    readers = 0;
+    return Convert(s, aDate, aDateFormat, YearToUse, &readers);
+}
+
+bool TDateHelper::Convert(QStringView s, TDate& aDate, QStringView aDateFormat, int YearToUse,
+                          quint8* readers)
 {
     aDate = 0;
     if (YearToUse == 0)
@@ -520,10 +540,10 @@ bool TDateHelper::ConvertDate(QStringView s, TDate& aDate, QStringView aDateForm
     qsizetype length = 0;
     if (RewritePlainNumeric(s, buffer, length)) {
         const QStringView plain(buffer, length);
-        return HasNonZeroDigit(plain) && ReadDate(plain, format, YearToUse, aDate);
+        return HasNonZeroDigit(plain) && ReadDate(plain, format, YearToUse, aDate, readers);
     }
     QString rewritten;
-    return Rewrite(s, rewritten) && ReadDate(rewritten, format, YearToUse, aDate);
+    return Rewrite(s, rewritten) && ReadDate(rewritten, format, YearToUse, aDate, readers);
 }
 
 const QStringList& TDateHelper::GetDefaultDateFormats()

@@ -19,6 +19,11 @@ public:
     // for a 29 February in a year without one, which still counts as a date.
     static bool ConvertDate(QStringView s, TDate& aDate, QStringView aDateFormat = {},
                             int YearToUse = 0);
+    // The same, and readers gets bit i set for every order i of GetDefaultDateFormats that
+    // reads the text by itself; aDate is still the reading of the first order that does,
+    // counting from aDateFormat.
+    static bool ConvertDate(QStringView s, TDate& aDate, QStringView aDateFormat, int YearToUse,
+                            quint8& readers);
 
     // "m/d/y", "d/m/y", "y/m/d": the items of the QIF date order choice, by index.
     static const QStringList& GetDefaultDateFormats();
@@ -46,4 +51,8 @@ public:
     // Takes the regional short date format, or "M/D/Y" when that starts with the year.
     static void SetPreferredDateFormat();
     static QString PreferredDateFormat();
+
+private:
+    static bool Convert(QStringView s, TDate& aDate, QStringView aDateFormat, int YearToUse,
+                        quint8* readers);
 };

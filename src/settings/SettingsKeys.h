@@ -27,6 +27,11 @@ inline constexpr QStringView CleanForQuotes = u"cleanforquotes";
 inline constexpr QStringView FixReferences = u"fixreferences";
 // 1: text cells of CSV files that would run as spreadsheet formulas get an apostrophe.
 inline constexpr QStringView CsvFormulaGuard = u"csvformulaguard";
+// 1: a QIF file is read in the one date order that reads every one of its dates, when the
+// chosen order does not; without such an order, date by date.
+inline constexpr QStringView QifDateWholeFile = u"qifdatewholefile";
+// 1: a split part shows its own amount in the Amount cell (In, Out and Balance stay blank).
+inline constexpr QStringView SplitAmounts = u"splitamounts";
 inline constexpr QStringView FormTop = u"formtop";
 inline constexpr QStringView FormLeft = u"formleft";
 inline constexpr QStringView FormWidth = u"formwidth";
@@ -46,6 +51,8 @@ inline constexpr bool OpenAfterSave = true;
 inline constexpr bool CleanForQuotes = false;
 inline constexpr bool FixReferences = false;
 inline constexpr bool CsvFormulaGuard = true;
+inline constexpr bool QifDateWholeFile = false;
+inline constexpr bool SplitAmounts = false;
 
 // The formats offered before a stored list replaces them.
 QStringList CurrencyFormats();

@@ -23,6 +23,15 @@ struct TTransfer
     bool AllowUserInput = false;
 };
 
+// The build's default server addresses lie in the reserved domain "example", which never
+// resolves: a request there fails at once, without even a name look-up, so a build left at
+// its defaults sends nothing anywhere and an offline first start is not held up.
+bool InReservedDomain(const QString& url)
+{
+    const QString host = QUrl(url).host();
+    return host.compare(u"example"_qs, Qt::CaseInsensitive) == 0 || host.endsWith(u".example"_qs, Qt::CaseInsensitive);
+}
+
 QNetworkRequest Request(const QString& url, int readTimeoutMs)
 {
     QNetworkRequest request {QUrl(url)};
@@ -100,6 +109,8 @@ private:
 
 THttpAnswer HttpGet(const QString& url, int readTimeoutMs, qint64 maxBodySize)
 {
+    if (InReservedDomain(url))
+        return {};
     QNetworkAccessManager manager;
     TTransfer transfer;
     transfer.MaxBodySize = maxBodySize;
@@ -108,6 +119,8 @@ THttpAnswer HttpGet(const QString& url, int readTimeoutMs, qint64 maxBodySize)
 
 bool HttpDownload(const QString& url, QIODevice& sink, const THttpProgress& progress, int readTimeoutMs)
 {
+    if (InReservedDomain(url))
+        return false;
     QNetworkAccessManager manager;
     TTransfer transfer;
     transfer.Sink = &sink;
@@ -118,6 +131,8 @@ bool HttpDownload(const QString& url, QIODevice& sink, const THttpProgress& prog
 
 THttpAnswer HttpPost(const QString& url, const QByteArray& body, const QByteArray& contentType, int totalTimeoutMs)
 {
+    if (InReservedDomain(url))
+        return {};
     QNetworkAccessManager manager;
     QNetworkRequest request = Request(url, totalTimeoutMs);
     request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);

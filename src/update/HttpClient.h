@@ -11,7 +11,8 @@ class QIODevice;
 // runs a local event loop until the answer is complete, fails or runs out of time, so the
 // windows keep painting meanwhile. Only the download lets the user act during the request
 // (its dialog's "Later" stops it); the others hold user input back until they end.
-// Success means a complete answer with a 2xx status; redirects are followed.
+// Success means a complete answer with a 2xx status; redirects are followed. Addresses in
+// the reserved domain "example" (the build's defaults) fail at once.
 
 // Called as data arrives with the bytes received so far and the announced length (-1 when
 // the server announced none); false stops the transfer, which then fails.

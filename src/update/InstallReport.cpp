@@ -17,11 +17,12 @@ void SendInstallReport(const QString& url, const QString& appName, const QString
     PostForm(url, fields, answer);
 }
 
-void RunFirstStartStep(TStorage& settings, const QString& reportURL, const QString& version, TDate today)
+void RunFirstStartStep(TStorage& settings, TDate today, const std::function<void()>& sendReport)
 {
     if (!settings.ReadString(SettingsKey::Installed, QString()).isEmpty())
         return;
     settings.WriteString(SettingsKey::Installed, QString::number(qint64(std::floor(today))));
     settings.Flush();
-    SendInstallReport(reportURL, u"Ravelle"_qs, version);
+    if (sendReport)
+        sendReport();
 }

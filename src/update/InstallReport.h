@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class TStorage;
 
 // The one report of a new installation to the maker: the application's name, its version,
@@ -12,7 +14,7 @@ class TStorage;
 void SendInstallReport(const QString& url, const QString& appName, const QString& version);
 
 // The first-start step of the window and of the quiet conversion: when settings hold no
-// install day yet, stores today's day number, flushes the settings, then sends the report.
-// The day is stored first, so the report goes out at most once per settings file, also
-// when it fails.
-void RunFirstStartStep(TStorage& settings, const QString& reportURL, const QString& version, TDate today);
+// install day yet, stores today's day number, flushes the settings, then runs sendReport
+// (when given). The day is stored first, so the report goes out at most once per settings
+// file, also when it fails.
+void RunFirstStartStep(TStorage& settings, TDate today, const std::function<void()>& sendReport);

@@ -1,4 +1,6 @@
-// Runs the built ravelle program as a user would and checks the CSV files it writes.
+// Runs the built ravelle program as a user would and checks the CSV and PDF files it writes.
+#include "support/PdfReader.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -32,6 +34,7 @@ struct TRun
 {
     int ExitCode = -1;
     QByteArray Errors;
+    QByteArray Output = {};
 };
 
 } // namespace
@@ -63,13 +66,14 @@ private:
         environment.insert(u"LC_ALL"_qs, locale);
         environment.remove(u"DISPLAY"_qs);
         environment.remove(u"WAYLAND_DISPLAY"_qs);
+        environment.remove(u"QT_QPA_PLATFORM"_qs); // the program needs no display of any kind
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(FDir->path());
         process.start(program, arguments);
         if (!process.waitForFinished(60000))
             return {};
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                process.readAllStandardError()};
+                process.readAllStandardError(), process.readAllStandardOutput()};
     }
 
     // For names that are not UTF-8, which QProcess cannot pass: the shell runs the script
@@ -82,6 +86,17 @@ private:
     void CopyInto(const QString& fixture, const QString& name)
     {
         QVERIFY(QFile::copy(Data(fixture), Path(name)));
+    }
+
+    // Converts a copy of the fixture, under its own name, into out.csv.
+    TRun ConvertFixture(const QString& input, const QByteArray& settings,
+                        const QString& locale = u"C.UTF-8"_qs)
+    {
+        if (!settings.isEmpty())
+            WriteSettings(settings);
+        const QString name = QFileInfo(input).fileName();
+        CopyInto(input, name);
+        return Run({name, u"out.csv"_qs}, QStringLiteral(RAVELLE_EXECUTABLE), locale);
     }
 
 private slots:
@@ -105,10 +120,12 @@ private slots:
         QTest::newRow("formula guard turned off")
             << u"cli/formulas.ofx"_qs << QByteArray("[main]\ncsvformulaguard=0\n") << u"cli/formulas-raw.csv"_qs
             << u"C.UTF-8"_qs;
-        // The locales' short formats have two-digit years; the CSV has four.
-        QTest::newRow("month-first locale") << u"ofx/checking-sgml.ofx"_qs << QByteArray()
+        // The locales' short formats have two-digit years; the CSV has four. The header stays
+        // the built-in one: no language is in force.
+        const QByteArray noLanguage("[main]\nlanguage=default\n");
+        QTest::newRow("month-first locale") << u"ofx/checking-sgml.ofx"_qs << noLanguage
                                             << u"cli/checking-sgml-en-us.csv"_qs << u"en_US.UTF-8"_qs;
-        QTest::newRow("day-first locale") << u"ofx/checking-sgml.ofx"_qs << QByteArray()
+        QTest::newRow("day-first locale") << u"ofx/checking-sgml.ofx"_qs << noLanguage
                                           << u"cli/checking-sgml-de-de.csv"_qs << u"de_DE.UTF-8"_qs;
     }
 
@@ -118,13 +135,64 @@ private slots:
         QFETCH(QByteArray, settings);
         QFETCH(QString, expected);
         QFETCH(QString, locale);
-        if (!settings.isEmpty())
-            WriteSettings(settings);
-        const QString name = QFileInfo(input).fileName();
-        CopyInto(input, name);
-        const TRun run = Run({name, u"out.csv"_qs}, QStringLiteral(RAVELLE_EXECUTABLE), locale);
+        const TRun run = ConvertFixture(input, settings, locale);
         QCOMPARE(run.ExitCode, 0);
         QCOMPARE(Contents(Path(u"out.csv"_qs)), Contents(Data(expected)));
+    }
+
+    void headerInTheLanguageInForce_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<QByteArray>("userFile");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QByteArray>("header");
+
+        const QByteArray english = Lines(Contents(Data(u"cli/quoting.csv"_qs))).first();
+        QTest::newRow("German from the user's own file")
+            << QByteArray("[main]\nlanguage=de\n")
+            << QByteArray("\xEF\xBB\xBF[TfmMain]\r\n10017=Zeile\r\n10019=Buchungstag\r\n")
+            << u"C.UTF-8"_qs
+            << QByteArray("Zeile,Buchungstag,Payee,Amount,In,Out,Balance,Currency,Memo,Check #,"
+                          "Unique Trans. ID,DEBIT/CREDIT,Investment Action,Security ID,"
+                          "Security Name,Ticker,Price,Quantity of Shares,Commission,Trade Date,"
+                          "Sell Type,Buy Type,Initiated,Settle Date,Account #,Account Type,"
+                          "FileName\r");
+        QTest::newRow("built-in German")
+            << QByteArray("[main]\nlanguage=de\n") << QByteArray() << u"C.UTF-8"_qs
+            << QByteArray("Nr.,Datum,Empf\xC3\xA4nger,Betrag,Eingang,Ausgang,Saldo,W\xC3\xA4hrung,"
+                          "Verwendungszweck,Scheck-Nr.,Eindeutige Umsatz-ID,Buchungsart,"
+                          "Gesch\xC3\xA4\x66tsart,Wertpapier-ID,Wertpapiername,Tickersymbol,Kurs,"
+                          "St\xC3\xBC\x63kzahl,Provision,Trade Date,Sell Type,Buy Type,Initiated,"
+                          "Settle Date,Kontonummer,Kontoart,Dateiname\r");
+        QTest::newRow("German from the locale, ; as its list separator")
+            << QByteArray() << QByteArray() << u"de_DE.UTF-8"_qs
+            << QByteArray("Nr.;Datum;Empf\xC3\xA4nger;Betrag;Eingang;Ausgang;Saldo;W\xC3\xA4hrung;"
+                          "Verwendungszweck;Scheck-Nr.;Eindeutige Umsatz-ID;Buchungsart;"
+                          "Gesch\xC3\xA4\x66tsart;Wertpapier-ID;Wertpapiername;Tickersymbol;Kurs;"
+                          "St\xC3\xBC\x63kzahl;Provision;Trade Date;Sell Type;Buy Type;Initiated;"
+                          "Settle Date;Kontonummer;Kontoart;Dateiname\r");
+        QTest::newRow("stored language without text")
+            << QByteArray("[main]\nlanguage=zz\n") << QByteArray() << u"de_DE.UTF-8"_qs
+            << QByteArray(english).replace(',', ';');
+    }
+
+    void headerInTheLanguageInForce()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(QByteArray, userFile);
+        QFETCH(QString, locale);
+        QFETCH(QByteArray, header);
+        if (!settings.isEmpty())
+            WriteSettings(settings);
+        if (!userFile.isEmpty()) {
+            QVERIFY(QDir().mkpath(Path(u"config/Tamberlin/Ravelle"_qs)));
+            QFile file(Path(u"config/Tamberlin/Ravelle/de.lng"_qs));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(userFile);
+        }
+        CopyInto(u"cli/quoting.ofx"_qs, u"q.ofx"_qs);
+        QCOMPARE(Run({u"q.ofx"_qs, u"out.csv"_qs}, QStringLiteral(RAVELLE_EXECUTABLE), locale).ExitCode, 0);
+        QCOMPARE(Lines(Contents(Path(u"out.csv"_qs))).first(), header);
     }
 
     void firstRunIsRemembered()
@@ -155,6 +223,57 @@ private slots:
             QVERIFY(lines[row].endsWith("b-quoting.ofx\r"));
         for (int row = 4; row < lines.size(); ++row)
             QVERIFY(lines[row].contains(",a-"));
+    }
+
+    // What a reader guessed is said on standard error, one line per file; two settings
+    // change what the CSV file holds.
+    void guessesAndReadingSettings_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<QByteArray>("said");
+        QTest::addColumn<QByteArray>("written");
+        QTest::addColumn<QByteArray>("notWritten");
+        QTest::newRow("guesses said")
+            << u"qif/guessed-values.qif"_qs << QByteArray()
+            << QByteArray("guessed-values.qif: guessed: 1 date that is no date became today's date; "
+                          "2 amounts that are no amounts became 0; the file ends inside")
+            << QByteArray(",Last record without its caret,") << QByteArray();
+        QTest::newRow("nothing guessed, nothing said")
+            << u"cli/quoting.ofx"_qs << QByteArray() << QByteArray() << QByteArray() << QByteArray();
+        QTest::newRow("dates date by date")
+            << u"qif/day-first-dates.qif"_qs << QByteArray()
+            << QByteArray("2 dates read in another order than the chosen one (DD/MM/YYYY reads every date")
+            << QByteArray("\n1,3/5/2017,Bakery,") << QByteArray();
+        QTest::newRow("whole-file date order")
+            << u"qif/day-first-dates.qif"_qs << QByteArray("[main]\nqifdatewholefile=1\n")
+            << QByteArray("every date read as DD/MM/YYYY") << QByteArray("\n1,5/3/2017,Bakery,")
+            << QByteArray();
+        QTest::newRow("split amounts hidden")
+            << u"qif/bank-splits.qif"_qs << QByteArray() << QByteArray()
+            << QByteArray(",Corner Market,,,,,") << QByteArray(",Corner Market,-60.00,");
+        QTest::newRow("split amounts shown")
+            << u"qif/bank-splits.qif"_qs << QByteArray("[main]\nsplitamounts=1\n") << QByteArray()
+            << QByteArray(",Corner Market,-60.00,,,,") << QByteArray();
+    }
+
+    void guessesAndReadingSettings()
+    {
+        QFETCH(QString, input);
+        QFETCH(QByteArray, settings);
+        QFETCH(QByteArray, said);
+        QFETCH(QByteArray, written);
+        QFETCH(QByteArray, notWritten);
+        const TRun run = ConvertFixture(input, settings);
+        QCOMPARE(run.ExitCode, 0);
+        if (said.isEmpty())
+            QVERIFY2(!run.Errors.contains("guessed"), run.Errors.constData());
+        else
+            QVERIFY2(run.Errors.contains(said), run.Errors.constData());
+        const QByteArray csv = Contents(Path(u"out.csv"_qs));
+        QVERIFY2(csv.contains(written), csv.constData());
+        if (!notWritten.isEmpty())
+            QVERIFY2(!csv.contains(notWritten), csv.constData());
     }
 
     // Statement files are often named in capitals by the bank.
@@ -361,12 +480,65 @@ private slots:
         QCOMPARE(QDir(Path(u"folder.csv"_qs)).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
-    void otherCommandLinesPrintUsage()
+    void convertsToTheReport()
     {
-        const TRun run = Run({u"out.csv"_qs});
-        QCOMPARE(run.ExitCode, 2);
-        QVERIFY(run.Errors.contains("Usage:"));
-        QVERIFY(!QFile::exists(Path(u"out.csv"_qs)));
+        CopyInto(u"../../samples/checking.qfx"_qs, u"checking.qfx"_qs);
+        CopyInto(u"cli/quoting.ofx"_qs, u"quoting.ofx"_qs);
+        const TRun run = Run({u"checking.qfx"_qs, u"quoting.ofx"_qs, u"Statement.PDF"_qs});
+        QCOMPARE(run.ExitCode, 0);
+        const QString pdf = Path(u"Statement.PDF"_qs);
+        QCOMPARE(PdfReader::PageCount(pdf), 1);
+        const QStringList lines = PdfReader::Lines(pdf, 1);
+        QVERIFY2(lines.size() > 20, qPrintable(lines.join(u'\n')));
+        QVERIFY(lines[0].startsWith(u"Transactions "_qs));
+        QCOMPARE(lines[1], u"checking.qfx"_qs);
+        QCOMPARE(lines[2], u"Date Payee Check # In Out Balance"_qs);
+        QCOMPARE(lines[4], u"2017-03-02 GREEN VALLEY GROCERY #112 87.42 2,838.06"_qs);
+        QVERIFY(lines.contains(u"2017-03-14 CHECK 1044 1044 1,200.00 3,523.96"_qs));
+        // Both files' transactions, in command-line order, under one footer.
+        const qsizetype lastOfFirstFile = lines.indexOf(u"2017-03-23 INTEREST PAYMENT 1.37 3,412.58"_qs);
+        const qsizetype firstOfSecondFile = lines.indexOf(QRegularExpression(u".* Smith, John \"JJ\" .*1,234.50.*"_qs));
+        QVERIFY(lastOfFirstFile > 0);
+        QVERIFY(firstOfSecondFile > lastOfFirstFile);
+        QCOMPARE(lines.filter(u" transaction(s) "_qs), QStringList{u"11 transaction(s) Total: 2531.37 3198.77"_qs});
+        QCOMPARE(lines.last(), u"Page 1 of 1"_qs);
+    }
+
+    void reportWithoutTransactionsIsStillWritten()
+    {
+        QFile text(Path(u"notes.txt"_qs));
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.close();
+        const TRun run = Run({u"notes.txt"_qs, u"out.pdf"_qs});
+        QCOMPARE(run.ExitCode, 0);
+        QVERIFY(PdfReader::Lines(Path(u"out.pdf"_qs), 1).contains(u"0 transaction(s) Total:"_qs));
+    }
+
+    void unwritableReportFailsAndLeavesNoFile()
+    {
+        CopyInto(u"cli/quoting.ofx"_qs, u"q.ofx"_qs);
+        QDir().mkdir(Path(u"folder.pdf"_qs));
+        for (const QString& output : {u"missing-folder/out.pdf"_qs, u"folder.pdf"_qs}) {
+            const TRun run = Run({u"q.ofx"_qs, output});
+            QVERIFY(run.ExitCode != 0);
+            QVERIFY2(run.Errors.contains("Cannot save to this file"), run.Errors.constData());
+        }
+        QCOMPARE(QDir(FDir->path()).entryList({u"*.pdf"_qs}, QDir::Files), QStringList());
+        QCOMPARE(QDir(Path(u"folder.pdf"_qs)).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // Every other command line opens the window; these two answer without a display.
+    void versionAndHelpNeedNoDisplay()
+    {
+        const TRun window = Run({u"statement.qfx"_qs});
+        QCOMPARE(window.ExitCode, 2);
+        QVERIFY(window.Errors.contains("no display"));
+        const TRun version = Run({u"--version"_qs});
+        QCOMPARE(version.ExitCode, 0);
+        QCOMPARE(version.Output, QByteArray("ravelle " RAVELLE_EXPECTED_VERSION "\n"));
+        const TRun help = Run({u"--help"_qs});
+        QCOMPARE(help.ExitCode, 0);
+        QVERIFY(help.Output.contains("Usage: ravelle [FILE...]"));
     }
 };
 

@@ -296,6 +296,43 @@ private slots:
             QCOMPARE(row[i], QString());
     }
 
+    // Amount, In, Out, Balance of a split part and of its parent.
+    void splitAmounts_data()
+    {
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<QStringList>("part");
+        QTest::addColumn<QStringList>("parent");
+        const QString none;
+        QTest::newRow("off: a column sum counts no split twice")
+            << false << QStringList{none, u"5.00"_qs, none, u"40.00"_qs}
+            << QStringList{u"-100.00"_qs, none, u"100.00"_qs, u"-100.00"_qs};
+        QTest::newRow("on: the part's own amount")
+            << true << QStringList{u"-60.00"_qs, none, none, none}
+            << QStringList{u"-100.00"_qs, none, u"100.00"_qs, u"-100.00"_qs};
+    }
+
+    void splitAmounts()
+    {
+        QFETCH(bool, shown);
+        QFETCH(QStringList, part);
+        QFETCH(QStringList, parent);
+        TColumnSets sets;
+        sets.SetSplitAmounts(shown);
+        TParsedTransaction* P = NewTransaction();
+        P->SetAmount(-100);
+        P->SetBalance(-100);
+        P->SetSplitParent(true);
+        TParsedTransaction* T = NewTransaction();
+        T->SetSplitPart(true);
+        T->SetSplitAmount(-60);
+        T->SetAmountIn(5); // a part's own In and Out are normally 0
+        T->SetBalance(40);
+        const QStringList partRow = Row(sets, *T);
+        const QStringList parentRow = Row(sets, *P);
+        QCOMPARE((QStringList{partRow[3], partRow[4], partRow[5], partRow[6]}), part);
+        QCOMPARE((QStringList{parentRow[3], parentRow[4], parentRow[5], parentRow[6]}), parent);
+    }
+
     void transactionWithoutAccount()
     {
         TColumnSets sets;

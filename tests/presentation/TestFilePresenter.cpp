@@ -1,5 +1,7 @@
 #include "model/ParsedAccount.h"
+#include "platform/MessageBoxSink.h"
 #include "presentation/FilePresenter.h"
+#include "presentation/LoadReportText.h"
 #include "support/FileBytes.h"
 
 #include <QAbstractItemModelTester>
@@ -136,26 +138,29 @@ private slots:
 
     void sorting()
     {
-        Presenter().ShowFile(Fixture(u"ofx/checking-sgml.ofx"_qs), QString(), 0);
-        Presenter().ShowFile(Fixture(u"ofx/two-statements.ofx"_qs), QString(), 0);
-        Presenter().ShowFile(Fixture(u"ofx/investment-seclist.ofx"_qs), QString(), 0);
+        for (const char16_t* file : {u"ofx/checking-sgml.ofx", u"ofx/two-statements.ofx",
+                                     u"ofx/investment-seclist.ofx", u"ofx/checking-sgml.ofx",
+                                     u"ofx/two-statements.ofx"})
+            Presenter().ShowFile(Fixture(QString::fromUtf16(file)), QString(), 0);
         TItemListModel& list = Presenter().Transactions();
-        QCOMPARE(list.rowCount(), 9);
+        QCOMPARE(list.rowCount(), 15);
 
         const int amount = Position(TTransactionColumn::Amount);
         list.sort(amount, Qt::AscendingOrder);
         QCOMPARE(list.Item(0).Transaction()->Amount(), -1507.45);
-        QCOMPARE(list.Item(8).Transaction()->Amount(), 1500.0);
+        QCOMPARE(list.Item(14).Transaction()->Amount(), 1500.0);
         list.sort(amount, Qt::DescendingOrder);
         QCOMPARE(list.Item(0).Transaction()->Amount(), 1500.0);
         QCOMPARE(list.SortColumn(), amount);
 
-        // Row numbers sort as numbers: 9 before 10 would fail as text; here 2 before 10.
+        // Row numbers sort as numbers: as texts, 10 to 15 would come between 1 and 2.
         const int rowNumber = Position(TTransactionColumn::RowNumber);
+        list.sort(rowNumber, Qt::DescendingOrder);
         list.sort(rowNumber, Qt::AscendingOrder);
-        QStringList rows = Column(list, rowNumber);
-        QCOMPARE(rows.first(), u"1"_qs);
-        QCOMPARE(rows.last(), u"9"_qs);
+        QStringList numbers;
+        for (int row = 1; row <= 15; ++row)
+            numbers.append(QString::number(row));
+        QCOMPARE(Column(list, rowNumber), numbers);
 
         const int payee = Position(TTransactionColumn::Payee);
         list.sort(payee, Qt::AscendingOrder);
@@ -164,6 +169,35 @@ private slots:
         std::sort(sorted.begin(), sorted.end(),
                   [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
         QCOMPARE(payees, sorted);
+    }
+
+    // Each load's report says what its reader guessed; the next load starts a new one.
+    void loadReports()
+    {
+        Presenter().ShowFile(Fixture(u"qif/guessed-values.qif"_qs), QString(), 0);
+        QCOMPARE(Presenter().LastLoadReport().DatesMadeToday, 1);
+        const QString guessed =
+            u"guessed: 1 date that is no date became today's date; 2 amounts that are no "
+            u"amounts became 0; the file ends inside a transaction or statement; what was "
+            u"read is kept"_qs;
+        QCOMPARE(LoadReportText(Presenter().LastLoadReport()), guessed);
+        QCOMPARE(FStatus, QStringList{guessed}); // the status bar says it too
+
+        Presenter().ShowFile(Fixture(u"qif/day-first-dates.qif"_qs), QString(), 0);
+        QCOMPARE(LoadReportText(Presenter().LastLoadReport()),
+                 u"guessed: 2 dates read in another order than the chosen one (DD/MM/YYYY "
+                 u"reads every date of the file)"_qs);
+
+        Presenter().SetReaderOptions({.QifDateOrderForWholeFile = true});
+        Presenter().ShowFile(Fixture(u"qif/day-first-dates.qif"_qs), QString(), 0);
+        QCOMPARE(LoadReportText(Presenter().LastLoadReport()),
+                 u"guessed: every date read as DD/MM/YYYY, the one order that reads them all"_qs);
+
+        FStatus.clear();
+        Presenter().ShowFile(Fixture(u"ofx/checking-sgml.ofx"_qs), QString(), 0);
+        QVERIFY(Presenter().LastLoadReport().IsEmpty());
+        QCOMPARE(LoadReportText(Presenter().LastLoadReport()), QString());
+        QVERIFY(FStatus.isEmpty());
     }
 
     void memorizedSortsByPayeeText()
@@ -186,6 +220,111 @@ private slots:
         QCOMPARE(list.rowCount(), 3);
         QCOMPARE(list.Item(2).Transaction()->Row(), 3);
         QCOMPARE(list.data(list.index(0, Position(TTransactionColumn::Payee))).toString(), QString());
+    }
+
+    void loadResults()
+    {
+        using TOutcome = TLoadResult::TOutcome;
+        TLoadResult result = Presenter().ShowFile(Fixture(u"qif/bank-splits.qif"_qs), QString(), 0);
+        QCOMPARE(result.Outcome, TOutcome::Loaded);
+        QCOMPARE(result.TransactionsAdded, 6);
+        result = Presenter().ShowFile(Fixture(u"ofx/checking-sgml.ofx"_qs), QString(), 0);
+        QCOMPARE(result.Outcome, TOutcome::Loaded);
+        QCOMPARE(result.TransactionsAdded, 3);
+
+        result = Presenter().ShowFile(Fixture(u"qif/categories.qif"_qs), QString(), 0);
+        QCOMPARE(result.Outcome, TOutcome::NoTransactions);
+        QCOMPARE(result.TransactionsAdded, 0);
+        QCOMPARE(result.CategoriesAdded, Presenter().Categories().Count());
+        QVERIFY(result.CategoriesAdded > 0);
+
+        result = Presenter().ShowFile(Fixture(u"qif/memorized.qif"_qs), QString(), 0);
+        QCOMPARE(result.MemorizedAdded, Presenter().Memorized().Count());
+        QVERIFY(result.MemorizedAdded > 0);
+
+        QTemporaryDir dir;
+        result = Presenter().ShowFile(dir.filePath(u"missing.ofx"_qs), QString(), 0);
+        QCOMPARE(result.Outcome, TOutcome::Unreadable);
+        QCOMPARE(result.TransactionsAdded, 0);
+    }
+
+    // Progress lets window events run in the middle of a load; commands they start must
+    // leave the lists alone until the load ends.
+    void commandsWaitForTheLoad()
+    {
+        Presenter().ShowFile(Fixture(u"ofx/checking-sgml.ofx"_qs), QString(), 0);
+        TItemListModel& list = Presenter().Transactions();
+        const int amount = Position(TTransactionColumn::Amount);
+        int calls = 0;
+        bool loading = true;
+        TLoadResult second;
+        Presenter().ShowFile(Fixture(u"ofx/two-statements.ofx"_qs), QString(), 0, [&](int, int) {
+            ++calls;
+            loading = loading && Presenter().IsLoading();
+            second = Presenter().ShowFile(Fixture(u"qif/bank-splits.qif"_qs), QString(), 0);
+            Presenter().ResetToPreviousState();
+            Presenter().ClearListView(nullptr, 0);
+            Presenter().ClearListView(&list, 0);
+            list.sort(amount, Qt::DescendingOrder);
+            return true;
+        });
+        QVERIFY(calls > 0);
+        QVERIFY(loading);
+        QVERIFY(!Presenter().IsLoading());
+        QCOMPARE(second.Outcome, TLoadResult::TOutcome::Refused);
+        QCOMPARE(Presenter().LoadList(), (QStringList{u"3"_qs, u"6"_qs}));
+        QCOMPARE(list.SortColumn(), -1);
+        QCOMPARE(Column(list, Position(TTransactionColumn::RowNumber)),
+                 (QStringList{u"1"_qs, u"2"_qs, u"3"_qs, u"4"_qs, u"5"_qs, u"6"_qs}));
+
+        // After the load, all of them work again.
+        list.sort(amount, Qt::DescendingOrder);
+        QCOMPARE(list.SortColumn(), amount);
+        Presenter().ResetToPreviousState();
+        QCOMPARE(list.rowCount(), 3);
+    }
+
+    void outletsOneAtATime()
+    {
+        int standing = 0;
+        int once = 0;
+        QStringList source;
+        Presenter().SetProgressOutlet([&](int, int) { return ++standing > 0; });
+        Presenter().SetSourceOutlet([&](const TTextLines& lines) { source.append(lines.Line(0).toString()); });
+        Presenter().ShowFile(Fixture(u"ofx/checking-sgml.ofx"_qs), QString(), 0,
+                             [&](int, int) { return ++once > 0; });
+        QVERIFY(once > 0);
+        QCOMPARE(standing, 0);
+        Presenter().ShowFile(Fixture(u"ofx/checking-sgml.ofx"_qs), QString(), 0);
+        QVERIFY(standing > 0);
+        QCOMPARE(source.size(), 2);
+
+        // Setting one outlet keeps the others: the status outlet of init() still reports.
+        Presenter().ShowFile(Fixture(u"qif/categories.qif"_qs), QString(), 0);
+        QCOMPARE(FStatus.size(), 1);
+    }
+
+    void errorsOnlyThroughTheOutlet()
+    {
+        int boxes = 0;
+        SetMessageBoxSink([&boxes](const QString&, int, const QString&) { return ++boxes, IDOK; });
+        Presenter().SetErrorOutlet({});
+        QTemporaryDir dir;
+        const TLoadResult result = Presenter().ShowFile(dir.filePath(u"missing.ofx"_qs), QString(), 0);
+        SetMessageBoxSink({});
+        QCOMPARE(result.Outcome, TLoadResult::TOutcome::Unreadable);
+        QCOMPARE(boxes, 0);
+        QVERIFY(FErrors.isEmpty());
+    }
+
+    void headerRebuildRefillsRows()
+    {
+        Presenter().ShowFile(Fixture(u"ofx/checking-sgml.ofx"_qs), QString(), 0);
+        const int date = Position(TTransactionColumn::Date);
+        QCOMPARE(Column(Presenter().Transactions(), date).first(), u"3/3/2017"_qs);
+        Presenter().Columns().SetDateFormat(u"#YYYY-MM-DD#"_qs);
+        Presenter().RepopulateHeaders();
+        QCOMPARE(Column(Presenter().Transactions(), date).first(), u"#2017-03-03#"_qs);
     }
 
     // A security listed by a later file completes the rows loaded before it, wherever

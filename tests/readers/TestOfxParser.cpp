@@ -42,6 +42,8 @@ struct TParse
     std::vector<TParsedAccount*> Accounts;
     QList<int> LoadModes;
 
+    TLoadReport Report;
+
     TParse(const TTextLines& lines, const QString& fileName = u"/home/user/statement.ofx"_qs,
            TLoadCallback load = {})
     {
@@ -51,7 +53,8 @@ struct TParse
             return load ? load(mode, progress) : true;
         };
         Result = TOFXParser::ParseStrings(lines, fileName, recordingLoad,
-                                          [&](TParsedTransaction* T) { Delivered.push_back(T); });
+                                          [&](TParsedTransaction* T) { Delivered.push_back(T); },
+                                          &Report);
         const auto& all = ParsedAccountList::Accounts();
         Accounts.assign(all.begin() + accountsBefore, all.end());
     }
@@ -429,6 +432,19 @@ private slots:
         QCOMPARE(parse[1]->SecurityID(), u"123456789"_qs);
     }
 
+    // A file cut short keeps what was read, and says so; so does an amount that is none.
+    void guessesAreReported()
+    {
+        TParse parse(ReadFixture(u"truncated.ofx"_qs));
+        QCOMPARE(parse.Result, 2); // the transaction left open is not completed
+        QCOMPARE(parse[1]->Amount(), 0.0);
+        QCOMPARE(parse.Report.AmountsMadeZero, 1);
+        QVERIFY(parse.Report.EndedInsideRecord);
+
+        TParse clean(ReadFixture(u"checking-sgml.ofx"_qs));
+        QVERIFY(clean.Report.IsEmpty());
+    }
+
     void stopDuringReadingStillHandsOver()
     {
         QString text = u"<OFX><STMTRS>"_qs;
@@ -488,6 +504,10 @@ private slots:
         QTest::newRow("unbalanced") << u"<OFX></STMTTRN></STMTRS></STMTRS><STMTTRN><STMTTRN></CCSTMTRS>"_qs;
         QTest::newRow("empty tags") << u"<OFX><><></><STMTRS><><></>"_qs;
         QTest::newRow("marker alone") << u"<OFX>"_qs;
+        QTest::newRow("comment without end") << u"<OFX><STMTRS><!-- <STMTTRN>\n<TRNAMT>1"_qs;
+        QTest::newRow("CDATA without end") << u"<OFX><STMTRS><STMTTRN><NAME><![CDATA[x\n<TRNAMT>1"_qs;
+        QTest::newRow("markup opener at the end") << u"<OFX><STMTRS><STMTTRN><NAME>x<!"_qs;
+        QTest::newRow("comment ends before it starts") << u"<OFX><!---><STMTRS><STMTTRN><TRNAMT>1"_qs;
         QTest::newRow("control characters") << QString::fromUtf16(u"<OFX>\u0001\u0000<STMTRS>\u0002<STMTTRN>\u0003");
     }
 

@@ -3,6 +3,7 @@
 #include "model/SecurityRegistry.h"
 #include "readers/QifParser.h"
 #include "recognize/DateHelper.h"
+#include "platform/Clock.h"
 #include "platform/DayNumbers.h"
 #include "recognize/RegionalSettings.h"
 
@@ -51,8 +52,11 @@ struct TParse
     std::vector<TParsedAccount*> Accounts;
     QList<int> LoadModes;
 
+    TLoadReport Report;
+
     explicit TParse(const TTextLines& lines, const QString& dateFormat = u"m/d/y"_qs,
-                    TLoadCallback load = {}, bool withReceivers = true)
+                    TLoadCallback load = {}, bool withReceivers = true,
+                    TReaderOptions options = {})
     {
         const int accountsBefore = ParsedAccountList::Count();
         TLoadCallback recordingLoad = [&](int mode, int progress) {
@@ -68,7 +72,7 @@ struct TParse
         Result = TQIFParser::ParseStrings(
             lines, u"/home/user/Downloads/statement.qif"_qs, recordingLoad,
             [&](TParsedTransaction* T) { Delivered.push_back(T); }, categories, memorized, {},
-            dateFormat, u"EUR"_qs);
+            dateFormat, u"EUR"_qs, options, &Report);
         const auto& all = ParsedAccountList::Accounts();
         Accounts.assign(all.begin() + accountsBefore, all.end());
     }
@@ -127,7 +131,7 @@ private slots:
     void initTestCase()
     {
         TDateHelper::InitCurrentYear(2017);
-        TQIFParser::SetToday(Today);
+        TClock::SetSource([] { return QDateTime(QDate(2020, 2, 2), QTime(12, 0)); });
     }
 
     void cleanup() { TRegionalSettings::SetCurrent(TRegionalSettings{}); }
@@ -295,6 +299,73 @@ private slots:
         QCOMPARE(parse[0]->Price(), 100.0);
         QCOMPARE(parse[1]->Price(), 120.0);
         QCOMPARE(parse[2]->Price(), 120.0);
+    }
+
+    // Date by date, a day-first file read month-first mixes readings: 03/05 is 5 March,
+    // 13/05 falls back to 13 May. The report says so and names the order that reads all.
+    void datesInAnotherOrderAreReported()
+    {
+        TParse parse(ReadFixture(u"day-first-dates.qif"_qs));
+        QCOMPARE(parse.Result, 4);
+        QCOMPARE(parse[0]->Date(), At13(2017, 3, 5));
+        QCOMPARE(parse[1]->Date(), At13(2017, 5, 13));
+        QCOMPARE(parse.Report.DatesInOtherOrder, 2);
+        QCOMPARE(parse.Report.WholeFileDateOrder, u"d/m/y"_qs);
+        QVERIFY(!parse.Report.ReadInWholeFileDateOrder);
+        QCOMPARE(parse.Report.DatesMadeToday, 0);
+        QVERIFY(!parse.Report.EndedInsideRecord);
+    }
+
+    void wholeFileDateOrder_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("readIn");
+        QTest::addColumn<QList<TDate>>("dates");
+        QTest::newRow("day-first file, month-first chosen")
+            << u"day-first-dates.qif"_qs << u"m/d/y"_qs << u"d/m/y"_qs
+            << QList<TDate>{At13(2017, 5, 3), At13(2017, 5, 13), At13(2017, 6, 4), At13(2017, 12, 25)};
+        QTest::newRow("chosen order reads every date")
+            << u"day-first-dates.qif"_qs << u"d/m/y"_qs << QString()
+            << QList<TDate>{At13(2017, 5, 3), At13(2017, 5, 13), At13(2017, 6, 4), At13(2017, 12, 25)};
+        QTest::newRow("no order reads every date: date by date")
+            << u"guessed-values.qif"_qs << u"m/d/y"_qs << QString()
+            << QList<TDate>{Today, At13(2017, 6, 2), At13(2017, 6, 3), At13(2017, 6, 4)};
+    }
+
+    void wholeFileDateOrder()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QString, chosen);
+        QFETCH(QString, readIn);
+        QFETCH(QList<TDate>, dates);
+        TParse parse(ReadFixture(fixture), chosen, {}, true, {.QifDateOrderForWholeFile = true});
+        QList<TDate> read;
+        for (const TParsedTransaction* T : parse.Delivered)
+            read.append(T->Date());
+        QCOMPARE(read, dates);
+        QCOMPARE(parse.Report.ReadInWholeFileDateOrder, !readIn.isEmpty());
+        QCOMPARE(parse.Report.WholeFileDateOrder, readIn);
+        QCOMPARE(parse.Report.DatesInOtherOrder, 0);
+    }
+
+    // What the reader keeps going past is counted: a date that is no date (today's date),
+    // amounts that are no amounts (0), and a last record without its "^".
+    void guessesAreReported()
+    {
+        TParse parse(ReadFixture(u"guessed-values.qif"_qs));
+        QCOMPARE(parse.Result, 4);
+        QCOMPARE(parse[0]->Date(), Today);
+        QCOMPARE(parse[1]->Amount(), 0.0);
+        QCOMPARE(parse[2]->Amount(), 0.0);
+        QCOMPARE(parse.Report.DatesMadeToday, 1);
+        QCOMPARE(parse.Report.AmountsMadeZero, 2);
+        QVERIFY(parse.Report.EndedInsideRecord);
+        QCOMPARE(parse.Report.DatesInOtherOrder, 0);
+        QCOMPARE(parse.Report.WholeFileDateOrder, QString());
+
+        TParse clean(ReadFixture(u"bank-splits.qif"_qs));
+        QVERIFY(clean.Report.IsEmpty());
     }
 
     void lastRecordWithoutCaret()

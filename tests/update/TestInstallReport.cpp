@@ -18,6 +18,11 @@ class TestInstallReport : public QObject
 private:
     TLocalHttpServer FServer;
 
+    std::function<void()> Reporter(const QString& path)
+    {
+        return [this, path] { SendInstallReport(FServer.Url(path), u"Ravelle"_qs, u"3.0.0.2"_qs); };
+    }
+
 private slots:
     void formBody_data()
     {
@@ -83,14 +88,31 @@ private slots:
         settings.AssignFile(folder.filePath(u"Ravelle.ini"_qs));
         FServer.Serve("/activate", {.Status = 500});
         const qsizetype before = FServer.Requests().size();
-        RunFirstStartStep(settings, FServer.Url(u"/activate"_qs), u"3.0.0.2"_qs, 46000.75);
+        RunFirstStartStep(settings, 46000.75, Reporter(u"/activate"_qs));
         QCOMPARE(FServer.Requests().size(), before + 1);
         TStorage reread;
         reread.AssignFile(settings.FileName());
         QCOMPARE(reread.ReadString(SettingsKey::Installed, QString()), u"46000"_qs);
-        RunFirstStartStep(reread, FServer.Url(u"/activate"_qs), u"3.0.0.2"_qs, 46001);
+        RunFirstStartStep(reread, 46001, Reporter(u"/activate"_qs));
         QCOMPARE(FServer.Requests().size(), before + 1);
         QCOMPARE(reread.ReadString(SettingsKey::Installed, QString()), u"46000"_qs);
+    }
+
+    // The build's default addresses lie in the reserved domain: no request, not even a name
+    // look-up, leaves the machine.
+    void reservedDomainFailsAtOnce_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::newRow("default report address") << u"https://www.tamberlin.example/activate"_qs;
+        QTest::newRow("capitals") << u"http://UPDATE.Ravelle.EXAMPLE/ravelle.inf"_qs;
+        QTest::newRow("the domain itself") << u"http://example/activate"_qs;
+    }
+
+    void reservedDomainFailsAtOnce()
+    {
+        QFETCH(QString, url);
+        QString answer;
+        QVERIFY(!PostForm(url, TFormFields(), answer));
     }
 
     // A server that takes the request and never answers holds the start up for the
@@ -103,7 +125,7 @@ private slots:
         FServer.Serve("/silent", {.Mode = TLocalHttpServer::TResponse::NeverAnswer});
         QElapsedTimer timer;
         timer.start();
-        RunFirstStartStep(settings, FServer.Url(u"/silent"_qs), u"3.0.0.2"_qs, 46000);
+        RunFirstStartStep(settings, 46000, Reporter(u"/silent"_qs));
         QVERIFY(timer.elapsed() < 6 * PostFormTimeoutMs);
         QCOMPARE(FServer.Requests().last().Target, QByteArray("/silent"));
         QCOMPARE(settings.ReadString(SettingsKey::Installed, QString()), u"46000"_qs);

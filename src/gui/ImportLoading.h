@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+
+// The small dialog that shows how far a long load has got and lets the user cancel it. The
+// presenter's progress outlet calls Loading for every report of a reader: short loads never
+// show the dialog; a load that runs longer than half a second shows it, with the count
+// updated at most once a second. Every call lets pending window events run, so the window
+// stays responsive and Cancel is heard.
+class TfmImportLoading : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // loadmode 0: a load starts; 1: progress, with the records read so far; 2: the load
+    // has ended. False asks the reader to stop.
+    static bool Loading(int loadmode, int progress);
+    // The load in progress, if any, stops at its next check (the window is closing).
+    static void RequestStop();
+    // The dialog of the load in progress, when it shows.
+    static TfmImportLoading* Current();
+    // Milliseconds since some start, truncated to 32 bits. Tests set their own.
+    using TClock = std::function<quint32()>;
+    static void SetClock(TClock clock);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    explicit TfmImportLoading(QWidget* parent);
+    // Shows count when it changed and a second has passed since the last change.
+    void ShowProgress(int count, quint32 now);
+
+    QLabel* laProgress;
+    QPushButton* btCancel;
+    int current_progress = -1;
+    quint32 last_update = 0;
+    bool StopLoading = false;
+};

@@ -1,0 +1,42 @@
+#include "gui/LinkLabel.h"
+
+#include <QMouseEvent>
+
+TLinkLabel::TLinkLabel(const QString& text, std::function<void()> clicked, QWidget* parent)
+    : QLabel(text, parent), FClicked(std::move(clicked))
+{
+    setCursor(Qt::PointingHandCursor);
+}
+
+void TLinkLabel::enterEvent(QEnterEvent* event)
+{
+    SetHovered(true);
+    QLabel::enterEvent(event);
+}
+
+void TLinkLabel::leaveEvent(QEvent* event)
+{
+    SetHovered(false);
+    QLabel::leaveEvent(event);
+}
+
+void TLinkLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())
+        && FClicked)
+        FClicked();
+    QLabel::mouseReleaseEvent(event);
+}
+
+void TLinkLabel::SetHovered(bool hovered)
+{
+    QFont underlined = font();
+    underlined.setUnderline(hovered);
+    setFont(underlined);
+    if (FBlueWhenHovered) {
+        QPalette colors = palette();
+        colors.setColor(QPalette::WindowText,
+                        hovered ? QColor(Qt::blue) : QPalette().color(QPalette::WindowText));
+        setPalette(colors);
+    }
+}

@@ -1,0 +1,119 @@
+#include "gui/ListView.h"
+
+#include "presentation/FilePresenter.h"
+#include "presentation/ItemListModel.h"
+
+#include <QHeaderView>
+#include <QPainter>
+#include <QPaintEvent>
+
+namespace {
+
+const QColor StripeColor(224, 255, 255);
+
+// Room around a cell's text: the cell margins on both sides, and the check box in the
+// first column.
+constexpr int CellPadding = 12;
+constexpr int CheckBoxWidth = 22;
+
+} // namespace
+
+TListView::TListView(QWidget* parent) : QTableView(parent)
+{
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setShowGrid(true);
+    setWordWrap(false);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    verticalHeader()->hide();
+    // Fixed row heights let the view place a million rows without measuring any of them.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(RowHeight);
+    verticalHeader()->setDefaultSectionSize(RowHeight);
+    horizontalHeader()->setFixedHeight(HeaderHeight);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setSortIndicatorShown(true);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &TListView::HeaderClicked);
+}
+
+void TListView::SetListModel(TItemListModel* model)
+{
+    FModel = model;
+    setModel(model);
+    horizontalHeader()->setSortIndicator(model ? model->SortColumn() : -1,
+                                         model ? model->SortOrder() : Qt::AscendingOrder);
+}
+
+void TListView::SetStriped(bool striped)
+{
+    FStriped = striped;
+    setAlternatingRowColors(striped);
+    QPalette colors = palette();
+    colors.setColor(QPalette::AlternateBase, StripeColor);
+    setPalette(colors);
+}
+
+void TListView::HeaderClicked(int column)
+{
+    // The header turns its indicator by itself; the model's own sort state decides.
+    if (!FModel || (FSortAllowed && !FSortAllowed())) {
+        horizontalHeader()->setSortIndicator(FModel ? FModel->SortColumn() : -1,
+                                             FModel ? FModel->SortOrder() : Qt::AscendingOrder);
+        return;
+    }
+    Qt::SortOrder order = Qt::AscendingOrder;
+    if (column == FModel->SortColumn() && FModel->SortOrder() == Qt::AscendingOrder)
+        order = Qt::DescendingOrder;
+    FModel->sort(column, order);
+    horizontalHeader()->setSortIndicator(column, order);
+}
+
+void TListView::FitColumns()
+{
+    if (!FModel || FModel->Count() == 0)
+        return;
+    const QFontMetrics headerMetrics(horizontalHeader()->font());
+    for (int column = 0; column < FModel->columnCount(); ++column) {
+        const QString header = FModel->headerData(column, Qt::Horizontal).toString();
+        setColumnWidth(column, TParsedFilePresenter::AdjustedColumnWidth(
+                                   WidestCellWidth(column), headerMetrics.horizontalAdvance(header)));
+    }
+}
+
+// Measuring every cell of a million rows would take seconds; the cell with the most
+// characters is measured instead, which is the widest one but for unusual mixes of narrow
+// and wide letters.
+int TListView::WidestCellWidth(int column) const
+{
+    int longestRow = -1;
+    qsizetype longest = -1;
+    for (int row = 0; row < FModel->Count(); ++row) {
+        const TRowCaptions& captions = FModel->Item(row).Captions();
+        const qsizetype length = column < captions.Count() ? captions.At(column).size() : 0;
+        if (length > longest) {
+            longest = length;
+            longestRow = row;
+        }
+    }
+    const TRowCaptions& captions = FModel->Item(longestRow).Captions();
+    const QString text = column < captions.Count() ? captions.At(column).toString() : QString();
+    return fontMetrics().horizontalAdvance(text) + CellPadding + (column == 0 ? CheckBoxWidth : 0);
+}
+
+void TListView::paintEvent(QPaintEvent* event)
+{
+    // The cells paint their own stripes; this carries them on past the last column.
+    if (FStriped && model()) {
+        QPainter painter(viewport());
+        const QRect area = event->rect();
+        const int first = std::max(0, rowAt(area.top()));
+        int last = rowAt(area.bottom());
+        if (last < 0)
+            last = model()->rowCount() - 1;
+        for (int row = first | 1; row <= last; row += 2)
+            painter.fillRect(QRect(0, rowViewportPosition(row), viewport()->width(), rowHeight(row)),
+                             StripeColor);
+    }
+    QTableView::paintEvent(event);
+}

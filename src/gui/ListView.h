@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QTableView>
+
+#include <functional>
+
+class TItemListModel;
+
+// A report view over one of the presenter's lists: a check box per row, grid lines, full-row
+// selection, a 25-pixel header and 21-pixel rows. A click on a header sorts by that column,
+// ascending first and turning the direction on each further click; while sorting is refused
+// (a load is running) a click does nothing.
+class TListView : public QTableView
+{
+    Q_OBJECT
+
+public:
+    static constexpr int HeaderHeight = 25;
+    static constexpr int RowHeight = 21;
+
+    explicit TListView(QWidget* parent = nullptr);
+
+    void SetListModel(TItemListModel* model);
+    TItemListModel* ListModel() const { return FModel; }
+    // Paints every second row light cyan across the whole width of the view.
+    void SetStriped(bool striped);
+    void SetSortAllowed(std::function<bool()> allowed) { FSortAllowed = std::move(allowed); }
+
+    // Fits every column to its widest cell, then widens it by the presenter's rule so that
+    // its header fits too.
+    void FitColumns();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void HeaderClicked(int column);
+    int WidestCellWidth(int column) const;
+
+    TItemListModel* FModel = nullptr;
+    std::function<bool()> FSortAllowed;
+    bool FStriped = false;
+};

@@ -1,0 +1,26 @@
+#include "gui/MainFileNames.h"
+
+#include <QFileInfo>
+
+QString OpenDialogFilter(const QString& statementFiles, const QString& allFiles)
+{
+    return statementFiles + u" (*.ofx *.qfx *.qbo *.ofc *.aso *.qif *.qmtf);;"
+                            u"QuickBooks (Web Connect) (*.qbo);;"_qs
+        + allFiles + u" (*)"_qs;
+}
+
+QString ChangeFileExt(const QString& name, const QString& extension)
+{
+    const qsizetype lastPart = name.lastIndexOf(u'/') + 1;
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return (dot >= lastPart ? name.left(dot) : name) + extension;
+}
+
+QString ProposedSaveName(const QString& shownFile, const QString& lastSave,
+                         const QString& extension)
+{
+    if (lastSave.isEmpty())
+        return ChangeFileExt(shownFile, extension);
+    const QString folder = QFileInfo(lastSave).path();
+    return folder + u'/' + ChangeFileExt(QFileInfo(shownFile).fileName(), extension);
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// The names the main window proposes and the files its open dialog offers.
+
+// The open dialog's filter: all statement kinds together first, then the QuickBooks Web
+// Connect files alone, then every file; the two captions come translated.
+QString OpenDialogFilter(const QString& statementFiles, const QString& allFiles);
+
+// name with its last extension (after the last "." of the last part) replaced by extension
+// (with its dot); a name without one gets it appended.
+QString ChangeFileExt(const QString& name, const QString& extension);
+
+// The name the save dialog proposes for a report of the file shown in the file-name box:
+// beside that file when the dialog has no file yet, otherwise the bare name in the folder of
+// the last save.
+QString ProposedSaveName(const QString& shownFile, const QString& lastSave,
+                         const QString& extension);

@@ -1,0 +1,79 @@
+#include "gui/MainServices.h"
+
+#include "gui/About.h"
+#include "gui/ShellServices.h"
+#include "platform/TickCount.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+// Qt's own dialog, so that extensions match in any letter case on every desktop.
+void Prepare(QFileDialog& dialog, const TFileDialogRequest& request)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
+    dialog.setNameFilter(request.Filter);
+    dialog.setDefaultSuffix(request.DefaultSuffix);
+    const QFileInfo proposed(request.FileName);
+    if (!request.FileName.isEmpty() && proposed.absoluteDir().exists())
+        dialog.setDirectory(proposed.absolutePath());
+    dialog.selectFile(proposed.fileName());
+}
+
+QStringList ShowOpenDialog(QWidget* parent, const TFileDialogRequest& request)
+{
+    QFileDialog dialog(parent, request.Title);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    Prepare(dialog, request);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+}
+
+// The first extension a name filter offers: "pdf" for "PDF (*.pdf)".
+QString FilterSuffix(const QString& filter)
+{
+    static const QRegularExpression pattern(u"\\*\\.(\\w+)"_qs);
+    return pattern.match(filter).captured(1);
+}
+
+QString ShowSaveDialog(QWidget* parent, const TFileDialogRequest& request)
+{
+    QFileDialog dialog(parent, request.Title);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    Prepare(dialog, request);
+    // With several file types offered, a name typed without extension takes the chosen one's.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+        if (const QString suffix = FilterSuffix(filter); !suffix.isEmpty())
+            dialog.setDefaultSuffix(suffix);
+    });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
+} // namespace
+
+TWindowServices TWindowServices::Desktop(const TProductInfo& product)
+{
+    TWindowServices services;
+    services.OpenFiles = ShowOpenDialog;
+    services.SaveFile = ShowSaveDialog;
+    services.About = [product](QWidget* parent) {
+        TfmAbout::ShowForm(parent,
+                           {.ProductName = u"Ravelle"_qs,
+                            .Version = product.Version,
+                            .HomePage = product.HomePage,
+                            .MakerPage = product.MakerPage,
+                            .CurrentYear = QDate::currentDate().year()},
+                           OpenURLInBrowser);
+    };
+    services.Open = ShellOpen;
+    services.Beep = QApplication::beep;
+    services.Ticks = GetTickCount32;
+    return services;
+}

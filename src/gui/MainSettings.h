@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+class TStorage;
+
+// What the main window keeps in the settings file. The input and output settings have no
+// control of their own on screen; they live here as plain values and still travel through
+// the settings file, read when the window is created and written when it closes.
+struct TMainSettings
+{
+    QString LoadPath;
+    QString SavePath;
+    // The QIF date order: 0 "MM/DD/YYYY", 1 "DD/MM/YYYY", 2 "YYYY/MM/DD".
+    int QIFDateFormat = 0;
+    QStringList CurrencyFormats;
+    QString CurrencyFormat;
+    QStringList SharesFormats;
+    QString SharesFormat;
+    QStringList DateFormats;
+    QString DateFormat;
+    bool OpenAfterSave = true;
+    bool CleanForQuotes = false;
+    bool FixReferences = false;
+
+    // Everything but the window's bounds; systemDateOrder is the QIF date order that matches
+    // the system's short date format, used when none is stored.
+    void Read(const TStorage& storage, int systemDateOrder);
+    // The window's bounds, each value defaulting to the current one.
+    static QRect ReadBounds(const TStorage& storage, const QRect& current);
+    // Every value, then the window's bounds, each write on disk before the next.
+    void Write(TStorage& storage, const QRect& bounds, bool maximized) const;
+};

@@ -1,0 +1,69 @@
+#include "gui/WindowTexts.h"
+
+namespace {
+
+struct TEntry
+{
+    TWindowText Key;
+    const char16_t* English;
+};
+
+constexpr TEntry Entries[] = {
+    {TWindowText::Browse, u"Browse"},
+    {TWindowText::Convert, u"Convert"},
+    {TWindowText::SelectAll, u"Select &All"},
+    {TWindowText::CopyToClipboard, u"Copy to Clipboard"},
+    {TWindowText::Transactions, u"Transactions"},
+    {TWindowText::Source, u"Source"},
+    {TWindowText::File, u"&File"},
+    {TWindowText::Load, u"&Load..."},
+    {TWindowText::ConvertMenu, u"&Convert..."},
+    {TWindowText::Exit, u"E&xit"},
+    {TWindowText::Edit, u"&Edit"},
+    {TWindowText::CopyToClipboardMenu, u"&Copy To Clipboard"},
+    {TWindowText::SettingsMenu, u"&Settings"},
+    {TWindowText::Language, u"&Language"},
+    {TWindowText::AddEditTranslation, u"Add/Edit Translation..."},
+    {TWindowText::Help, u"&Help"},
+    {TWindowText::About, u"&About"},
+    {TWindowText::OnlineHelp, u"Online &Help"},
+    {TWindowText::OpenDialogTitle, u"Select a file with transactions"},
+    {TWindowText::SaveDialogTitle, u"Save data to..."},
+    {TWindowText::CheckForUpdates, u"Check for &updates..."},
+    {TWindowText::SubmitTranslation, u"Submit selected translation"},
+    {TWindowText::CannotOpenFile,
+     u"Cannot open the file. If you have it opened in Excel or other application, please close "
+     u"it first and try again."},
+    {TWindowText::SettingsPage, u"Settings"},
+    {TWindowText::UndoLastLoad, u"&Undo last load"},
+    {TWindowText::AllFiles, u"All Files"},
+    {TWindowText::OpenAfterSave, u"Open after conversion"},
+    {TWindowText::Contents, u"Contents"},
+    {TWindowText::Categories, u"Categories"},
+    {TWindowText::Memorized, u"Memorized"},
+    {TWindowText::LoadingCaption, u"Loading the file..."},
+    {TWindowText::LoadingCancel, u"Cancel"},
+    {TWindowText::LoadedSoFar, u"Loaded so far:"},
+    {TWindowText::Other, u"Other"},
+    {TWindowText::Print, u"Print"},
+    {TWindowText::ConvertToPdf, u"Convert to PDF"},
+    {TWindowText::StatementFiles, u"Statement files"},
+    {TWindowText::NotAvailableYet, u"This command is not available yet in this version."},
+    // Shown as it stands in every language.
+    {TWindowText::CopyToClipboardQuestion,
+     u"This function is available in Sorrelby product. Would you like to see more details?"},
+    {TWindowText::AboutCaption, u"About"},
+    {TWindowText::VersionPrefix, u"Version "},
+};
+
+} // namespace
+
+QString WindowText(TWindowText key)
+{
+    for (const TEntry& entry : Entries) {
+        if (entry.Key == key)
+            return QString::fromUtf16(entry.English);
+    }
+    Q_ASSERT_X(false, "MainText", "a key without a text");
+    return {};
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+
+// The user-visible texts of the windows, by their key in the language file (10003 to 10313
+// in section "TfmMain", 14001 to 14003 in "TfmImportLoading"), with the built-in English.
+// Every text a window shows comes from here, so that a language switch has one place to
+// fill.
+enum class TWindowText : quint16 {
+    Browse = 10003,
+    Convert = 10008,
+    SelectAll = 10011,
+    CopyToClipboard = 10014,
+    Transactions = 10015,
+    Source = 10016,
+    File = 10029,
+    Load = 10030,
+    ConvertMenu = 10031,
+    Exit = 10032,
+    Edit = 10033,
+    CopyToClipboardMenu = 10034,
+    SettingsMenu = 10035,
+    Language = 10036,
+    AddEditTranslation = 10037,
+    Help = 10038,
+    About = 10039,
+    OnlineHelp = 10040,
+    OpenDialogTitle = 10043,
+    SaveDialogTitle = 10044,
+    CheckForUpdates = 10046,
+    SubmitTranslation = 10048,
+    CannotOpenFile = 10049,
+    SettingsPage = 10054,
+    UndoLastLoad = 10059,
+    AllFiles = 10066,
+    OpenAfterSave = 10084,
+    Contents = 10300,
+    Categories = 10301,
+    Memorized = 10302,
+    LoadingCaption = 14001,
+    LoadingCancel = 14002,
+    LoadedSoFar = 14003,
+    // Texts of this program that no language file carries.
+    Other = 60001,
+    Print = 60002,
+    ConvertToPdf = 60003,
+    StatementFiles = 60004,
+    NotAvailableYet = 60005,
+    CopyToClipboardQuestion = 60006,
+    AboutCaption = 60007,
+    VersionPrefix = 60008,
+};
+
+QString WindowText(TWindowText key);

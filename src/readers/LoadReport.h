@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+// What a reader guessed while it read one file. The readers keep going where a value cannot
+// be read, as users and other programs expect, but they say so here.
+struct TLoadReport
+{
+    // QIF date texts that are no date in any order: each became today's date.
+    int DatesMadeToday = 0;
+    // QIF dates that the chosen order could not read, each read in another order.
+    int DatesInOtherOrder = 0;
+    // Amount texts that are not empty but no amount (or above the largest one): each became 0.
+    int AmountsMadeZero = 0;
+    // The file ended inside a transaction or a statement; what was read is kept.
+    bool EndedInsideRecord = false;
+    // QIF: the one order that reads every date of the file ("d/m/y"), when the chosen order
+    // does not and one does.
+    QString WholeFileDateOrder;
+    // The file was read in WholeFileDateOrder from the start, in place of the chosen order.
+    bool ReadInWholeFileDateOrder = false;
+
+    bool IsEmpty() const
+    {
+        return DatesMadeToday == 0 && DatesInOtherOrder == 0 && AmountsMadeZero == 0
+               && !EndedInsideRecord && WholeFileDateOrder.isEmpty();
+    }
+};
+
+// How the readers may read a file beyond the chosen settings.
+struct TReaderOptions
+{
+    // QIF: read the whole file in the one date order that reads every date, starting the
+    // search with the chosen order; without such an order, date by date.
+    bool QifDateOrderForWholeFile = false;
+};
+
+// StrToAmount that counts, in the report, a text that is not empty and converts to no amount.
+double ReportedAmount(QStringView text, TLoadReport& report);

@@ -1,0 +1,132 @@
+#include "report/ReportCanvas.h"
+
+#include <QPaintDevice>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <algorithm>
+
+namespace {
+
+// Gaps and lines are sized as a screen shows them: in pixels at 96 dots per inch.
+constexpr double ScreenPixel = 25.4 / 96;
+constexpr double GapX = 2 * ScreenPixel;
+constexpr double GapY = ScreenPixel;
+constexpr double LineWidth = ScreenPixel;
+
+// The resolution of the PDF writer, so that a PDF is painted without scaling.
+constexpr double DotsPerInch = 1200;
+constexpr double DotsPerMm = DotsPerInch / 25.4;
+
+// Templates name Arial. Liberation Sans has the same metrics and comes with the program's
+// packages, so a report lays out alike on every machine (and the PDF embeds it).
+QString DrawnFamily(const QString& family)
+{
+    return family.compare(u"Arial"_qs, Qt::CaseInsensitive) == 0 ? u"Liberation Sans"_qs : family;
+}
+
+// A text layout breaks lines only at the Unicode line separator.
+QString WithLineSeparators(QString text)
+{
+    text.replace(u"\r\n"_qs, u"\n"_qs);
+    for (QChar& c : text) {
+        if (c == u'\n' || c == u'\r')
+            c = QChar::LineSeparator;
+    }
+    return text;
+}
+
+bool SameFont(const TReportFont& a, const TReportFont& b)
+{
+    return a.Family == b.Family && a.PointSize == b.PointSize && a.Bold == b.Bold;
+}
+
+} // namespace
+
+TReportCanvas::TReportCanvas() : FReference(1, 1, QImage::Format_Mono)
+{
+    const int dotsPerMeter = qRound(DotsPerMm * 1000);
+    FReference.setDotsPerMeterX(dotsPerMeter);
+    FReference.setDotsPerMeterY(dotsPerMeter);
+}
+
+void TReportCanvas::Scale(QPainter& painter, const QPaintDevice& device)
+{
+    painter.scale(device.logicalDpiX() / DotsPerInch, device.logicalDpiY() / DotsPerInch);
+}
+
+const QFont& TReportCanvas::Font(const TReportFont& font)
+{
+    for (const auto& [key, value] : FFonts) {
+        if (SameFont(key, font))
+            return value;
+    }
+    QFont drawn(DrawnFamily(font.Family));
+    drawn.setPointSizeF(font.PointSize);
+    drawn.setBold(font.Bold);
+    // Hinting would fit glyphs to each device's pixels, so a preview and the PDF would
+    // break lines differently.
+    drawn.setHintingPreference(QFont::PreferNoHinting);
+    FFonts.emplace_back(font, drawn);
+    return FFonts.back().second;
+}
+
+QRectF TReportCanvas::ToDots(const QRectF& box)
+{
+    return QRectF(box.topLeft() * DotsPerMm, box.size() * DotsPerMm);
+}
+
+double TReportCanvas::LayOut(QTextLayout& layout, double width, Qt::Alignment alignment) const
+{
+    QTextOption option(alignment);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    const double lineWidth = std::max(0.0, width - 2 * GapX * DotsPerMm);
+    double height = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(lineWidth);
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    return height;
+}
+
+double TReportCanvas::TextHeight(const QString& text, const TReportFont& font, double width)
+{
+    if (text.isEmpty())
+        return 0;
+    QTextLayout layout(WithLineSeparators(text), Font(font), &FReference);
+    return LayOut(layout, width * DotsPerMm, Qt::AlignLeft) / DotsPerMm + 2 * GapY;
+}
+
+void TReportCanvas::DrawText(QPainter& painter, const QRectF& box, const QString& text,
+                             const TReportFont& font, Qt::Alignment alignment)
+{
+    if (text.isEmpty())
+        return;
+    const QRectF area = ToDots(box);
+    QTextLayout layout(WithLineSeparators(text), Font(font), &FReference);
+    LayOut(layout, area.width(), alignment);
+    const QPointF origin(area.left() + GapX * DotsPerMm, area.top() + GapY * DotsPerMm);
+    const double room = area.height() - 2 * GapY * DotsPerMm;
+    // Whole lines only: a line cut in half reads as a different text. The first line is
+    // always shown.
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        if (i > 0 && line.y() + line.height() > room + 0.5)
+            break;
+        line.draw(&painter, origin);
+    }
+}
+
+void TReportCanvas::DrawTopLine(QPainter& painter, const QRectF& box) const
+{
+    const QRectF area = ToDots(box);
+    painter.save();
+    painter.setPen(QPen(Qt::black, LineWidth * DotsPerMm, Qt::SolidLine, Qt::FlatCap));
+    painter.drawLine(area.topLeft(), area.topRight());
+    painter.restore();
+}

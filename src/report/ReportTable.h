@@ -1,0 +1,58 @@
+#pragma once
+
+#include "report/ReportValue.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// The in-memory table a report is fed from: named, typed fields and records appended one
+// after another. Values are kept column by column, so that a hundred thousand records cost
+// little more than their texts.
+class TReportTable
+{
+public:
+    enum class TFieldType : quint8 { Date, Currency, Text };
+
+    struct TField
+    {
+        QString Name;
+        TFieldType Type = TFieldType::Text;
+        QString Label;
+        // Text fields keep at most this many characters; longer values are cut.
+        int Size = 0;
+    };
+
+    void AddField(const TField& field);
+    int FieldCount() const { return int(FColumns.size()); }
+    const TField& Field(int field) const { return FColumns[size_t(field)].Field; }
+    // -1 when the table has no field of that name.
+    int FieldIndex(const QString& name) const;
+
+    int RecordCount() const { return FRecordCount; }
+    // Removes every record; the fields stay.
+    void Clear();
+    // Appends a record with every field empty and returns its index.
+    int Append();
+
+    // A date keeps only its day (the time of day is dropped); a currency value is rounded to four decimals.
+    void SetDate(int record, int field, TDate value);
+    void SetCurrency(int record, int field, double value);
+    void SetText(int record, int field, const QString& value);
+
+    TReportValue Value(int record, int field) const;
+
+private:
+    struct TColumn
+    {
+        TField Field;
+        std::vector<double> Numbers; // dates and currency values
+        QStringList Texts;
+    };
+
+    TColumn& Column(int field, TFieldType type);
+
+    std::vector<TColumn> FColumns;
+    int FRecordCount = 0;
+};

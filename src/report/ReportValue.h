@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/DayNumbers.h"
+
+#include <QString>
+
+// One value as the report sees it: a table cell, a sum, a page number or today's date.
+struct TReportValue
+{
+    enum class TKind : quint8 { Empty, Number, Date, Text };
+
+    TKind Kind = TKind::Empty;
+    double Number = 0; // the number, or the day number of a date
+    QString Text;
+
+    static TReportValue OfNumber(double value) { return {TKind::Number, value, {}}; }
+    // Day 0 means "no date" and gives an empty value.
+    static TReportValue OfDate(TDate day) { return day == 0 ? TReportValue{} : TReportValue{TKind::Date, day, {}}; }
+    static TReportValue OfText(const QString& text) { return {TKind::Text, 0, text}; }
+};

@@ -1,0 +1,524 @@
+#include "gui/ListView.h"
+#include "gui/MainWindow.h"
+#include "gui/ReportCommands.h"
+#include "gui/SourceView.h"
+#include "model/ParsedAccount.h"
+#include "platform/MessageBoxSink.h"
+#include "presentation/FilePresenter.h"
+#include "report/Report.h"
+#include "report/ReportPreview.h"
+#include "settings/SettingsKeys.h"
+#include "settings/Storage.h"
+#include "support/PdfReader.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+QString Fixture(const QString& name)
+{
+    return QStringLiteral(RAVELLE_TEST_DATA "/") + name;
+}
+
+const QString Checking = Fixture(u"ofx/checking-sgml.ofx"_qs);  // 3 transactions
+const QString Splits = Fixture(u"qif/bank-splits.qif"_qs);       // 6 rows
+const QString CreditCard = Fixture(u"qif/ccard-accounts.qif"_qs); // 4 transactions
+const QString CategoriesOnly = Fixture(u"qif/categories.qif"_qs);
+
+const TProductInfo Product{.Version = u"1.2.3"_qs,
+                           .HomePage = u"https://www.tamberlin.example/ravelle"_qs,
+                           .HelpPage = u"https://www.tamberlin.example/ravelle/help"_qs,
+                           .MakerPage = u"https://www.tamberlin.example"_qs,
+                           .SiblingPage = u"https://www.tamberlin.example/sorrelby"_qs};
+
+} // namespace
+
+// Stands in for the person at the window: answers the dialogs and records what the window
+// asked of them and of the desktop.
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> FFolder;
+    std::unique_ptr<TStorage> FStorage;
+    std::unique_ptr<TParsedFilePresenter> FPresenter;
+    QList<TFileDialogRequest> FOpenRequests;
+    QList<TFileDialogRequest> FSaveRequests;
+    QStringList FChosenFiles;
+    QString FSaveAs;
+    QStringList FOpened;
+    QStringList FMessages;
+    int FAnswer = IDNO;
+    int FBeeps = 0;
+    quint32 FTicks = 1000;
+    int FInstallReports = 0;
+
+    TWindowServices Services()
+    {
+        return {
+            .OpenFiles =
+                [this](QWidget*, const TFileDialogRequest& request) {
+                    FOpenRequests.append(request);
+                    return FChosenFiles;
+                },
+            .SaveFile =
+                [this](QWidget*, const TFileDialogRequest& request) {
+                    FSaveRequests.append(request);
+                    return FSaveAs;
+                },
+            .About = [](QWidget*) {},
+            .Open = [this](const QString& target) { FOpened.append(target); },
+            .Beep = [this] { ++FBeeps; },
+            .Ticks = [this] { return FTicks; },
+        };
+    }
+
+    std::unique_ptr<TfmMain> Window(const QStringList& files = {}, TMainCommands commands = {})
+    {
+        if (!commands.SendInstallReport)
+            commands.SendInstallReport = [this] { ++FInstallReports; };
+        return std::make_unique<TfmMain>(*FPresenter, *FStorage, Product, Services(),
+                                         std::move(commands), files);
+    }
+
+    template <typename T>
+    static T* Find(TfmMain& window, const QString& name)
+    {
+        T* found = window.findChild<T*>(name);
+        if (!found)
+            qFatal("no control %s", qPrintable(name));
+        return found;
+    }
+
+    static int Rows(TfmMain& window)
+    {
+        return Find<TListView>(window, u"lvImport"_qs)->model()->rowCount();
+    }
+
+    QString Copy(const QString& fixture, const QString& name)
+    {
+        const QString copy = FFolder->filePath(name);
+        QFile::copy(fixture, copy);
+        return copy;
+    }
+
+private slots:
+    void init()
+    {
+        FFolder = std::make_unique<QTemporaryDir>();
+        FStorage = std::make_unique<TStorage>();
+        FStorage->AssignFile(FFolder->filePath(u"Ravelle.ini"_qs));
+        FPresenter = std::make_unique<TParsedFilePresenter>();
+        FOpenRequests.clear();
+        FSaveRequests.clear();
+        FChosenFiles.clear();
+        FSaveAs.clear();
+        FOpened.clear();
+        FMessages.clear();
+        FAnswer = IDNO;
+        FBeeps = 0;
+        FInstallReports = 0;
+        SetMessageBoxSink([this](const QString& text, int, const QString&) {
+            FMessages.append(text);
+            return FAnswer;
+        });
+    }
+
+    void cleanup()
+    {
+        SetMessageBoxSink({});
+        FPresenter.reset();
+        while (ParsedAccountList::Count() > 0)
+            delete ParsedAccountList::Accounts().last();
+    }
+
+    void controlsCarryTheirNames()
+    {
+        auto window = Window({Checking});
+        for (const char* name :
+             {"edFileName", "btReadFile", "pcMain", "tsGrid", "tsFile", "tsSettings", "lvImport",
+              "paBottom", "ckSelectAll", "btPrint", "btCopyToClipboard", "btSave", "meFileSource",
+              "ckOpenAfterSave", "laCopyright", "StatusBar1", "pcContents", "lvCategories",
+              "lvMemorized"})
+            QVERIFY2(window->findChild<QWidget*>(QString::fromLatin1(name)), name);
+        for (const char* name :
+             {"mnLoad", "mnSave", "mnExit", "mnCopyToClipboard", "UndoLastLoad1",
+              "mnAddEditTranslation", "Submitselectedtranslation1", "mnOnlineHelp",
+              "mnCheckForUpdates", "mnAbout"})
+            QVERIFY2(window->findChild<QAction*>(QString::fromLatin1(name)), name);
+        QCOMPARE(window->windowTitle(), u"Ravelle (1.2.3)"_qs);
+        QCOMPARE(Find<QPushButton>(*window, u"btSave"_qs)->text(), u"Convert to PDF"_qs);
+        auto* view = Find<TListView>(*window, u"lvImport"_qs);
+        QCOMPARE(view->horizontalHeader()->height(), TListView::HeaderHeight);
+        QCOMPARE(view->rowHeight(0), TListView::RowHeight);
+        QCOMPARE(view->model()->data(view->model()->index(0, 0), Qt::CheckStateRole)
+                     .value<Qt::CheckState>(),
+                 Qt::Checked);
+    }
+
+    void settingsAreReadAtCreation_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("qifDateFormat");
+        QTest::addColumn<QString>("currencyFormat");
+
+        QTest::newRow("date order out of range") << u"inputdateformat"_qs << u"5"_qs << 0
+                                                 << u"0.00;-0.00"_qs;
+        QTest::newRow("date order 2") << u"inputdateformat"_qs << u"2"_qs << 2 << u"0.00;-0.00"_qs;
+        QTest::newRow("empty currency format keeps the default")
+            << u"CurrencyFormat"_qs << QString() << -1 << u"0.00;-0.00"_qs;
+        QTest::newRow("stored currency format") << u"CurrencyFormat"_qs << u"#.00;-#.00"_qs << -1
+                                                << u"#.00;-#.00"_qs;
+    }
+
+    void settingsAreReadAtCreation()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, stored);
+        QFETCH(int, qifDateFormat);
+        QFETCH(QString, currencyFormat);
+        FStorage->WriteString(key, stored);
+        if (qifDateFormat < 0)
+            FStorage->WriteInteger(SettingsKey::InputDateFormat, 1);
+        auto window = Window({Checking});
+        QCOMPARE(window->Settings().QIFDateFormat, qifDateFormat < 0 ? 1 : qifDateFormat);
+        QCOMPARE(window->Settings().CurrencyFormat, currencyFormat);
+    }
+
+    void storedListsAndOptionsAreRead()
+    {
+        FStorage->WriteStringList(SettingsKey::DateFormatList, {u"DD.MM.YYYY"_qs});
+        FStorage->WriteBoolean(SettingsKey::OpenAfterSave, false);
+        FStorage->WriteBoolean(SettingsKey::FixReferences, true);
+        auto window = Window({Checking});
+        QCOMPARE(window->Settings().DateFormats, QStringList{u"DD.MM.YYYY"_qs});
+        QCOMPARE(window->Settings().CurrencyFormats.size(), 7);
+        QVERIFY(!Find<QCheckBox>(*window, u"ckOpenAfterSave"_qs)->isChecked());
+        QVERIFY(window->Settings().FixReferences);
+        QVERIFY(!window->Settings().CleanForQuotes);
+    }
+
+    void firstRunIsRememberedAndReportedOnce()
+    {
+        Window({Checking});
+        QVERIFY(FStorage->ValueStored(SettingsKey::Installed));
+        Window({Checking});
+        QCOMPARE(FInstallReports, 1);
+    }
+
+    void settingsAreWrittenAtClose()
+    {
+        // A position on a monitor that is no longer there is kept all the same.
+        FStorage->WriteInteger(SettingsKey::FormLeft, -3000);
+        FStorage->WriteInteger(SettingsKey::FormTop, -2000);
+        FStorage->WriteInteger(SettingsKey::FormWidth, 700);
+        FStorage->WriteInteger(SettingsKey::FormHeight, 500);
+        FStorage->WriteInteger(SettingsKey::InputDateFormat, 2);
+        auto window = Window({Checking});
+        QCOMPARE(window->pos(), QPoint(-3000, -2000));
+        QCOMPARE(window->size(), QSize(700, 500));
+        Find<QCheckBox>(*window, u"ckOpenAfterSave"_qs)->setChecked(false);
+        FChosenFiles = {Splits};
+        window->BrowseAndLoad();
+        QVERIFY(window->close());
+
+        QCOMPARE(FStorage->ReadString(SettingsKey::LoadPath, {}), Splits);
+        QCOMPARE(FStorage->ReadInteger(SettingsKey::InputDateFormat, -1), 2);
+        QCOMPARE(FStorage->ReadString(SettingsKey::CurrencyFormat, {}), u"0.00;-0.00"_qs);
+        QCOMPARE(FStorage->ReadInteger(SettingsKey::FormLeft, 0), -3000);
+        QCOMPARE(FStorage->ReadInteger(SettingsKey::FormTop, 0), -2000);
+        QCOMPARE(FStorage->ReadInteger(SettingsKey::FormWidth, 0), 700);
+        QCOMPARE(FStorage->ReadInteger(SettingsKey::FormHeight, 0), 500);
+        QCOMPARE(FStorage->ReadBoolean(SettingsKey::OpenAfterSave, true), false);
+        QCOMPARE(FStorage->ReadBoolean(SettingsKey::Maximized, true), false);
+        QVERIFY(FStorage->ValueStored(SettingsKey::CurrencyFormatList));
+    }
+
+    void browseAndLoadSkipsAVanishedFile()
+    {
+        auto window = Window({Checking});
+        QCOMPARE(Rows(*window), 3);
+        const QString vanished = Copy(CreditCard, u"vanished.qif"_qs);
+        FChosenFiles = {Copy(Splits, u"a.qif"_qs), vanished, Copy(CreditCard, u"c.qif"_qs)};
+        QFile::remove(vanished);
+        window->BrowseAndLoad();
+
+        QCOMPARE(FOpenRequests.size(), 1);
+        QCOMPARE(FOpenRequests[0].FileName, Checking);
+        QVERIFY(FOpenRequests[0].Filter.startsWith(u"Statement files (*.ofx"_qs));
+        // Emptied once, then the rows of the two files that are still there.
+        QCOMPARE(Rows(*window), 6 + 4);
+        QVERIFY(FMessages.isEmpty());
+        QCOMPARE(Find<QLineEdit>(*window, u"edFileName"_qs)->text(), FChosenFiles[2]);
+        QCOMPARE(FPresenter->LoadList(), (QStringList{u"3"_qs, u"6"_qs, u"10"_qs}));
+        auto* contents = Find<QTabWidget>(*window, u"pcContents"_qs);
+        QCOMPARE(contents->tabText(0), u"Transactions (10)"_qs);
+        QCOMPARE(window->ContentPage(), TfmMain::TContentPage::Transactions);
+        QCOMPARE(FBeeps, 0);
+    }
+
+    void cancelledDialogLeavesTheListAsItWas()
+    {
+        auto window = Window({Checking});
+        window->BrowseAndLoad();
+        QCOMPARE(FOpenRequests.size(), 1);
+        QCOMPARE(Rows(*window), 3);
+    }
+
+    void aLoadOverAMinuteBeeps()
+    {
+        TWindowServices services = Services();
+        // The clock jumps on every reading: each load seems to take longer than a minute.
+        services.Ticks = [this] { return FTicks += 60'001; };
+        TfmMain window(*FPresenter, *FStorage, Product, services, {}, {Checking});
+        FChosenFiles = {Splits, CreditCard};
+        window.BrowseAndLoad();
+        QCOMPARE(FBeeps, 2);
+    }
+
+    void enterLoadsAnExistingFileOnTop()
+    {
+        auto window = Window({Checking});
+        auto* edit = Find<QLineEdit>(*window, u"edFileName"_qs);
+        edit->setText(Splits);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(Rows(*window), 3 + 6);
+        QVERIFY(FOpenRequests.isEmpty());
+    }
+
+    void enterWithAMissingNameOpensTheDialog()
+    {
+        auto window = Window({Checking});
+        auto* edit = Find<QLineEdit>(*window, u"edFileName"_qs);
+        const QString missing = FFolder->filePath(u"missing.qfx"_qs);
+        edit->setText(missing);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(FOpenRequests.size(), 1);
+        QCOMPARE(FOpenRequests[0].FileName, missing);
+        QCOMPARE(Rows(*window), 3);
+    }
+
+    void selectAllChecksAndUnchecksEveryTransaction()
+    {
+        auto window = Window({Splits});
+        auto* selectAll = Find<QCheckBox>(*window, u"ckSelectAll"_qs);
+        QVERIFY(selectAll->isChecked());
+        const auto checkedRows = [this] {
+            int checked = 0;
+            for (int row = 0; row < FPresenter->Transactions().Count(); ++row)
+                checked += FPresenter->Transactions().Item(row).Checked() ? 1 : 0;
+            return checked;
+        };
+        QTest::mouseClick(selectAll, Qt::LeftButton, {}, QPoint(5, selectAll->height() / 2));
+        QVERIFY(!selectAll->isChecked());
+        QCOMPARE(checkedRows(), 0);
+        QTest::mouseClick(selectAll, Qt::LeftButton, {}, QPoint(5, selectAll->height() / 2));
+        QCOMPARE(checkedRows(), 6);
+    }
+
+    void undoRemovesTheLastLoad()
+    {
+        auto window = Window({Checking, Splits});
+        auto* undo = Find<QAction>(*window, u"UndoLastLoad1"_qs);
+        QVERIFY(undo->isEnabled());
+        QCOMPARE(Rows(*window), 9);
+        undo->trigger();
+        QCOMPARE(Rows(*window), 3);
+        QVERIFY(undo->isEnabled());
+        undo->trigger();
+        QCOMPARE(Rows(*window), 0);
+        QVERIFY(!undo->isEnabled());
+    }
+
+    void aHeaderClickSortsAndTurnsTheDirection()
+    {
+        auto window = Window({Checking});
+        window->show();
+        auto* view = Find<TListView>(*window, u"lvImport"_qs);
+        const int amount = FPresenter->Columns().ColumnPosition(TTransactionColumn::Amount);
+        const auto amounts = [&] {
+            QStringList cells;
+            for (int row = 0; row < view->model()->rowCount(); ++row)
+                cells.append(view->model()->index(row, amount).data().toString());
+            return cells;
+        };
+        QHeaderView* header = view->horizontalHeader();
+        const QPoint middle(header->sectionViewportPosition(amount) + header->sectionSize(amount) / 2,
+                            header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, middle);
+        QCOMPARE(amounts(), (QStringList{u"-120.50"_qs, u"-25.00"_qs, u"1,500.00"_qs}));
+        QCOMPARE(header->sortIndicatorSection(), amount);
+        QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, middle);
+        QCOMPARE(amounts(), (QStringList{u"1,500.00"_qs, u"-25.00"_qs, u"-120.50"_qs}));
+        QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    }
+
+    void theFirstIdleMomentOpensTheDialogOnlyWithoutFiles()
+    {
+        {
+            auto window = Window();
+            QVERIFY(window->FirstTime());
+            QCoreApplication::processEvents();
+            QCOMPARE(FOpenRequests.size(), 1);
+            QVERIFY(!window->FirstTime());
+            QCoreApplication::processEvents();
+            QCOMPARE(FOpenRequests.size(), 1);
+        }
+        auto window = Window({Checking});
+        QVERIFY(!window->FirstTime());
+        QCoreApplication::processEvents();
+        QCOMPARE(FOpenRequests.size(), 1);
+    }
+
+    void theSourcePageShowsTheLastFile()
+    {
+        auto window = Window({Splits, Checking});
+        QFile file(Checking);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString firstLine = QString::fromUtf8(file.readLine()).trimmed();
+        auto* source = window->findChild<TSourceView*>(u"meFileSource"_qs);
+        QVERIFY(source);
+        QCOMPARE(source->Lines().Line(0).toString(), firstLine);
+    }
+
+    void copyToClipboardOffersTheSiblingProduct()
+    {
+        auto window = Window({Checking});
+        FAnswer = IDNO;
+        Find<QPushButton>(*window, u"btCopyToClipboard"_qs)->click();
+        QCOMPARE(FMessages,
+                 QStringList{u"This function is available in Sorrelby product. Would you like to "
+                             u"see more details?"_qs});
+        QVERIFY(FOpened.isEmpty());
+        FAnswer = IDYES;
+        Find<QAction>(*window, u"mnCopyToClipboard"_qs)->trigger();
+        QCOMPARE(FOpened, QStringList{Product.SiblingPage});
+    }
+
+    void commandsWithoutTheirModuleSaySo()
+    {
+        auto window = Window({Checking});
+        Find<QPushButton>(*window, u"btPrint"_qs)->click();
+        Find<QPushButton>(*window, u"btSave"_qs)->click();
+        Find<QAction>(*window, u"mnCheckForUpdates"_qs)->trigger();
+        QCOMPARE(FMessages.size(), 3);
+        QVERIFY(FSaveRequests.isEmpty());
+    }
+
+    void convertHandsTheChosenNameToTheReport()
+    {
+        QString exported;
+        TMainCommands commands;
+        commands.ExportPdf = [&](QWidget*, const QString& fileName, TItemListModel& rows) {
+            exported = fileName;
+            QFile(fileName).open(QIODevice::WriteOnly);
+            return rows.Count() == 3;
+        };
+        auto window = Window({Checking}, commands);
+        FSaveAs = FFolder->filePath(u"report.pdf"_qs);
+        Find<QAction>(*window, u"mnSave"_qs)->trigger();
+        QCOMPARE(FSaveRequests.size(), 1);
+        QCOMPARE(FSaveRequests[0].FileName, Fixture(u"ofx/checking-sgml.pdf"_qs));
+        QCOMPARE(exported, FSaveAs);
+        QCOMPARE(FOpened, QStringList{FSaveAs});
+        QCOMPARE(window->Settings().SavePath, FSaveAs);
+    }
+
+    void convertAndPrintMakeTheReport()
+    {
+        TMainCommands commands;
+        commands.ExportPdf = ExportReportPdf;
+        commands.Print = PrintReport;
+        auto window = Window({Checking}, commands);
+        FPresenter->Transactions().Item(0).SetChecked(false);
+        FSaveAs = FFolder->filePath(u"report.pdf"_qs);
+        Find<QPushButton>(*window, u"btSave"_qs)->click();
+        QVERIFY(PdfReader::Lines(FSaveAs, 1).contains(QRegularExpression(u"^2 transaction\\(s\\) Total: .*"_qs)));
+        QCOMPARE(FOpened, QStringList{FSaveAs});
+
+        int previews = 0;
+        SetReportPreviewSink([&](TReport&) { ++previews; });
+        Find<QPushButton>(*window, u"btPrint"_qs)->click();
+        SetReportPreviewSink({});
+        QCOMPARE(previews, 1);
+        QCOMPARE(FMessages, QStringList());
+    }
+
+    void convertWritesTransactionsAsCsvWhenChosen()
+    {
+        TMainCommands commands;
+        commands.ExportPdf = [](QWidget*, const QString&, TItemListModel&) { return false; };
+        auto window = Window({Checking}, commands);
+        FPresenter->Transactions().Item(1).SetChecked(false);
+        FSaveAs = FFolder->filePath(u"rows.CSV"_qs);
+        window->Convert();
+        QCOMPARE(FSaveRequests.size(), 1);
+        QCOMPARE(FSaveRequests[0].Filter, u"PDF (*.pdf);;CSV (*.csv)"_qs);
+        QFile file(FSaveAs);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        // The header, the two checked rows and the end of the last line.
+        QCOMPARE(lines.size(), 1 + 2 + 1);
+        QVERIFY(lines[0].startsWith("Row #,Date,Payee"));
+        QCOMPARE(FOpened, QStringList{FSaveAs});
+    }
+
+    void convertWritesCategoriesAsCsv()
+    {
+        auto window = Window({Checking});
+        FChosenFiles = {CategoriesOnly};
+        window->BrowseAndLoad();
+        QCOMPARE(window->ContentPage(), TfmMain::TContentPage::Categories);
+        QCOMPARE(Find<QLabel>(*window, u"laStatus"_qs)->text(),
+                 u"The file is loaded, but no bank or credit card transactions are found."_qs);
+        FSaveAs = FFolder->filePath(u"categories.csv"_qs);
+        window->Convert();
+        QCOMPARE(FSaveRequests[0].FileName, ChangeExtOf(CategoriesOnly));
+        QVERIFY(QFile::exists(FSaveAs));
+        QCOMPARE(FOpened, QStringList{FSaveAs});
+    }
+
+    void droppedFilesLoadOnTop()
+    {
+        auto window = Window({Checking});
+        auto* data = new QMimeData;
+        window->show();
+        data->setUrls({QUrl::fromLocalFile(Splits), QUrl::fromLocalFile(FFolder->path())});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(window.get(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(window.get(), &drop);
+        QVERIFY(drop.isAccepted());
+        QCoreApplication::processEvents();
+        QCOMPARE(Rows(*window), 3 + 6);
+        QCOMPARE(Find<QLineEdit>(*window, u"edFileName"_qs)->text(), Splits);
+        QVERIFY(FOpenRequests.isEmpty());
+        delete data;
+    }
+
+private:
+    static QString ChangeExtOf(const QString& name)
+    {
+        return name.left(name.lastIndexOf(u'.')) + u".pdf"_qs;
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "TestMainWindow.moc"

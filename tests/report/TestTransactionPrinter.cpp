@@ -1,0 +1,343 @@
+// The statement report as a user reads it: the PDF's text, pages and word boxes.
+#include "model/ParsedAccount.h"
+#include "model/ParsedCategory.h"
+#include "model/ParsedTransaction.h"
+#include "presentation/ItemListModel.h"
+#include "recognize/RegionalSettings.h"
+#include "report/Report.h"
+#include "report/ReportError.h"
+#include "report/ReportPreview.h"
+#include "report/TransactionPrinter.h"
+#include "support/PdfReader.h"
+
+#include <QDir>
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString Template = u"REP_PARSED_TRANSACTIONS"_qs;
+
+struct TEntry
+{
+    QString Payee;
+    double Amount = 0;
+    double Balance = 0;
+    QString Memo = {};
+    QString CheckNum = {};
+    bool Checked = true;
+};
+
+// A transactions list as the window shows it: rows that own their transactions, which
+// belong to an account of the named file.
+class TStatement
+{
+public:
+    explicit TStatement(const QString& fileName = u"/home/user/statements/march.qfx"_qs)
+        : FAccount(new TParsedAccount(fileName)) // the account list owns it
+    {
+    }
+
+    TItemListModel& List() { return FList; }
+
+    TParsedTransaction& Add(const TEntry& entry, int day = 1)
+    {
+        auto* T = new TParsedTransaction(FAccount);
+        TDate date = 0;
+        TryEncodeDateTime(2017, 3, day, 13, 0, 0, 0, date);
+        T->SetDate(date);
+        T->SetPayee(entry.Payee);
+        T->SetMemo(entry.Memo);
+        T->SetCheckNum(entry.CheckNum);
+        T->SetAmount(entry.Amount);
+        T->SetBalance(entry.Balance);
+        FList.AddItem(TListItem(T));
+        FList.Item(FList.Count() - 1).SetChecked(entry.Checked);
+        return *T;
+    }
+
+private:
+    TParsedAccount* FAccount;
+    // Sorted by amount, so that a test can reorder the rows.
+    TItemListModel FList{1, [](int) { return false; }, [](const TListItem& item, int) {
+                             return TItemListModel::TSortKey::ByNumber(item.Transaction()->Amount());
+                         }};
+};
+
+// Pages and words of a PDF with the page's text lines (blanks reduced).
+struct TWrittenReport
+{
+    int Pages = 0;
+    QStringList Lines; // every page's lines, one after the other
+};
+
+} // namespace
+
+class TestTransactionPrinter : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir FDir;
+
+    QString Path(const QString& name) const { return FDir.filePath(name); }
+
+    // Writes the list's report as the Convert command does and reads it back.
+    TWrittenReport Convert(TItemListModel& list, const QString& name = u"report.pdf"_qs)
+    {
+        TTransactionPrinter printer;
+        printer.AddTransactions(printer.GetDataset(), list);
+        printer.PDF(Path(name), Template, QString(), printer.GetDataset());
+        TWrittenReport report;
+        report.Pages = PdfReader::PageCount(Path(name));
+        for (int page = 1; page <= report.Pages; ++page)
+            report.Lines += PdfReader::Lines(Path(name), page);
+        return report;
+    }
+
+    // The first line that holds a match of the pattern, or -1.
+    static int IndexOf(const QStringList& lines, const QString& pattern)
+    {
+        const QRegularExpression expression(pattern);
+        for (int i = 0; i < lines.size(); ++i) {
+            if (expression.match(lines[i]).hasMatch())
+                return i;
+        }
+        return -1;
+    }
+
+private slots:
+    void cleanup() { TRegionalSettings::SetCurrent(TRegionalSettings{}); }
+
+    // Three checked transactions of 10.00 in, 5.50 out and 2.25 out.
+    void footerCountsAndTotals()
+    {
+        TStatement statement;
+        statement.Add({u"Payroll"_qs, 10, 10, u"March salary"_qs});
+        statement.Add({u"Grocer"_qs, -5.5, 4.5, u"Weekly shop"_qs, u"1001"_qs}, 2);
+        statement.Add({u"Bakery"_qs, -2.25, 0}, 3);
+        const TWrittenReport report = Convert(statement.List());
+
+        QCOMPARE(report.Pages, 1);
+        const QStringList& lines = report.Lines;
+        QVERIFY2(IndexOf(lines, u"^Transactions \\d"_qs) == 0, qPrintable(lines.join(u'\n')));
+        QCOMPARE(lines[1], u"/home/user/statements/march.qfx"_qs);
+        QCOMPARE(lines[2], u"Date Payee Check # In Out Balance"_qs);
+        QCOMPARE(lines[3], u"Memo"_qs);
+        // A deposit shows under In with an empty Out cell; a zero balance shows 0.00.
+        QCOMPARE(lines[4], u"2017-03-01 Payroll 10.00 10.00"_qs);
+        QCOMPARE(lines[5], u"March salary"_qs);
+        QCOMPARE(lines[6], u"2017-03-02 Grocer 1001 5.50 4.50"_qs);
+        QCOMPARE(lines[7], u"Weekly shop"_qs);
+        QCOMPARE(lines[8], u"2017-03-03 Bakery 2.25 0.00"_qs);
+        QCOMPARE(lines[9], u"3 transaction(s) Total: 10 7.75"_qs);
+        QCOMPARE(lines[10], u"Page 1 of 1"_qs);
+        QCOMPARE(lines.size(), 11);
+    }
+
+    void totalsBlankWhenZero()
+    {
+        TStatement statement;
+        statement.Add({u"Grocer"_qs, -5.5, -5.5});
+        const QStringList lines = Convert(statement.List()).Lines;
+        QVERIFY(lines.contains(u"1 transaction(s) Total: 5.50"_qs) || lines.contains(u"1 transaction(s) Total: 5.5"_qs));
+    }
+
+    void numbersUseTheRegionalSeparators()
+    {
+        TRegionalSettings settings;
+        settings.DecimalSeparator = u',';
+        settings.ThousandSeparator = u'.';
+        TRegionalSettings::SetCurrent(settings);
+        TStatement statement;
+        statement.Add({u"Rent"_qs, -1234.5, 98765.25});
+        const QStringList lines = Convert(statement.List()).Lines;
+        QVERIFY2(lines.contains(u"2017-03-01 Rent 1.234,50 98.765,25"_qs), qPrintable(lines.join(u'\n')));
+        QVERIFY(lines.contains(u"1 transaction(s) Total: 1234,5"_qs));
+    }
+
+    void uncheckedRowsAndRowsWithoutTransactionAreLeftOut()
+    {
+        TStatement statement;
+        statement.Add({u"Kept first"_qs, -1, 0});
+        statement.Add({u"Unchecked"_qs, -2, 0, {}, {}, false});
+        statement.List().AddItem(TListItem(new TParsedCategory));
+        statement.Add({u"Kept second"_qs, -3, 0});
+        const QStringList lines = Convert(statement.List()).Lines;
+        QVERIFY(IndexOf(lines, u"Kept first"_qs) >= 0);
+        QVERIFY(IndexOf(lines, u"Kept first"_qs) < IndexOf(lines, u"Kept second"_qs));
+        QCOMPARE(IndexOf(lines, u"Unchecked"_qs), -1);
+        QVERIFY(lines.contains(u"2 transaction(s) Total: 4"_qs));
+    }
+
+    void sortedOrderIsKept()
+    {
+        TStatement statement;
+        statement.Add({u"Middle"_qs, -20, 0}, 1);
+        statement.Add({u"Largest"_qs, -30, 0}, 2);
+        statement.Add({u"Smallest"_qs, -10, 0}, 3);
+        statement.List().sort(0, Qt::AscendingOrder);
+        const QStringList lines = Convert(statement.List()).Lines;
+        const int largest = IndexOf(lines, u"Largest"_qs);
+        const int middle = IndexOf(lines, u"Middle"_qs);
+        const int smallest = IndexOf(lines, u"Smallest"_qs);
+        QVERIFY(largest >= 0);
+        QVERIFY(largest < middle);
+        QVERIFY(middle < smallest);
+    }
+
+    void longTextsAreCutTo255Characters()
+    {
+        // 60 words of five characters: the cut leaves words w000 to w050.
+        QString payee;
+        for (int i = 0; i < 60; ++i)
+            payee += u"w%1 "_qs.arg(i, 3, 10, QChar(u'0'));
+        TStatement statement;
+        statement.Add({payee, -1, 0, payee});
+        TTransactionPrinter printer;
+        TReportTable& table = *printer.GetDataset();
+        printer.AddTransactions(&table, statement.List());
+        for (const QString& field : {u"payee"_qs, u"memo"_qs})
+            QCOMPARE(table.Value(0, table.FieldIndex(field)).Text, payee.left(255));
+
+        const QString text = Convert(statement.List()).Lines.join(u' ');
+        QCOMPARE(text.count(u"w050"_qs), 2);
+        QVERIFY(!text.contains(u"w051"_qs));
+    }
+
+    void everyPageCountsThePages()
+    {
+        TStatement statement;
+        for (int i = 0; i < 150; ++i)
+            statement.Add({u"Payee %1"_qs.arg(i), -1, 0, u"Memo %1"_qs.arg(i)}, 1 + i % 28);
+        const QString file = Path(u"pages.pdf"_qs);
+        const TWrittenReport report = Convert(statement.List(), u"pages.pdf"_qs);
+        QVERIFY(report.Pages > 2);
+        QCOMPARE(PdfReader::Info(file, u"Page size"_qs), u"612 x 792 pts (letter)"_qs);
+        for (int page = 1; page <= report.Pages; ++page) {
+            const QStringList lines = PdfReader::Lines(file, page);
+            QCOMPARE(lines.last(), u"Page %1 of %2"_qs.arg(page).arg(report.Pages));
+            // The page header on every page; the column header on the first only.
+            QVERIFY(lines.first().startsWith(u"Transactions"_qs));
+            QCOMPARE(lines.contains(u"Date Payee Check # In Out Balance"_qs), page == 1);
+        }
+        // Every record once, in order, and the footer after the last.
+        int previous = -1;
+        for (int i = 0; i < 150; ++i) {
+            const int line = IndexOf(report.Lines, u"Payee %1 "_qs.arg(i));
+            QVERIFY2(line > previous, qPrintable(u"Payee %1"_qs.arg(i)));
+            previous = line;
+        }
+        QVERIFY(IndexOf(report.Lines, u"^150 transaction\\(s\\) Total: 150$"_qs) > previous);
+    }
+
+    void growingRecordsDoNotOverlap()
+    {
+        const QString words = u"alpha bravo charlie delta echo foxtrot golf hotel india juliet "_qs;
+        TStatement statement;
+        for (int i = 0; i < 30; ++i) {
+            const bool longOne = i % 3 == 0;
+            statement.Add({longOne ? words.repeated(3) : u"Short %1"_qs.arg(i), -1, 0,
+                           longOne ? words.repeated(4) : QString()}, 1 + i % 28);
+        }
+        // A check number too long for its column wraps instead of losing digits.
+        statement.Add({u"Check"_qs, -1, 0, {}, u"123456789012345678901234567890"_qs}, 2);
+        Convert(statement.List(), u"long.pdf"_qs);
+        const QList<PdfReader::TWord> all = PdfReader::Words(Path(u"long.pdf"_qs));
+        QVERIFY(all.size() > 300);
+        QString digits;
+        for (const PdfReader::TWord& word : all) {
+            if (QRegularExpression(u"^\\d{9,}$"_qs).match(word.Text).hasMatch())
+                digits += word.Text;
+        }
+        QCOMPARE(digits, u"123456789012345678901234567890"_qs);
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            for (qsizetype j = i + 1; j < all.size() && all[j].Page == all[i].Page; ++j) {
+                const QRectF overlap = all[i].Box.intersected(all[j].Box);
+                QVERIFY2(overlap.width() < 0.5 || overlap.height() < 0.5,
+                         qPrintable(all[i].Text + u" / "_qs + all[j].Text));
+            }
+        }
+        // Nothing is printed beyond the right or bottom margin (10 mm = 28.35 pt).
+        for (const PdfReader::TWord& word : all) {
+            QVERIFY2(word.Box.right() <= 612 - 28, qPrintable(word.Text));
+            QVERIFY2(word.Box.bottom() <= 792 - 28, qPrintable(word.Text));
+        }
+    }
+
+    void liberationSansIsEmbedded()
+    {
+        TStatement statement;
+        statement.Add({u"Payroll"_qs, 10, 10});
+        Convert(statement.List(), u"fonts.pdf"_qs);
+        const QString fonts = PdfReader::Fonts(Path(u"fonts.pdf"_qs));
+        QVERIFY2(fonts.contains(u"LiberationSans-Bold"_qs), qPrintable(fonts));
+        // Embedded: the "emb" column says yes for both.
+        QCOMPARE(fonts.count(QRegularExpression(u"LiberationSans(-Bold)? .* yes "_qs)), 2);
+    }
+
+    void emptyListGivesAnEmptyReport()
+    {
+        TStatement statement;
+        const TWrittenReport report = Convert(statement.List());
+        QCOMPARE(report.Pages, 1);
+        QVERIFY(report.Lines.contains(u"0 transaction(s) Total:"_qs));
+        QCOMPARE(report.Lines.last(), u"Page 1 of 1"_qs);
+    }
+
+    void missingTemplateWritesNothing()
+    {
+        TStatement statement;
+        statement.Add({u"Payroll"_qs, 10, 10});
+        TTransactionPrinter printer;
+        printer.AddTransactions(printer.GetDataset(), statement.List());
+        const QString file = Path(u"missing.pdf"_qs);
+        QVERIFY_THROWS_EXCEPTION(TReportError, printer.PDF(file, u"REP_NO_SUCH_REPORT"_qs, QString(), printer.GetDataset()));
+        QVERIFY(!QFile::exists(file));
+    }
+
+    void unwritableFileFailsAndKeepsTheOldOne()
+    {
+        TStatement statement;
+        statement.Add({u"Payroll"_qs, 10, 10});
+        TTransactionPrinter printer;
+        printer.AddTransactions(printer.GetDataset(), statement.List());
+        QVERIFY_THROWS_EXCEPTION(TReportError, printer.PDF(Path(u"no-folder/out.pdf"_qs), Template, QString(), printer.GetDataset()));
+        QVERIFY(!QFile::exists(Path(u"no-folder/out.pdf"_qs)));
+    }
+
+    void withoutTableNothingHappens()
+    {
+        TTransactionPrinter printer;
+        printer.PDF(Path(u"none.pdf"_qs), Template, QString(), nullptr);
+        QVERIFY(!QFile::exists(Path(u"none.pdf"_qs)));
+        printer.Print(Template, QString(), nullptr);
+    }
+
+    void printGoesToThePreview()
+    {
+        TStatement statement;
+        statement.Add({u"Payroll"_qs, 10, 10});
+        TTransactionPrinter printer;
+        printer.AddTransactions(printer.GetDataset(), statement.List());
+        QVERIFY_THROWS_EXCEPTION(TReportError, printer.Print(Template, QString(), printer.GetDataset()));
+
+        int pages = 0;
+        QString description;
+        SetReportPreviewSink([&](TReport& report) {
+            description = report.Description();
+            QPdfWriter writer(Path(u"preview.pdf"_qs));
+            pages = report.Print(writer);
+        });
+        printer.Print(Template, u"March"_qs, printer.GetDataset());
+        SetReportPreviewSink({});
+        QCOMPARE(pages, 1);
+        QCOMPARE(description, u"March"_qs);
+        QVERIFY(PdfReader::Lines(Path(u"preview.pdf"_qs), 1).contains(u"1 transaction(s) Total: 10"_qs));
+    }
+};
+
+QTEST_MAIN(TestTransactionPrinter)
+#include "TestTransactionPrinter.moc"
