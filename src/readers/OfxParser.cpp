@@ -2,6 +2,7 @@
 
 #include "model/ParsedAccount.h"
 #include "model/SecurityRegistry.h"
+#include "readers/TextPool.h"
 #include "recognize/AmountHelper.h"
 #include "platform/DayNumbers.h"
 #include "recognize/RegionalSettings.h"
@@ -180,25 +181,6 @@ struct TTransactionTexts
                               &Action})
             Forget(*text);
     }
-};
-
-// Transaction types repeat ("DEBIT", "CREDIT"): transactions share one copy of each.
-class TTextPool
-{
-public:
-    const QString& Intern(const QString& text)
-    {
-        for (const QString& known : FTexts) {
-            if (known == text)
-                return known;
-        }
-        if (FTexts.size() < 32)
-            return FTexts.emplace_back(text);
-        return text;
-    }
-
-private:
-    std::vector<QString> FTexts;
 };
 
 struct TSecurityTexts
@@ -780,7 +762,7 @@ private:
         if (!FTexts.Action.isEmpty())
             T.SetInvestmentAction(FTexts.Action);
         if (!FTexts.Type.isEmpty())
-            T.SetTransType(FTransTypes.Intern(FTexts.Type));
+            T.SetTransType(FTransTypes.Get(FTexts.Type));
         if (!FTexts.SecurityId.isEmpty()) {
             T.SetSecurityID(FTexts.SecurityId);
             T.SetSecurityType(FTexts.SecurityIdKind);
