@@ -82,9 +82,9 @@ QString GuardFormula(const QString& field)
     if (field.isEmpty())
         return field;
     const QChar first = field[0];
-    const bool formula = first == u'=' || first == u'+' || first == u'@' || first == u'\t'
-                         || first == u'\r'
-                         || (first == u'-' && !(field.size() > 1 && field[1] >= u'0' && field[1] <= u'9'));
+    const bool formula =
+        first == u'=' || first == u'+' || first == u'@' || first == u'\t' || first == u'\r'
+        || (first == u'-' && !(field.size() > 1 && IsAsciiDigit(field[1])));
     return formula ? u'\'' + field : field;
 }
 

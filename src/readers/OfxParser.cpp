@@ -27,17 +27,21 @@ constexpr std::u16string_view ActionList =
     u"MARGININTEREST,REINVEST,RETOFCAP,SELLDEBT,SELLMF,SELLOPT,SELLOTHER,SELLSTOCK,SPLIT,"
     u"TRANSFER";
 
+// Tags in groups, a line each.
+// clang-format off
 enum class TTag : quint8 {
     Unknown,
     SecList, SecListEnd, SecInfoEnd, UniqueId, UniqueIdType, SecName, Ticker,
     BankStatement, CardStatement, InvestmentStatement,
     BankStatementEnd, CardStatementEnd, InvestmentStatementEnd,
-    AcctId, CcAcctTo, CcAcctToEnd, AcctTo, AcctToEnd, BankId, BranchId, IntuBid, Org, Fid, AcctType, CurDef,
+    AcctId, CcAcctTo, CcAcctToEnd, AcctTo, AcctToEnd, BankId, BranchId, IntuBid, Org, Fid,
+    AcctType, CurDef,
     LedgerBal, LedgerBalEnd, AvailBal, BalAmt,
     StmtTrn, StmtTrnEnd,
     TrnType, DtPosted, DtUser, DtSettle, DtTrade, TrnAmt, Total, FitId, Name, Memo, CheckNum,
     Units, UnitPrice, Commission, Fees, Markup, OptSellType, OptBuyType,
 };
+// clang-format on
 
 struct TTagInfo
 {
@@ -672,7 +676,8 @@ private:
         FInTransaction = true;
         FTexts.Clear();
         if (tag.Id != TTag::StmtTrn)
-            FTexts.Action = QString::fromUtf16(tag.ActionName.data(), qsizetype(tag.ActionName.size()));
+            FTexts.Action =
+                QString::fromUtf16(tag.ActionName.data(), qsizetype(tag.ActionName.size()));
     }
 
     void HandleTransactionEnd(const TTagInfo& tag)

@@ -573,7 +573,8 @@ int TQIFParser::ParseStrings(const TTextLines& list, const QString& filename,
     Q_UNUSED(ResetCallback);
     TLoadReport unwanted;
     TQifRun run(list, filename, LoadCallback, ViewCallback, ViewCategoryCallback,
-                ViewMemorizedCallback, aDateFormat, aCurrency, options, report ? *report : unwanted);
+                ViewMemorizedCallback, aDateFormat, aCurrency, options,
+                report ? *report : unwanted);
     return run.Run();
 }
 

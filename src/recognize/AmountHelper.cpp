@@ -46,7 +46,8 @@ bool IsCommaGroupedNumber(QStringView s)
     if (i == digitsStart || i - digitsStart > 3 || i == s.size() || s[i] != u',')
         return false;
     while (i < s.size() && s[i] == u',') {
-        if (i + 3 >= s.size() || !IsAsciiDigit(s[i + 1]) || !IsAsciiDigit(s[i + 2]) || !IsAsciiDigit(s[i + 3]))
+        if (i + 3 >= s.size() || !IsAsciiDigit(s[i + 1]) || !IsAsciiDigit(s[i + 2])
+            || !IsAsciiDigit(s[i + 3]))
             return false;
         i += 4;
     }
