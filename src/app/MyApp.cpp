@@ -1,6 +1,7 @@
 #include "app/MyApp.h"
 
 #include "platform/SystemUtils.h"
+#include "update/InstallReport.h"
 
 #include <QUrl>
 
@@ -31,4 +32,9 @@ const TMyApp& GetMyApp()
         return TMyApp(GetVersionString(), TMyApp::BuildServers());
     }();
     return myApp;
+}
+
+void ReportInstallation()
+{
+    SendInstallReport(GetMyApp().ActivateURL(), u"Ravelle"_qs, GetMyApp().Version());
 }

@@ -44,3 +44,7 @@ private:
 // makes "Ravelle" the default caption of message boxes. Start-up calls it before anything
 // else.
 const TMyApp& GetMyApp();
+
+// Reports this installation to the maker's endpoint (the first-run install report); silent
+// and bounded in time.
+void ReportInstallation();

@@ -40,9 +40,7 @@ void RunFirstStart(TStorage& settings)
     const QDate today = QDate::currentDate();
     TDate day = 0;
     TryEncodeDate(today.year(), today.month(), today.day(), day);
-    RunFirstStartStep(settings, day, [] {
-        SendInstallReport(GetMyApp().ActivateURL(), u"Ravelle"_qs, GetMyApp().Version());
-    });
+    RunFirstStartStep(settings, day, ReportInstallation);
 }
 
 // The files the patterns name, in command-line order. Patterns and names that cannot be

@@ -5,6 +5,7 @@
 #include "app/SetupMode.h"
 #include "gui/MainWindow.h"
 #include "gui/ProgramIcon.h"
+#include "gui/UpdateCheck.h"
 #include "gui/WidgetMessageBox.h"
 #include "presentation/FilePresenter.h"
 #include "settings/Storage.h"
@@ -85,6 +86,19 @@ TProductInfo Product()
             .SiblingPage = servers.WebSite + u"/sorrelby"_qs};
 }
 
+// The window's commands that talk to the maker's servers.
+TMainCommands ServerCommands()
+{
+    TMainCommands commands;
+    commands.CheckForUpdates = [](QWidget* parent) {
+        const TMyApp& app = GetMyApp();
+        RunUpdateCheck(parent, {app.Version(), app.VersionURL(), app.DownloadURL(), app.SetupFileName(),
+                                app.DownloadWebURL()});
+    };
+    commands.SendInstallReport = ReportInstallation;
+    return commands;
+}
+
 // Qt would abort without a display to show the window on; a user on a text console is
 // better served by a sentence.
 bool HasDisplay()
@@ -112,7 +126,7 @@ int RunWindow(int& argc, char** argv, const QStringList& arguments)
         files += ExpandInputPattern(pattern);
     const TProductInfo product = Product();
     TfmMain window(FilePresenter(), AppStorage(), product, TWindowServices::Desktop(product),
-                   {}, files);
+                   ServerCommands(), files);
     window.show();
     const int status = application.exec();
     // The settings are on disk; freeing every loaded row one by one would only delay the exit.
