@@ -1,6 +1,7 @@
 #include "gui/ImportLoading.h"
 
 #include "gui/WindowTexts.h"
+#include "i18n/CorvaneTranslator.h"
 #include "platform/TickCount.h"
 
 #include <QApplication>
@@ -14,6 +15,9 @@ namespace {
 
 // Reports closer together than this only let events run.
 constexpr quint32 CheckInterval = 500;
+// Readers report every line; letting events run that often would cost more than the load
+// itself, while a pause this short keeps the window as responsive as a screen refresh.
+constexpr quint32 EventInterval = 15;
 constexpr quint32 CountInterval = 1000;
 
 struct TLoadingState
@@ -21,6 +25,7 @@ struct TLoadingState
     // Owned by the window it belongs to as well: whichever goes first takes it along.
     QPointer<TfmImportLoading> Dialog;
     quint32 LastCheck = 0;
+    quint32 LastEvents = 0;
     bool StopRequested = false;
     TfmImportLoading::TClock Clock = GetTickCount32;
 };
@@ -49,6 +54,30 @@ TfmImportLoading::TfmImportLoading(QWidget* parent)
     layout->setContentsMargins(16, 12, 16, 12);
     layout->addWidget(laProgress, 1);
     layout->addWidget(btCancel);
+    GetTranslator().Translate(this);
+}
+
+TfmImportLoading::~TfmImportLoading()
+{
+    GetTranslator().RemoveForm(this);
+}
+
+void TfmImportLoading::Translate(quint16 iKey, const QString& value)
+{
+    TranslateWindowText(iKey, value);
+}
+
+QString TfmImportLoading::GetTranslateSectionName() const
+{
+    return u"TfmImportLoading"_qs;
+}
+
+void TfmImportLoading::PostTranslate()
+{
+    setWindowTitle(WindowText(TWindowText::LoadingCaption));
+    btCancel->setText(WindowText(TWindowText::LoadingCancel));
+    if (current_progress < 0)
+        laProgress->setText(WindowText(TWindowText::LoadedSoFar));
 }
 
 // Closing the dialog counts as Cancel; it lives on, hidden, until the load ends.
@@ -73,8 +102,11 @@ void TfmImportLoading::ShowProgress(int count, quint32 now)
 bool TfmImportLoading::Loading(int loadmode, int progress)
 {
     TLoadingState& state = State();
-    QCoreApplication::processEvents();
     const quint32 now = state.Clock();
+    if (loadmode != 1 || quint32(now - state.LastEvents) >= EventInterval) {
+        QCoreApplication::processEvents();
+        state.LastEvents = now;
+    }
     switch (loadmode) {
     case 0:
         state.LastCheck = now;

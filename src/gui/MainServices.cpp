@@ -1,6 +1,7 @@
 #include "gui/MainServices.h"
 
 #include "gui/About.h"
+#include "gui/SelfTranslate.h"
 #include "gui/ShellServices.h"
 #include "platform/TickCount.h"
 
@@ -8,6 +9,7 @@
 #include <QDate>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 
@@ -32,12 +34,24 @@ QStringList ShowOpenDialog(QWidget* parent, const TFileDialogRequest& request)
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
 }
 
+// The first extension a name filter offers: "pdf" for "PDF (*.pdf)".
+QString FilterSuffix(const QString& filter)
+{
+    static const QRegularExpression pattern(u"\\*\\.(\\w+)"_qs);
+    return pattern.match(filter).captured(1);
+}
+
 QString ShowSaveDialog(QWidget* parent, const TFileDialogRequest& request)
 {
     QFileDialog dialog(parent, request.Title);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     Prepare(dialog, request);
+    // With several file types offered, a name typed without extension takes the chosen one's.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+        if (const QString suffix = FilterSuffix(filter); !suffix.isEmpty())
+            dialog.setDefaultSuffix(suffix);
+    });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().first();
@@ -58,6 +72,10 @@ TWindowServices TWindowServices::Desktop(const TProductInfo& product)
                             .MakerPage = product.MakerPage,
                             .CurrentYear = QDate::currentDate().year()},
                            OpenURLInBrowser);
+    };
+    services.EditTranslation = [product](QWidget* parent, const QString& language) {
+        return TfmSelfTranslate::ShowSelfTranslate(language, u"Ravelle"_qs, product.Version,
+                                                   product.HomePage, parent);
     };
     services.Open = ShellOpen;
     services.Beep = QApplication::beep;
