@@ -105,6 +105,8 @@ int RunWindow(int& argc, char** argv, const QStringList& arguments)
     QApplication application(argc, argv);
     QApplication::setApplicationName(u"Ravelle"_qs);
     QApplication::setWindowIcon(ProgramIcon());
+    // Ties the window to the installed desktop entry, whose icon and name the desktop shows.
+    QApplication::setDesktopFileName(QStringLiteral(RAVELLE_APP_ID));
     InstallWidgetMessageBox();
     InitSettingsFiles(u"Ravelle"_qs);
     QStringList files;
@@ -126,6 +128,11 @@ int RunWindow(int& argc, char** argv, const QStringList& arguments)
 int main(int argc, char** argv)
 {
     const QStringList arguments = CommandLineArguments(argc, argv);
+    // The desktop starts "ravelle -- FILE...": files dropped on the program's icon open in
+    // the window, and a .csv or .pdf file among them, which would otherwise end the command
+    // line, is never overwritten by a conversion.
+    if (!arguments.isEmpty() && arguments.front() == u"--")
+        return RunWindow(argc, argv, arguments.mid(1));
     if (const std::optional<int> status = RunWithoutWindow(argc, argv, arguments))
         return *status;
     return RunWindow(argc, argv, arguments);
