@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -74,6 +75,12 @@ double ProcessCpuSeconds()
 }
 
 } // namespace
+
+void BenchSupport::Fail(const char* what)
+{
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, what);
+    std::exit(1);
+}
 
 void BenchSupport::TStopwatch::Restart()
 {

@@ -6,6 +6,10 @@
 #include <QString>
 
 #include <cstdint>
+#include <cstdio>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 // Shared pieces of the benchmark programs.
 namespace BenchSupport {
@@ -20,6 +24,38 @@ double CurrentMemoryMiB();
 // Bytes the allocator has handed out and not yet taken back: what live objects occupy,
 // without the allocator's spare pages or the ones it has not yet returned.
 double HeapAllocatedMiB();
+
+// Prints "PROGRAM: what" on standard error and ends the program with status 1.
+[[noreturn]] void Fail(const char* what);
+
+// Runs work in a forked child and hands its result back through a pipe. The child ends with
+// _exit: freeing a million objects would only cost time that nobody measures.
+template <typename TResult, typename TWork>
+TResult InChild(TWork work)
+{
+    int channel[2];
+    if (pipe(channel) != 0)
+        Fail("cannot create a pipe");
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child < 0)
+        Fail("cannot fork");
+    if (child == 0) {
+        close(channel[0]);
+        const TResult result = work();
+        const bool written = write(channel[1], &result, sizeof result) == ssize_t(sizeof result);
+        _exit(written ? 0 : 1);
+    }
+    close(channel[1]);
+    TResult result{};
+    const bool complete = read(channel[0], &result, sizeof result) == ssize_t(sizeof result);
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!complete || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        Fail("a measured run failed");
+    return result;
+}
 
 // Wall-clock and processor time since construction or the last Restart. On a machine
 // shared with other work the processor time is the steadier figure: it leaves out the time

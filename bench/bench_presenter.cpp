@@ -16,9 +16,6 @@
 
 #include <QFileInfo>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +24,8 @@
 
 namespace {
 
+using BenchSupport::Fail;
+using BenchSupport::InChild;
 using BenchSupport::TStopwatch;
 
 struct TTime
@@ -63,41 +62,6 @@ struct TPresenterRun
     double Rows = 0;
     double Items = 0;
 };
-
-[[noreturn]] void Fail(const char* what)
-{
-    std::fprintf(stderr, "bench_presenter: %s\n", what);
-    std::exit(1);
-}
-
-// Runs work in a forked child and hands its result back through a pipe. The child ends with
-// _exit: freeing a million objects would only cost time that nobody measures.
-template <typename TResult, typename TWork>
-TResult InChild(TWork work)
-{
-    int channel[2];
-    if (pipe(channel) != 0)
-        Fail("cannot create a pipe");
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child < 0)
-        Fail("cannot fork");
-    if (child == 0) {
-        close(channel[0]);
-        const TResult result = work();
-        const bool written = write(channel[1], &result, sizeof result) == ssize_t(sizeof result);
-        _exit(written ? 0 : 1);
-    }
-    close(channel[1]);
-    TResult result{};
-    const bool complete = read(channel[0], &result, sizeof result) == ssize_t(sizeof result);
-    close(channel[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!complete || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        Fail("a measured run failed");
-    return result;
-}
 
 TReaderRun ReadAndParse(const QString& fileName, int dateOrder)
 {

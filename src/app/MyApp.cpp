@@ -26,9 +26,6 @@ TMyApp::TMyApp(const QString& version, const TServers& servers)
 
 const TMyApp& GetMyApp()
 {
-    static const TMyApp myApp = [] {
-        SetMessageBoxCaption(u"Ravelle"_qs);
-        return TMyApp(GetVersionString(), TMyApp::BuildServers());
-    }();
+    static const TMyApp myApp(GetVersionString(), TMyApp::BuildServers());
     return myApp;
 }

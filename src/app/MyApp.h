@@ -40,7 +40,5 @@ private:
     QString FActivateURL;
 };
 
-// The process-wide constants of the running program, built on the first call, which also
-// makes "Ravelle" the default caption of message boxes. Start-up calls it before anything
-// else.
+// The process-wide constants of the running program, built on the first call.
 const TMyApp& GetMyApp();

@@ -6,18 +6,15 @@
 #include "i18n/CorvaneTranslator.h"
 #include "i18n/StoredLanguage.h"
 #include "output/CsvExport.h"
-#include "platform/DayNumbers.h"
+#include "platform/Clock.h"
 #include "platform/SystemUtils.h"
 #include "presentation/FilePresenter.h"
-#include "presentation/LoadReportText.h"
 #include "recognize/DateHelper.h"
 #include "report/ReportError.h"
 #include "report/TransactionPrinter.h"
 #include "settings/SettingsKeys.h"
 #include "settings/Storage.h"
 #include "update/InstallReport.h"
-
-#include <QDate>
 
 #include <cstdio>
 #include <exception>
@@ -37,10 +34,7 @@ void PrintError(const QString& fileName, const QString& text)
 // The first run is remembered by its day number and reported, as the window does it.
 void RunFirstStart(TStorage& settings)
 {
-    const QDate today = QDate::currentDate();
-    TDate day = 0;
-    TryEncodeDate(today.year(), today.month(), today.day(), day);
-    RunFirstStartStep(settings, day, [] {
+    RunFirstStartStep(settings, TClock::TodayDay(), [] {
         SendInstallReport(GetMyApp().ActivateURL(), u"Ravelle"_qs, GetMyApp().Version());
     });
 }
@@ -53,11 +47,16 @@ struct TInputs
     int Skipped = 0;
 };
 
+void ReportUnusableName(const QString& name)
+{
+    PrintError(name, u"the name is not valid UTF-8 and cannot be used as given"_qs);
+}
+
 bool UsableOrReported(const QString& name)
 {
     if (IsUsableFileName(name))
         return true;
-    PrintError(name, u"the name is not valid UTF-8 and cannot be used as given"_qs);
+    ReportUnusableName(name);
     return false;
 }
 
@@ -72,7 +71,7 @@ TInputs ExpandInputs(const QStringList& patterns)
         const QStringList files = ExpandInputPattern(pattern);
         const QStringList unusable = UnusableMatches(pattern);
         for (const QString& file : unusable)
-            UsableOrReported(file);
+            ReportUnusableName(file);
         inputs.Skipped += int(unusable.size());
         if (files.isEmpty() && unusable.isEmpty()) {
             PrintError(pattern, u"no file matches this name"_qs);
@@ -96,22 +95,20 @@ QString InputThatIsOutput(const QStringList& inputs, const QString& output)
 // False when the file could not be read at all; a file without transactions was read.
 bool LoadFile(TParsedFilePresenter& presenter, const QString& fileName, int dateOrder)
 {
-    bool read = true;
     const auto report = [fileName](const QString& text) { PrintError(fileName, text); };
-    presenter.Init({.Status = report, .Error = [&read, &presenter, report](const QString& text) {
-                        const QString& reason = presenter.LastReadFailure();
-                        report(reason.isEmpty() ? text : text + u": "_qs + reason);
-                        read = false;
-                    }});
+    // The presenter's message comes first, the system's reason after it.
+    QString message;
+    presenter.Init({.Status = report, .Error = [&message](const QString& text) { message = text; }});
     try {
-        presenter.ShowFile(fileName, QString(), dateOrder);
-        if (const QString guessed = LoadReportText(presenter.LastLoadReport()); !guessed.isEmpty())
-            report(guessed);
+        const TLoadResult result = presenter.ShowFile(fileName, QString(), dateOrder);
+        if (result.Outcome != TLoadResult::TOutcome::Unreadable)
+            return true;
+        report(result.ReadFailure.isEmpty() ? message : message + u": "_qs + result.ReadFailure);
+        return false;
     } catch (const std::exception& error) {
         report(QString::fromLocal8Bit(error.what()));
-        read = false;
+        return false;
     }
-    return read;
 }
 
 int SaveReport(TParsedFilePresenter& presenter, const QString& output)

@@ -2,10 +2,13 @@
 #include "app/InputPatterns.h"
 #include "app/MyApp.h"
 #include "app/QuietConversion.h"
-#include "app/SetupMode.h"
+#include "app/StartMode.h"
 #include "gui/MainWindow.h"
 #include "gui/ProgramIcon.h"
+#include "gui/ReportCommands.h"
+#include "gui/ReportPreviewDialog.h"
 #include "gui/WidgetMessageBox.h"
+#include "platform/SystemUtils.h"
 #include "presentation/FilePresenter.h"
 #include "settings/Storage.h"
 #include "update/SelfUpdater.h"
@@ -17,10 +20,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <optional>
 
 namespace {
 
+const QString ProductName = u"Ravelle"_qs;
+
+// The arguments after the program's own path, decoded as QCoreApplication::arguments()
+// decodes them, but before any application object exists.
 QStringList CommandLineArguments(int argc, char** argv)
 {
     QStringList arguments;
@@ -29,50 +35,53 @@ QStringList CommandLineArguments(int argc, char** argv)
     return arguments;
 }
 
+// What every mode with an application object shares.
+void NameTheProcess()
+{
+    QCoreApplication::setApplicationName(ProductName);
+    SetMessageBoxCaption(ProductName);
+}
+
+// A new version, started with "setup" and the installed program's path, copies itself
+// over that program and starts it. True when both worked.
+bool FinishSelfUpdate(int argc, char** argv, const QString& installedProgram)
+{
+    QCoreApplication application(argc, argv);
+    NameTheProcess();
+    return TSelfUpdater::CopyMe(QCoreApplication::applicationFilePath(), installedProgram)
+           && TSelfUpdater::StartMe(installedProgram);
+}
+
+// The version text reads "origin.txt" beside the program, which needs the application.
+void PrintVersion(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    NameTheProcess();
+    std::fputs(qPrintable(VersionText(GetMyApp().Version())), stdout);
+}
+
 // The report is drawn with QtGui, which needs a platform; the offscreen one needs no
 // display, so the PDF conversion runs on servers and in terminals alike.
-std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char** argv, const QStringList& arguments)
+std::unique_ptr<QCoreApplication> MakeConversionApplication(int& argc, char** argv, TStartMode mode)
 {
-    if (IsCommandLineReport(arguments)) {
+    if (mode == TStartMode::Report) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         return std::make_unique<QGuiApplication>(argc, argv);
     }
     return std::make_unique<QCoreApplication>(argc, argv);
 }
 
-// Setup mode, help, the version and the conversions need no display. Returns the exit
-// status, or nothing when the window is to open.
-std::optional<int> RunWithoutWindow(int& argc, char** argv, const QStringList& arguments)
+[[noreturn]] void ConvertQuietly(int argc, char** argv, TStartMode mode, const QStringList& arguments)
 {
-    const std::unique_ptr<QCoreApplication> application = MakeApplication(argc, argv, arguments);
-    QCoreApplication::setApplicationName(u"Ravelle"_qs);
-    GetMyApp();
-
-    // A new version, started with "setup" and the installed program's path, copies
-    // itself over that program and starts it.
-    if (IsSetupCommandLine(arguments)
-        && TSelfUpdater::CopyMe(QCoreApplication::applicationFilePath(), arguments[1])
-        && TSelfUpdater::StartMe(arguments[1]))
-        return 0;
-
-    if (arguments == QStringList{u"--help"_qs} || arguments == QStringList{u"-h"_qs}) {
-        std::fputs(qPrintable(HelpText()), stdout);
-        return 0;
-    }
-    if (arguments == QStringList{u"--version"_qs}) {
-        std::fputs(qPrintable(VersionText(GetMyApp().Version())), stdout);
-        return 0;
-    }
-    if (IsCommandLineQuiet(arguments) || IsCommandLineReport(arguments)) {
-        InitSettingsFiles(u"Ravelle"_qs);
-        const int status = RunQuietConversion(arguments);
-        // Everything is on disk (the output file and every settings write are committed when
-        // written); freeing a million loaded rows one by one would only delay the exit.
-        std::fflush(stdout);
-        std::fflush(stderr);
-        std::_Exit(status);
-    }
-    return std::nullopt;
+    const std::unique_ptr<QCoreApplication> application = MakeConversionApplication(argc, argv, mode);
+    NameTheProcess();
+    InitSettingsFiles(ProductName);
+    const int status = RunQuietConversion(arguments);
+    // Everything is on disk (the output file and every settings write are committed when
+    // written); freeing a million loaded rows one by one would only delay the exit.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
 }
 
 TProductInfo Product()
@@ -98,23 +107,27 @@ int RunWindow(int& argc, char** argv, const QStringList& arguments)
 {
     if (!HasDisplay()) {
         std::fputs("ravelle: there is no display to open the window on; to convert without a "
-                   "window, name an output file ending in .csv (see ravelle --help)\n",
+                   "window, name an output file ending in .csv or .pdf (see ravelle --help)\n",
                    stderr);
         return ExitStatus::NoDisplay;
     }
     QApplication application(argc, argv);
-    QApplication::setApplicationName(u"Ravelle"_qs);
+    NameTheProcess();
     QApplication::setWindowIcon(ProgramIcon());
     // Ties the window to the installed desktop entry, whose icon and name the desktop shows.
     QApplication::setDesktopFileName(QStringLiteral(RAVELLE_APP_ID));
     InstallWidgetMessageBox();
-    InitSettingsFiles(u"Ravelle"_qs);
+    InstallWidgetReportPreview();
+    InitSettingsFiles(ProductName);
     QStringList files;
     for (const QString& pattern : arguments)
         files += ExpandInputPattern(pattern);
     const TProductInfo product = Product();
+    TMainCommands commands;
+    commands.ExportPdf = ExportReportPdf;
+    commands.Print = PrintReport;
     TfmMain window(FilePresenter(), AppStorage(), product, TWindowServices::Desktop(product),
-                   {}, files);
+                   commands, files);
     window.show();
     const int status = application.exec();
     // The settings are on disk; freeing every loaded row one by one would only delay the exit.
@@ -128,12 +141,25 @@ int RunWindow(int& argc, char** argv, const QStringList& arguments)
 int main(int argc, char** argv)
 {
     const QStringList arguments = CommandLineArguments(argc, argv);
-    // The desktop starts "ravelle -- FILE...": files dropped on the program's icon open in
-    // the window, and a .csv or .pdf file among them, which would otherwise end the command
-    // line, is never overwritten by a conversion.
-    if (!arguments.isEmpty() && arguments.front() == u"--")
-        return RunWindow(argc, argv, arguments.mid(1));
-    if (const std::optional<int> status = RunWithoutWindow(argc, argv, arguments))
-        return *status;
-    return RunWindow(argc, argv, arguments);
+    TStartMode mode = PickStartMode(arguments);
+    if (mode == TStartMode::Setup) {
+        if (FinishSelfUpdate(argc, argv, arguments[1]))
+            return 0;
+        mode = PickStartMode(arguments, true);
+    }
+    switch (mode) {
+    case TStartMode::Help:
+        std::fputs(qPrintable(HelpText()), stdout);
+        return 0;
+    case TStartMode::Version:
+        PrintVersion(argc, argv);
+        return 0;
+    case TStartMode::Quiet:
+    case TStartMode::Report:
+        ConvertQuietly(argc, argv, mode, arguments);
+    case TStartMode::Setup:
+    case TStartMode::Window:
+        break;
+    }
+    return RunWindow(argc, argv, WindowPatterns(arguments));
 }

@@ -14,6 +14,9 @@ namespace {
 
 // Reports closer together than this only let events run.
 constexpr quint32 CheckInterval = 500;
+// Readers report every line; letting events run that often would cost more than the load
+// itself, while a pause this short keeps the window as responsive as a screen refresh.
+constexpr quint32 EventInterval = 15;
 constexpr quint32 CountInterval = 1000;
 
 struct TLoadingState
@@ -21,6 +24,7 @@ struct TLoadingState
     // Owned by the window it belongs to as well: whichever goes first takes it along.
     QPointer<TfmImportLoading> Dialog;
     quint32 LastCheck = 0;
+    quint32 LastEvents = 0;
     bool StopRequested = false;
     TfmImportLoading::TClock Clock = GetTickCount32;
 };
@@ -73,8 +77,11 @@ void TfmImportLoading::ShowProgress(int count, quint32 now)
 bool TfmImportLoading::Loading(int loadmode, int progress)
 {
     TLoadingState& state = State();
-    QCoreApplication::processEvents();
     const quint32 now = state.Clock();
+    if (loadmode != 1 || quint32(now - state.LastEvents) >= EventInterval) {
+        QCoreApplication::processEvents();
+        state.LastEvents = now;
+    }
     switch (loadmode) {
     case 0:
         state.LastCheck = now;

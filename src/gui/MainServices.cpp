@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 
@@ -32,12 +33,24 @@ QStringList ShowOpenDialog(QWidget* parent, const TFileDialogRequest& request)
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
 }
 
+// The first extension a name filter offers: "pdf" for "PDF (*.pdf)".
+QString FilterSuffix(const QString& filter)
+{
+    static const QRegularExpression pattern(u"\\*\\.(\\w+)"_qs);
+    return pattern.match(filter).captured(1);
+}
+
 QString ShowSaveDialog(QWidget* parent, const TFileDialogRequest& request)
 {
     QFileDialog dialog(parent, request.Title);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     Prepare(dialog, request);
+    // With several file types offered, a name typed without extension takes the chosen one's.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+        if (const QString suffix = FilterSuffix(filter); !suffix.isEmpty())
+            dialog.setDefaultSuffix(suffix);
+    });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().first();

@@ -463,31 +463,38 @@ void TfmMain::Convert()
     if (FLoading)
         return;
     const TContentPage page = ContentPage();
-    const bool report = page == TContentPage::Transactions;
-    if (report && !FCommands.ExportPdf) {
+    const bool transactions = page == TContentPage::Transactions;
+    if (transactions && !FCommands.ExportPdf) {
         NotAvailable();
         return;
     }
+    // Transactions go to the report, or, for people who want a spreadsheet, to CSV.
     const QString fileName = FServices.SaveFile(
         this, {.Title = WindowText(TWindowText::SaveDialogTitle),
                .FileName = ProposedSaveName(edFileName->text(), FSettings.SavePath, u".pdf"_qs),
-               .Filter = report ? u"PDF (*.pdf)"_qs : u"CSV (*.csv)"_qs,
-               .DefaultSuffix = report ? u"pdf"_qs : u"csv"_qs});
+               .Filter = transactions ? u"PDF (*.pdf);;CSV (*.csv)"_qs : u"CSV (*.csv)"_qs,
+               .DefaultSuffix = transactions ? u"pdf"_qs : u"csv"_qs});
     if (fileName.isEmpty())
         return;
     FSettings.SavePath = fileName;
-    bool written = false;
-    if (report) {
-        written = FCommands.ExportPdf(this, fileName, FPresenter.Transactions())
-            && QFileInfo::exists(fileName);
-    } else {
-        const TCSVOptions options{.AddRToReferences = FSettings.FixReferences};
-        written = page == TContentPage::Categories
-            ? SaveCSVFileCategories(fileName, FPresenter.Categories(), FPresenter.Columns(), options)
-            : SaveCSVFileMemorized(fileName, FPresenter.Memorized(), FPresenter.Columns(), options);
-    }
-    if (written && FSettings.OpenAfterSave)
+    if (WriteConverted(page, fileName) && FSettings.OpenAfterSave)
         FServices.Open(fileName);
+}
+
+bool TfmMain::WriteConverted(TContentPage page, const QString& fileName)
+{
+    const TCSVOptions options{.AddRToReferences = FSettings.FixReferences};
+    switch (page) {
+    case TContentPage::Categories:
+        return SaveCSVFileCategories(fileName, FPresenter.Categories(), FPresenter.Columns(), options);
+    case TContentPage::Memorized:
+        return SaveCSVFileMemorized(fileName, FPresenter.Memorized(), FPresenter.Columns(), options);
+    case TContentPage::Transactions:
+        break;
+    }
+    if (fileName.endsWith(u".csv"_qs, Qt::CaseInsensitive))
+        return SaveCSVFile(fileName, FPresenter.Transactions(), FPresenter.Columns(), options);
+    return FCommands.ExportPdf(this, fileName, FPresenter.Transactions()) && QFileInfo::exists(fileName);
 }
 
 void TfmMain::Print()

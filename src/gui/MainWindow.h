@@ -82,6 +82,9 @@ private:
     // Takes the valid formats into force; True when one changed.
     bool TakeValidFormats();
     void PassFormatsToPresenter();
+    // Writes what Convert writes for the page: CSV, or for transactions the report (CSV when
+    // the name ends in ".csv"); True when the file was written.
+    bool WriteConverted(TContentPage page, const QString& fileName);
     void PageChanged();
     void FirstIdle();
     void NotAvailable();

@@ -1,8 +1,9 @@
 #include "output/CsvExport.h"
 
-#include "platform/SystemUtils.h"
 #include "model/ParsedCategory.h"
 #include "model/ParsedTransaction.h"
+#include "output/CheckedRows.h"
+#include "platform/SystemUtils.h"
 #include "presentation/ColumnSets.h"
 #include "presentation/ItemListModel.h"
 
@@ -21,7 +22,7 @@ void GuardFormulas(QStringList& cells, TColumnSet set)
     }
 }
 
-// Writes the lines of one list: header, then every checked row that carries a record.
+// Writes the lines of one list: the header, then the checked rows in the order shown.
 // cells(list, record) fills the list with the record's cell texts, or the header names
 // when there is no record.
 template <typename TRecord, typename TCells>
@@ -35,16 +36,12 @@ bool SaveLines(const QString& fileName, TItemListModel& list, const TCSVOptions&
         cells(fields, nullptr);
         file.AddLine(JoinFields(separator, fields));
     }
-    for (int row = 0; row < list.Count(); ++row) {
-        const TListItem& item = list.Item(row);
-        TRecord* object = (item.*record)();
-        if (!item.Checked() || !object)
-            continue;
-        cells(fields, object);
+    ForEachCheckedRow(list, record, [&](TRecord& object) {
+        cells(fields, &object);
         if (options.FormulaGuard)
             GuardFormulas(fields, set);
         file.AddLine(JoinFields(separator, fields, PrepareCSVField));
-    }
+    });
     if (file.Commit())
         return true;
     if (failure)

@@ -5,7 +5,7 @@
 namespace {
 
 // Days from 1 January 1970 for a proleptic Gregorian date (H. Hinnant's algorithm).
-long long DaysFromCivil(long long y, unsigned m, unsigned d)
+constexpr long long DaysFromCivil(long long y, unsigned m, unsigned d)
 {
     y -= m <= 2;
     const long long era = (y >= 0 ? y : y - 399) / 400;
@@ -28,8 +28,9 @@ void CivilFromDays(long long z, int& year, int& month, int& day)
     year = int((long long)yoe + era * 400 + (month <= 2));
 }
 
-// 30 December 1899 counted from 1 January 1970.
-const long long DayZero = DaysFromCivil(1899, 12, 30);
+// 30 December 1899 counted from 1 January 1970. A constant, so that day numbers computed
+// while other files' statics are initialised are right too.
+constexpr long long DayZero = DaysFromCivil(1899, 12, 30);
 
 } // namespace
 

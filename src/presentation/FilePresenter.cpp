@@ -1,9 +1,13 @@
 #include "presentation/FilePresenter.h"
 
-#include "platform/SystemUtils.h"
+#include "presentation/LoadReportText.h"
 #include "readers/ReaderDispatch.h"
 #include "readers/TextFileReader.h"
 #include "recognize/DateHelper.h"
+
+#include <QScopeGuard>
+
+#include <algorithm>
 
 namespace {
 
@@ -70,23 +74,40 @@ void TParsedFilePresenter::Init(TPresenterOutlets outlets)
     FOutlets = std::move(outlets);
 }
 
-void TParsedFilePresenter::ShowFile(const QString& aFileName, const QString& Currency,
-                                    int DateFormatIndex)
+TLoadResult TParsedFilePresenter::ShowFile(const QString& aFileName, const QString& Currency,
+                                           int DateFormatIndex, const TProgressOutlet& progress)
 {
     Q_UNUSED(Currency);
+    using TOutcome = TLoadResult::TOutcome;
+    if (FLoading)
+        return {.Outcome = TOutcome::Refused};
+    FLoading = true;
+    FLoadProgress = progress ? &progress : &FOutlets.Progress;
+    for (TItemListModel* model : {&FTransactions, &FCategories, &FMemorized})
+        model->SetSortingRefused(true);
+    const auto loaded = qScopeGuard([this] {
+        FLoading = false;
+        FLoadProgress = nullptr;
+        for (TItemListModel* model : {&FTransactions, &FCategories, &FMemorized})
+            model->SetSortingRefused(false);
+    });
+
     FLastLoadReport = {};
     TTextLines lines;
-    FLastReadFailure.clear();
-    if (!ReadTextLines(aFileName, lines, &FLastReadFailure)) {
+    QString failure;
+    if (!ReadTextLines(aFileName, lines, &failure)) {
         ShowError(CannotOpenFileText());
-        return;
+        return {.Outcome = TOutcome::Unreadable, .ReadFailure = failure};
     }
+    const int transactionsBefore = FTransactions.Count();
+    const int categoriesBefore = FCategories.Count();
+    const int memorizedBefore = FMemorized.Count();
     int result = 0;
     {
         TUpdateBracket bracket{&FTransactions, &FCategories, &FMemorized};
         result = ParseByFileKind(
             lines, aFileName, TDateHelper::GetDateFormatByIndex(DateFormatIndex),
-            [this](int mode, int progress) { return LoadingProgress(mode, progress); },
+            [this](int mode, int done) { return LoadingProgress(mode, done); },
             [this](TParsedTransaction* T) { TryImportCallback(T); },
             [this](TParsedCategory* C) { TryImportCategoryCallback(C); },
             [this](TParsedTransaction* M) { TryImportMemorizedCallback(M); },
@@ -103,6 +124,9 @@ void TParsedFilePresenter::ShowFile(const QString& aFileName, const QString& Cur
         for (TItemListModel* model : {&FTransactions, &FCategories, &FMemorized})
             AdjustColumnWidthByHeader(*model);
     }
+    // What the reader guessed, where the user looks after a load.
+    if (const QString guessed = LoadReportText(FLastLoadReport); !guessed.isEmpty())
+        SetStatusBar(guessed);
     if (FOutlets.Source) {
         try {
             FOutlets.Source(lines);
@@ -110,6 +134,10 @@ void TParsedFilePresenter::ShowFile(const QString& aFileName, const QString& Cur
             // The Source page is a convenience; a load that worked stays loaded.
         }
     }
+    return {.Outcome = result > 0 ? TOutcome::Loaded : TOutcome::NoTransactions,
+            .TransactionsAdded = std::max(0, FTransactions.Count() - transactionsBefore),
+            .CategoriesAdded = std::max(0, FCategories.Count() - categoriesBefore),
+            .MemorizedAdded = std::max(0, FMemorized.Count() - memorizedBefore)};
 }
 
 void TParsedFilePresenter::TryImportCallback(TParsedTransaction* T)
@@ -129,44 +157,59 @@ void TParsedFilePresenter::AddTransactionItem(TParsedTransaction* T)
 {
     const int count = FTransactions.AddItem(TListItem(T));
     T->SetRow(count);
-    FillTransactionItem(count - 1);
-}
-
-void TParsedFilePresenter::FillTransactionItem(int row)
-{
-    if (!FKeepsRowTexts)
-        return;
-    FColumns.PopulateHeaderOrRow(FCells, FTransactions.Item(row).Transaction());
-    FTransactions.FillItem(row, FCells);
+    FillRow(FTransactions, count - 1);
 }
 
 void TParsedFilePresenter::TryImportCategoryCallback(TParsedCategory* C)
 {
     const int count = FCategories.AddItem(TListItem(C));
     C->SetRow(count);
-    FCells.clear();
-    FColumns.PopulateHeaderOrRowCategory(FCells, C);
-    FCategories.FillItem(count - 1, FCells);
+    FillRow(FCategories, count - 1);
 }
 
 void TParsedFilePresenter::TryImportMemorizedCallback(TParsedTransaction* M)
 {
     const int count = FMemorized.AddItem(TListItem(M));
     M->SetRow(count);
+    FillRow(FMemorized, count - 1);
+}
+
+void TParsedFilePresenter::PopulateCells(const TItemListModel& lv, const TListItem* item)
+{
     FCells.clear();
-    FColumns.PopulateHeaderOrRowMemorized(FCells, M);
-    FMemorized.FillItem(count - 1, FCells);
+    if (&lv == &FTransactions) {
+        FColumns.PopulateHeaderOrRow(FCells, item ? item->Transaction() : nullptr);
+    } else if (&lv == &FCategories) {
+        FColumns.PopulateHeaderOrRowCategory(FCells, item ? item->Category() : nullptr);
+    } else {
+        Q_ASSERT(&lv == &FMemorized);
+        FColumns.PopulateHeaderOrRowMemorized(FCells, item ? item->Transaction() : nullptr);
+    }
+}
+
+void TParsedFilePresenter::FillRow(TItemListModel& lv, int row)
+{
+    // Without a view nobody reads the transaction rows' texts (SetKeepsRowTexts).
+    if (&lv == &FTransactions && !FKeepsRowTexts)
+        return;
+    const TListItem& item = lv.Item(row);
+    if (&lv == &FCategories ? !item.Category() : !item.Transaction())
+        return;
+    PopulateCells(lv, &item);
+    lv.FillItem(row, FCells);
 }
 
 bool TParsedFilePresenter::LoadingProgress(int loadmode, int progress)
 {
-    return FOutlets.Progress ? FOutlets.Progress(loadmode, progress) : true;
+    const TProgressOutlet& outlet = FLoadProgress ? *FLoadProgress : FOutlets.Progress;
+    return outlet ? outlet(loadmode, progress) : true;
 }
 
 void TParsedFilePresenter::ChangeDateFormat()
 {
+    // Called by a reader in the middle of a load, so it bypasses the loading guard.
     FDateFormatIndex = (FDateFormatIndex + 1) % 3;
-    ResetToPreviousState();
+    UndoLastLoad();
 }
 
 int TParsedFilePresenter::GetLastLoadCount() const
@@ -181,6 +224,12 @@ int TParsedFilePresenter::GetLastLoadCountCategories() const
 
 void TParsedFilePresenter::ResetToPreviousState()
 {
+    if (!FLoading)
+        UndoLastLoad();
+}
+
+void TParsedFilePresenter::UndoLastLoad()
+{
     if (!FLoadList.isEmpty())
         FLoadList.removeLast();
     FTransactions.TruncateTo(GetLastLoadCount());
@@ -191,6 +240,8 @@ void TParsedFilePresenter::ResetToPreviousState()
 
 void TParsedFilePresenter::ClearListView(TItemListModel* lv, int aLastCount)
 {
+    if (FLoading)
+        return;
     if (lv) {
         lv->TruncateTo(aLastCount);
         return;
@@ -202,55 +253,24 @@ void TParsedFilePresenter::ClearListView(TItemListModel* lv, int aLastCount)
 void TParsedFilePresenter::RepopulateItems(TItemListModel& lv)
 {
     TUpdateBracket bracket{&lv};
-    for (int row = 0; row < lv.Count(); ++row) {
-        if (const TParsedTransaction* T = lv.Item(row).Transaction()) {
-            FColumns.PopulateHeaderOrRow(FCells, T);
-            lv.FillItem(row, FCells);
-        }
-    }
-}
-
-void TParsedFilePresenter::RepopulateCategoryItems(TItemListModel& lv)
-{
-    TUpdateBracket bracket{&lv};
-    for (int row = 0; row < lv.Count(); ++row) {
-        if (const TParsedCategory* C = lv.Item(row).Category()) {
-            FCells.clear();
-            FColumns.PopulateHeaderOrRowCategory(FCells, C);
-            lv.FillItem(row, FCells);
-        }
-    }
-}
-
-void TParsedFilePresenter::RepopulateMemorizedItems(TItemListModel& lv)
-{
-    TUpdateBracket bracket{&lv};
-    for (int row = 0; row < lv.Count(); ++row) {
-        if (const TParsedTransaction* M = lv.Item(row).Transaction()) {
-            FCells.clear();
-            FColumns.PopulateHeaderOrRowMemorized(FCells, M);
-            lv.FillItem(row, FCells);
-        }
-    }
+    for (int row = 0; row < lv.Count(); ++row)
+        FillRow(lv, row);
 }
 
 void TParsedFilePresenter::RepopulateHeaders()
 {
-    FColumns.PopulateHeaderOrRow(FCells, nullptr);
-    FTransactions.SetHeader(FCells);
-    FCells.clear();
-    FColumns.PopulateHeaderOrRowCategory(FCells, nullptr);
-    FCategories.SetHeader(FCells);
-    FCells.clear();
-    FColumns.PopulateHeaderOrRowMemorized(FCells, nullptr);
-    FMemorized.SetHeader(FCells);
+    for (TItemListModel* model : {&FTransactions, &FCategories, &FMemorized}) {
+        PopulateCells(*model, nullptr);
+        model->SetHeader(FCells);
+        RepopulateItems(*model);
+    }
 }
 
 void TParsedFilePresenter::PopulateSecurityDetails()
 {
     std::function<void(int row)> refill;
     if (FKeepsRowTexts)
-        refill = [this](int row) { FillTransactionItem(row); };
+        refill = [this](int row) { FillRow(FTransactions, row); };
     FSecurityCompletion.Complete(FTransactions, refill);
 }
 
@@ -346,8 +366,6 @@ void TParsedFilePresenter::ShowError(const QString& text)
 {
     if (FOutlets.Error)
         FOutlets.Error(text);
-    else
-        ShowMessageBox(text, MB_OK | MB_ICONERROR);
 }
 
 TParsedFilePresenter& FilePresenter()

@@ -15,18 +15,41 @@
 
 // Where the presenter's messages and the loaded text go. The window connects them to its
 // status bar, Source page and message boxes; the command line to standard error or
-// nothing. Every outlet may stay empty.
+// nothing. Every outlet may stay empty, and each can be set on its own.
+using TTextOutlet = std::function<void(const QString& text)>;
+using TSourceOutlet = std::function<void(const TTextLines& lines)>;
+using TColumnWidthsOutlet = std::function<void(TItemListModel& model)>;
+// Drives the loading dialog; False means "cancel". Empty: always go on.
+using TProgressOutlet = std::function<bool(int loadmode, int progress)>;
+
 struct TPresenterOutlets
 {
-    std::function<void(const QString& text)> Status = {};
-    std::function<void(const TTextLines& lines)> Source = {};
-    // A failure the user must be told about ("Cannot open the file"). Empty: the system
-    // message box.
-    std::function<void(const QString& text)> Error = {};
+    TTextOutlet Status = {};
+    TSourceOutlet Source = {};
+    // A failure the user must be told about ("Cannot open the file"). Empty: nobody is
+    // told, and ShowFile's result is all that reports it.
+    TTextOutlet Error = {};
     // After a load: the view widens its columns (AdjustedColumnWidth gives the rule).
-    std::function<void(TItemListModel& model)> AdjustColumnWidths = {};
-    // Drives the loading dialog; False means "cancel". Empty: always go on.
-    std::function<bool(int loadmode, int progress)> Progress = {};
+    TColumnWidthsOutlet AdjustColumnWidths = {};
+    TProgressOutlet Progress = {};
+};
+
+// What one ShowFile did.
+struct TLoadResult
+{
+    enum class TOutcome {
+        Loaded,         // the file brought transactions; the load history grew by one
+        NoTransactions, // read, but without transactions (categories may have come)
+        Unreadable,     // the file could not be read; nothing changed
+        Refused,        // another load was running; nothing changed
+    };
+    TOutcome Outcome = TOutcome::Refused;
+    // Rows the lists gained (a reader's date-order reset may have taken rows away).
+    int TransactionsAdded = 0;
+    int CategoriesAdded = 0;
+    int MemorizedAdded = 0;
+    // Unreadable: the system's reason, when it gave one.
+    QString ReadFailure = {};
 };
 
 // Loads statement files into the three lists (transactions, QIF categories, QIF memorized
@@ -41,7 +64,16 @@ public:
     TParsedFilePresenter(const TParsedFilePresenter&) = delete;
     TParsedFilePresenter& operator=(const TParsedFilePresenter&) = delete;
 
+    // Sets every outlet at once; the setters below change one and keep the others.
     void Init(TPresenterOutlets outlets);
+    void SetStatusOutlet(TTextOutlet outlet) { FOutlets.Status = std::move(outlet); }
+    void SetSourceOutlet(TSourceOutlet outlet) { FOutlets.Source = std::move(outlet); }
+    void SetErrorOutlet(TTextOutlet outlet) { FOutlets.Error = std::move(outlet); }
+    void SetColumnWidthsOutlet(TColumnWidthsOutlet outlet)
+    {
+        FOutlets.AdjustColumnWidths = std::move(outlet);
+    }
+    void SetProgressOutlet(TProgressOutlet outlet) { FOutlets.Progress = std::move(outlet); }
     // Without a view (the command line) nobody reads the transaction rows' cell texts:
     // rows then keep only their objects, which halves the memory a large file takes.
     void SetKeepsRowTexts(bool keeps) { FKeepsRowTexts = keeps; }
@@ -52,14 +84,18 @@ public:
     TColumnSets& Columns() { return FColumns; }
 
     // Loads one file on top of what the lists hold. DateFormatIndex is the QIF date order
-    // (0 "m/d/y", 1 "d/m/y", 2 "y/m/d"); Currency is not used.
-    void ShowFile(const QString& aFileName, const QString& Currency, int DateFormatIndex);
+    // (0 "m/d/y", 1 "d/m/y", 2 "y/m/d"); Currency is not used. A progress outlet given here
+    // drives this load alone, in place of the one set before.
+    TLoadResult ShowFile(const QString& aFileName, const QString& Currency, int DateFormatIndex,
+                         const TProgressOutlet& progress = {});
+    // True while ShowFile runs. Progress lets window events run meanwhile, and a command
+    // they start must not change the lists under the reader: a second load, Undo
+    // (ResetToPreviousState), Clear (ClearListView) and sorting are refused until it ends.
+    bool IsLoading() const { return FLoading; }
     // What the reader of the last ShowFile had to guess (empty when it read everything).
     const TLoadReport& LastLoadReport() const { return FLastLoadReport; }
     // How the readers may read beyond the chosen settings (the QIF whole-file date order).
     void SetReaderOptions(const TReaderOptions& options) { FReaderOptions = options; }
-    // The system's reason why the last ShowFile could not read its file; empty after a read.
-    const QString& LastReadFailure() const { return FLastReadFailure; }
 
     void TryImportCallback(TParsedTransaction* T);
     void TryImportCategoryCallback(TParsedCategory* C);
@@ -73,15 +109,16 @@ public:
     const QStringList& CategoriesLoadList() const { return FCategoriesLoadList; }
     int GetLastLoadCount() const;
     int GetLastLoadCountCategories() const;
+    // Undoes the last load (refused while loading).
     void ResetToPreviousState();
     // With a list: removes rows from its end until aLastCount remain. Without: empties
-    // all three lists. The load history stays as it is.
+    // all three lists. The load history stays as it is. Refused while loading.
     void ClearListView(TItemListModel* lv, int aLastCount);
 
+    // Fills every row of one of the three lists again from its object.
     void RepopulateItems(TItemListModel& lv);
-    void RepopulateCategoryItems(TItemListModel& lv);
-    void RepopulateMemorizedItems(TItemListModel& lv);
-    // The column headers of the three lists, from the current header texts.
+    // The column headers of the three lists from the current header texts, and their rows
+    // again, as a change of language or of a display format needs.
     void RepopulateHeaders();
     // Completes missing tickers from the securities registered by name (see
     // TSecurityCompletion: each row is looked at again only when its security changed).
@@ -111,7 +148,10 @@ private:
     TSortKey CategorySortKey(const TListItem& Item, int Column) const;
     TSortKey MemorizedSortKey(const TListItem& Item, int Column) const;
     void AddTransactionItem(TParsedTransaction* T);
-    void FillTransactionItem(int row);
+    // The cell texts of item into FCells; the header's without an item.
+    void PopulateCells(const TItemListModel& lv, const TListItem* item);
+    void FillRow(TItemListModel& lv, int row);
+    void UndoLastLoad();
     void ShowError(const QString& text);
 
     int FDateFormatIndex = 0;
@@ -122,11 +162,13 @@ private:
     QStringList FLoadList;
     QStringList FCategoriesLoadList;
     TPresenterOutlets FOutlets;
+    // The progress outlet of the load that runs; FOutlets.Progress unless ShowFile got one.
+    const TProgressOutlet* FLoadProgress = nullptr;
+    bool FLoading = false;
     TReaderOptions FReaderOptions;
     TLoadReport FLastLoadReport;
     QStringList FCells; // reused for every row's cell texts
     TSecurityCompletion FSecurityCompletion;
-    QString FLastReadFailure;
     bool FKeepsRowTexts = true;
 };
 

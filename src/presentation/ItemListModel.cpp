@@ -302,7 +302,7 @@ bool TItemListModel::MostlyDistinct(int column) const
 
 void TItemListModel::sort(int column, Qt::SortOrder order)
 {
-    if (column < 0 || column >= FColumnCount)
+    if (FSortingRefused || column < 0 || column >= FColumnCount)
         return;
     AnnounceHeldRows();
     SetSortIndicator(column, order);

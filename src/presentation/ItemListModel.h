@@ -65,6 +65,8 @@ public:
     int SortColumn() const { return FSortColumn; }
     Qt::SortOrder SortOrder() const { return FSortOrder; }
     void SetSortIndicator(int column, Qt::SortOrder order);
+    // While refused (a load is running), sort() leaves the rows and the indicator alone.
+    void SetSortingRefused(bool refused) { FSortingRefused = refused; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -92,4 +94,5 @@ private:
     int FSortColumn = -1;
     int FGeneration = 0;
     Qt::SortOrder FSortOrder = Qt::AscendingOrder;
+    bool FSortingRefused = false;
 };

@@ -5,10 +5,10 @@
 #include "model/SecurityRegistry.h"
 #include "readers/LoadReport.h"
 #include "recognize/DateHelper.h"
+#include "platform/Clock.h"
 #include "platform/DayNumbers.h"
 #include "platform/TextRules.h"
 
-#include <QDate>
 #include <QFileInfo>
 
 #include <memory>
@@ -20,22 +20,6 @@ namespace {
 
 // Memorized transactions listed without an account of their own go to one of this name.
 constexpr QStringView MemorizedFileName = u"Memorized(Internal)";
-
-TDate& InjectedToday()
-{
-    static TDate today = 0;
-    return today;
-}
-
-TDate Today()
-{
-    if (InjectedToday() != 0)
-        return InjectedToday();
-    const QDate now = QDate::currentDate();
-    TDate today = 0;
-    TryEncodeDate(now.year(), now.month(), now.day(), today);
-    return today;
-}
 
 // TQIFParser::TagValue as views into the line, so that reading a line copies nothing.
 struct TLineParts
@@ -220,7 +204,7 @@ public:
             const QString& currency, const TReaderOptions& options, TLoadReport& report)
         : FLines(lines), FFileName(QFileInfo(filename).fileName()), FLoad(load), FView(view),
           FViewCategory(viewCategory), FViewMemorized(viewMemorized), FChosenOrder(dateFormat),
-          FDateFormat(dateFormat), FCurrency(currency), FReport(report), FToday(Today())
+          FDateFormat(dateFormat), FCurrency(currency), FReport(report), FToday(TClock::TodayDay())
     {
         if (options.QifDateOrderForWholeFile)
             ChooseWholeFileDateOrder();
@@ -627,9 +611,4 @@ void TQIFParser::ParseQIFLine(QStringView line, TagValue& record)
     record.SubTag = parts.SubTag.toString();
     record.Value = parts.Value.toString();
     record.FullValue = parts.FullValue.toString();
-}
-
-void TQIFParser::SetToday(TDate aToday)
-{
-    InjectedToday() = aToday;
 }

@@ -39,8 +39,4 @@ public:
                             const TReaderOptions& options = {}, TLoadReport* report = nullptr);
 
     static void ParseQIFLine(QStringView line, TagValue& record);
-
-    // The day stored for a date text that is not a date: aToday, or the system clock's
-    // day when aToday is 0.
-    static void SetToday(TDate aToday);
 };

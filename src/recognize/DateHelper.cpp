@@ -1,11 +1,10 @@
 #include "recognize/DateHelper.h"
 
+#include "platform/Clock.h"
 #include "platform/DayNumbers.h"
 #include "recognize/MatchHelper.h"
 #include "recognize/RegionalSettings.h"
 #include "platform/TextRules.h"
-
-#include <QDate>
 
 #include <array>
 #include <climits>
@@ -20,7 +19,7 @@ constexpr double ThirteenHours = 780.0 / 1440.0;
 
 int SystemYear()
 {
-    return QDate::currentDate().year();
+    return TClock::Today().year();
 }
 
 QString PreferredFrom(QStringView systemFormat)

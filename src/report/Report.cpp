@@ -1,11 +1,11 @@
 #include "report/Report.h"
 
 #include "platform/AtomicFileWriter.h"
+#include "platform/Clock.h"
 #include "report/ReportCanvas.h"
 #include "report/ReportError.h"
 
 #include <QBuffer>
-#include <QDate>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -19,18 +19,10 @@ namespace {
 // Bands may overrun the page by rounding to a hundredth of a millimetre.
 constexpr double Tolerance = 0.01;
 
-TDate Today()
-{
-    const QDate today = QDate::currentDate();
-    TDate day = 0;
-    TryEncodeDate(today.year(), today.month(), today.day(), day);
-    return day;
-}
-
 } // namespace
 
 TReport::TReport(TReportTemplate layout, const TReportTable& table, const QString& dataSource)
-    : FLayout(std::move(layout)), FTable(table), FSums(size_t(table.FieldCount()), 0), FDate(Today())
+    : FLayout(std::move(layout)), FTable(table), FSums(size_t(table.FieldCount()), 0), FDate(TClock::TodayDay())
 {
     if (FLayout.DataSource != dataSource)
         throw TReportError(u"%1: the template reads \"%2\", not \"%3\""_qs.arg(FLayout.Name, FLayout.DataSource, dataSource));

@@ -55,8 +55,9 @@ private slots:
                  TMyApp::BuildServers().UpdateServer + u"/ravelle.inf?version="_qs + myApp.Version());
         QVERIFY(QUrl(myApp.VersionURL(), QUrl::StrictMode).isValid());
         QVERIFY(QUrl(myApp.ActivateURL(), QUrl::StrictMode).isValid());
+        // Reading the constants changes nothing else: the caption is start-up's business.
         ShowMessageBox(u"text"_qs, MB_OK);
-        QCOMPARE(caption, u"Ravelle"_qs);
+        QCOMPARE(caption, QString());
         SetMessageBoxSink(TMessageBoxSink());
     }
 };

@@ -1,11 +1,15 @@
 #include "gui/ListView.h"
 #include "gui/MainWindow.h"
+#include "gui/ReportCommands.h"
 #include "gui/SourceView.h"
 #include "model/ParsedAccount.h"
 #include "platform/MessageBoxSink.h"
 #include "presentation/FilePresenter.h"
+#include "report/Report.h"
+#include "report/ReportPreview.h"
 #include "settings/SettingsKeys.h"
 #include "settings/Storage.h"
+#include "support/PdfReader.h"
 
 #include <QAction>
 #include <QApplication>
@@ -434,6 +438,45 @@ private slots:
         QCOMPARE(exported, FSaveAs);
         QCOMPARE(FOpened, QStringList{FSaveAs});
         QCOMPARE(window->Settings().SavePath, FSaveAs);
+    }
+
+    void convertAndPrintMakeTheReport()
+    {
+        TMainCommands commands;
+        commands.ExportPdf = ExportReportPdf;
+        commands.Print = PrintReport;
+        auto window = Window({Checking}, commands);
+        FPresenter->Transactions().Item(0).SetChecked(false);
+        FSaveAs = FFolder->filePath(u"report.pdf"_qs);
+        Find<QPushButton>(*window, u"btSave"_qs)->click();
+        QVERIFY(PdfReader::Lines(FSaveAs, 1).contains(QRegularExpression(u"^2 transaction\\(s\\) Total: .*"_qs)));
+        QCOMPARE(FOpened, QStringList{FSaveAs});
+
+        int previews = 0;
+        SetReportPreviewSink([&](TReport&) { ++previews; });
+        Find<QPushButton>(*window, u"btPrint"_qs)->click();
+        SetReportPreviewSink({});
+        QCOMPARE(previews, 1);
+        QCOMPARE(FMessages, QStringList());
+    }
+
+    void convertWritesTransactionsAsCsvWhenChosen()
+    {
+        TMainCommands commands;
+        commands.ExportPdf = [](QWidget*, const QString&, TItemListModel&) { return false; };
+        auto window = Window({Checking}, commands);
+        FPresenter->Transactions().Item(1).SetChecked(false);
+        FSaveAs = FFolder->filePath(u"rows.CSV"_qs);
+        window->Convert();
+        QCOMPARE(FSaveRequests.size(), 1);
+        QCOMPARE(FSaveRequests[0].Filter, u"PDF (*.pdf);;CSV (*.csv)"_qs);
+        QFile file(FSaveAs);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        // The header, the two checked rows and the end of the last line.
+        QCOMPARE(lines.size(), 1 + 2 + 1);
+        QVERIFY(lines[0].startsWith("Row #,Date,Payee"));
+        QCOMPARE(FOpened, QStringList{FSaveAs});
     }
 
     void convertWritesCategoriesAsCsv()

@@ -1,4 +1,7 @@
+#include "model/ParsedAccount.h"
+#include "output/CheckedRows.h"
 #include "output/CsvWriter.h"
+#include "presentation/FilePresenter.h"
 #include "recognize/RegionalSettings.h"
 
 #include <QDir>
@@ -101,6 +104,27 @@ private slots:
         QCOMPARE(JoinFields(u";"_qs, {u"a,b"_qs, u"c"_qs}), u"a,b;c"_qs); // no preparer: as is
         UseSeparator(u',');
         QCOMPARE(JoinFields(u","_qs, {u"a,b"_qs, u"c"_qs}, PrepareCSVField), u"\"a,b\",c"_qs);
+    }
+
+    // What the CSV writers and the report take from a list: checked rows, in the order the
+    // list shows after sorting.
+    void checkedRowsInTheOrderShown()
+    {
+        {
+            TParsedFilePresenter presenter;
+            presenter.ShowFile(QStringLiteral(RAVELLE_TEST_DATA "/ofx/two-statements.ofx"), QString(), 0);
+            TItemListModel& list = presenter.Transactions();
+            QCOMPARE(list.Count(), 3);
+            list.sort(presenter.Columns().ColumnPosition(TTransactionColumn::Amount), Qt::DescendingOrder);
+            list.Item(1).SetChecked(false);
+            QList<double> amounts;
+            ForEachCheckedTransaction(list, [&](const TParsedTransaction& T) { amounts.append(T.Amount()); });
+            QCOMPARE(amounts, (QList<double>{list.Item(0).Transaction()->Amount(),
+                                             list.Item(2).Transaction()->Amount()}));
+            QVERIFY(amounts[0] > amounts[1]);
+        }
+        while (ParsedAccountList::Count() > 0)
+            delete ParsedAccountList::Accounts().last();
     }
 
     void writesLinesWithCrLfAsUtf8()

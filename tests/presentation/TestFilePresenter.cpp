@@ -1,4 +1,5 @@
 #include "model/ParsedAccount.h"
+#include "platform/MessageBoxSink.h"
 #include "presentation/FilePresenter.h"
 #include "presentation/LoadReportText.h"
 #include "support/FileBytes.h"
@@ -175,10 +176,12 @@ private slots:
     {
         Presenter().ShowFile(Fixture(u"qif/guessed-values.qif"_qs), QString(), 0);
         QCOMPARE(Presenter().LastLoadReport().DatesMadeToday, 1);
-        QCOMPARE(LoadReportText(Presenter().LastLoadReport()),
-                 u"guessed: 1 date that is no date became today's date; 2 amounts that are no "
-                 u"amounts became 0; the file ends inside a transaction or statement; what was "
-                 u"read is kept"_qs);
+        const QString guessed =
+            u"guessed: 1 date that is no date became today's date; 2 amounts that are no "
+            u"amounts became 0; the file ends inside a transaction or statement; what was "
+            u"read is kept"_qs;
+        QCOMPARE(LoadReportText(Presenter().LastLoadReport()), guessed);
+        QCOMPARE(FStatus, QStringList{guessed}); // the status bar says it too
 
         Presenter().ShowFile(Fixture(u"qif/day-first-dates.qif"_qs), QString(), 0);
         QCOMPARE(LoadReportText(Presenter().LastLoadReport()),
@@ -190,9 +193,11 @@ private slots:
         QCOMPARE(LoadReportText(Presenter().LastLoadReport()),
                  u"guessed: every date read as DD/MM/YYYY, the one order that reads them all"_qs);
 
+        FStatus.clear();
         Presenter().ShowFile(Fixture(u"ofx/checking-sgml.ofx"_qs), QString(), 0);
         QVERIFY(Presenter().LastLoadReport().IsEmpty());
         QCOMPARE(LoadReportText(Presenter().LastLoadReport()), QString());
+        QVERIFY(FStatus.isEmpty());
     }
 
     void memorizedSortsByPayeeText()
@@ -215,6 +220,111 @@ private slots:
         QCOMPARE(list.rowCount(), 3);
         QCOMPARE(list.Item(2).Transaction()->Row(), 3);
         QCOMPARE(list.data(list.index(0, Position(TTransactionColumn::Payee))).toString(), QString());
+    }
+
+    void loadResults()
+    {
+        using TOutcome = TLoadResult::TOutcome;
+        TLoadResult result = Presenter().ShowFile(Fixture(u"qif/bank-splits.qif"_qs), QString(), 0);
+        QCOMPARE(result.Outcome, TOutcome::Loaded);
+        QCOMPARE(result.TransactionsAdded, 6);
+        result = Presenter().ShowFile(Fixture(u"ofx/checking-sgml.ofx"_qs), QString(), 0);
+        QCOMPARE(result.Outcome, TOutcome::Loaded);
+        QCOMPARE(result.TransactionsAdded, 3);
+
+        result = Presenter().ShowFile(Fixture(u"qif/categories.qif"_qs), QString(), 0);
+        QCOMPARE(result.Outcome, TOutcome::NoTransactions);
+        QCOMPARE(result.TransactionsAdded, 0);
+        QCOMPARE(result.CategoriesAdded, Presenter().Categories().Count());
+        QVERIFY(result.CategoriesAdded > 0);
+
+        result = Presenter().ShowFile(Fixture(u"qif/memorized.qif"_qs), QString(), 0);
+        QCOMPARE(result.MemorizedAdded, Presenter().Memorized().Count());
+        QVERIFY(result.MemorizedAdded > 0);
+
+        QTemporaryDir dir;
+        result = Presenter().ShowFile(dir.filePath(u"missing.ofx"_qs), QString(), 0);
+        QCOMPARE(result.Outcome, TOutcome::Unreadable);
+        QCOMPARE(result.TransactionsAdded, 0);
+    }
+
+    // Progress lets window events run in the middle of a load; commands they start must
+    // leave the lists alone until the load ends.
+    void commandsWaitForTheLoad()
+    {
+        Presenter().ShowFile(Fixture(u"ofx/checking-sgml.ofx"_qs), QString(), 0);
+        TItemListModel& list = Presenter().Transactions();
+        const int amount = Position(TTransactionColumn::Amount);
+        int calls = 0;
+        bool loading = true;
+        TLoadResult second;
+        Presenter().ShowFile(Fixture(u"ofx/two-statements.ofx"_qs), QString(), 0, [&](int, int) {
+            ++calls;
+            loading = loading && Presenter().IsLoading();
+            second = Presenter().ShowFile(Fixture(u"qif/bank-splits.qif"_qs), QString(), 0);
+            Presenter().ResetToPreviousState();
+            Presenter().ClearListView(nullptr, 0);
+            Presenter().ClearListView(&list, 0);
+            list.sort(amount, Qt::DescendingOrder);
+            return true;
+        });
+        QVERIFY(calls > 0);
+        QVERIFY(loading);
+        QVERIFY(!Presenter().IsLoading());
+        QCOMPARE(second.Outcome, TLoadResult::TOutcome::Refused);
+        QCOMPARE(Presenter().LoadList(), (QStringList{u"3"_qs, u"6"_qs}));
+        QCOMPARE(list.SortColumn(), -1);
+        QCOMPARE(Column(list, Position(TTransactionColumn::RowNumber)),
+                 (QStringList{u"1"_qs, u"2"_qs, u"3"_qs, u"4"_qs, u"5"_qs, u"6"_qs}));
+
+        // After the load, all of them work again.
+        list.sort(amount, Qt::DescendingOrder);
+        QCOMPARE(list.SortColumn(), amount);
+        Presenter().ResetToPreviousState();
+        QCOMPARE(list.rowCount(), 3);
+    }
+
+    void outletsOneAtATime()
+    {
+        int standing = 0;
+        int once = 0;
+        QStringList source;
+        Presenter().SetProgressOutlet([&](int, int) { return ++standing > 0; });
+        Presenter().SetSourceOutlet([&](const TTextLines& lines) { source.append(lines.Line(0).toString()); });
+        Presenter().ShowFile(Fixture(u"ofx/checking-sgml.ofx"_qs), QString(), 0,
+                             [&](int, int) { return ++once > 0; });
+        QVERIFY(once > 0);
+        QCOMPARE(standing, 0);
+        Presenter().ShowFile(Fixture(u"ofx/checking-sgml.ofx"_qs), QString(), 0);
+        QVERIFY(standing > 0);
+        QCOMPARE(source.size(), 2);
+
+        // Setting one outlet keeps the others: the status outlet of init() still reports.
+        Presenter().ShowFile(Fixture(u"qif/categories.qif"_qs), QString(), 0);
+        QCOMPARE(FStatus.size(), 1);
+    }
+
+    void errorsOnlyThroughTheOutlet()
+    {
+        int boxes = 0;
+        SetMessageBoxSink([&boxes](const QString&, int, const QString&) { return ++boxes, IDOK; });
+        Presenter().SetErrorOutlet({});
+        QTemporaryDir dir;
+        const TLoadResult result = Presenter().ShowFile(dir.filePath(u"missing.ofx"_qs), QString(), 0);
+        SetMessageBoxSink({});
+        QCOMPARE(result.Outcome, TLoadResult::TOutcome::Unreadable);
+        QCOMPARE(boxes, 0);
+        QVERIFY(FErrors.isEmpty());
+    }
+
+    void headerRebuildRefillsRows()
+    {
+        Presenter().ShowFile(Fixture(u"ofx/checking-sgml.ofx"_qs), QString(), 0);
+        const int date = Position(TTransactionColumn::Date);
+        QCOMPARE(Column(Presenter().Transactions(), date).first(), u"3/3/2017"_qs);
+        Presenter().Columns().SetDateFormat(u"#YYYY-MM-DD#"_qs);
+        Presenter().RepopulateHeaders();
+        QCOMPARE(Column(Presenter().Transactions(), date).first(), u"#2017-03-03#"_qs);
     }
 
     // A security listed by a later file completes the rows loaded before it, wherever

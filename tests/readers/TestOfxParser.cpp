@@ -504,6 +504,10 @@ private slots:
         QTest::newRow("unbalanced") << u"<OFX></STMTTRN></STMTRS></STMTRS><STMTTRN><STMTTRN></CCSTMTRS>"_qs;
         QTest::newRow("empty tags") << u"<OFX><><></><STMTRS><><></>"_qs;
         QTest::newRow("marker alone") << u"<OFX>"_qs;
+        QTest::newRow("comment without end") << u"<OFX><STMTRS><!-- <STMTTRN>\n<TRNAMT>1"_qs;
+        QTest::newRow("CDATA without end") << u"<OFX><STMTRS><STMTTRN><NAME><![CDATA[x\n<TRNAMT>1"_qs;
+        QTest::newRow("markup opener at the end") << u"<OFX><STMTRS><STMTTRN><NAME>x<!"_qs;
+        QTest::newRow("comment ends before it starts") << u"<OFX><!---><STMTRS><STMTTRN><TRNAMT>1"_qs;
         QTest::newRow("control characters") << QString::fromUtf16(u"<OFX>\u0001\u0000<STMTRS>\u0002<STMTTRN>\u0003");
     }
 

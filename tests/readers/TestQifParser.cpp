@@ -3,6 +3,7 @@
 #include "model/SecurityRegistry.h"
 #include "readers/QifParser.h"
 #include "recognize/DateHelper.h"
+#include "platform/Clock.h"
 #include "platform/DayNumbers.h"
 #include "recognize/RegionalSettings.h"
 
@@ -130,7 +131,7 @@ private slots:
     void initTestCase()
     {
         TDateHelper::InitCurrentYear(2017);
-        TQIFParser::SetToday(Today);
+        TClock::SetSource([] { return QDateTime(QDate(2020, 2, 2), QTime(12, 0)); });
     }
 
     void cleanup() { TRegionalSettings::SetCurrent(TRegionalSettings{}); }

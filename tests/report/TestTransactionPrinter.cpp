@@ -242,9 +242,17 @@ private slots:
             statement.Add({longOne ? words.repeated(3) : u"Short %1"_qs.arg(i), -1, 0,
                            longOne ? words.repeated(4) : QString()}, 1 + i % 28);
         }
+        // A check number too long for its column wraps instead of losing digits.
+        statement.Add({u"Check"_qs, -1, 0, {}, u"123456789012345678901234567890"_qs}, 2);
         Convert(statement.List(), u"long.pdf"_qs);
         const QList<PdfReader::TWord> all = PdfReader::Words(Path(u"long.pdf"_qs));
         QVERIFY(all.size() > 300);
+        QString digits;
+        for (const PdfReader::TWord& word : all) {
+            if (QRegularExpression(u"^\\d{9,}$"_qs).match(word.Text).hasMatch())
+                digits += word.Text;
+        }
+        QCOMPARE(digits, u"123456789012345678901234567890"_qs);
         for (qsizetype i = 0; i < all.size(); ++i) {
             for (qsizetype j = i + 1; j < all.size() && all[j].Page == all[i].Page; ++j) {
                 const QRectF overlap = all[i].Box.intersected(all[j].Box);

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Starts the real program under a virtual X server (Xvfb) with a sample statement loaded and
+# saves PNG pictures of the main window (Contents, Source and Settings pages), the loading
+# dialog and the About box, at the window's design size and at 1024x768.
+#   scripts/screenshots.sh OUTDIR
+# Installs what it needs (Xvfb, xdotool, ImageMagick) when missing, and builds the program
+# when build/src/ravelle is not there yet.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+[ $# -eq 1 ] || { echo "usage: scripts/screenshots.sh OUTDIR" >&2; exit 2; }
+out=$(mkdir -p "$1" && cd "$1" && pwd)
+
+packages=(xvfb xauth xdotool imagemagick)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get update
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+[ -x build/src/ravelle ] || BUILD_DIR=build scripts/build.sh
+program=$PWD/build/src/ravelle
+sample=$PWD/samples/checking.qfx
+
+work=$(mktemp -d)
+display=:$((90 + RANDOM % 100))
+xvfb_pid=
+ravelle_pid=
+cleanup() {
+  [ -z "$ravelle_pid" ] || kill "$ravelle_pid" 2>/dev/null || true
+  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+export DISPLAY=$display QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
+for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+
+# A statement big enough that its load shows the loading dialog for a while.
+big=$work/large-statement.ofx
+if [ -x build/bench/generate_statement ]; then
+  build/bench/generate_statement ofx-sgml-bank 400000 "$big" >/dev/null
+fi
+
+window_id() { xdotool search --sync --onlyvisible --name "$1" | head -1; }
+shoot() { sleep 0.7; import -window "$(window_id "$1")" "$out/$2.png"; echo "$out/$2.png"; }
+# The page tabs sit at the top left of the page control, below the file-name box.
+click_tab() {
+  local id; id=$(window_id '^Ravelle \(')
+  xdotool mousemove --window "$id" "$1" 62 click 1
+}
+
+# One run of the program: settings written first (so its size), then the pictures.
+run() {
+  local suffix=$1 settings=$2
+  local config=$work/config-$suffix
+  mkdir -p "$config/Tamberlin"
+  printf '[main]\ninstalled=46000\n%b' "$settings" > "$config/Tamberlin/Ravelle.ini"
+  XDG_CONFIG_HOME=$config "$program" "$sample" >/dev/null 2>&1 &
+  ravelle_pid=$!
+  window_id '^Ravelle \(' >/dev/null
+  shoot '^Ravelle \(' "contents-$suffix"
+  click_tab 117; shoot '^Ravelle \(' "source-$suffix"
+  click_tab 187; shoot '^Ravelle \(' "settings-$suffix"
+  click_tab 45
+  xdotool key --window "$(window_id '^Ravelle \(')" alt+h a
+  shoot '^About$' "about-$suffix"
+  xdotool key Escape
+  if [ -f "$big" ]; then
+    local id; id=$(window_id '^Ravelle \(')
+    xdotool key --window "$id" ctrl+a
+    xdotool type --window "$id" "$big"
+    xdotool key --window "$id" Return
+    sleep 1.5
+    shoot '^Loading the file' "loading-$suffix"
+  fi
+  kill "$ravelle_pid"; wait "$ravelle_pid" 2>/dev/null || true
+  ravelle_pid=
+}
+
+run design ''
+run 1024x768 'formleft=0\nformtop=0\nformwidth=1024\nformheight=768\n'

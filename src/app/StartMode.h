@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QStringList>
+
+// How the program runs, decided from the command line before any application object
+// exists: the window needs a QApplication, everything else a QCoreApplication at most.
+enum class TStartMode {
+    Setup,   // "setup" and the installed program (IsSetupCommandLine): finish a self-update
+    Help,    // "--help" or "-h"
+    Version, // "--version"
+    Quiet,   // input patterns and an output file ending in ".csv": convert without a window
+    Report,  // the same with an output file ending in ".pdf": the report, without a window
+    Window,  // "--" and files, or anything else, no arguments included
+};
+
+// A setup that fails goes on as an ordinary start with the same arguments: pass
+// setupFailed to pick that mode.
+TStartMode PickStartMode(const QStringList& arguments, bool setupFailed = false);
+
+// The input patterns that the window loads: every argument, or every one after a leading
+// "--". The desktop starts the program so: whatever files a user drops on its icon open in
+// the window, and a .csv or .pdf file among them, which would otherwise end a conversion's
+// command line, is never overwritten.
+QStringList WindowPatterns(const QStringList& arguments);

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "presentation/ItemListModel.h"
+#include "presentation/ListItem.h"
+
+#include <utility>
+
+// The rows that output takes from a list: the checked ones, in the order the list shows them
+// (sorting reorders the rows themselves), each with the object of the list's kind; a row
+// without one is passed over. The CSV writers and the report both walk the lists this way.
+template <typename TRecord, typename TVisit>
+void ForEachCheckedRow(const TItemListModel& list, TRecord* (TListItem::*object)() const,
+                       TVisit&& visit)
+{
+    for (int row = 0; row < list.Count(); ++row) {
+        const TListItem& item = list.Item(row);
+        if (TRecord* record = (item.*object)(); record && item.Checked())
+            visit(*record);
+    }
+}
+
+// visit(TParsedTransaction&) for the transactions and memorized lists.
+template <typename TVisit>
+void ForEachCheckedTransaction(const TItemListModel& list, TVisit&& visit)
+{
+    ForEachCheckedRow(list, &TListItem::Transaction, std::forward<TVisit>(visit));
+}
+
+// visit(TParsedCategory&) for the categories list.
+template <typename TVisit>
+void ForEachCheckedCategory(const TItemListModel& list, TVisit&& visit)
+{
+    ForEachCheckedRow(list, &TListItem::Category, std::forward<TVisit>(visit));
+}
