@@ -38,6 +38,7 @@ void TMainSettings::Read(const TStorage& storage, int systemDateOrder)
     OpenAfterSave = storage.ReadBoolean(SettingsKey::OpenAfterSave, SettingsDefault::OpenAfterSave);
     CleanForQuotes = storage.ReadBoolean(SettingsKey::CleanForQuotes, CleanForQuotes);
     FixReferences = storage.ReadBoolean(SettingsKey::FixReferences, FixReferences);
+    CsvFormulaGuard = storage.ReadBoolean(SettingsKey::CsvFormulaGuard, SettingsDefault::CsvFormulaGuard);
 }
 
 QRect TMainSettings::ReadBounds(const TStorage& storage, const QRect& current)
