@@ -47,11 +47,16 @@ struct TInputs
     int Skipped = 0;
 };
 
+void ReportUnusableName(const QString& name)
+{
+    PrintError(name, u"the name is not valid UTF-8 and cannot be used as given"_qs);
+}
+
 bool UsableOrReported(const QString& name)
 {
     if (IsUsableFileName(name))
         return true;
-    PrintError(name, u"the name is not valid UTF-8 and cannot be used as given"_qs);
+    ReportUnusableName(name);
     return false;
 }
 
@@ -66,7 +71,7 @@ TInputs ExpandInputs(const QStringList& patterns)
         const QStringList files = ExpandInputPattern(pattern);
         const QStringList unusable = UnusableMatches(pattern);
         for (const QString& file : unusable)
-            UsableOrReported(file);
+            ReportUnusableName(file);
         inputs.Skipped += int(unusable.size());
         if (files.isEmpty() && unusable.isEmpty()) {
             PrintError(pattern, u"no file matches this name"_qs);

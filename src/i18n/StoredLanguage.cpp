@@ -6,10 +6,16 @@
 #include "settings/Storage.h"
 
 #include <QFileInfo>
+#include <QStandardPaths>
 
 QString UserLanguageFolder(const QString& appName)
 {
-    return GetDataFolder(appName, QFileInfo(CompanyStorage().FileName()).absolutePath() + u'/');
+    const QString companyFile = CompanyStorage().FileName();
+    // Before the settings files are assigned: where the maker's file goes by default.
+    const QString makerFolder = companyFile.isEmpty()
+        ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u"/Tamberlin"_qs
+        : QFileInfo(companyFile).absolutePath();
+    return GetDataFolder(appName, makerFolder + u'/');
 }
 
 TCorvaneTranslator& UseStoredLanguage(TStorage& settings)

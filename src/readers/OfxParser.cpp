@@ -388,7 +388,9 @@ private:
                 FValueText.resize(0);
             markedUp = true;
             FValueText += QStringView(FBuffer).mid(FPos, next - FPos);
-            FPos = markup == TMarkup::Comment ? PastComment(next) : TakeCData(next);
+            FPos = markup == TMarkup::Comment ? PastComment(next)
+                   : markup == TMarkup::CData ? TakeCData(next)
+                                              : TakeEmptyTag(next);
             next = FindReading(u'<', FLess);
         }
         const qsizetype end = next < 0 ? FBuffer.size() : next;
@@ -408,11 +410,13 @@ private:
 
     // ---- Comments and CDATA sections ---------------------------------------------------
 
-    enum class TMarkup { None, Comment, CData };
+    enum class TMarkup { None, Comment, CData, EmptyTag };
 
     // What the "<" at pos opens, reading lines until that is clear.
     TMarkup MarkupAt(qsizetype pos)
     {
+        if (StartsAt(pos, u"<>") || StartsAt(pos, u"</>"))
+            return TMarkup::EmptyTag;
         if (!StartsAt(pos, u"<!"))
             return TMarkup::None;
         if (StartsAt(pos, u"<!--"))
@@ -447,6 +451,14 @@ private:
     {
         const qsizetype close = FindTextReading(u"-->", pos + 4);
         return close < 0 ? FBuffer.size() : close + 3;
+    }
+
+    // "<>" or "</>" names no tag: inside a value ("SHOP <> STORE") it is text.
+    qsizetype TakeEmptyTag(qsizetype pos)
+    {
+        const qsizetype length = FBuffer[pos + 1] == u'>' ? 2 : 3;
+        FValueText += QStringView(FBuffer).mid(pos, length);
+        return pos + length;
     }
 
     // Appends the text of the CDATA section that starts at pos to the value, as it stands

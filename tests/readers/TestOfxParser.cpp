@@ -418,14 +418,15 @@ private slots:
         QCOMPARE(parse[0]->Balance(), 100.29);
     }
 
-    // "<>" and "</>" in a text are no action names: they neither start nor end a
-    // transaction.
+    // "<>" and "</>" in a text are no tags: they neither start nor end a transaction, and
+    // the text goes on past them.
     void emptyTagsInTexts()
     {
         TParse parse(ReadFixture(u"empty-tag-in-payee.ofx"_qs));
         QCOMPARE(parse.Result, 2);
-        QCOMPARE(parse[0]->Payee(), u"SHOP"_qs);
-        QCOMPARE(parse[0]->Memo(), u"Gift"_qs);
+        QCOMPARE(parse[0]->Payee(), u"SHOP <> STORE"_qs);
+        QCOMPARE(parse[0]->Memo(), u"Gift </> card"_qs);
+        QCOMPARE(parse[1]->Memo(), u"Dividend <>"_qs);
         QCOMPARE(parse[0]->AmountOut(), 12.0);
         QCOMPARE(parse[1]->InvestmentAction(), u"INCOME"_qs);
         QCOMPARE(parse[1]->AmountIn(), 7.5);
