@@ -92,7 +92,6 @@ TLoadResult TParsedFilePresenter::ShowFile(const QString& aFileName, const QStri
             model->SetSortingRefused(false);
     });
 
-    FLastLoadReport = {};
     TTextLines lines;
     QString failure;
     if (!ReadTextLines(aFileName, lines, &failure)) {
@@ -103,6 +102,7 @@ TLoadResult TParsedFilePresenter::ShowFile(const QString& aFileName, const QStri
     const int categoriesBefore = FCategories.Count();
     const int memorizedBefore = FMemorized.Count();
     int result = 0;
+    TLoadReport report;
     {
         TUpdateBracket bracket{&FTransactions, &FCategories, &FMemorized};
         result = ParseByFileKind(
@@ -111,7 +111,7 @@ TLoadResult TParsedFilePresenter::ShowFile(const QString& aFileName, const QStri
             [this](TParsedTransaction* T) { TryImportCallback(T); },
             [this](TParsedCategory* C) { TryImportCategoryCallback(C); },
             [this](TParsedTransaction* M) { TryImportMemorizedCallback(M); },
-            [this] { ChangeDateFormat(); }, QString(), FReaderOptions, &FLastLoadReport);
+            [this] { ChangeDateFormat(); }, QString(), FReaderOptions, &report);
         if (result <= 0) {
             SetStatusBar(NoTransactionsText());
         } else {
@@ -125,7 +125,7 @@ TLoadResult TParsedFilePresenter::ShowFile(const QString& aFileName, const QStri
             AdjustColumnWidthByHeader(*model);
     }
     // What the reader guessed, where the user looks after a load.
-    if (const QString guessed = LoadReportText(FLastLoadReport); !guessed.isEmpty())
+    if (const QString guessed = LoadReportText(report); !guessed.isEmpty())
         SetStatusBar(guessed);
     if (FOutlets.Source) {
         try {
@@ -137,7 +137,8 @@ TLoadResult TParsedFilePresenter::ShowFile(const QString& aFileName, const QStri
     return {.Outcome = result > 0 ? TOutcome::Loaded : TOutcome::NoTransactions,
             .TransactionsAdded = std::max(0, FTransactions.Count() - transactionsBefore),
             .CategoriesAdded = std::max(0, FCategories.Count() - categoriesBefore),
-            .MemorizedAdded = std::max(0, FMemorized.Count() - memorizedBefore)};
+            .MemorizedAdded = std::max(0, FMemorized.Count() - memorizedBefore),
+            .Report = report};
 }
 
 void TParsedFilePresenter::TryImportCallback(TParsedTransaction* T)
