@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the real program under a virtual X server (Xvfb) with a sample statement loaded and
 # saves PNG pictures of the main window (Contents, Source and Settings pages), the loading
-# dialog and the About box, at the window's design size and at 1024x768.
+# dialog and the About box, at the window's design size and at 1024x768; then the main
+# window in German and in Russian, and the translation editor.
 #   scripts/screenshots.sh OUTDIR
 # Installs what it needs (Xvfb, xdotool, ImageMagick) when missing, and builds the program
 # when build/src/ravelle is not there yet.
@@ -85,3 +86,30 @@ run() {
 
 run design ''
 run 1024x768 'formleft=0\nformtop=0\nformwidth=1024\nformheight=768\n'
+
+# The main window at design size in another language; with English also the translation
+# editor, opened through Settings > Language > Add/Edit Translation with the mouse (without
+# a window manager the Alt key does not reach the menus).
+run_language() {
+  local language=$1
+  local config=$work/config-$language
+  mkdir -p "$config/Tamberlin"
+  printf '[main]\ninstalled=46000\nlanguage=%s\n' "$language" > "$config/Tamberlin/Ravelle.ini"
+  XDG_CONFIG_HOME=$config "$program" "$sample" >/dev/null 2>&1 &
+  ravelle_pid=$!
+  window_id '^Ravelle \(' >/dev/null
+  shoot '^Ravelle \(' "contents-$language"
+  if [ "$language" = en ]; then
+    local id; id=$(window_id '^Ravelle \(')
+    xdotool mousemove --window "$id" 107 8 click 1; sleep 0.5
+    xdotool mousemove --window "$id" 120 32; sleep 0.5
+    xdotool mousemove --window "$id" 293 29 click 1
+    shoot '^Translate yourself' translation-editor
+  fi
+  kill "$ravelle_pid"; wait "$ravelle_pid" 2>/dev/null || true
+  ravelle_pid=
+}
+
+run_language de
+run_language ru
+run_language en

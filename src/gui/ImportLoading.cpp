@@ -1,6 +1,7 @@
 #include "gui/ImportLoading.h"
 
 #include "gui/WindowTexts.h"
+#include "i18n/CorvaneTranslator.h"
 #include "platform/TickCount.h"
 
 #include <QApplication>
@@ -53,6 +54,30 @@ TfmImportLoading::TfmImportLoading(QWidget* parent)
     layout->setContentsMargins(16, 12, 16, 12);
     layout->addWidget(laProgress, 1);
     layout->addWidget(btCancel);
+    GetTranslator().Translate(this);
+}
+
+TfmImportLoading::~TfmImportLoading()
+{
+    GetTranslator().RemoveForm(this);
+}
+
+void TfmImportLoading::Translate(quint16 iKey, const QString& value)
+{
+    TranslateWindowText(iKey, value);
+}
+
+QString TfmImportLoading::GetTranslateSectionName() const
+{
+    return u"TfmImportLoading"_qs;
+}
+
+void TfmImportLoading::PostTranslate()
+{
+    setWindowTitle(WindowText(TWindowText::LoadingCaption));
+    btCancel->setText(WindowText(TWindowText::LoadingCancel));
+    if (current_progress < 0)
+        laProgress->setText(WindowText(TWindowText::LoadedSoFar));
 }
 
 // Closing the dialog counts as Cancel; it lives on, hidden, until the load ends.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "i18n/Translatable.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -12,11 +14,17 @@ class QPushButton;
 // show the dialog; a load that runs longer than half a second shows it, with the count
 // updated at most once a second. Every call lets pending window events run, so the window
 // stays responsive and Cancel is heard.
-class TfmImportLoading : public QDialog
+class TfmImportLoading : public QDialog, public ITranslatable
 {
     Q_OBJECT
 
 public:
+    ~TfmImportLoading() override;
+
+    void Translate(quint16 iKey, const QString& value) override;
+    QString GetTranslateSectionName() const override;
+    void PostTranslate() override;
+
     // loadmode 0: a load starts; 1: progress, with the records read so far; 2: the load
     // has ended. False asks the reader to stop.
     static bool Loading(int loadmode, int progress);

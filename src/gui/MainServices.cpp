@@ -1,6 +1,7 @@
 #include "gui/MainServices.h"
 
 #include "gui/About.h"
+#include "gui/SelfTranslate.h"
 #include "gui/ShellServices.h"
 #include "platform/TickCount.h"
 
@@ -71,6 +72,10 @@ TWindowServices TWindowServices::Desktop(const TProductInfo& product)
                             .MakerPage = product.MakerPage,
                             .CurrentYear = QDate::currentDate().year()},
                            OpenURLInBrowser);
+    };
+    services.EditTranslation = [product](QWidget* parent, const QString& language) {
+        return TfmSelfTranslate::ShowSelfTranslate(language, u"Ravelle"_qs, product.Version,
+                                                   product.HomePage, parent);
     };
     services.Open = ShellOpen;
     services.Beep = QApplication::beep;

@@ -41,6 +41,9 @@ struct TWindowServices
     // The chosen name; empty when the user cancelled. Asks before replacing a file.
     std::function<QString(QWidget* parent, const TFileDialogRequest& request)> SaveFile;
     std::function<void(QWidget* parent)> About;
+    // The translation editor, opened on language; returns the language it saved, or
+    // language when it closed without saving.
+    std::function<QString(QWidget* parent, const QString& language)> EditTranslation;
     // Opens a file with its program, or an address in the browser.
     std::function<void(const QString& target)> Open;
     std::function<void()> Beep;

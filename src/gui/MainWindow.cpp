@@ -7,11 +7,16 @@
 #include "gui/MainFileNames.h"
 #include "gui/WindowTexts.h"
 #include "gui/SourceView.h"
+#include "gui/SelfTranslate.h"
 #include "gui/WheelForwarder.h"
+#include "i18n/CorvaneTranslator.h"
+#include "i18n/LanguageChoices.h"
+#include "i18n/StoredLanguage.h"
 #include "output/CsvExport.h"
 #include "platform/DayNumbers.h"
 #include "platform/SystemUtils.h"
 #include "presentation/FilePresenter.h"
+#include "presentation/ParsedTransactionColumnNames.h"
 #include "recognize/DateHelper.h"
 #include "settings/SettingsKeys.h"
 #include "settings/Storage.h"
@@ -26,6 +31,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
@@ -58,6 +64,20 @@ TListView* CreateListView(const QString& name, TItemListModel* model, QWidget* p
     return view;
 }
 
+// Buttons and check boxes, group boxes, menus and menu items each name their text differently.
+void SetCaption(QObject* control, const QString& text)
+{
+    Q_ASSERT(control);
+    if (auto* button = qobject_cast<QAbstractButton*>(control))
+        button->setText(text);
+    else if (auto* group = qobject_cast<QGroupBox*>(control))
+        group->setTitle(text);
+    else if (auto* menu = qobject_cast<QMenu*>(control))
+        menu->setTitle(text);
+    else if (auto* item = qobject_cast<QAction*>(control))
+        item->setText(text);
+}
+
 } // namespace
 
 TfmMain::TfmMain(TParsedFilePresenter& presenter, TStorage& settings,
@@ -72,6 +92,7 @@ TfmMain::TfmMain(TParsedFilePresenter& presenter, TStorage& settings,
 {
     setObjectName(u"fmMain"_qs);
     setWindowTitle(u"Ravelle ("_qs + FProduct.Version + u')');
+    SetTranslatorAppName(u"Ravelle"_qs);
     setAcceptDrops(true);
     FWheel = new TWheelForwarder(this);
 
@@ -92,13 +113,14 @@ TfmMain::TfmMain(TParsedFilePresenter& presenter, TStorage& settings,
     statusBar()->addWidget(laStatus, 1);
 
     // The formats in force start as the built-in defaults, whatever the settings hold.
-    CurrentCurrencyFormat = SettingsDefault::CurrencyFormat.toString();
-    CurrentSharesFormat = SettingsDefault::SharesFormat.toString();
-    CurrentDateFormat = SettingsDefault::DateFormat.toString();
+    CurrentCurrencyFormat = SettingsKey::CurrencyFormat.Default.toString();
+    CurrentSharesFormat = SettingsKey::SharesFormat.Default.toString();
+    CurrentDateFormat = SettingsKey::DateFormat.Default.toString();
     AttachPresenter();
     RememberFirstRun();
     FSettings.Read(FStorage, TDateHelper::GetDateFormatIndex());
-    FPresenter.RepopulateHeaders();
+    // The pass also builds the lists' column headers.
+    UseStoredLanguage(FStorage).Translate(this);
     ApplySettings();
     pcMain->setCurrentIndex(1);
     pcMain->setCurrentIndex(0);
@@ -113,6 +135,7 @@ TfmMain::TfmMain(TParsedFilePresenter& presenter, TStorage& settings,
 
 TfmMain::~TfmMain()
 {
+    GetTranslator().RemoveForm(this);
     FPresenter.Init({});
     FPresenter.ClearListView(nullptr, 0);
 }
@@ -240,12 +263,14 @@ void TfmMain::CreateMenus()
     UpdateUndo();
 
     QMenu* settings = Named(menuBar()->addMenu(WindowText(TWindowText::SettingsMenu)), u"mnSettings"_qs);
-    QMenu* language = Named(settings->addMenu(WindowText(TWindowText::Language)), u"mnLanguage"_qs);
-    AddAction(language, u"mnAddEditTranslation"_qs, WindowText(TWindowText::AddEditTranslation),
-              &TfmMain::NotAvailable);
-    AddAction(language, u"Submitselectedtranslation1"_qs, WindowText(TWindowText::SubmitTranslation),
-              &TfmMain::NotAvailable);
-    language->addSeparator();
+    mnLanguage = Named(settings->addMenu(WindowText(TWindowText::Language)), u"mnLanguage"_qs);
+    AddAction(mnLanguage, u"mnAddEditTranslation"_qs, WindowText(TWindowText::AddEditTranslation),
+              &TfmMain::EditTranslation);
+    Submitselectedtranslation1 =
+        AddAction(mnLanguage, u"Submitselectedtranslation1"_qs,
+                  WindowText(TWindowText::SubmitTranslation), &TfmMain::SubmitTranslation);
+    mnLanguage->addSeparator();
+    connect(mnLanguage, &QMenu::aboutToShow, this, &TfmMain::mnLanguageClick);
 
     QMenu* help = Named(menuBar()->addMenu(WindowText(TWindowText::Help)), u"mnHelp"_qs);
     QAction* onlineHelp = help->addAction(WindowText(TWindowText::OnlineHelp));
@@ -542,6 +567,96 @@ void TfmMain::CheckForUpdates()
         FCommands.CheckForUpdates(this);
     else
         NotAvailable();
+}
+
+void TfmMain::EditTranslation()
+{
+    TCorvaneTranslator& translator = GetTranslator();
+    const QString edited = FServices.EditTranslation(this, translator.Language());
+    if (!edited.isEmpty())
+        translator.SetLanguage(edited);
+}
+
+void TfmMain::SubmitTranslation()
+{
+    const TCorvaneTranslator& translator = GetTranslator();
+    TfmSelfTranslate::SendLanguageFile(translator.Language(), translator.GetFileName(),
+                                       u"Ravelle"_qs, FProduct.Version, FProduct.HomePage);
+}
+
+void TfmMain::mnLanguageClick()
+{
+    // The language items carry their code; the editor's two items and the separator do not.
+    static const char* const CodeProperty = "languageCode";
+    for (QAction* item : mnLanguage->actions()) {
+        if (item->property(CodeProperty).isValid())
+            delete item;
+    }
+    const TCorvaneTranslator& translator = GetTranslator();
+    for (const TLanguageChoice& choice : MenuLanguageChoices(translator)) {
+        QAction* item = mnLanguage->addAction(choice.Caption);
+        item->setProperty(CodeProperty, choice.Code);
+        item->setCheckable(true);
+        item->setChecked(choice.Code.compare(translator.Language(), Qt::CaseInsensitive) == 0);
+        connect(item, &QAction::triggered, this, [this, code = choice.Code] { ChooseLanguage(code); });
+    }
+    Submitselectedtranslation1->setEnabled(translator.GetTranslationType()
+                                           == TTranlationLanguageFileType::tlftFile);
+}
+
+void TfmMain::ChooseLanguage(const QString& code)
+{
+    TCorvaneTranslator& translator = GetTranslator();
+    if (code == translator.Language())
+        return;
+    translator.SetLanguage(code);
+    FStorage.WriteString(SettingsKey::Language, code);
+}
+
+void TfmMain::Translate(quint16 iKey, const QString& value)
+{
+    TranslateWindowText(iKey, value);
+    GetColumnNames().Translate(iKey, value);
+}
+
+QString TfmMain::GetTranslateSectionName() const
+{
+    return u"TfmMain"_qs;
+}
+
+void TfmMain::PostTranslate()
+{
+    static const QPair<const char16_t*, TWindowText> Captions[] = {
+        {u"btReadFile", TWindowText::Browse},
+        {u"ckSelectAll", TWindowText::SelectAll},
+        {u"btPrint", TWindowText::Print},
+        {u"btCopyToClipboard", TWindowText::CopyToClipboard},
+        // Whatever the language gives for "Convert" (10008).
+        {u"btSave", TWindowText::ConvertToPdf},
+        {u"grBoxOther", TWindowText::Other},
+        {u"ckOpenAfterSave", TWindowText::OpenAfterSave},
+        {u"mnFile", TWindowText::File},
+        {u"mnLoad", TWindowText::Load},
+        {u"mnSave", TWindowText::ConvertMenu},
+        {u"mnExit", TWindowText::Exit},
+        {u"mnEdit", TWindowText::Edit},
+        {u"mnCopyToClipboard", TWindowText::CopyToClipboardMenu},
+        {u"UndoLastLoad1", TWindowText::UndoLastLoad},
+        {u"mnSettings", TWindowText::SettingsMenu},
+        {u"mnLanguage", TWindowText::Language},
+        {u"mnAddEditTranslation", TWindowText::AddEditTranslation},
+        {u"Submitselectedtranslation1", TWindowText::SubmitTranslation},
+        {u"mnHelp", TWindowText::Help},
+        {u"mnOnlineHelp", TWindowText::OnlineHelp},
+        {u"mnCheckForUpdates", TWindowText::CheckForUpdates},
+        {u"mnAbout", TWindowText::About},
+    };
+    for (const auto& [name, key] : Captions)
+        SetCaption(findChild<QObject*>(QString::fromUtf16(name)), WindowText(key));
+    const TWindowText pages[] = {TWindowText::Contents, TWindowText::Source, TWindowText::SettingsPage};
+    for (int page = 0; page < 3; ++page)
+        pcMain->setTabText(page, WindowText(pages[page]));
+    FPresenter.RepopulateHeaders();
 }
 
 void TfmMain::NotAvailable()

@@ -2,6 +2,7 @@
 
 #include "gui/MainServices.h"
 #include "gui/MainSettings.h"
+#include "i18n/Translatable.h"
 
 #include <QMainWindow>
 
@@ -23,7 +24,7 @@ class TWheelForwarder;
 // the status bar. It owns no data: the presenter loads files into its lists, and the
 // window turns the user's commands into presenter calls. Settings are read when it is
 // created and written when it closes.
-class TfmMain : public QMainWindow
+class TfmMain : public QMainWindow, public ITranslatable
 {
     Q_OBJECT
 
@@ -54,6 +55,17 @@ public:
     void CopyToClipboard();
     void UndoLastLoad();
     void CheckForUpdates();
+    void EditTranslation();
+    void SubmitTranslation();
+    // The language items of the Language menu, built afresh each time it opens.
+    void mnLanguageClick();
+    // Switches every window to code and stores it; nothing when it is the language in force.
+    void ChooseLanguage(const QString& code);
+
+    void Translate(quint16 iKey, const QString& value) override;
+    QString GetTranslateSectionName() const override;
+    // Every text of the window from the texts in force, and the lists' column headers.
+    void PostTranslate() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -115,5 +127,7 @@ private:
     TListView* lvMemorized = nullptr;
     QLabel* laStatus = nullptr;
     QAction* UndoLastLoad1 = nullptr;
+    QMenu* mnLanguage = nullptr;
+    QAction* Submitselectedtranslation1 = nullptr;
     TWheelForwarder* FWheel = nullptr;
 };

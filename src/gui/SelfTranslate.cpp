@@ -143,9 +143,9 @@ void TfmSelfTranslate::CreateControls()
     cbLanguageLocale->setObjectName(u"cbLanguageLocale"_qs);
     laBasedOn = new QLabel(u"Based on:"_qs, this);
     laBasedOn->setObjectName(u"laBasedOn"_qs);
-    laBasedOn->setBuddy(cbExistingLanguageLocale);
     cbExistingLanguageLocale = new QComboBox(this);
     cbExistingLanguageLocale->setObjectName(u"cbExistingLanguageLocale"_qs);
+    laBasedOn->setBuddy(cbExistingLanguageLocale);
     btLoad = new QPushButton(u"Load"_qs, this);
     btLoad->setObjectName(u"btLoad"_qs);
     btLoad->setAutoDefault(false);
@@ -156,6 +156,7 @@ void TfmSelfTranslate::CreateControls()
     listTranslation->setHorizontalHeaderLabels({u"Original"_qs, u"Translation"_qs});
     listTranslation->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     listTranslation->verticalHeader()->hide();
+    listTranslation->verticalHeader()->setDefaultSectionSize(listTranslation->fontMetrics().height() + 6);
     btSave = new QPushButton(u"Save"_qs, this);
     btSave->setObjectName(u"btSave"_qs);
     btSave->setAutoDefault(false);

@@ -1,5 +1,7 @@
 #include "gui/WindowTexts.h"
 
+#include <QHash>
+
 namespace {
 
 struct TEntry
@@ -56,14 +58,36 @@ constexpr TEntry Entries[] = {
     {TWindowText::VersionPrefix, u"Version "},
 };
 
+const TEntry* EntryOf(quint16 key)
+{
+    for (const TEntry& entry : Entries) {
+        if (quint16(entry.Key) == key)
+            return &entry;
+    }
+    return nullptr;
+}
+
+// The texts a language has replaced, by key.
+QHash<quint16, QString>& TranslatedTexts()
+{
+    static QHash<quint16, QString> texts;
+    return texts;
+}
+
 } // namespace
 
 QString WindowText(TWindowText key)
 {
-    for (const TEntry& entry : Entries) {
-        if (entry.Key == key)
-            return QString::fromUtf16(entry.English);
-    }
-    Q_ASSERT_X(false, "MainText", "a key without a text");
-    return {};
+    const TEntry* entry = EntryOf(quint16(key));
+    Q_ASSERT_X(entry, "WindowText", "a key without a text");
+    if (!entry)
+        return {};
+    return TranslatedTexts().value(quint16(key), QString::fromUtf16(entry->English));
+}
+
+void TranslateWindowText(quint16 key, const QString& value)
+{
+    // The program's own texts (keys from 60000) are not the language files' to change.
+    if (key < 60000 && EntryOf(key))
+        TranslatedTexts().insert(key, value);
 }

@@ -34,6 +34,9 @@ enum class TWindowText : quint16 {
     UndoLastLoad = 10059,
     AllFiles = 10066,
     OpenAfterSave = 10084,
+    Print = 10085,
+    Other = 10086,
+    StatementFiles = 10087,
     Contents = 10300,
     Categories = 10301,
     Memorized = 10302,
@@ -41,10 +44,7 @@ enum class TWindowText : quint16 {
     LoadingCancel = 14002,
     LoadedSoFar = 14003,
     // Texts of this program that no language file carries.
-    Other = 60001,
-    Print = 60002,
     ConvertToPdf = 60003,
-    StatementFiles = 60004,
     NotAvailableYet = 60005,
     CopyToClipboardQuestion = 60006,
     AboutCaption = 60007,
@@ -52,3 +52,6 @@ enum class TWindowText : quint16 {
 };
 
 QString WindowText(TWindowText key);
+// Puts a language file's text in place of a key's text; a key without a window text is
+// ignored. The texts stay until the next language gives others.
+void TranslateWindowText(quint16 key, const QString& value);

@@ -6,16 +6,22 @@
 #include "settings/Storage.h"
 
 #include <QFileInfo>
+#include <QStandardPaths>
 
 QString UserLanguageFolder(const QString& appName)
 {
-    return GetDataFolder(appName, QFileInfo(CompanyStorage().FileName()).absolutePath() + u'/');
+    const QString companyFile = CompanyStorage().FileName();
+    // Before the settings files are assigned: where the maker's file goes by default.
+    const QString makerFolder = companyFile.isEmpty()
+        ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u"/Tamberlin"_qs
+        : QFileInfo(companyFile).absolutePath();
+    return GetDataFolder(appName, makerFolder + u'/');
 }
 
 TCorvaneTranslator& UseStoredLanguage(TStorage& settings)
 {
     TCorvaneTranslator& translator = GetTranslator();
-    const QString stored = settings.ReadString(SettingsKey::Language, translator.Language());
+    const QString stored = ReadSetting(settings, SettingsKey::Language, translator.Language());
     if (stored != translator.Language())
         translator.SetLanguage(stored);
     return GetTranslatorWithPath(UserLanguageFolder(translator.AppName()));

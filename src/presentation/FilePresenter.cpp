@@ -1,5 +1,6 @@
 #include "presentation/FilePresenter.h"
 
+#include "platform/UserTexts.h"
 #include "presentation/LoadReportText.h"
 #include "readers/ReaderDispatch.h"
 #include "readers/TextFileReader.h"
@@ -10,17 +11,6 @@
 #include <algorithm>
 
 namespace {
-
-// Texts of the main window's language-file section.
-QString CannotOpenFileText()
-{
-    return u"Cannot open the file"_qs; // id 10049
-}
-
-QString NoTransactionsText()
-{
-    return u"The file is loaded, but no bank or credit card transactions are found."_qs; // id 10027
-}
 
 int LastCount(const QStringList& history)
 {
@@ -95,7 +85,7 @@ TLoadResult TParsedFilePresenter::ShowFile(const QString& aFileName, const QStri
     TTextLines lines;
     QString failure;
     if (!ReadTextLines(aFileName, lines, &failure)) {
-        ShowError(CannotOpenFileText());
+        ShowError(UserText(TUserText::CannotOpenFile));
         return {.Outcome = TOutcome::Unreadable, .ReadFailure = failure};
     }
     const int transactionsBefore = FTransactions.Count();
@@ -113,7 +103,7 @@ TLoadResult TParsedFilePresenter::ShowFile(const QString& aFileName, const QStri
             [this](TParsedTransaction* M) { TryImportMemorizedCallback(M); },
             [this] { ChangeDateFormat(); }, QString(), FReaderOptions, &report);
         if (result <= 0) {
-            SetStatusBar(NoTransactionsText());
+            SetStatusBar(UserText(TUserText::NoTransactions));
         } else {
             FLoadList.append(QString::number(FTransactions.Count()));
             FCategoriesLoadList.append(QString::number(FCategories.Count()));

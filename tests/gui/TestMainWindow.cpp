@@ -81,6 +81,7 @@ private:
                     return FSaveAs;
                 },
             .About = [](QWidget*) {},
+            .EditTranslation = [](QWidget*, const QString& language) { return language; },
             .Open = [this](const QString& target) { FOpened.append(target); },
             .Beep = [this] { ++FBeeps; },
             .Ticks = [this] { return FTicks; },
