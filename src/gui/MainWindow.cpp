@@ -113,9 +113,9 @@ TfmMain::TfmMain(TParsedFilePresenter& presenter, TStorage& settings,
     statusBar()->addWidget(laStatus, 1);
 
     // The formats in force start as the built-in defaults, whatever the settings hold.
-    CurrentCurrencyFormat = SettingsDefault::CurrencyFormat.toString();
-    CurrentSharesFormat = SettingsDefault::SharesFormat.toString();
-    CurrentDateFormat = SettingsDefault::DateFormat.toString();
+    CurrentCurrencyFormat = SettingsKey::CurrencyFormat.Default.toString();
+    CurrentSharesFormat = SettingsKey::SharesFormat.Default.toString();
+    CurrentDateFormat = SettingsKey::DateFormat.Default.toString();
     AttachPresenter();
     RememberFirstRun();
     FSettings.Read(FStorage, TDateHelper::GetDateFormatIndex());
