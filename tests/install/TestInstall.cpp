@@ -13,6 +13,12 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
+// The resources of the window library, which hold the icon the window shows.
+static void LoadWindowResources()
+{
+    Q_INIT_RESOURCE(gui);
+}
+
 namespace {
 
 const QString AppId = QStringLiteral(RAVELLE_APP_ID);
@@ -363,6 +369,16 @@ private slots:
         QXmlStreamReader reader(svg);
         QVERIFY(reader.readNextStartElement());
         QCOMPARE(reader.name(), u"svg"_qs);
+    }
+
+    // The desktop's menu, the window's title bar and the About box show one icon.
+    void menuIconIsTheWindowsIcon()
+    {
+        LoadWindowResources();
+        const QByteArray installed =
+            Contents(Installed(u"share/icons/hicolor/scalable/apps/"_qs + AppId + u".svg"_qs));
+        QVERIFY(!installed.isEmpty());
+        QCOMPARE(Contents(u":/MAINICON"_qs), installed);
     }
 
     void manualPageRendersWithoutWarnings()
