@@ -8,6 +8,7 @@
 #include "output/CsvExport.h"
 #include "platform/Clock.h"
 #include "platform/SystemUtils.h"
+#include "platform/UserTexts.h"
 #include "presentation/FilePresenter.h"
 #include "recognize/DateHelper.h"
 #include "report/ReportError.h"
@@ -126,14 +127,14 @@ int SaveOutput(TParsedFilePresenter& presenter, TStorage& settings, const QStrin
 {
     if (output.endsWith(u".pdf"_qs, Qt::CaseInsensitive))
         return SaveReport(presenter, output);
-    SetCleanForQuotes(settings.ReadBoolean(SettingsKey::CleanForQuotes, SettingsDefault::CleanForQuotes));
+    SetCleanForQuotes(ReadSetting(settings, SettingsKey::CleanForQuotes));
     TCSVOptions options;
-    options.AddRToReferences = settings.ReadBoolean(SettingsKey::FixReferences, SettingsDefault::FixReferences);
-    options.FormulaGuard = settings.ReadBoolean(SettingsKey::CsvFormulaGuard, SettingsDefault::CsvFormulaGuard);
+    options.AddRToReferences = ReadSetting(settings, SettingsKey::FixReferences);
+    options.FormulaGuard = ReadSetting(settings, SettingsKey::CsvFormulaGuard);
     QString failure;
     if (SaveCSVFile(output, presenter.Transactions(), presenter.Columns(), options, &failure))
         return ExitStatus::Written;
-    PrintError(output, u"Cannot save to this file: "_qs + failure);
+    PrintError(output, UserText(TUserText::CannotSave) + u": "_qs + failure);
     return ExitStatus::NotWritten;
 }
 
@@ -177,10 +178,9 @@ int RunQuietConversion(const QStringList& arguments)
 
     TParsedFilePresenter& presenter = FilePresenter();
     presenter.SetKeepsRowTexts(false);
-    presenter.SetReaderOptions({.QifDateOrderForWholeFile = settings.ReadBoolean(
-                                    SettingsKey::QifDateWholeFile, SettingsDefault::QifDateWholeFile)});
-    presenter.Columns().SetSplitAmounts(
-        settings.ReadBoolean(SettingsKey::SplitAmounts, SettingsDefault::SplitAmounts));
+    presenter.SetReaderOptions(
+        {.QifDateOrderForWholeFile = ReadSetting(settings, SettingsKey::QifDateWholeFile)});
+    presenter.Columns().SetSplitAmounts(ReadSetting(settings, SettingsKey::SplitAmounts));
     int read = 0;
     for (const QString& fileName : inputs.Files) {
         if (LoadFile(presenter, fileName, dateOrder))

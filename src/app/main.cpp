@@ -128,6 +128,8 @@ int RunWindow(int& argc, char** argv, const QStringList& arguments)
     QApplication application(argc, argv);
     NameTheProcess();
     QApplication::setWindowIcon(ProgramIcon());
+    // Ties the window to the installed desktop entry, whose icon and name the desktop shows.
+    QApplication::setDesktopFileName(QStringLiteral(RAVELLE_APP_ID));
     InstallWidgetMessageBox();
     InstallWidgetReportPreview();
     InitSettingsFiles(ProductName);
@@ -173,5 +175,5 @@ int main(int argc, char** argv)
     case TStartMode::Window:
         break;
     }
-    return RunWindow(argc, argv, arguments);
+    return RunWindow(argc, argv, WindowPatterns(arguments));
 }

@@ -5,67 +5,58 @@
 
 namespace {
 
-// A stored list replaces the built-in one; an empty stored format keeps the default.
-void ReadFormat(const TStorage& storage, QStringView listKey, QStringList& list,
-                QStringView formatKey, QString& format)
+// An empty stored format keeps the default.
+QString ReadFormat(const TStorage& storage, const TSettingKey<QStringView>& key)
 {
-    if (storage.ValueStored(listKey))
-        storage.ReadStringList(listKey, list);
-    const QString stored = storage.ReadString(formatKey, QString());
-    if (!stored.isEmpty())
-        format = stored;
+    const QString stored = ReadSetting(storage, key);
+    return stored.isEmpty() ? key.Default.toString() : stored;
 }
 
 } // namespace
 
 void TMainSettings::Read(const TStorage& storage, int systemDateOrder)
 {
-    LoadPath = storage.ReadString(SettingsKey::LoadPath, QString());
-    SavePath = storage.ReadString(SettingsKey::SavePath, QString());
+    LoadPath = ReadSetting(storage, SettingsKey::LoadPath);
+    SavePath = ReadSetting(storage, SettingsKey::SavePath);
     QIFDateFormat = ReadInputDateFormat(storage, systemDateOrder);
-    CurrencyFormats = SettingsDefault::CurrencyFormats();
-    CurrencyFormat = SettingsDefault::CurrencyFormat.toString();
-    ReadFormat(storage, SettingsKey::CurrencyFormatList, CurrencyFormats,
-               SettingsKey::CurrencyFormat, CurrencyFormat);
-    SharesFormats = SettingsDefault::SharesFormats();
-    SharesFormat = SettingsDefault::SharesFormat.toString();
-    ReadFormat(storage, SettingsKey::SharesFormatList, SharesFormats, SettingsKey::SharesFormat,
-               SharesFormat);
-    DateFormats = SettingsDefault::DateFormats();
-    DateFormat = SettingsDefault::DateFormat.toString();
-    ReadFormat(storage, SettingsKey::DateFormatList, DateFormats, SettingsKey::DateFormat,
-               DateFormat);
-    OpenAfterSave = storage.ReadBoolean(SettingsKey::OpenAfterSave, SettingsDefault::OpenAfterSave);
+    CurrencyFormats = ReadSetting(storage, SettingsKey::CurrencyFormatList);
+    CurrencyFormat = ReadFormat(storage, SettingsKey::CurrencyFormat);
+    SharesFormats = ReadSetting(storage, SettingsKey::SharesFormatList);
+    SharesFormat = ReadFormat(storage, SettingsKey::SharesFormat);
+    DateFormats = ReadSetting(storage, SettingsKey::DateFormatList);
+    DateFormat = ReadFormat(storage, SettingsKey::DateFormat);
+    OpenAfterSave = ReadSetting(storage, SettingsKey::OpenAfterSave);
     CleanForQuotes = storage.ReadBoolean(SettingsKey::CleanForQuotes, CleanForQuotes);
     FixReferences = storage.ReadBoolean(SettingsKey::FixReferences, FixReferences);
+    CsvFormulaGuard = ReadSetting(storage, SettingsKey::CsvFormulaGuard);
 }
 
 QRect TMainSettings::ReadBounds(const TStorage& storage, const QRect& current)
 {
-    const int top = storage.ReadInteger(SettingsKey::FormTop, current.top());
-    const int left = storage.ReadInteger(SettingsKey::FormLeft, current.left());
-    const int width = storage.ReadInteger(SettingsKey::FormWidth, current.width());
-    const int height = storage.ReadInteger(SettingsKey::FormHeight, current.height());
+    const int top = ReadSetting(storage, SettingsKey::FormTop, current.top());
+    const int left = ReadSetting(storage, SettingsKey::FormLeft, current.left());
+    const int width = ReadSetting(storage, SettingsKey::FormWidth, current.width());
+    const int height = ReadSetting(storage, SettingsKey::FormHeight, current.height());
     return {left, top, width, height};
 }
 
 void TMainSettings::Write(TStorage& storage, const QRect& bounds, bool maximized) const
 {
-    storage.WriteString(SettingsKey::LoadPath, LoadPath);
-    storage.WriteString(SettingsKey::SavePath, SavePath);
-    storage.WriteInteger(SettingsKey::InputDateFormat, QIFDateFormat);
-    storage.WriteStringList(SettingsKey::CurrencyFormatList, CurrencyFormats);
-    storage.WriteString(SettingsKey::CurrencyFormat, CurrencyFormat);
-    storage.WriteStringList(SettingsKey::SharesFormatList, SharesFormats);
-    storage.WriteString(SettingsKey::SharesFormat, SharesFormat);
-    storage.WriteStringList(SettingsKey::DateFormatList, DateFormats);
-    storage.WriteString(SettingsKey::DateFormat, DateFormat);
-    storage.WriteBoolean(SettingsKey::OpenAfterSave, OpenAfterSave);
-    storage.WriteBoolean(SettingsKey::CleanForQuotes, CleanForQuotes);
-    storage.WriteBoolean(SettingsKey::FixReferences, FixReferences);
-    storage.WriteInteger(SettingsKey::FormTop, bounds.top());
-    storage.WriteInteger(SettingsKey::FormLeft, bounds.left());
-    storage.WriteInteger(SettingsKey::FormWidth, bounds.width());
-    storage.WriteInteger(SettingsKey::FormHeight, bounds.height());
-    storage.WriteBoolean(SettingsKey::Maximized, maximized);
+    WriteSetting(storage, SettingsKey::LoadPath, LoadPath);
+    WriteSetting(storage, SettingsKey::SavePath, SavePath);
+    WriteSetting(storage, SettingsKey::InputDateFormat, QIFDateFormat);
+    WriteSetting(storage, SettingsKey::CurrencyFormatList, CurrencyFormats);
+    WriteSetting(storage, SettingsKey::CurrencyFormat, CurrencyFormat);
+    WriteSetting(storage, SettingsKey::SharesFormatList, SharesFormats);
+    WriteSetting(storage, SettingsKey::SharesFormat, SharesFormat);
+    WriteSetting(storage, SettingsKey::DateFormatList, DateFormats);
+    WriteSetting(storage, SettingsKey::DateFormat, DateFormat);
+    WriteSetting(storage, SettingsKey::OpenAfterSave, OpenAfterSave);
+    WriteSetting(storage, SettingsKey::CleanForQuotes, CleanForQuotes);
+    WriteSetting(storage, SettingsKey::FixReferences, FixReferences);
+    WriteSetting(storage, SettingsKey::FormTop, bounds.top());
+    WriteSetting(storage, SettingsKey::FormLeft, bounds.left());
+    WriteSetting(storage, SettingsKey::FormWidth, bounds.width());
+    WriteSetting(storage, SettingsKey::FormHeight, bounds.height());
+    WriteSetting(storage, SettingsKey::Maximized, maximized);
 }

@@ -2,7 +2,8 @@
 
 #include "i18n/Translatable.h"
 
-// The column names of the three column sets as the main window's section translates them.
+// The column names of the three column sets, and the messages of the layers below the
+// windows (UserTexts.h), as the main window's section translates them.
 // The quiet conversion, which has no window, uses it so that its CSV header reads as the
 // window's would.
 class TColumnHeaderTexts : public ITranslatable

@@ -21,7 +21,7 @@ QString UserLanguageFolder(const QString& appName)
 TCorvaneTranslator& UseStoredLanguage(TStorage& settings)
 {
     TCorvaneTranslator& translator = GetTranslator();
-    const QString stored = settings.ReadString(SettingsKey::Language, translator.Language());
+    const QString stored = ReadSetting(settings, SettingsKey::Language, translator.Language());
     if (stored != translator.Language())
         translator.SetLanguage(stored);
     return GetTranslatorWithPath(UserLanguageFolder(translator.AppName()));

@@ -4,15 +4,11 @@
 #include "model/ParsedTransaction.h"
 #include "output/CheckedRows.h"
 #include "platform/SystemUtils.h"
+#include "platform/UserTexts.h"
 #include "presentation/ColumnSets.h"
 #include "presentation/ItemListModel.h"
 
 namespace {
-
-QString CannotSaveText()
-{
-    return u"Cannot save to this file"_qs; // id 10063
-}
 
 void GuardFormulas(QStringList& cells, TColumnSet set)
 {
@@ -47,7 +43,7 @@ bool SaveLines(const QString& fileName, TItemListModel& list, const TCSVOptions&
     if (failure)
         *failure = file.ErrorString();
     else
-        ShowMessageBox(CannotSaveText(), MB_OK);
+        ShowMessageBox(UserText(TUserText::CannotSave), MB_OK);
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "presentation/FilePresenter.h"
 
+#include "platform/UserTexts.h"
 #include "presentation/LoadReportText.h"
 #include "readers/ReaderDispatch.h"
 #include "readers/TextFileReader.h"
@@ -10,17 +11,6 @@
 #include <algorithm>
 
 namespace {
-
-// Texts of the main window's language-file section.
-QString CannotOpenFileText()
-{
-    return u"Cannot open the file"_qs; // id 10049
-}
-
-QString NoTransactionsText()
-{
-    return u"The file is loaded, but no bank or credit card transactions are found."_qs; // id 10027
-}
 
 int LastCount(const QStringList& history)
 {
@@ -92,17 +82,17 @@ TLoadResult TParsedFilePresenter::ShowFile(const QString& aFileName, const QStri
             model->SetSortingRefused(false);
     });
 
-    FLastLoadReport = {};
     TTextLines lines;
     QString failure;
     if (!ReadTextLines(aFileName, lines, &failure)) {
-        ShowError(CannotOpenFileText());
+        ShowError(UserText(TUserText::CannotOpenFile));
         return {.Outcome = TOutcome::Unreadable, .ReadFailure = failure};
     }
     const int transactionsBefore = FTransactions.Count();
     const int categoriesBefore = FCategories.Count();
     const int memorizedBefore = FMemorized.Count();
     int result = 0;
+    TLoadReport report;
     {
         TUpdateBracket bracket{&FTransactions, &FCategories, &FMemorized};
         result = ParseByFileKind(
@@ -111,9 +101,9 @@ TLoadResult TParsedFilePresenter::ShowFile(const QString& aFileName, const QStri
             [this](TParsedTransaction* T) { TryImportCallback(T); },
             [this](TParsedCategory* C) { TryImportCategoryCallback(C); },
             [this](TParsedTransaction* M) { TryImportMemorizedCallback(M); },
-            [this] { ChangeDateFormat(); }, QString(), FReaderOptions, &FLastLoadReport);
+            [this] { ChangeDateFormat(); }, QString(), FReaderOptions, &report);
         if (result <= 0) {
-            SetStatusBar(NoTransactionsText());
+            SetStatusBar(UserText(TUserText::NoTransactions));
         } else {
             FLoadList.append(QString::number(FTransactions.Count()));
             FCategoriesLoadList.append(QString::number(FCategories.Count()));
@@ -125,7 +115,7 @@ TLoadResult TParsedFilePresenter::ShowFile(const QString& aFileName, const QStri
             AdjustColumnWidthByHeader(*model);
     }
     // What the reader guessed, where the user looks after a load.
-    if (const QString guessed = LoadReportText(FLastLoadReport); !guessed.isEmpty())
+    if (const QString guessed = LoadReportText(report); !guessed.isEmpty())
         SetStatusBar(guessed);
     if (FOutlets.Source) {
         try {
@@ -137,7 +127,8 @@ TLoadResult TParsedFilePresenter::ShowFile(const QString& aFileName, const QStri
     return {.Outcome = result > 0 ? TOutcome::Loaded : TOutcome::NoTransactions,
             .TransactionsAdded = std::max(0, FTransactions.Count() - transactionsBefore),
             .CategoriesAdded = std::max(0, FCategories.Count() - categoriesBefore),
-            .MemorizedAdded = std::max(0, FMemorized.Count() - memorizedBefore)};
+            .MemorizedAdded = std::max(0, FMemorized.Count() - memorizedBefore),
+            .Report = report};
 }
 
 void TParsedFilePresenter::TryImportCallback(TParsedTransaction* T)

@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFileWriter.h"
 #include "platform/Clock.h"
+#include "platform/UserTexts.h"
 #include "report/ReportCanvas.h"
 #include "report/ReportError.h"
 
@@ -216,5 +217,5 @@ void TReport::ExportPDF(const QString& fileName)
     }
     TAtomicFileWriter file(fileName);
     if (!file.Write(pdf.data()) || !file.Commit())
-        throw TReportError(u"Cannot save to this file: "_qs + file.ErrorString());
+        throw TReportError(UserText(TUserText::CannotSave) + u": "_qs + file.ErrorString());
 }

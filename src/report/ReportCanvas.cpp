@@ -14,6 +14,9 @@ constexpr double GapX = 2 * ScreenPixel;
 constexpr double GapY = ScreenPixel;
 constexpr double LineWidth = ScreenPixel;
 
+// Enough for the distinct texts of many pages; a few megabytes.
+constexpr qsizetype MaxLaidOutTexts = 4096;
+
 // The resolution of the PDF writer, so that a PDF is painted without scaling.
 constexpr double DotsPerInch = 1200;
 constexpr double DotsPerMm = DotsPerInch / 25.4;
@@ -55,11 +58,11 @@ void TReportCanvas::Scale(QPainter& painter, const QPaintDevice& device)
     painter.scale(device.logicalDpiX() / DotsPerInch, device.logicalDpiY() / DotsPerInch);
 }
 
-const QFont& TReportCanvas::Font(const TReportFont& font)
+int TReportCanvas::FontIndex(const TReportFont& font)
 {
-    for (const auto& [key, value] : FFonts) {
-        if (SameFont(key, font))
-            return value;
+    for (size_t i = 0; i < FFonts.size(); ++i) {
+        if (SameFont(FFonts[i].first, font))
+            return int(i);
     }
     QFont drawn(DrawnFamily(font.Family));
     drawn.setPointSizeF(font.PointSize);
@@ -68,7 +71,7 @@ const QFont& TReportCanvas::Font(const TReportFont& font)
     // break lines differently.
     drawn.setHintingPreference(QFont::PreferNoHinting);
     FFonts.emplace_back(font, drawn);
-    return FFonts.back().second;
+    return int(FFonts.size()) - 1;
 }
 
 QRectF TReportCanvas::ToDots(const QRectF& box)
@@ -76,30 +79,40 @@ QRectF TReportCanvas::ToDots(const QRectF& box)
     return QRectF(box.topLeft() * DotsPerMm, box.size() * DotsPerMm);
 }
 
-double TReportCanvas::LayOut(QTextLayout& layout, double width, Qt::Alignment alignment) const
+const QTextLayout& TReportCanvas::LaidOut(const QString& text, const TReportFont& font,
+                                          double width, Qt::Alignment alignment)
 {
+    const int fontIndex = FontIndex(font);
+    const TLayoutKey key{text, fontIndex, qRound(width), int(alignment)};
+    if (const auto found = FLayouts.constFind(key); found != FLayouts.cend())
+        return **found;
+    if (FLayouts.size() >= MaxLaidOutTexts)
+        FLayouts.clear();
+
+    auto layout = std::make_shared<QTextLayout>(WithLineSeparators(text), FFonts[size_t(fontIndex)].second,
+                                                &FReference);
     QTextOption option(alignment);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.setCacheEnabled(true);
+    layout->setTextOption(option);
+    layout->setCacheEnabled(true);
     const double lineWidth = std::max(0.0, width - 2 * GapX * DotsPerMm);
     double height = 0;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    layout->beginLayout();
+    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
         line.setLineWidth(lineWidth);
         line.setPosition(QPointF(0, height));
         height += line.height();
     }
-    layout.endLayout();
-    return height;
+    layout->endLayout();
+    return *FLayouts.insert(key, std::move(layout)).value();
 }
 
 double TReportCanvas::TextHeight(const QString& text, const TReportFont& font, double width)
 {
     if (text.isEmpty())
         return 0;
-    QTextLayout layout(WithLineSeparators(text), Font(font), &FReference);
-    return LayOut(layout, width * DotsPerMm, Qt::AlignLeft) / DotsPerMm + 2 * GapY;
+    const QTextLayout& layout = LaidOut(text, font, width * DotsPerMm, Qt::AlignLeft);
+    return layout.boundingRect().height() / DotsPerMm + 2 * GapY;
 }
 
 void TReportCanvas::DrawText(QPainter& painter, const QRectF& box, const QString& text,
@@ -108,8 +121,7 @@ void TReportCanvas::DrawText(QPainter& painter, const QRectF& box, const QString
     if (text.isEmpty())
         return;
     const QRectF area = ToDots(box);
-    QTextLayout layout(WithLineSeparators(text), Font(font), &FReference);
-    LayOut(layout, area.width(), alignment);
+    const QTextLayout& layout = LaidOut(text, font, area.width(), alignment);
     const QPointF origin(area.left() + GapX * DotsPerMm, area.top() + GapY * DotsPerMm);
     const double room = area.height() - 2 * GapY * DotsPerMm;
     // Whole lines only: a line cut in half reads as a different text. The first line is

@@ -3,10 +3,12 @@
 #include "report/ReportTemplate.h"
 
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QRectF>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 class QPaintDevice;
@@ -35,13 +37,30 @@ public:
     void DrawTopLine(QPainter& painter, const QRectF& box) const;
 
 private:
-    const QFont& Font(const TReportFont& font);
-    // Lays the text out in lines at the box's inner width (device units); returns the
-    // height of the lines.
-    double LayOut(QTextLayout& layout, double width, Qt::Alignment alignment) const;
+    struct TLayoutKey
+    {
+        QString Text;
+        int Font;
+        int Width;
+        int Alignment;
+
+        bool operator==(const TLayoutKey&) const = default;
+        friend size_t qHash(const TLayoutKey& key, size_t seed = 0)
+        {
+            return qHashMulti(seed, key.Text, key.Font, key.Width, key.Alignment);
+        }
+    };
+
+    int FontIndex(const TReportFont& font);
+    // The text laid out in lines at a box's width (in dots). Statements repeat their dates,
+    // payees and memos, and a growing text is measured before it is drawn, so layouts are
+    // kept for a while.
+    const QTextLayout& LaidOut(const QString& text, const TReportFont& font, double width,
+                               Qt::Alignment alignment);
     static QRectF ToDots(const QRectF& box);
 
     // Stands for the resolution that texts are laid out at.
     QImage FReference;
     std::vector<std::pair<TReportFont, QFont>> FFonts;
+    QHash<TLayoutKey, std::shared_ptr<QTextLayout>> FLayouts;
 };

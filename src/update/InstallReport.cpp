@@ -19,9 +19,9 @@ void SendInstallReport(const QString& url, const QString& appName, const QString
 
 void RunFirstStartStep(TStorage& settings, TDate today, const std::function<void()>& sendReport)
 {
-    if (!settings.ReadString(SettingsKey::Installed, QString()).isEmpty())
+    if (!ReadSetting(settings, SettingsKey::Installed).isEmpty())
         return;
-    settings.WriteString(SettingsKey::Installed, QString::number(qint64(std::floor(today))));
+    WriteSetting(settings, SettingsKey::Installed, QString::number(qint64(std::floor(today))));
     settings.Flush();
     if (sendReport)
         sendReport();

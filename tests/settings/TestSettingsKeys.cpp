@@ -46,12 +46,37 @@ private slots:
         QCOMPARE(ReadInputDateFormat(storage, 3), 0);
     }
 
+    // Each key reads its own default when absent, and its type when stored.
+    void typedReadsAndWrites()
+    {
+        TScopedUserFolders folders;
+        TStorage storage;
+        storage.AssignFile(folders.ConfigHome() + u"/Ravelle.ini"_qs);
+        QCOMPARE(ReadSetting(storage, SettingsKey::OpenAfterSave), true);
+        QCOMPARE(ReadSetting(storage, SettingsKey::CsvFormulaGuard), true);
+        QCOMPARE(ReadSetting(storage, SettingsKey::FixReferences), false);
+        QCOMPARE(ReadSetting(storage, SettingsKey::DateFormat), u"YYYY-MM-DD"_qs);
+        QCOMPARE(ReadSetting(storage, SettingsKey::DateFormatList), SettingsKey::DateFormatList.Default);
+        QCOMPARE(ReadSetting(storage, SettingsKey::FormTop, 17), 17);
+        QCOMPARE(ReadSetting(storage, SettingsKey::Language, u"de"_qs), u"de"_qs);
+
+        WriteSetting(storage, SettingsKey::OpenAfterSave, false);
+        WriteSetting(storage, SettingsKey::FormTop, -5);
+        WriteSetting(storage, SettingsKey::DateFormat, u"DD.MM.YYYY"_qs);
+        WriteSetting(storage, SettingsKey::DateFormatList, {u"DD.MM.YYYY"_qs});
+        storage.Reload();
+        QCOMPARE(ReadSetting(storage, SettingsKey::OpenAfterSave), false);
+        QCOMPARE(ReadSetting(storage, SettingsKey::FormTop, 17), -5);
+        QCOMPARE(ReadSetting(storage, SettingsKey::DateFormat), u"DD.MM.YYYY"_qs);
+        QCOMPARE(ReadSetting(storage, SettingsKey::DateFormatList), QStringList{u"DD.MM.YYYY"_qs});
+    }
+
     // The formats in force when nothing is stored are the first ones offered.
     void defaultsLeadTheirLists()
     {
-        QCOMPARE(SettingsDefault::CurrencyFormats().first(), SettingsDefault::CurrencyFormat.toString());
-        QCOMPARE(SettingsDefault::SharesFormats().first(), SettingsDefault::SharesFormat.toString());
-        QCOMPARE(SettingsDefault::DateFormats().first(), SettingsDefault::DateFormat.toString());
+        QCOMPARE(SettingsKey::CurrencyFormatList.Default.first(), SettingsKey::CurrencyFormat.Default.toString());
+        QCOMPARE(SettingsKey::SharesFormatList.Default.first(), SettingsKey::SharesFormat.Default.toString());
+        QCOMPARE(SettingsKey::DateFormatList.Default.first(), SettingsKey::DateFormat.Default.toString());
     }
 };
 

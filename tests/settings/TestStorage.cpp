@@ -664,7 +664,7 @@ private slots:
         QVERIFY(QFileInfo(maker).isDir());
         QVERIFY(QDir(maker).isEmpty());
         QVERIFY(!AppStorage().ValueStored(SettingsKey::Installed));
-        QCOMPARE(AppStorage().ReadBoolean(SettingsKey::OpenAfterSave, SettingsDefault::OpenAfterSave), true);
+        QCOMPARE(ReadSetting(AppStorage(), SettingsKey::OpenAfterSave), true);
         AppStorage().WriteString(SettingsKey::Installed, u"45000"_qs);
         QCOMPARE(FileBytes(maker + u"Ravelle.ini"_qs), QByteArray("[main]\ninstalled=45000\n"));
     }

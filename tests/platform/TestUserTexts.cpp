@@ -1,0 +1,32 @@
+#include "platform/UserTexts.h"
+
+#include <QTest>
+
+class TestUserTexts : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { ResetUserTexts(); }
+
+    void englishUntilTranslated()
+    {
+        QCOMPARE(UserText(TUserText::CannotOpenFile), u"Cannot open the file"_qs);
+        QCOMPARE(UserText(TUserText::CannotSave), u"Cannot save to this file"_qs);
+        QVERIFY(SetUserText(u"tfmmain", 10063, u"Kann nicht speichern"_qs));
+        QCOMPARE(UserText(TUserText::CannotSave), u"Kann nicht speichern"_qs);
+        QCOMPARE(UserText(TUserText::CannotOpenFile), u"Cannot open the file"_qs);
+        QVERIFY(SetUserText(u"TfmMain", 10063, QString()));
+        QCOMPARE(UserText(TUserText::CannotSave), u"Cannot save to this file"_qs);
+    }
+
+    void otherKeysAreNotTaken()
+    {
+        QVERIFY(!SetUserText(u"TfmMain", 10050, u"x"_qs));
+        QVERIFY(!SetUserText(u"TfmAbout", 10049, u"x"_qs));
+        QCOMPARE(UserText(TUserText::CannotOpenFile), u"Cannot open the file"_qs);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestUserTexts)
+#include "TestUserTexts.moc"
