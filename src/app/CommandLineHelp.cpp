@@ -2,7 +2,7 @@
 
 QString HelpText()
 {
-    return uR"(Usage: ravelle [FILE...]
+    return uR"(Usage: ravelle [--] [FILE...]
        ravelle INPUT... OUTPUT.csv
        ravelle INPUT... OUTPUT.pdf
        ravelle setup INSTALLED-PROGRAM
@@ -14,8 +14,9 @@ credit-card and brokerage statements (OFX, QFX, QBO, OFC, ASO, QIF, QMTF) into
 one CSV file, or into the statement report as a PDF file, without a window (and
 without a display). INPUT and FILE are file names whose last part may hold the
 wildcards * and ? (quote them so that the shell leaves them alone); the inputs
-are loaded in command-line order, each on top of the previous ones. "setup" is
-run by the updater.
+are loaded in command-line order, each on top of the previous ones. After --,
+every argument is a FILE for the window, also one ending in .csv or .pdf.
+"setup" is run by the updater.
 
 Options:
   -h, --help     Print a short help and exit.

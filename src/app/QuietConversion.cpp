@@ -35,9 +35,7 @@ void PrintError(const QString& fileName, const QString& text)
 // The first run is remembered by its day number and reported, as the window does it.
 void RunFirstStart(TStorage& settings)
 {
-    RunFirstStartStep(settings, TClock::TodayDay(), [] {
-        SendInstallReport(GetMyApp().ActivateURL(), u"Ravelle"_qs, GetMyApp().Version());
-    });
+    RunFirstStartStep(settings, TClock::TodayDay(), ReportInstallation);
 }
 
 // The files the patterns name, in command-line order. Patterns and names that cannot be

@@ -3,8 +3,19 @@
 #include "app/QuietConversion.h"
 #include "app/SetupMode.h"
 
+namespace {
+
+bool StartsWithDoubleDash(const QStringList& arguments)
+{
+    return !arguments.isEmpty() && arguments.front() == u"--";
+}
+
+} // namespace
+
 TStartMode PickStartMode(const QStringList& arguments, bool setupFailed)
 {
+    if (StartsWithDoubleDash(arguments))
+        return TStartMode::Window;
     if (!setupFailed && IsSetupCommandLine(arguments))
         return TStartMode::Setup;
     if (arguments == QStringList{u"--help"_qs} || arguments == QStringList{u"-h"_qs})
@@ -16,4 +27,9 @@ TStartMode PickStartMode(const QStringList& arguments, bool setupFailed)
     if (IsCommandLineReport(arguments))
         return TStartMode::Report;
     return TStartMode::Window;
+}
+
+QStringList WindowPatterns(const QStringList& arguments)
+{
+    return StartsWithDoubleDash(arguments) ? arguments.mid(1) : arguments;
 }

@@ -10,9 +10,15 @@ enum class TStartMode {
     Version, // "--version"
     Quiet,   // input patterns and an output file ending in ".csv": convert without a window
     Report,  // the same with an output file ending in ".pdf": the report, without a window
-    Window,  // anything else, no arguments included
+    Window,  // "--" and files, or anything else, no arguments included
 };
 
 // A setup that fails goes on as an ordinary start with the same arguments: pass
 // setupFailed to pick that mode.
 TStartMode PickStartMode(const QStringList& arguments, bool setupFailed = false);
+
+// The input patterns that the window loads: every argument, or every one after a leading
+// "--". The desktop starts the program so: whatever files a user drops on its icon open in
+// the window, and a .csv or .pdf file among them, which would otherwise end a conversion's
+// command line, is never overwritten.
+QStringList WindowPatterns(const QStringList& arguments);

@@ -7,6 +7,7 @@
 #include "gui/ProgramIcon.h"
 #include "gui/ReportCommands.h"
 #include "gui/ReportPreviewDialog.h"
+#include "gui/UpdateCheck.h"
 #include "gui/WidgetMessageBox.h"
 #include "platform/SystemUtils.h"
 #include "presentation/FilePresenter.h"
@@ -96,6 +97,19 @@ TProductInfo Product()
             .SiblingPage = servers.WebSite + u"/sorrelby"_qs};
 }
 
+// The window's commands that talk to the maker's servers.
+TMainCommands ServerCommands()
+{
+    TMainCommands commands;
+    commands.CheckForUpdates = [](QWidget* parent) {
+        const TMyApp& app = GetMyApp();
+        RunUpdateCheck(parent, {app.Version(), app.VersionURL(), app.DownloadURL(), app.SetupFileName(),
+                                app.DownloadWebURL()});
+    };
+    commands.SendInstallReport = ReportInstallation;
+    return commands;
+}
+
 // Qt would abort without a display to show the window on; a user on a text console is
 // better served by a sentence.
 bool HasDisplay()
@@ -117,6 +131,8 @@ int RunWindow(int& argc, char** argv, const QStringList& arguments)
     QApplication application(argc, argv);
     NameTheProcess();
     QApplication::setWindowIcon(ProgramIcon());
+    // Ties the window to the installed desktop entry, whose icon and name the desktop shows.
+    QApplication::setDesktopFileName(QStringLiteral(RAVELLE_APP_ID));
     InstallWidgetMessageBox();
     InstallWidgetReportPreview();
     InitSettingsFiles(ProductName);
@@ -124,7 +140,7 @@ int RunWindow(int& argc, char** argv, const QStringList& arguments)
     for (const QString& pattern : arguments)
         files += ExpandInputPattern(pattern);
     const TProductInfo product = Product();
-    TMainCommands commands;
+    TMainCommands commands = ServerCommands();
     commands.ExportPdf = ExportReportPdf;
     commands.Print = PrintReport;
     TfmMain window(FilePresenter(), AppStorage(), product, TWindowServices::Desktop(product),
@@ -162,5 +178,5 @@ int main(int argc, char** argv)
     case TStartMode::Window:
         break;
     }
-    return RunWindow(argc, argv, arguments);
+    return RunWindow(argc, argv, WindowPatterns(arguments));
 }

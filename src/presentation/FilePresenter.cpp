@@ -82,7 +82,6 @@ TLoadResult TParsedFilePresenter::ShowFile(const QString& aFileName, const QStri
             model->SetSortingRefused(false);
     });
 
-    FLastLoadReport = {};
     TTextLines lines;
     QString failure;
     if (!ReadTextLines(aFileName, lines, &failure)) {
@@ -93,6 +92,7 @@ TLoadResult TParsedFilePresenter::ShowFile(const QString& aFileName, const QStri
     const int categoriesBefore = FCategories.Count();
     const int memorizedBefore = FMemorized.Count();
     int result = 0;
+    TLoadReport report;
     {
         TUpdateBracket bracket{&FTransactions, &FCategories, &FMemorized};
         result = ParseByFileKind(
@@ -101,7 +101,7 @@ TLoadResult TParsedFilePresenter::ShowFile(const QString& aFileName, const QStri
             [this](TParsedTransaction* T) { TryImportCallback(T); },
             [this](TParsedCategory* C) { TryImportCategoryCallback(C); },
             [this](TParsedTransaction* M) { TryImportMemorizedCallback(M); },
-            [this] { ChangeDateFormat(); }, QString(), FReaderOptions, &FLastLoadReport);
+            [this] { ChangeDateFormat(); }, QString(), FReaderOptions, &report);
         if (result <= 0) {
             SetStatusBar(UserText(TUserText::NoTransactions));
         } else {
@@ -115,7 +115,7 @@ TLoadResult TParsedFilePresenter::ShowFile(const QString& aFileName, const QStri
             AdjustColumnWidthByHeader(*model);
     }
     // What the reader guessed, where the user looks after a load.
-    if (const QString guessed = LoadReportText(FLastLoadReport); !guessed.isEmpty())
+    if (const QString guessed = LoadReportText(report); !guessed.isEmpty())
         SetStatusBar(guessed);
     if (FOutlets.Source) {
         try {
@@ -127,7 +127,8 @@ TLoadResult TParsedFilePresenter::ShowFile(const QString& aFileName, const QStri
     return {.Outcome = result > 0 ? TOutcome::Loaded : TOutcome::NoTransactions,
             .TransactionsAdded = std::max(0, FTransactions.Count() - transactionsBefore),
             .CategoriesAdded = std::max(0, FCategories.Count() - categoriesBefore),
-            .MemorizedAdded = std::max(0, FMemorized.Count() - memorizedBefore)};
+            .MemorizedAdded = std::max(0, FMemorized.Count() - memorizedBefore),
+            .Report = report};
 }
 
 void TParsedFilePresenter::TryImportCallback(TParsedTransaction* T)

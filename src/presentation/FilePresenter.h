@@ -50,6 +50,8 @@ struct TLoadResult
     int MemorizedAdded = 0;
     // Unreadable: the system's reason, when it gave one.
     QString ReadFailure = {};
+    // What the reader had to guess (empty when it read everything as written).
+    TLoadReport Report = {};
 };
 
 // Loads statement files into the three lists (transactions, QIF categories, QIF memorized
@@ -92,8 +94,6 @@ public:
     // they start must not change the lists under the reader: a second load, Undo
     // (ResetToPreviousState), Clear (ClearListView) and sorting are refused until it ends.
     bool IsLoading() const { return FLoading; }
-    // What the reader of the last ShowFile had to guess (empty when it read everything).
-    const TLoadReport& LastLoadReport() const { return FLastLoadReport; }
     // How the readers may read beyond the chosen settings (the QIF whole-file date order).
     void SetReaderOptions(const TReaderOptions& options) { FReaderOptions = options; }
 
@@ -166,7 +166,6 @@ private:
     const TProgressOutlet* FLoadProgress = nullptr;
     bool FLoading = false;
     TReaderOptions FReaderOptions;
-    TLoadReport FLastLoadReport;
     QStringList FCells; // reused for every row's cell texts
     TSecurityCompletion FSecurityCompletion;
     bool FKeepsRowTexts = true;

@@ -538,7 +538,25 @@ private slots:
         QCOMPARE(version.Output, QByteArray("ravelle " RAVELLE_EXPECTED_VERSION "\n"));
         const TRun help = Run({u"--help"_qs});
         QCOMPARE(help.ExitCode, 0);
-        QVERIFY(help.Output.contains("Usage: ravelle [FILE...]"));
+        QVERIFY(help.Output.contains("Usage: ravelle [--] [FILE...]"));
+    }
+
+    // As the desktop starts the program with the files a user dropped on it: after "--"
+    // nothing is a conversion, so a statement's own CSV or PDF file dropped beside it is
+    // never overwritten (the window, which these files would open in, needs a display).
+    void filesAfterDoubleDashOpenTheWindow()
+    {
+        CopyInto(u"cli/quoting.ofx"_qs, u"q.ofx"_qs);
+        for (const QString& output : {u"kept.csv"_qs, u"kept.pdf"_qs}) {
+            QFile file(Path(output));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("the user's own file");
+            file.close();
+            const TRun run = Run({u"--"_qs, u"q.ofx"_qs, output});
+            QCOMPARE(run.ExitCode, 2);
+            QVERIFY(run.Errors.contains("no display"));
+            QCOMPARE(Contents(Path(output)), QByteArray("the user's own file"));
+        }
     }
 };
 

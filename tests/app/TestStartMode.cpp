@@ -30,6 +30,15 @@ private slots:
         QTest::newRow("help") << QStringList{u"--help"_qs} << false << TStartMode::Help;
         QTest::newRow("short help") << QStringList{u"-h"_qs} << false << TStartMode::Help;
         QTest::newRow("version") << QStringList{u"--version"_qs} << false << TStartMode::Version;
+        // What the desktop starts: nothing after "--" is a conversion, setup, help or version.
+        QTest::newRow("-- and a csv name") << QStringList{u"--"_qs, u"a.qfx"_qs, u"a.csv"_qs} << false
+                                           << TStartMode::Window;
+        QTest::newRow("-- and a pdf name") << QStringList{u"--"_qs, u"a.qfx"_qs, u"a.PDF"_qs} << false
+                                           << TStartMode::Window;
+        QTest::newRow("-- and setup") << QStringList{u"--"_qs, u"setup"_qs, program} << false
+                                      << TStartMode::Window;
+        QTest::newRow("-- and --version") << QStringList{u"--"_qs, u"--version"_qs} << false
+                                          << TStartMode::Window;
     }
 
     void pickedFromTheArguments()
@@ -38,6 +47,24 @@ private slots:
         QFETCH(bool, setupFailed);
         QFETCH(TStartMode, mode);
         QCOMPARE(PickStartMode(arguments, setupFailed), mode);
+    }
+
+    void windowPatterns_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("patterns");
+        QTest::newRow("none") << QStringList() << QStringList();
+        QTest::newRow("files") << QStringList{u"a.qfx"_qs, u"b.qif"_qs} << QStringList{u"a.qfx"_qs, u"b.qif"_qs};
+        QTest::newRow("after --") << QStringList{u"--"_qs, u"a.qfx"_qs, u"a.csv"_qs}
+                                  << QStringList{u"a.qfx"_qs, u"a.csv"_qs};
+        QTest::newRow("a second -- is a name") << QStringList{u"--"_qs, u"--"_qs} << QStringList{u"--"_qs};
+    }
+
+    void windowPatterns()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, patterns);
+        QCOMPARE(WindowPatterns(arguments), patterns);
     }
 };
 

@@ -1,3 +1,4 @@
+#include "gui/ImportLoading.h"
 #include "gui/ListView.h"
 #include "gui/MainWindow.h"
 #include "gui/ReportCommands.h"
@@ -23,6 +24,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -206,12 +208,14 @@ private slots:
         FStorage->WriteStringList(SettingsKey::DateFormatList, {u"DD.MM.YYYY"_qs});
         FStorage->WriteBoolean(SettingsKey::OpenAfterSave, false);
         FStorage->WriteBoolean(SettingsKey::FixReferences, true);
+        FStorage->WriteBoolean(SettingsKey::CsvFormulaGuard, false);
         auto window = Window({Checking});
         QCOMPARE(window->Settings().DateFormats, QStringList{u"DD.MM.YYYY"_qs});
         QCOMPARE(window->Settings().CurrencyFormats.size(), 7);
         QVERIFY(!Find<QCheckBox>(*window, u"ckOpenAfterSave"_qs)->isChecked());
         QVERIFY(window->Settings().FixReferences);
         QVERIFY(!window->Settings().CleanForQuotes);
+        QVERIFY(!window->Settings().CsvFormulaGuard);
     }
 
     void firstRunIsRememberedAndReportedOnce()
@@ -493,6 +497,34 @@ private slots:
         QCOMPARE(FSaveRequests[0].FileName, ChangeExtOf(CategoriesOnly));
         QVERIFY(QFile::exists(FSaveAs));
         QCOMPARE(FOpened, QStringList{FSaveAs});
+    }
+
+    // Window events run during a load: what they ask for must not change the lists under the
+    // reader, and a close waits for the load to end.
+    void commandsWaitForTheRunningLoad()
+    {
+        quint32 now = 1'000'000;
+        TfmImportLoading::SetClock([&now] { return now += 20; });
+        auto window = Window({Checking});
+        window->show();
+        auto* edit = Find<QLineEdit>(*window, u"edFileName"_qs);
+        bool ranDuringLoad = false;
+        QTimer::singleShot(0, window.get(), [&] {
+            ranDuringLoad = window->IsLoading();
+            Find<QAction>(*window, u"UndoLastLoad1"_qs)->trigger();
+            window->BrowseAndLoad();
+            window->close();
+        });
+        edit->setText(Splits);
+        QTest::keyClick(edit, Qt::Key_Return);
+        TfmImportLoading::SetClock({});
+        QVERIFY(ranDuringLoad);
+        QVERIFY(FOpenRequests.isEmpty());
+        QCOMPARE(FPresenter->LoadList(), (QStringList{u"3"_qs, u"9"_qs}));
+        QVERIFY(window->isVisible());
+        QCoreApplication::processEvents();
+        QVERIFY(!window->isVisible());
+        QVERIFY(FStorage->ValueStored(SettingsKey::FormWidth));
     }
 
     void droppedFilesLoadOnTop()

@@ -13,6 +13,12 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
+// The resources of the window library, which hold the icon the window shows.
+static void LoadWindowResources()
+{
+    Q_INIT_RESOURCE(gui);
+}
+
 namespace {
 
 const QString AppId = QStringLiteral(RAVELLE_APP_ID);
@@ -253,8 +259,11 @@ private slots:
         QVERIFY(field(u"Maintainer"_qs).contains(u'@'));
         QVERIFY(!field(u"Section"_qs).isEmpty());
         QVERIFY(field(u"Description"_qs).contains(u'\n'));
-        // Computed from the program's libraries, not written by hand.
-        QVERIFY2(field(u"Depends"_qs).contains(u"libqt6core6 (>= 6"_qs), qPrintable(field(u"Depends"_qs)));
+        // Computed from the program's libraries.
+        const QString depends = field(u"Depends"_qs);
+        QVERIFY2(depends.contains(u"libqt6widgets6 (>= 6"_qs), qPrintable(depends));
+        // Loaded at run time, so named by hand: the report's font.
+        QVERIFY2(depends.contains(u"fonts-liberation2"_qs), qPrintable(depends));
     }
 
     void desktopEntryIsValid()
@@ -363,6 +372,16 @@ private slots:
         QXmlStreamReader reader(svg);
         QVERIFY(reader.readNextStartElement());
         QCOMPARE(reader.name(), u"svg"_qs);
+    }
+
+    // The desktop's menu, the window's title bar and the About box show one icon.
+    void menuIconIsTheWindowsIcon()
+    {
+        LoadWindowResources();
+        const QByteArray installed =
+            Contents(Installed(u"share/icons/hicolor/scalable/apps/"_qs + AppId + u".svg"_qs));
+        QVERIFY(!installed.isEmpty());
+        QCOMPARE(Contents(u":/MAINICON"_qs), installed);
     }
 
     void manualPageRendersWithoutWarnings()

@@ -174,29 +174,32 @@ private slots:
     // Each load's report says what its reader guessed; the next load starts a new one.
     void loadReports()
     {
-        Presenter().ShowFile(Fixture(u"qif/guessed-values.qif"_qs), QString(), 0);
-        QCOMPARE(Presenter().LastLoadReport().DatesMadeToday, 1);
+        const TLoadResult guessing =
+            Presenter().ShowFile(Fixture(u"qif/guessed-values.qif"_qs), QString(), 0);
+        QCOMPARE(guessing.Report.DatesMadeToday, 1);
         const QString guessed =
             u"guessed: 1 date that is no date became today's date; 2 amounts that are no "
             u"amounts became 0; the file ends inside a transaction or statement; what was "
             u"read is kept"_qs;
-        QCOMPARE(LoadReportText(Presenter().LastLoadReport()), guessed);
+        QCOMPARE(LoadReportText(guessing.Report), guessed);
         QCOMPARE(FStatus, QStringList{guessed}); // the status bar says it too
 
-        Presenter().ShowFile(Fixture(u"qif/day-first-dates.qif"_qs), QString(), 0);
-        QCOMPARE(LoadReportText(Presenter().LastLoadReport()),
+        const TLoadResult dateByDate =
+            Presenter().ShowFile(Fixture(u"qif/day-first-dates.qif"_qs), QString(), 0);
+        QCOMPARE(LoadReportText(dateByDate.Report),
                  u"guessed: 2 dates read in another order than the chosen one (DD/MM/YYYY "
                  u"reads every date of the file)"_qs);
 
         Presenter().SetReaderOptions({.QifDateOrderForWholeFile = true});
-        Presenter().ShowFile(Fixture(u"qif/day-first-dates.qif"_qs), QString(), 0);
-        QCOMPARE(LoadReportText(Presenter().LastLoadReport()),
+        const TLoadResult wholeFile =
+            Presenter().ShowFile(Fixture(u"qif/day-first-dates.qif"_qs), QString(), 0);
+        QCOMPARE(LoadReportText(wholeFile.Report),
                  u"guessed: every date read as DD/MM/YYYY, the one order that reads them all"_qs);
 
         FStatus.clear();
-        Presenter().ShowFile(Fixture(u"ofx/checking-sgml.ofx"_qs), QString(), 0);
-        QVERIFY(Presenter().LastLoadReport().IsEmpty());
-        QCOMPARE(LoadReportText(Presenter().LastLoadReport()), QString());
+        const TLoadResult clean = Presenter().ShowFile(Fixture(u"ofx/checking-sgml.ofx"_qs), QString(), 0);
+        QVERIFY(clean.Report.IsEmpty());
+        QCOMPARE(LoadReportText(clean.Report), QString());
         QVERIFY(FStatus.isEmpty());
     }
 
