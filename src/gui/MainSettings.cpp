@@ -28,6 +28,7 @@ void TMainSettings::Read(const TStorage& storage, int systemDateOrder)
     OpenAfterSave = ReadSetting(storage, SettingsKey::OpenAfterSave);
     CleanForQuotes = storage.ReadBoolean(SettingsKey::CleanForQuotes, CleanForQuotes);
     FixReferences = storage.ReadBoolean(SettingsKey::FixReferences, FixReferences);
+    CsvFormulaGuard = ReadSetting(storage, SettingsKey::CsvFormulaGuard);
 }
 
 QRect TMainSettings::ReadBounds(const TStorage& storage, const QRect& current)

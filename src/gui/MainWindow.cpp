@@ -527,7 +527,8 @@ void TfmMain::Convert()
 
 bool TfmMain::WriteConverted(TContentPage page, const QString& fileName)
 {
-    const TCSVOptions options{.AddRToReferences = FSettings.FixReferences};
+    const TCSVOptions options{.AddRToReferences = FSettings.FixReferences,
+                              .FormulaGuard = FSettings.CsvFormulaGuard};
     switch (page) {
     case TContentPage::Categories:
         return SaveCSVFileCategories(fileName, FPresenter.Categories(), FPresenter.Columns(), options);

@@ -210,12 +210,14 @@ private slots:
         FStorage->WriteStringList(SettingsKey::DateFormatList, {u"DD.MM.YYYY"_qs});
         FStorage->WriteBoolean(SettingsKey::OpenAfterSave, false);
         FStorage->WriteBoolean(SettingsKey::FixReferences, true);
+        FStorage->WriteBoolean(SettingsKey::CsvFormulaGuard, false);
         auto window = Window({Checking});
         QCOMPARE(window->Settings().DateFormats, QStringList{u"DD.MM.YYYY"_qs});
         QCOMPARE(window->Settings().CurrencyFormats.size(), 7);
         QVERIFY(!Find<QCheckBox>(*window, u"ckOpenAfterSave"_qs)->isChecked());
         QVERIFY(window->Settings().FixReferences);
         QVERIFY(!window->Settings().CleanForQuotes);
+        QVERIFY(!window->Settings().CsvFormulaGuard);
     }
 
     void firstRunIsRememberedAndReportedOnce()
