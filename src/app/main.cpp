@@ -72,9 +72,11 @@ std::unique_ptr<QCoreApplication> MakeConversionApplication(int& argc, char** ar
     return std::make_unique<QCoreApplication>(argc, argv);
 }
 
-[[noreturn]] void ConvertQuietly(int argc, char** argv, TStartMode mode, const QStringList& arguments)
+[[noreturn]] void ConvertQuietly(int argc, char** argv, TStartMode mode,
+                                 const QStringList& arguments)
 {
-    const std::unique_ptr<QCoreApplication> application = MakeConversionApplication(argc, argv, mode);
+    const std::unique_ptr<QCoreApplication> application =
+        MakeConversionApplication(argc, argv, mode);
     NameTheProcess();
     InitSettingsFiles(ProductName);
     const int status = RunQuietConversion(arguments);
@@ -112,8 +114,9 @@ TMainCommands ServerCommands()
 // better served by a sentence.
 bool HasDisplay()
 {
-    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-        || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+    return !qEnvironmentVariableIsEmpty("DISPLAY")
+           || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+           || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }
 
 // Every other command line opens the window with the files its patterns name.
