@@ -21,6 +21,8 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -525,6 +527,34 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(!window->isVisible());
         QVERIFY(FStorage->ValueStored(SettingsKey::FormWidth));
+    }
+
+    void theWheelScrollsTheListTheMouseWasLastOver()
+    {
+        auto window = Window({Checking, Splits, CreditCard, Checking});
+        window->resize(600, 260);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        auto* list = Find<TListView>(*window, u"lvImport"_qs);
+        auto* edit = Find<QLineEdit>(*window, u"edFileName"_qs);
+        QVERIFY(list->verticalScrollBar()->maximum() > 2);
+        const auto turn = [&](int delta) {
+            QWheelEvent wheel(QPointF(5, 5), edit->mapToGlobal(QPointF(5, 5)), QPoint(),
+                              QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                              false);
+            QCoreApplication::sendEvent(edit, &wheel);
+        };
+        // Not over any list yet: the wheel goes its usual way.
+        turn(-120);
+        QCOMPARE(list->verticalScrollBar()->value(), 0);
+        QMouseEvent move(QEvent::MouseMove, QPointF(20, 20), list->viewport()->mapToGlobal(QPointF(20, 20)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(list->viewport(), &move);
+        turn(-120);
+        turn(-240);
+        QCOMPARE(list->verticalScrollBar()->value(), 3);
+        turn(120);
+        QCOMPARE(list->verticalScrollBar()->value(), 2);
     }
 
     void droppedFilesLoadOnTop()
