@@ -99,6 +99,7 @@ int TItemListModel::AddItem(TListItem item)
 
 void TItemListModel::FillItem(int row, const QStringList& captions)
 {
+    Q_ASSERT(row >= 0 && row < Count());
     FItems[size_t(row)].SetCaptions(captions);
     if (row < FAnnounced)
         emit dataChanged(index(row, 0), index(row, FColumnCount - 1));

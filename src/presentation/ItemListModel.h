@@ -48,8 +48,16 @@ public:
 
     // Rows held, announced to views or not.
     int Count() const { return int(FItems.size()); }
-    TListItem& Item(int row) { return FItems[size_t(row)]; }
-    const TListItem& Item(int row) const { return FItems[size_t(row)]; }
+    TListItem& Item(int row)
+    {
+        Q_ASSERT(row >= 0 && row < Count());
+        return FItems[size_t(row)];
+    }
+    const TListItem& Item(int row) const
+    {
+        Q_ASSERT(row >= 0 && row < Count());
+        return FItems[size_t(row)];
+    }
     // Appends a checked row; returns the new count.
     int AddItem(TListItem item);
     void FillItem(int row, const QStringList& captions);

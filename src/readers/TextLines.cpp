@@ -18,6 +18,7 @@ TTextLines::TTextLines(QString text)
 
 QStringView TTextLines::Line(qsizetype index) const
 {
+    Q_ASSERT(index >= 0 && index < Count());
     const qsizetype start = FStarts[index];
     qsizetype end = index + 1 < Count() ? FStarts[index + 1] : FText.size();
     if (end > start && FText[end - 1] == u'\n')
