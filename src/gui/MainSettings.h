@@ -24,6 +24,8 @@ struct TMainSettings
     bool OpenAfterSave = true;
     bool CleanForQuotes = false;
     bool FixReferences = false;
+    bool QifDateWholeFile = false;
+    bool SplitAmounts = false;
 
     // Everything but the window's bounds; systemDateOrder is the QIF date order that matches
     // the system's short date format, used when none is stored.

@@ -122,6 +122,8 @@ private:
     QCheckBox* ckSelectAll = nullptr;
     TSourceView* meFileSource = nullptr;
     QCheckBox* ckOpenAfterSave = nullptr;
+    QCheckBox* ckQifDateWholeFile = nullptr;
+    QCheckBox* ckSplitAmounts = nullptr;
     QTabWidget* pcContents = nullptr;
     TListView* lvCategories = nullptr;
     TListView* lvMemorized = nullptr;
