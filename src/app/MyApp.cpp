@@ -1,6 +1,7 @@
 #include "app/MyApp.h"
 
 #include "platform/SystemUtils.h"
+#include "update/InstallReport.h"
 
 #include <QUrl>
 
@@ -28,4 +29,9 @@ const TMyApp& GetMyApp()
 {
     static const TMyApp myApp(GetVersionString(), TMyApp::BuildServers());
     return myApp;
+}
+
+void ReportInstallation()
+{
+    SendInstallReport(GetMyApp().ActivateURL(), u"Ravelle"_qs, GetMyApp().Version());
 }

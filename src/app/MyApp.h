@@ -42,3 +42,7 @@ private:
 
 // The process-wide constants of the running program, built on the first call.
 const TMyApp& GetMyApp();
+
+// Reports this installation to the maker's endpoint (the first-run install report); silent
+// and bounded in time.
+void ReportInstallation();

@@ -35,9 +35,7 @@ void PrintError(const QString& fileName, const QString& text)
 // The first run is remembered by its day number and reported, as the window does it.
 void RunFirstStart(TStorage& settings)
 {
-    RunFirstStartStep(settings, TClock::TodayDay(), [] {
-        SendInstallReport(GetMyApp().ActivateURL(), u"Ravelle"_qs, GetMyApp().Version());
-    });
+    RunFirstStartStep(settings, TClock::TodayDay(), ReportInstallation);
 }
 
 // The files the patterns name, in command-line order. Patterns and names that cannot be
@@ -99,7 +97,8 @@ bool LoadFile(TParsedFilePresenter& presenter, const QString& fileName, int date
     const auto report = [fileName](const QString& text) { PrintError(fileName, text); };
     // The presenter's message comes first, the system's reason after it.
     QString message;
-    presenter.Init({.Status = report, .Error = [&message](const QString& text) { message = text; }});
+    presenter.Init(
+        {.Status = report, .Error = [&message](const QString& text) { message = text; }});
     try {
         const TLoadResult result = presenter.ShowFile(fileName, QString(), dateOrder);
         if (result.Outcome != TLoadResult::TOutcome::Unreadable)
@@ -161,7 +160,8 @@ int RunQuietConversion(const QStringList& arguments)
 {
     TStorage& settings = AppStorage();
     if (settings.Unreadable())
-        PrintError(settings.FileName(), u"the settings file is not understood: the defaults are used and the file is left as it is"_qs);
+        PrintError(settings.FileName(), u"the settings file is not understood: the defaults are "
+                                        u"used and the file is left as it is"_qs);
     RunFirstStart(settings);
     // The header line is the one the window would write: its column names in the language
     // in force.
@@ -174,7 +174,8 @@ int RunQuietConversion(const QStringList& arguments)
         return ExitStatus::NotWritten;
     TInputs inputs = ExpandInputs(arguments.first(arguments.size() - 1));
     if (const QString input = InputThatIsOutput(inputs.Files, output); !input.isEmpty()) {
-        PrintError(output, u"is the same file as the input "_qs + input + u"; nothing is written"_qs);
+        PrintError(output,
+                   u"is the same file as the input "_qs + input + u"; nothing is written"_qs);
         return ExitStatus::NotWritten;
     }
 

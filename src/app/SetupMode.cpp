@@ -7,7 +7,8 @@ namespace {
 bool IsConversion(const QStringList& arguments)
 {
     const QString& last = arguments.last();
-    return last.endsWith(u".csv"_qs, Qt::CaseInsensitive) || last.endsWith(u".pdf"_qs, Qt::CaseInsensitive);
+    return last.endsWith(u".csv"_qs, Qt::CaseInsensitive)
+           || last.endsWith(u".pdf"_qs, Qt::CaseInsensitive);
 }
 
 } // namespace

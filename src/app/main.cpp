@@ -7,6 +7,7 @@
 #include "gui/ProgramIcon.h"
 #include "gui/ReportCommands.h"
 #include "gui/ReportPreviewDialog.h"
+#include "gui/UpdateCheck.h"
 #include "gui/WidgetMessageBox.h"
 #include "platform/SystemUtils.h"
 #include "presentation/FilePresenter.h"
@@ -71,9 +72,11 @@ std::unique_ptr<QCoreApplication> MakeConversionApplication(int& argc, char** ar
     return std::make_unique<QCoreApplication>(argc, argv);
 }
 
-[[noreturn]] void ConvertQuietly(int argc, char** argv, TStartMode mode, const QStringList& arguments)
+[[noreturn]] void ConvertQuietly(int argc, char** argv, TStartMode mode,
+                                 const QStringList& arguments)
 {
-    const std::unique_ptr<QCoreApplication> application = MakeConversionApplication(argc, argv, mode);
+    const std::unique_ptr<QCoreApplication> application =
+        MakeConversionApplication(argc, argv, mode);
     NameTheProcess();
     InitSettingsFiles(ProductName);
     const int status = RunQuietConversion(arguments);
@@ -94,12 +97,26 @@ TProductInfo Product()
             .SiblingPage = servers.WebSite + u"/sorrelby"_qs};
 }
 
+// The window's commands that talk to the maker's servers.
+TMainCommands ServerCommands()
+{
+    TMainCommands commands;
+    commands.CheckForUpdates = [](QWidget* parent) {
+        const TMyApp& app = GetMyApp();
+        RunUpdateCheck(parent, {app.Version(), app.VersionURL(), app.DownloadURL(), app.SetupFileName(),
+                                app.DownloadWebURL()});
+    };
+    commands.SendInstallReport = ReportInstallation;
+    return commands;
+}
+
 // Qt would abort without a display to show the window on; a user on a text console is
 // better served by a sentence.
 bool HasDisplay()
 {
-    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-        || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+    return !qEnvironmentVariableIsEmpty("DISPLAY")
+           || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+           || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }
 
 // Every other command line opens the window with the files its patterns name.
@@ -123,7 +140,7 @@ int RunWindow(int& argc, char** argv, const QStringList& arguments)
     for (const QString& pattern : arguments)
         files += ExpandInputPattern(pattern);
     const TProductInfo product = Product();
-    TMainCommands commands;
+    TMainCommands commands = ServerCommands();
     commands.ExportPdf = ExportReportPdf;
     commands.Print = PrintReport;
     TfmMain window(FilePresenter(), AppStorage(), product, TWindowServices::Desktop(product),

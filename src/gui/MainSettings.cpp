@@ -30,6 +30,7 @@ void TMainSettings::Read(const TStorage& storage, int systemDateOrder)
     FixReferences = storage.ReadBoolean(SettingsKey::FixReferences, FixReferences);
     QifDateWholeFile = ReadSetting(storage, SettingsKey::QifDateWholeFile);
     SplitAmounts = ReadSetting(storage, SettingsKey::SplitAmounts);
+    CsvFormulaGuard = ReadSetting(storage, SettingsKey::CsvFormulaGuard);
 }
 
 QRect TMainSettings::ReadBounds(const TStorage& storage, const QRect& current)

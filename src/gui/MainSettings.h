@@ -26,6 +26,8 @@ struct TMainSettings
     bool FixReferences = false;
     bool QifDateWholeFile = false;
     bool SplitAmounts = false;
+    // Read only: a preference the user sets in the file, with no control of its own.
+    bool CsvFormulaGuard = true;
 
     // Everything but the window's bounds; systemDateOrder is the QIF date order that matches
     // the system's short date format, used when none is stored.

@@ -136,7 +136,10 @@ TfmMain::TfmMain(TParsedFilePresenter& presenter, TStorage& settings,
 TfmMain::~TfmMain()
 {
     GetTranslator().RemoveForm(this);
-    FPresenter.Init({});
+    FPresenter.SetStatusOutlet({});
+    FPresenter.SetErrorOutlet({});
+    FPresenter.SetSourceOutlet({});
+    FPresenter.SetColumnWidthsOutlet({});
     FPresenter.ClearListView(nullptr, 0);
 }
 
@@ -231,7 +234,7 @@ void TfmMain::CreateHiddenContentPages()
     lvMemorized = CreateListView(u"lvMemorized"_qs, &FPresenter.Memorized(), nullptr);
     pcContents->addTab(lvMemorized, WindowText(TWindowText::Memorized));
     for (TListView* view : {lvImport, lvCategories, lvMemorized}) {
-        view->SetSortAllowed([this] { return !FLoading; });
+        view->SetSortAllowed([this] { return !IsLoading(); });
         FWheel->TrackList(view);
     }
 }
@@ -291,20 +294,15 @@ void TfmMain::CreateMenus()
 
 void TfmMain::AttachPresenter()
 {
-    FPresenter.Init({
-        .Status = [this](const QString& text) { laStatus->setText(text); },
-        .Source = [this](const TTextLines& lines) { meFileSource->SetLines(lines); },
-        .Error = [](const QString& text) { ShowMessageBox(text, MB_OK | MB_ICONERROR); },
-        .AdjustColumnWidths =
-            [this](TItemListModel& model) {
-                for (TListView* view : {lvImport, lvCategories, lvMemorized}) {
-                    if (view->ListModel() == &model)
-                        view->FitColumns();
-                }
-            },
-        .Progress = [](int loadmode, int progress) {
-            return TfmImportLoading::Loading(loadmode, progress);
-        },
+    FPresenter.SetStatusOutlet([this](const QString& text) { laStatus->setText(text); });
+    FPresenter.SetSourceOutlet([this](const TTextLines& lines) { meFileSource->SetLines(lines); });
+    FPresenter.SetErrorOutlet(
+        [](const QString& text) { ShowMessageBox(text, MB_OK | MB_ICONERROR); });
+    FPresenter.SetColumnWidthsOutlet([this](TItemListModel& model) {
+        for (TListView* view : {lvImport, lvCategories, lvMemorized}) {
+            if (view->ListModel() == &model)
+                view->FitColumns();
+        }
     });
     FPresenter.ClearListView(nullptr, 0);
 }
@@ -346,12 +344,26 @@ void TfmMain::PlaceWindow()
 
 void TfmMain::LoadFromCommandLine(const QStringList& files)
 {
-    for (const QString& file : files) {
-        edFileName->setText(file);
-        LoadFile(file);
-        QCoreApplication::processEvents();
-        FFirstTime = false;
-    }
+    RunLoadCommand([&] {
+        for (const QString& file : files) {
+            edFileName->setText(file);
+            LoadFile(file);
+            QCoreApplication::processEvents();
+            FFirstTime = false;
+        }
+    });
+}
+
+// Window events run during a load; while it lasts, the commands that would change the lists
+// are refused, and a close asked for meanwhile happens once it has ended.
+void TfmMain::RunLoadCommand(const std::function<void()>& load)
+{
+    FLoading = true;
+    load();
+    FLoading = false;
+    UpdateUndo();
+    if (FCloseAfterLoad)
+        QTimer::singleShot(0, this, &QWidget::close);
 }
 
 void TfmMain::FirstIdle()
@@ -366,24 +378,20 @@ bool TfmMain::LoadFile(const QString& fileName)
 {
     if (!QFileInfo(fileName).isFile())
         return false;
-    FLoading = true;
     FPresenter.SetReadingChoices(FSettings.QifDateWholeFile, FSettings.SplitAmounts);
     try {
-        FPresenter.ShowFile(fileName, QString(), FSettings.QIFDateFormat);
+        FPresenter.ShowFile(fileName, QString(), FSettings.QIFDateFormat,
+                            TfmImportLoading::Loading);
     } catch (const std::exception& error) {
         // Out of memory, mostly: the rows read so far stay, the user is told.
         ShowMessageBox(QString::fromLocal8Bit(error.what()), MB_OK | MB_ICONERROR);
     }
-    FLoading = false;
-    UpdateUndo();
-    if (FCloseAfterLoad)
-        QTimer::singleShot(0, this, &QWidget::close);
     return true;
 }
 
 void TfmMain::BrowseAndLoad()
 {
-    if (FLoading)
+    if (IsLoading())
         return;
     TakeValidFormats();
     PassFormatsToPresenter();
@@ -398,40 +406,46 @@ void TfmMain::BrowseAndLoad()
         return;
     FSettings.LoadPath = files.first();
     FPresenter.ClearListView(nullptr, 0);
-    for (const QString& file : files) {
-        if (FCloseAfterLoad)
-            break;
-        edFileName->setText(file);
-        const quint32 started = FServices.Ticks();
-        if (!LoadFile(file))
-            continue;
-        UpdateContentPages();
-        QCoreApplication::processEvents();
-        if (quint32(FServices.Ticks() - started) > LongLoadMilliseconds)
-            FServices.Beep();
-    }
+    RunLoadCommand([&] {
+        for (const QString& file : files) {
+            if (FCloseAfterLoad)
+                break;
+            edFileName->setText(file);
+            const quint32 started = FServices.Ticks();
+            if (!LoadFile(file))
+                continue;
+            UpdateContentPages();
+            QCoreApplication::processEvents();
+            if (quint32(FServices.Ticks() - started) > LongLoadMilliseconds)
+                FServices.Beep();
+        }
+    });
 }
 
 void TfmMain::LoadTypedFile()
 {
-    if (FLoading)
+    if (IsLoading())
         return;
     if (QFileInfo(edFileName->text()).isFile())
-        LoadFile(edFileName->text());
+        RunLoadCommand([this] { LoadFile(edFileName->text()); });
     else
         BrowseAndLoad();
 }
 
 void TfmMain::LoadDroppedFiles(const QStringList& files)
 {
-    for (const QString& file : files) {
-        if (FLoading || FCloseAfterLoad)
-            break;
-        if (!QFileInfo(file).isFile())
-            continue;
-        edFileName->setText(file);
-        LoadFile(file);
-    }
+    if (IsLoading())
+        return;
+    RunLoadCommand([&] {
+        for (const QString& file : files) {
+            if (FCloseAfterLoad)
+                break;
+            if (!QFileInfo(file).isFile())
+                continue;
+            edFileName->setText(file);
+            LoadFile(file);
+        }
+    });
 }
 
 void TfmMain::UpdateContentPages()
@@ -449,6 +463,11 @@ void TfmMain::UpdateContentPages()
             break;
         }
     }
+}
+
+bool TfmMain::IsLoading() const
+{
+    return FLoading || FPresenter.IsLoading();
 }
 
 TfmMain::TContentPage TfmMain::ContentPage() const
@@ -488,7 +507,7 @@ void TfmMain::PassFormatsToPresenter()
 
 void TfmMain::PageChanged()
 {
-    if (FLoading || !TakeValidFormats())
+    if (IsLoading() || !TakeValidFormats())
         return;
     PassFormatsToPresenter();
     FPresenter.RepopulateItems(FPresenter.Transactions());
@@ -496,7 +515,7 @@ void TfmMain::PageChanged()
 
 void TfmMain::Convert()
 {
-    if (FLoading)
+    if (IsLoading())
         return;
     const TContentPage page = ContentPage();
     const bool transactions = page == TContentPage::Transactions;
@@ -519,7 +538,8 @@ void TfmMain::Convert()
 
 bool TfmMain::WriteConverted(TContentPage page, const QString& fileName)
 {
-    const TCSVOptions options{.AddRToReferences = FSettings.FixReferences};
+    const TCSVOptions options{.AddRToReferences = FSettings.FixReferences,
+                              .FormulaGuard = FSettings.CsvFormulaGuard};
     switch (page) {
     case TContentPage::Categories:
         return SaveCSVFileCategories(fileName, FPresenter.Categories(), FPresenter.Columns(), options);
@@ -535,7 +555,7 @@ bool TfmMain::WriteConverted(TContentPage page, const QString& fileName)
 
 void TfmMain::Print()
 {
-    if (FLoading)
+    if (IsLoading())
         return;
     if (FCommands.Print)
         FCommands.Print(this, FPresenter.Transactions());
@@ -545,7 +565,7 @@ void TfmMain::Print()
 
 void TfmMain::SelectAll(bool checked)
 {
-    if (FLoading)
+    if (IsLoading())
         return;
     TItemListModel& list = FPresenter.Transactions();
     for (int row = 0; row < list.Count(); ++row) {
@@ -566,7 +586,7 @@ void TfmMain::CopyToClipboard()
 
 void TfmMain::UndoLastLoad()
 {
-    if (FLoading)
+    if (IsLoading())
         return;
     FPresenter.ResetToPreviousState();
     UpdateUndo();
@@ -681,7 +701,7 @@ void TfmMain::NotAvailable()
 // to stop, and the window closes once it has.
 void TfmMain::closeEvent(QCloseEvent* event)
 {
-    if (FLoading) {
+    if (IsLoading()) {
         FCloseAfterLoad = true;
         TfmImportLoading::RequestStop();
         event->ignore();

@@ -6,6 +6,8 @@
 
 #include <QMainWindow>
 
+#include <functional>
+
 class QAction;
 class QCheckBox;
 class QLabel;
@@ -43,7 +45,8 @@ public:
     const TMainSettings& Settings() const { return FSettings; }
     TContentPage ContentPage() const;
     bool FirstTime() const { return FFirstTime; }
-    bool IsLoading() const { return FLoading; }
+    // True while a load command runs (its file dialog aside).
+    bool IsLoading() const;
 
     // The commands, as the buttons and menus run them.
     void BrowseAndLoad();
@@ -87,6 +90,7 @@ private:
     void PlaceWindow();
 
     void LoadFromCommandLine(const QStringList& files);
+    void RunLoadCommand(const std::function<void()>& load);
     // Loads one file on top of the lists; False when it did not exist.
     bool LoadFile(const QString& fileName);
     void UpdateContentPages();

@@ -1,10 +1,10 @@
 #include "gui/SelfUpdateDialog.h"
 
+#include "gui/LinkLabel.h"
 #include "gui/ShellServices.h"
 #include "i18n/CorvaneTranslator.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -24,13 +24,6 @@ enum TSelfUpdateKey : quint16 {
     LaterKey = 31005,
 };
 
-void SetUnderlined(QLabel* label, bool underlined)
-{
-    QFont font = label->font();
-    font.setUnderline(underlined);
-    label->setFont(font);
-}
-
 // Lets the window repaint and take the clicks ("Later") that arrived meanwhile.
 void LetMessagesRun()
 {
@@ -44,7 +37,7 @@ TfmSelfUpdate::TfmSelfUpdate(QWidget* parent, TBrowse browse)
     , laVersion(new QLabel(this))
     , laDescription(new QLabel(u"Additional details:"_qs, this))
     , meDescription(new QPlainTextEdit(this))
-    , www(new QLabel(this))
+    , www(new TLinkLabel(QString(), [this] { wwwClick(); }, this))
     , ProgressBar1(new QProgressBar(this))
     , btUpdate(new QPushButton(u"Update Now"_qs, this))
     , btLater(new QPushButton(u"Later"_qs, this))
@@ -60,8 +53,6 @@ TfmSelfUpdate::TfmSelfUpdate(QWidget* parent, TBrowse browse)
     meDescription->setReadOnly(true);
     meDescription->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     www->setObjectName(u"www"_qs);
-    www->setCursor(Qt::PointingHandCursor);
-    www->installEventFilter(this);
     ProgressBar1->setObjectName(u"ProgressBar1"_qs);
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setVisible(false);
@@ -203,24 +194,4 @@ void TfmSelfUpdate::ProgressStatus(qint32 aPosition)
 void TfmSelfUpdate::wwwClick()
 {
     FBrowse(www->toolTip().isEmpty() ? www->text() : www->toolTip());
-}
-
-bool TfmSelfUpdate::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == www) {
-        switch (event->type()) {
-        case QEvent::Enter:
-            SetUnderlined(www, true);
-            break;
-        case QEvent::Leave:
-            SetUnderlined(www, false);
-            break;
-        case QEvent::MouseButtonRelease:
-            wwwClick();
-            return true;
-        default:
-            break;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }

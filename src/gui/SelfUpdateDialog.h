@@ -44,9 +44,6 @@ public:
     // "Later", the close box and Escape; during a download this stops it.
     void reject() override;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void btUpdateClick();
     void wwwClick();

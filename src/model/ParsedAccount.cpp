@@ -56,13 +56,7 @@ TParsedAccount::~TParsedAccount()
 {
     while (!FTransactions.empty()) {
         TParsedTransaction* T = FTransactions.back();
-        if (T) {
-            try {
-                delete T;
-            } catch (...) {
-                // One transaction that fails to go must not keep the others alive.
-            }
-        }
+        delete T;
         // A transaction that another account claimed since does not leave this list by
         // itself; drop its slot here.
         if (!FTransactions.empty() && FTransactions.back() == T) {

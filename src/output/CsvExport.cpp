@@ -23,7 +23,8 @@ void GuardFormulas(QStringList& cells, TColumnSet set)
 // when there is no record.
 template <typename TRecord, typename TCells>
 bool SaveLines(const QString& fileName, TItemListModel& list, const TCSVOptions& options,
-               QString* failure, TColumnSet set, TRecord* (TListItem::*record)() const, TCells cells)
+               QString* failure, TColumnSet set, TRecord* (TListItem::*record)() const,
+               TCells cells)
 {
     const QString separator = CSVSeparator();
     TCSVFileWriter file(fileName);

@@ -1,7 +1,9 @@
 #include "output/CsvWriter.h"
 
+#include "platform/TextRules.h"
 #include "recognize/RegionalSettings.h"
 
+#include <algorithm>
 
 namespace {
 
@@ -11,11 +13,7 @@ bool IsLongDigitRun(const QString& field)
 {
     if (field.size() <= 11)
         return false;
-    for (QChar c : field) {
-        if (c < u'0' || c > u'9')
-            return false;
-    }
-    return true;
+    return std::all_of(field.begin(), field.end(), IsAsciiDigit);
 }
 
 QString Cleaned(QString field, QChar separator)
@@ -84,9 +82,9 @@ QString GuardFormula(const QString& field)
     if (field.isEmpty())
         return field;
     const QChar first = field[0];
-    const bool formula = first == u'=' || first == u'+' || first == u'@' || first == u'\t'
-                         || first == u'\r'
-                         || (first == u'-' && !(field.size() > 1 && field[1] >= u'0' && field[1] <= u'9'));
+    const bool formula =
+        first == u'=' || first == u'+' || first == u'@' || first == u'\t' || first == u'\r'
+        || (first == u'-' && !(field.size() > 1 && IsAsciiDigit(field[1])));
     return formula ? u'\'' + field : field;
 }
 

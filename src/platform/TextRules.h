@@ -10,6 +10,12 @@ inline bool IsBlank(QChar c)
     return c.unicode() <= 0x20;
 }
 
+// 0 to 9 only: statement files write their numbers in ASCII.
+inline bool IsAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
 QStringView TrimBlank(QStringView text);
 // The text up to its first line break (CR or LF), or all of it.
 QStringView FirstLine(QStringView text);

@@ -38,7 +38,8 @@ QString UserText(TUserText text)
 bool SetUserText(QStringView section, quint16 number, const QString& value)
 {
     for (size_t i = 0; i < Table.size(); ++i) {
-        if (Table[i].Number == number && Table[i].Section.compare(section, Qt::CaseInsensitive) == 0) {
+        if (Table[i].Number == number
+            && Table[i].Section.compare(section, Qt::CaseInsensitive) == 0) {
             Translated()[i] = value;
             return true;
         }

@@ -62,12 +62,8 @@ TListItem& TListItem::operator=(TListItem&& other) noexcept
 
 void TListItem::FreeObject() noexcept
 {
-    // An object that fails to go must not keep the list from being emptied.
-    try {
-        delete FTransaction;
-        delete FCategory;
-    } catch (...) {
-    }
+    delete FTransaction;
+    delete FCategory;
     FTransaction = nullptr;
     FCategory = nullptr;
 }

@@ -257,7 +257,8 @@ QString TNumberFormat::FormatGeneral(const TDigits& digits, bool minus)
         AppendDigit(out, digits.At(index));
     if (scientific) {
         char exponent[8];
-        const auto written = std::to_chars(exponent, exponent + sizeof exponent, digits.PointPos - 1);
+        const auto written =
+            std::to_chars(exponent, exponent + sizeof exponent, digits.PointPos - 1);
         out.append(u'E');
         for (const char* p = exponent; p != written.ptr; ++p)
             out.append(QChar(char16_t(*p)));

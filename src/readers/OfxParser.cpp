@@ -2,6 +2,7 @@
 
 #include "model/ParsedAccount.h"
 #include "model/SecurityRegistry.h"
+#include "readers/TextPool.h"
 #include "recognize/AmountHelper.h"
 #include "platform/DayNumbers.h"
 #include "recognize/RegionalSettings.h"
@@ -26,17 +27,21 @@ constexpr std::u16string_view ActionList =
     u"MARGININTEREST,REINVEST,RETOFCAP,SELLDEBT,SELLMF,SELLOPT,SELLOTHER,SELLSTOCK,SPLIT,"
     u"TRANSFER";
 
+// Tags in groups, a line each.
+// clang-format off
 enum class TTag : quint8 {
     Unknown,
     SecList, SecListEnd, SecInfoEnd, UniqueId, UniqueIdType, SecName, Ticker,
     BankStatement, CardStatement, InvestmentStatement,
     BankStatementEnd, CardStatementEnd, InvestmentStatementEnd,
-    AcctId, CcAcctTo, CcAcctToEnd, AcctTo, AcctToEnd, BankId, BranchId, IntuBid, Org, Fid, AcctType, CurDef,
+    AcctId, CcAcctTo, CcAcctToEnd, AcctTo, AcctToEnd, BankId, BranchId, IntuBid, Org, Fid,
+    AcctType, CurDef,
     LedgerBal, LedgerBalEnd, AvailBal, BalAmt,
     StmtTrn, StmtTrnEnd,
     TrnType, DtPosted, DtUser, DtSettle, DtTrade, TrnAmt, Total, FitId, Name, Memo, CheckNum,
     Units, UnitPrice, Commission, Fees, Markup, OptSellType, OptBuyType,
 };
+// clang-format on
 
 struct TTagInfo
 {
@@ -180,25 +185,6 @@ struct TTransactionTexts
                               &Action})
             Forget(*text);
     }
-};
-
-// Transaction types repeat ("DEBIT", "CREDIT"): transactions share one copy of each.
-class TTextPool
-{
-public:
-    const QString& Intern(const QString& text)
-    {
-        for (const QString& known : FTexts) {
-            if (known == text)
-                return known;
-        }
-        if (FTexts.size() < 32)
-            return FTexts.emplace_back(text);
-        return text;
-    }
-
-private:
-    std::vector<QString> FTexts;
 };
 
 struct TSecurityTexts
@@ -690,7 +676,8 @@ private:
         FInTransaction = true;
         FTexts.Clear();
         if (tag.Id != TTag::StmtTrn)
-            FTexts.Action = QString::fromUtf16(tag.ActionName.data(), qsizetype(tag.ActionName.size()));
+            FTexts.Action =
+                QString::fromUtf16(tag.ActionName.data(), qsizetype(tag.ActionName.size()));
     }
 
     void HandleTransactionEnd(const TTagInfo& tag)
@@ -780,7 +767,7 @@ private:
         if (!FTexts.Action.isEmpty())
             T.SetInvestmentAction(FTexts.Action);
         if (!FTexts.Type.isEmpty())
-            T.SetTransType(FTransTypes.Intern(FTexts.Type));
+            T.SetTransType(FTransTypes.Get(FTexts.Type));
         if (!FTexts.SecurityId.isEmpty()) {
             T.SetSecurityID(FTexts.SecurityId);
             T.SetSecurityType(FTexts.SecurityIdKind);

@@ -4,6 +4,7 @@
 #include "model/ParsedCategory.h"
 #include "model/SecurityRegistry.h"
 #include "readers/LoadReport.h"
+#include "readers/TextPool.h"
 #include "recognize/DateHelper.h"
 #include "platform/Clock.h"
 #include "platform/DayNumbers.h"
@@ -82,34 +83,6 @@ const QString* MemorizedKind(QStringView tag)
     }
     return nullptr;
 }
-
-// Payees, categories, memos and cleared marks repeat from record to record. Equal short
-// texts share one string, so that a large file holds one copy of each rather than one per
-// record. The pool stops growing at a fixed size; texts beyond it are copied as usual.
-class TTextPool
-{
-public:
-    QString Get(QStringView text)
-    {
-        if (text.size() > LongestPooled)
-            return text.toString();
-        const auto found = FTexts.find(Key(text));
-        if (found != FTexts.end())
-            return found->second;
-        QString copy = text.toString();
-        // The key looks into the pooled string's own characters, which never move.
-        if (FTexts.size() < MostPooled)
-            FTexts.emplace(Key(copy), copy);
-        return copy;
-    }
-
-private:
-    static std::u16string_view Key(QStringView text) { return {text.utf16(), size_t(text.size())}; }
-
-    static constexpr qsizetype LongestPooled = 64;
-    static constexpr size_t MostPooled = 4096;
-    std::unordered_map<std::u16string_view, QString> FTexts;
-};
 
 enum class TSection { Transactions, AccountBlock, Categories, Memorized, Securities, Skipped };
 
@@ -600,7 +573,8 @@ int TQIFParser::ParseStrings(const TTextLines& list, const QString& filename,
     Q_UNUSED(ResetCallback);
     TLoadReport unwanted;
     TQifRun run(list, filename, LoadCallback, ViewCallback, ViewCategoryCallback,
-                ViewMemorizedCallback, aDateFormat, aCurrency, options, report ? *report : unwanted);
+                ViewMemorizedCallback, aDateFormat, aCurrency, options,
+                report ? *report : unwanted);
     return run.Run();
 }
 

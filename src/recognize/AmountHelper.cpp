@@ -13,10 +13,6 @@ constexpr double MaximumAmount = 999999999999.99;
 // Longer texts cannot be amounts the plain parse accepts; it keeps the ASCII copy small.
 constexpr qsizetype MaximumNumberLength = 400;
 
-bool IsDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
 
 // The usual "-123.45" needs none of the rewrites: every step of the pipeline leaves it as
 // it is, so it goes straight to the number parse.
@@ -24,7 +20,7 @@ bool IsPlainNumber(QStringView s)
 {
     qsizetype i = (!s.isEmpty() && (s[0] == u'-' || s[0] == u'+')) ? 1 : 0;
     const qsizetype digitsStart = i;
-    while (i < s.size() && IsDigit(s[i]))
+    while (i < s.size() && IsAsciiDigit(s[i]))
         ++i;
     if (i == digitsStart)
         return false;
@@ -33,7 +29,7 @@ bool IsPlainNumber(QStringView s)
     if (s[i] != u'.')
         return false;
     const qsizetype fractionStart = ++i;
-    while (i < s.size() && IsDigit(s[i]))
+    while (i < s.size() && IsAsciiDigit(s[i]))
         ++i;
     return i == s.size() && i > fractionStart;
 }
@@ -45,12 +41,13 @@ bool IsCommaGroupedNumber(QStringView s)
 {
     qsizetype i = (!s.isEmpty() && (s[0] == u'-' || s[0] == u'+')) ? 1 : 0;
     const qsizetype digitsStart = i;
-    while (i < s.size() && IsDigit(s[i]))
+    while (i < s.size() && IsAsciiDigit(s[i]))
         ++i;
     if (i == digitsStart || i - digitsStart > 3 || i == s.size() || s[i] != u',')
         return false;
     while (i < s.size() && s[i] == u',') {
-        if (i + 3 >= s.size() || !IsDigit(s[i + 1]) || !IsDigit(s[i + 2]) || !IsDigit(s[i + 3]))
+        if (i + 3 >= s.size() || !IsAsciiDigit(s[i + 1]) || !IsAsciiDigit(s[i + 2])
+            || !IsAsciiDigit(s[i + 3]))
             return false;
         i += 4;
     }
@@ -194,7 +191,7 @@ void StripLeadingJunk(QString& s)
     qsizetype i = 0;
     while (i < s.size()) {
         const QChar c = s[i];
-        if (c == u'+' || c == u',' || c == u'-' || c == u'.' || IsDigit(c))
+        if (c == u'+' || c == u',' || c == u'-' || c == u'.' || IsAsciiDigit(c))
             break;
         ++i;
     }
@@ -206,7 +203,7 @@ void StripTrailingJunk(QString& s, QChar ds)
     qsizetype end = s.size();
     while (end > 0) {
         const QChar c = s[end - 1];
-        if (c == u'-' || IsDigit(c) || c == u'E' || c == u'e' || c == ds)
+        if (c == u'-' || IsAsciiDigit(c) || c == u'E' || c == u'e' || c == ds)
             break;
         --end;
     }
@@ -275,7 +272,7 @@ bool ParseDecimalNumber(QStringView text, QChar decimalSeparator, double& value)
     bool seenDigit = false;
     for (; i < text.size(); ++i) {
         const QChar c = text[i];
-        if (IsDigit(c)) {
+        if (IsAsciiDigit(c)) {
             ascii.push_back(char(c.unicode()));
             seenDigit = true;
         } else if (c == decimalSeparator && !seenSeparator) {

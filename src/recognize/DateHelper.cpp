@@ -75,10 +75,6 @@ const std::array<TOrderPositions, 3>& OrderPositions()
 
 // ---- Small text rules ---------------------------------------------------------------------
 
-bool IsDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
 
 // An optional sign and ASCII digits; a value beyond the int range is no number either.
 bool ToNumber(QStringView text, int& value)
@@ -91,7 +87,7 @@ bool ToNumber(QStringView text, int& value)
         return false;
     long long result = 0;
     for (; i < text.size(); ++i) {
-        if (!IsDigit(text[i]))
+        if (!IsAsciiDigit(text[i]))
             return false;
         result = result * 10 + (text[i].unicode() - u'0');
         if (result > INT_MAX)
@@ -312,7 +308,7 @@ enum class TCharClass { Digit, Separator, Other };
 
 TCharClass ClassOf(QChar c)
 {
-    if (IsDigit(c))
+    if (IsAsciiDigit(c))
         return TCharClass::Digit;
     switch (c.unicode()) {
     case u' ': case u',': case u'-': case u'.': case u'/':
@@ -375,7 +371,7 @@ template <qsizetype N>
 bool RewritePlainNumeric(QStringView text, char16_t (&buffer)[N], qsizetype& length)
 {
     const QStringView s = TrimBlank(text);
-    if (s.size() > N || IsDigit(TRegionalSettings::Current().DateSeparator))
+    if (s.size() > N || IsAsciiDigit(TRegionalSettings::Current().DateSeparator))
         return false;
     int apostrophes = 0;
     for (qsizetype i = 0; i < s.size(); ++i) {

@@ -88,7 +88,8 @@ TRegionalSettings TRegionalSettings::FromLocale(const QLocale& locale)
     if (locale.language() == QLocale::C)
         return settings;
     settings.DecimalSeparator = SingleCharacter(locale.decimalPoint(), settings.DecimalSeparator);
-    settings.ThousandSeparator = SingleCharacter(locale.groupSeparator(), settings.ThousandSeparator);
+    settings.ThousandSeparator =
+        SingleCharacter(locale.groupSeparator(), settings.ThousandSeparator);
     settings.ListSeparator = settings.DecimalSeparator == u',' ? u';' : u',';
     settings.ShortDateFormat = ToDateNotation(locale.dateFormat(QLocale::ShortFormat));
     settings.DateSeparator = FirstSeparator(settings.ShortDateFormat, settings.DateSeparator);

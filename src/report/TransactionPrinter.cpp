@@ -1,7 +1,7 @@
 #include "report/TransactionPrinter.h"
 
 #include "model/ParsedTransaction.h"
-#include "presentation/ItemListModel.h"
+#include "output/CheckedRows.h"
 #include "report/Report.h"
 #include "report/ReportPreview.h"
 
@@ -50,11 +50,7 @@ TReportTable* TTransactionPrinter::GetDataset()
 void TTransactionPrinter::AddTransactions(TReportTable* aDataSet, const TItemListModel& aListView)
 {
     aDataSet->Clear();
-    for (int row = 0; row < aListView.Count(); ++row) {
-        const TListItem& item = aListView.Item(row);
-        if (item.Checked() && item.Transaction())
-            AddTransaction(aDataSet, *item.Transaction());
-    }
+    ForEachCheckedTransaction(aListView, [&](const TParsedTransaction& T) { AddTransaction(aDataSet, T); });
 }
 
 void TTransactionPrinter::AddTransaction(TReportTable* aDataSet, const TParsedTransaction& T)

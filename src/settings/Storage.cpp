@@ -106,8 +106,8 @@ bool ParseInteger(QStringView text, int& value)
 }
 
 // The user's short date notation names day, month and year with the letters d, m and y in
-// either case; everything else in it is literal text, quotes aside. The year is always written with four
-// digits: a two-digit year ("M/d/yy") would come back in the wrong century.
+// either case; everything else in it is literal text, quotes aside. The year is always written with
+// four digits: a two-digit year ("M/d/yy") would come back in the wrong century.
 QString QtDateFormat(QStringView notation)
 {
     QString format;
@@ -182,7 +182,8 @@ void TStorage::AssignFile(const QString& fileName)
     const TFileState state = ReadSettingsFile(fileName, bytes);
     FUnreadable = state == TFileState::Unreadable
                   || (state == TFileState::Read
-                      && (!ParsesCleanly(bytes) || FIni->LoadData(bytes.constData(), size_t(bytes.size())) < 0));
+                      && (!ParsesCleanly(bytes)
+                          || FIni->LoadData(bytes.constData(), size_t(bytes.size())) < 0));
     if (FUnreadable)
         FIni->Reset();
     Flush();

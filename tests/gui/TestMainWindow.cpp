@@ -1,3 +1,4 @@
+#include "gui/ImportLoading.h"
 #include "gui/ListView.h"
 #include "gui/MainWindow.h"
 #include "gui/ReportCommands.h"
@@ -20,9 +21,12 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -221,12 +225,14 @@ private slots:
         FStorage->WriteStringList(SettingsKey::DateFormatList, {u"DD.MM.YYYY"_qs});
         FStorage->WriteBoolean(SettingsKey::OpenAfterSave, false);
         FStorage->WriteBoolean(SettingsKey::FixReferences, true);
+        FStorage->WriteBoolean(SettingsKey::CsvFormulaGuard, false);
         auto window = Window({Checking});
         QCOMPARE(window->Settings().DateFormats, QStringList{u"DD.MM.YYYY"_qs});
         QCOMPARE(window->Settings().CurrencyFormats.size(), 7);
         QVERIFY(!Find<QCheckBox>(*window, u"ckOpenAfterSave"_qs)->isChecked());
         QVERIFY(window->Settings().FixReferences);
         QVERIFY(!window->Settings().CleanForQuotes);
+        QVERIFY(!window->Settings().CsvFormulaGuard);
     }
 
     // Each reading choice: the stored value checks its box, the box decides how the next load
@@ -558,6 +564,62 @@ private slots:
         QCOMPARE(FSaveRequests[0].FileName, ChangeExtOf(CategoriesOnly));
         QVERIFY(QFile::exists(FSaveAs));
         QCOMPARE(FOpened, QStringList{FSaveAs});
+    }
+
+    // Window events run during a load: what they ask for must not change the lists under the
+    // reader, and a close waits for the load to end.
+    void commandsWaitForTheRunningLoad()
+    {
+        quint32 now = 1'000'000;
+        TfmImportLoading::SetClock([&now] { return now += 20; });
+        auto window = Window({Checking});
+        window->show();
+        auto* edit = Find<QLineEdit>(*window, u"edFileName"_qs);
+        bool ranDuringLoad = false;
+        QTimer::singleShot(0, window.get(), [&] {
+            ranDuringLoad = window->IsLoading();
+            Find<QAction>(*window, u"UndoLastLoad1"_qs)->trigger();
+            window->BrowseAndLoad();
+            window->close();
+        });
+        edit->setText(Splits);
+        QTest::keyClick(edit, Qt::Key_Return);
+        TfmImportLoading::SetClock({});
+        QVERIFY(ranDuringLoad);
+        QVERIFY(FOpenRequests.isEmpty());
+        QCOMPARE(FPresenter->LoadList(), (QStringList{u"3"_qs, u"9"_qs}));
+        QVERIFY(window->isVisible());
+        QCoreApplication::processEvents();
+        QVERIFY(!window->isVisible());
+        QVERIFY(FStorage->ValueStored(SettingsKey::FormWidth));
+    }
+
+    void theWheelScrollsTheListTheMouseWasLastOver()
+    {
+        auto window = Window({Checking, Splits, CreditCard, Checking});
+        window->resize(600, 260);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        auto* list = Find<TListView>(*window, u"lvImport"_qs);
+        auto* edit = Find<QLineEdit>(*window, u"edFileName"_qs);
+        QVERIFY(list->verticalScrollBar()->maximum() > 2);
+        const auto turn = [&](int delta) {
+            QWheelEvent wheel(QPointF(5, 5), edit->mapToGlobal(QPointF(5, 5)), QPoint(),
+                              QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                              false);
+            QCoreApplication::sendEvent(edit, &wheel);
+        };
+        // Not over any list yet: the wheel goes its usual way.
+        turn(-120);
+        QCOMPARE(list->verticalScrollBar()->value(), 0);
+        QMouseEvent move(QEvent::MouseMove, QPointF(20, 20), list->viewport()->mapToGlobal(QPointF(20, 20)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(list->viewport(), &move);
+        turn(-120);
+        turn(-240);
+        QCOMPARE(list->verticalScrollBar()->value(), 3);
+        turn(120);
+        QCOMPARE(list->verticalScrollBar()->value(), 2);
     }
 
     void droppedFilesLoadOnTop()

@@ -1,5 +1,6 @@
 // The main window in the user's language: the stored language at creation, a switch from the
 // Language menu that re-titles every open window, the menu's items and the translation editor.
+#include "gui/ImportLoading.h"
 #include "gui/ListView.h"
 #include "gui/MainWindow.h"
 #include "gui/SelfUpdateDialog.h"
@@ -14,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -179,6 +181,24 @@ private slots:
         const bool enabled = Item(*window, u"Submitselectedtranslation1"_qs)->isEnabled();
         QFile::remove(own);
         QVERIFY(enabled);
+    }
+
+    void loadingDialogSpeaksTheLanguage()
+    {
+        FStorage->WriteString(SettingsKey::Language, u"de"_qs);
+        auto window = Window();
+        quint32 now = 1000;
+        TfmImportLoading::SetClock([&now] { return now; });
+        TfmImportLoading::Loading(0, 0);
+        now += 600;
+        TfmImportLoading::Loading(1, 42);
+        TfmImportLoading* dialog = TfmImportLoading::Current();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->windowTitle(), u"Datei wird geladen..."_qs);
+        QCOMPARE(dialog->findChild<QPushButton*>(u"btCancel"_qs)->text(), u"Abbrechen"_qs);
+        QCOMPARE(dialog->findChild<QLabel*>(u"laProgress"_qs)->text(), u"Bisher geladen: 42"_qs);
+        TfmImportLoading::Loading(2, 0);
+        TfmImportLoading::SetClock({});
     }
 
     void editorSwitchesToTheLanguageItSaved()

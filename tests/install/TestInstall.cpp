@@ -259,8 +259,11 @@ private slots:
         QVERIFY(field(u"Maintainer"_qs).contains(u'@'));
         QVERIFY(!field(u"Section"_qs).isEmpty());
         QVERIFY(field(u"Description"_qs).contains(u'\n'));
-        // Computed from the program's libraries, not written by hand.
-        QVERIFY2(field(u"Depends"_qs).contains(u"libqt6core6 (>= 6"_qs), qPrintable(field(u"Depends"_qs)));
+        // Computed from the program's libraries.
+        const QString depends = field(u"Depends"_qs);
+        QVERIFY2(depends.contains(u"libqt6widgets6 (>= 6"_qs), qPrintable(depends));
+        // Loaded at run time, so named by hand: the report's font.
+        QVERIFY2(depends.contains(u"fonts-liberation2"_qs), qPrintable(depends));
     }
 
     void desktopEntryIsValid()
