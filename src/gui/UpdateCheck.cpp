@@ -1,29 +1,10 @@
 #include "gui/UpdateCheck.h"
 
 #include "gui/SelfUpdateDialog.h"
-#include "i18n/CorvaneTranslator.h"
-#include "i18n/LanguageFile.h"
+#include "gui/WindowTexts.h"
 #include "platform/SystemUtils.h"
 
 #include <QCoreApplication>
-
-namespace {
-
-// The main window's messages about the check, in its language-file section.
-constexpr quint16 UpToDateKey = 10045;
-constexpr quint16 NotAvailableKey = 10047;
-
-QString MainWindowText(quint16 key, const QString& builtIn)
-{
-    for (const QString& line : GetTranslator().GetTranslateStrings(u"TfmMain"_qs)) {
-        const TLanguageEntry entry = ParseLanguageEntry(line);
-        if (entry.Key == key && !entry.Value.isEmpty())
-            return entry.Value;
-    }
-    return builtIn;
-}
-
-} // namespace
 
 quint16 RunUpdateCheck(const TUpdateProduct& product, const TShowUpdateProc& showUpdate,
                        const TStartSetupProc& startSetup, const QByteArray& publicKey)
@@ -34,10 +15,9 @@ quint16 RunUpdateCheck(const TUpdateProduct& product, const TShowUpdateProc& sho
     const quint16 result = updater.DoUpdate(product.Version, product.VersionURL, product.DownloadURL, parameters,
                                             product.SetupFileName, product.DownloadWebURL);
     if (result == TSelfUpdater::UpToDate)
-        ShowMessageBox(MainWindowText(UpToDateKey, u"The application is up to date"_qs), MB_ICONINFORMATION);
+        ShowMessageBox(WindowText(TWindowText::UpToDate), MB_ICONINFORMATION);
     else if (result == TSelfUpdater::Failed)
-        ShowMessageBox(MainWindowText(NotAvailableKey, u"Updates are not available at this moment"_qs),
-                       MB_ICONINFORMATION);
+        ShowMessageBox(WindowText(TWindowText::UpdatesNotAvailable), MB_ICONINFORMATION);
     return result;
 }
 

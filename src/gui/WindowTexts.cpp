@@ -31,7 +31,9 @@ constexpr TEntry Entries[] = {
     {TWindowText::OnlineHelp, u"Online &Help"},
     {TWindowText::OpenDialogTitle, u"Select a file with transactions"},
     {TWindowText::SaveDialogTitle, u"Save data to..."},
+    {TWindowText::UpToDate, u"The application is up to date"},
     {TWindowText::CheckForUpdates, u"Check for &updates..."},
+    {TWindowText::UpdatesNotAvailable, u"Updates are not available at this moment"},
     {TWindowText::SubmitTranslation, u"Submit selected translation"},
     {TWindowText::CannotOpenFile,
      u"Cannot open the file. If you have it opened in Excel or other application, please close "

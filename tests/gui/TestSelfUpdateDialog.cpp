@@ -1,5 +1,6 @@
 #include "gui/SelfUpdateDialog.h"
 #include "gui/UpdateCheck.h"
+#include "gui/WindowTexts.h"
 #include "platform/MessageBoxSink.h"
 
 #include "support/LocalHttpServer.h"
@@ -201,6 +202,8 @@ private slots:
                                        << u"Updates are not available at this moment"_qs;
         QTest::newRow("later") << QByteArray("version=99.0") << 200 << quint16(mrCancel) << QString();
         QTest::newRow("server unavailable") << QByteArray() << 503 << quint16(0) << QString();
+        QTest::newRow("up to date, in the window's language")
+            << QByteArray("version=1.0.0") << 200 << quint16(0) << u"Aktuell"_qs;
     }
 
     void checkMessages()
@@ -209,6 +212,8 @@ private slots:
         QFETCH(int, status);
         QFETCH(quint16, dialogResult);
         QFETCH(QString, message);
+        if (message == u"Aktuell")
+            TranslateWindowText(10045, message);
         TLocalHttpServer server;
         server.Serve("/ravelle.inf", {.Status = status, .Body = versionFile});
         QStringList shown;
@@ -223,6 +228,7 @@ private slots:
         const auto start = [](const QString&, const QStringList&) { return false; };
         RunUpdateCheck(product, dialog, start);
         SetMessageBoxSink(TMessageBoxSink());
+        TranslateWindowText(10045, u"The application is up to date"_qs);
         QCOMPARE(shown, message.isEmpty() ? QStringList() : QStringList {message});
     }
 };

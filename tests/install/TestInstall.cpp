@@ -266,6 +266,21 @@ private slots:
         QVERIFY2(depends.contains(u"fonts-liberation2"_qs), qPrintable(depends));
     }
 
+    // The language files, the report's template and the icon are compiled in: the installed
+    // program, away from the build and source trees, writes both kinds of output.
+    void installedProgramNeedsNothingElse()
+    {
+        const QString statement = FWork.filePath(u"statement.qfx"_qs);
+        QVERIFY(QFile::copy(QStringLiteral(RAVELLE_TEST_DATA "/../../samples/checking.qfx"), statement));
+        const QList<std::pair<QString, QString>> user = {
+            {u"XDG_CONFIG_HOME"_qs, FWork.filePath(u"config"_qs)}, {u"LC_ALL"_qs, u"C.UTF-8"_qs}};
+        for (const QString& output : {u"statement.csv"_qs, u"statement.pdf"_qs}) {
+            const TRun run = Run(Ravelle(), {statement, FWork.filePath(output)}, user);
+            QVERIFY2(run.ExitCode == 0, run.Errors.constData());
+            QVERIFY(QFileInfo(FWork.filePath(output)).size() > 1000);
+        }
+    }
+
     void desktopEntryIsValid()
     {
         const TRun run = Run(u"desktop-file-validate"_qs,

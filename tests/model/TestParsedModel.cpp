@@ -3,19 +3,13 @@
 #include "model/SecurityRegistry.h"
 #include "platform/DayNumbers.h"
 #include "recognize/RegionalSettings.h"
+#include "support/TestSupport.h"
 
 #include <QTest>
 
 #include <memory>
 
 namespace {
-
-TDate Day(int year, int month, int day)
-{
-    TDate date = 0;
-    TryEncodeDate(year, month, day, date);
-    return date;
-}
 
 // Dated before it joins the account, as the readers do it.
 TParsedTransaction* AddTransaction(TParsedAccount& account, TDate date, double amount)

@@ -3,6 +3,8 @@
 #include "output/CsvWriter.h"
 #include "presentation/FilePresenter.h"
 #include "recognize/RegionalSettings.h"
+#include "support/FileSizeLimit.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -110,9 +112,10 @@ private slots:
     // list shows after sorting.
     void checkedRowsInTheOrderShown()
     {
+        const TScopedAccounts accounts;
         {
             TParsedFilePresenter presenter;
-            presenter.ShowFile(QStringLiteral(RAVELLE_TEST_DATA "/ofx/two-statements.ofx"), QString(), 0);
+            presenter.ShowFile(Fixture(u"ofx/two-statements.ofx"_qs), QString(), 0);
             TItemListModel& list = presenter.Transactions();
             QCOMPARE(list.Count(), 3);
             list.sort(presenter.Columns().ColumnPosition(TTransactionColumn::Amount), Qt::DescendingOrder);
@@ -123,8 +126,6 @@ private slots:
                                              list.Item(2).Transaction()->Amount()}));
             QVERIFY(amounts[0] > amounts[1]);
         }
-        while (ParsedAccountList::Count() > 0)
-            delete ParsedAccountList::Accounts().last();
     }
 
     void writesLinesWithCrLfAsUtf8()
@@ -148,6 +149,24 @@ private slots:
         QVERIFY(QDir().mkdir(folder));
         QVERIFY(!WriteCSVLines(folder, {u"a"_qs}));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+    }
+
+    // A disk that fills part of the way through: the write fails, and the file that was
+    // there stays as it was.
+    void failsWhenTheDiskFillsPartWay()
+    {
+        QTemporaryDir dir;
+        const QString name = dir.filePath(u"out.csv"_qs);
+        QVERIFY(WriteCSVLines(name, {u"earlier"_qs}));
+        const QStringList lines(2000, u"2017-03-01,A payee of some length,-12.50"_qs);
+        {
+            TFileSizeLimit limit(4096);
+            QVERIFY(!WriteCSVLines(name, lines));
+        }
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("earlier\r\n"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"out.csv"_qs});
     }
 
     void replacesAnExistingFile()

@@ -3,6 +3,7 @@
 #include "presentation/FilePresenter.h"
 #include "presentation/LoadReportText.h"
 #include "support/FileBytes.h"
+#include "support/TestSupport.h"
 
 #include <QAbstractItemModelTester>
 #include <QTemporaryDir>
@@ -11,11 +12,6 @@
 #include <memory>
 
 namespace {
-
-QString Fixture(const QString& name)
-{
-    return QStringLiteral(RAVELLE_TEST_DATA "/") + name;
-}
 
 QStringList Column(const TItemListModel& model, int column)
 {
@@ -32,6 +28,7 @@ class TestFilePresenter : public QObject
     Q_OBJECT
 
 private:
+    std::unique_ptr<TScopedAccounts> FAccounts;
     std::unique_ptr<TParsedFilePresenter> FPresenter;
     std::vector<std::unique_ptr<QAbstractItemModelTester>> FTesters;
     QStringList FStatus;
@@ -43,6 +40,7 @@ private:
 private slots:
     void init()
     {
+        FAccounts = std::make_unique<TScopedAccounts>();
         FPresenter = std::make_unique<TParsedFilePresenter>();
         FStatus.clear();
         FErrors.clear();
@@ -59,8 +57,7 @@ private slots:
         FTesters.clear();
         FPresenter.reset();
         // The accounts outlive the lists; free them so tests start from nothing.
-        while (ParsedAccountList::Count() > 0)
-            delete ParsedAccountList::Accounts().last();
+        FAccounts.reset();
     }
 
     void splitPartsFollowTheirParent()

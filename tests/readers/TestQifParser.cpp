@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/DayNumbers.h"
 #include "recognize/RegionalSettings.h"
+#include "support/TestSupport.h"
 
 #include <QFile>
 #include <QTest>
@@ -15,17 +16,6 @@
 
 namespace {
 
-TDate Day(int year, int month, int day)
-{
-    TDate date = 0;
-    TryEncodeDate(year, month, day, date);
-    return date;
-}
-
-TDate At13(int year, int month, int day)
-{
-    return Day(year, month, day) + 13.0 / 24.0;
-}
 
 const TDate Today = Day(2020, 2, 2);
 
@@ -154,7 +144,7 @@ private slots:
         QCOMPARE(account->Transactions().size(), size_t(6));
 
         TParsedTransaction* rent = parse[0];
-        QCOMPARE(rent->Date(), At13(2016, 12, 28));
+        QCOMPARE(rent->Date(), DayAt13(2016, 12, 28));
         QCOMPARE(Describe(rent), u"out=1250 payee=Green Valley Realty memo=Ref: Jan rent "
                                  "check=1042 category=Rent address=12 Elm StreetSpringfield "
                                  "cleared=X"_qs);
@@ -162,7 +152,7 @@ private slots:
         QCOMPARE(rent->Balance(), -1250.0);
 
         TParsedTransaction* market = parse[1];
-        QCOMPARE(market->Date(), At13(2017, 1, 3));
+        QCOMPARE(market->Date(), DayAt13(2017, 1, 3));
         QVERIFY(market->SplitParent());
         QCOMPARE(market->Row(), 2);
         QCOMPARE(Describe(market), u"out=100 payee=Corner Market split(Food||-60) "
@@ -219,7 +209,7 @@ private slots:
         QCOMPARE(parse.Accounts.front()->AccountName(), u"Brokerage"_qs);
         QCOMPARE(int(parse.Accounts.front()->AccountType()), 4);
         TParsedTransaction* buy = parse[0];
-        QCOMPARE(buy->Date(), At13(2017, 3, 10));
+        QCOMPARE(buy->Date(), DayAt13(2017, 3, 10));
         QCOMPARE(Describe(buy), u"out=129.95 action=Buy security=Acme Corp price=12.5 "
                                 "quantity=10 commission=4.95"_qs);
         QCOMPARE(buy->RawInvestmentAction(), u"Buy"_qs);
@@ -273,10 +263,10 @@ private slots:
     {
         TParse parse(ReadFixture(u"dmy-month-names.qif"_qs), u"d/m/y"_qs);
         QCOMPARE(parse.Result, 4);
-        QCOMPARE(parse[0]->Date(), At13(2017, 2, 5));
-        QCOMPARE(parse[1]->Date(), At13(2016, 12, 31));
-        QCOMPARE(parse[2]->Date(), At13(2017, 3, 1));
-        QCOMPARE(parse[3]->Date(), At13(2017, 8, 15));
+        QCOMPARE(parse[0]->Date(), DayAt13(2017, 2, 5));
+        QCOMPARE(parse[1]->Date(), DayAt13(2016, 12, 31));
+        QCOMPARE(parse[2]->Date(), DayAt13(2017, 3, 1));
+        QCOMPARE(parse[3]->Date(), DayAt13(2017, 8, 15));
         QCOMPARE(parse[2]->Payee(), u"Bäckerei"_qs);
     }
 
@@ -307,8 +297,8 @@ private slots:
     {
         TParse parse(ReadFixture(u"day-first-dates.qif"_qs));
         QCOMPARE(parse.Result, 4);
-        QCOMPARE(parse[0]->Date(), At13(2017, 3, 5));
-        QCOMPARE(parse[1]->Date(), At13(2017, 5, 13));
+        QCOMPARE(parse[0]->Date(), DayAt13(2017, 3, 5));
+        QCOMPARE(parse[1]->Date(), DayAt13(2017, 5, 13));
         QCOMPARE(parse.Report.DatesInOtherOrder, 2);
         QCOMPARE(parse.Report.WholeFileDateOrder, u"d/m/y"_qs);
         QVERIFY(!parse.Report.ReadInWholeFileDateOrder);
@@ -324,13 +314,13 @@ private slots:
         QTest::addColumn<QList<TDate>>("dates");
         QTest::newRow("day-first file, month-first chosen")
             << u"day-first-dates.qif"_qs << u"m/d/y"_qs << u"d/m/y"_qs
-            << QList<TDate>{At13(2017, 5, 3), At13(2017, 5, 13), At13(2017, 6, 4), At13(2017, 12, 25)};
+            << QList<TDate>{DayAt13(2017, 5, 3), DayAt13(2017, 5, 13), DayAt13(2017, 6, 4), DayAt13(2017, 12, 25)};
         QTest::newRow("chosen order reads every date")
             << u"day-first-dates.qif"_qs << u"d/m/y"_qs << QString()
-            << QList<TDate>{At13(2017, 5, 3), At13(2017, 5, 13), At13(2017, 6, 4), At13(2017, 12, 25)};
+            << QList<TDate>{DayAt13(2017, 5, 3), DayAt13(2017, 5, 13), DayAt13(2017, 6, 4), DayAt13(2017, 12, 25)};
         QTest::newRow("no order reads every date: date by date")
             << u"guessed-values.qif"_qs << u"m/d/y"_qs << QString()
-            << QList<TDate>{Today, At13(2017, 6, 2), At13(2017, 6, 3), At13(2017, 6, 4)};
+            << QList<TDate>{Today, DayAt13(2017, 6, 2), DayAt13(2017, 6, 3), DayAt13(2017, 6, 4)};
     }
 
     void wholeFileDateOrder()
@@ -497,9 +487,9 @@ private slots:
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("format");
         QTest::addColumn<double>("expected");
-        QTest::newRow("apostrophe year") << u"D12/31'16"_qs << u"m/d/y"_qs << At13(2016, 12, 31);
-        QTest::newRow("spaces removed") << u"D 1/ 5/17"_qs << u"m/d/y"_qs << At13(2017, 1, 5);
-        QTest::newRow("day first") << u"D05/01/2017"_qs << u"d/m/y"_qs << At13(2017, 1, 5);
+        QTest::newRow("apostrophe year") << u"D12/31'16"_qs << u"m/d/y"_qs << DayAt13(2016, 12, 31);
+        QTest::newRow("spaces removed") << u"D 1/ 5/17"_qs << u"m/d/y"_qs << DayAt13(2017, 1, 5);
+        QTest::newRow("day first") << u"D05/01/2017"_qs << u"d/m/y"_qs << DayAt13(2017, 1, 5);
         QTest::newRow("not a date is today") << u"Dnot a date"_qs << u"m/d/y"_qs << Today;
         QTest::newRow("29 February without one") << u"D2/29/17"_qs << u"m/d/y"_qs << 0.0;
     }

@@ -6,6 +6,7 @@
 #include "support/FileBytes.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScopedUserFolders.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,12 +41,6 @@ TRegionalSettings Regional(const QString& shortDateFormat, QChar decimalSeparato
     return settings;
 }
 
-TDate Day(int year, int month, int day)
-{
-    TDate date = 0;
-    TryEncodeDate(year, month, day, date);
-    return date;
-}
 
 } // namespace
 
