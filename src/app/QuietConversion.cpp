@@ -181,9 +181,8 @@ int RunQuietConversion(const QStringList& arguments)
 
     TParsedFilePresenter& presenter = FilePresenter();
     presenter.SetKeepsRowTexts(false);
-    presenter.SetReaderOptions(
-        {.QifDateOrderForWholeFile = ReadSetting(settings, SettingsKey::QifDateWholeFile)});
-    presenter.Columns().SetSplitAmounts(ReadSetting(settings, SettingsKey::SplitAmounts));
+    presenter.SetReadingChoices(ReadSetting(settings, SettingsKey::QifDateWholeFile),
+                                ReadSetting(settings, SettingsKey::SplitAmounts));
     int read = 0;
     for (const QString& fileName : inputs.Files) {
         if (LoadFile(presenter, fileName, dateOrder))

@@ -28,6 +28,8 @@ void TMainSettings::Read(const TStorage& storage, int systemDateOrder)
     OpenAfterSave = ReadSetting(storage, SettingsKey::OpenAfterSave);
     CleanForQuotes = storage.ReadBoolean(SettingsKey::CleanForQuotes, CleanForQuotes);
     FixReferences = storage.ReadBoolean(SettingsKey::FixReferences, FixReferences);
+    QifDateWholeFile = ReadSetting(storage, SettingsKey::QifDateWholeFile);
+    SplitAmounts = ReadSetting(storage, SettingsKey::SplitAmounts);
     CsvFormulaGuard = ReadSetting(storage, SettingsKey::CsvFormulaGuard);
 }
 
@@ -54,6 +56,8 @@ void TMainSettings::Write(TStorage& storage, const QRect& bounds, bool maximized
     WriteSetting(storage, SettingsKey::OpenAfterSave, OpenAfterSave);
     WriteSetting(storage, SettingsKey::CleanForQuotes, CleanForQuotes);
     WriteSetting(storage, SettingsKey::FixReferences, FixReferences);
+    WriteSetting(storage, SettingsKey::QifDateWholeFile, QifDateWholeFile);
+    WriteSetting(storage, SettingsKey::SplitAmounts, SplitAmounts);
     WriteSetting(storage, SettingsKey::FormTop, bounds.top());
     WriteSetting(storage, SettingsKey::FormLeft, bounds.left());
     WriteSetting(storage, SettingsKey::FormWidth, bounds.width());

@@ -203,10 +203,15 @@ QWidget* TfmMain::CreateSettingsPage()
     auto* layout = new QVBoxLayout(page);
     auto* other = Named(new QGroupBox(WindowText(TWindowText::Other), page), u"grBoxOther"_qs);
     auto* otherLayout = new QVBoxLayout(other);
-    ckOpenAfterSave = Named(new QCheckBox(WindowText(TWindowText::OpenAfterSave), other),
-                            u"ckOpenAfterSave"_qs);
+    const auto addCheckBox = [other, otherLayout](const QString& name, TWindowText caption) {
+        auto* box = Named(new QCheckBox(WindowText(caption), other), name);
+        otherLayout->addWidget(box);
+        return box;
+    };
+    ckOpenAfterSave = addCheckBox(u"ckOpenAfterSave"_qs, TWindowText::OpenAfterSave);
     ckOpenAfterSave->setChecked(true);
-    otherLayout->addWidget(ckOpenAfterSave);
+    ckQifDateWholeFile = addCheckBox(u"ckQifDateWholeFile"_qs, TWindowText::QifDateWholeFile);
+    ckSplitAmounts = addCheckBox(u"ckSplitAmounts"_qs, TWindowText::SplitAmounts);
     layout->addWidget(other);
     layout->addStretch(1);
     auto* notice = Named(new TLinkLabel(GetCopyright(TfmAbout::FirstYear, QDate::currentDate().year()),
@@ -312,9 +317,14 @@ void TfmMain::RememberFirstRun()
 
 void TfmMain::ApplySettings()
 {
-    ckOpenAfterSave->setChecked(FSettings.OpenAfterSave);
-    connect(ckOpenAfterSave, &QCheckBox::toggled, this,
-            [this](bool checked) { FSettings.OpenAfterSave = checked; });
+    const auto bind = [this](QCheckBox* box, bool TMainSettings::*value) {
+        box->setChecked(FSettings.*value);
+        connect(box, &QCheckBox::toggled, this,
+                [this, value](bool checked) { FSettings.*value = checked; });
+    };
+    bind(ckOpenAfterSave, &TMainSettings::OpenAfterSave);
+    bind(ckQifDateWholeFile, &TMainSettings::QifDateWholeFile);
+    bind(ckSplitAmounts, &TMainSettings::SplitAmounts);
 }
 
 // Centred on the screen at design size, then where the settings put it, even off the
@@ -368,6 +378,7 @@ bool TfmMain::LoadFile(const QString& fileName)
 {
     if (!QFileInfo(fileName).isFile())
         return false;
+    FPresenter.SetReadingChoices(FSettings.QifDateWholeFile, FSettings.SplitAmounts);
     try {
         FPresenter.ShowFile(fileName, QString(), FSettings.QIFDateFormat,
                             TfmImportLoading::Loading);
@@ -655,6 +666,8 @@ void TfmMain::PostTranslate()
         {u"btSave", TWindowText::ConvertToPdf},
         {u"grBoxOther", TWindowText::Other},
         {u"ckOpenAfterSave", TWindowText::OpenAfterSave},
+        {u"ckQifDateWholeFile", TWindowText::QifDateWholeFile},
+        {u"ckSplitAmounts", TWindowText::SplitAmounts},
         {u"mnFile", TWindowText::File},
         {u"mnLoad", TWindowText::Load},
         {u"mnSave", TWindowText::ConvertMenu},

@@ -126,6 +126,8 @@ private:
     QCheckBox* ckSelectAll = nullptr;
     TSourceView* meFileSource = nullptr;
     QCheckBox* ckOpenAfterSave = nullptr;
+    QCheckBox* ckQifDateWholeFile = nullptr;
+    QCheckBox* ckSplitAmounts = nullptr;
     QTabWidget* pcContents = nullptr;
     TListView* lvCategories = nullptr;
     TListView* lvMemorized = nullptr;

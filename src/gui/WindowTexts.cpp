@@ -42,6 +42,8 @@ constexpr TEntry Entries[] = {
     {TWindowText::UndoLastLoad, u"&Undo last load"},
     {TWindowText::AllFiles, u"All Files"},
     {TWindowText::OpenAfterSave, u"Open after conversion"},
+    {TWindowText::QifDateWholeFile, u"Read all dates of a QIF file in one order"},
+    {TWindowText::SplitAmounts, u"Show the amounts of split parts"},
     {TWindowText::Contents, u"Contents"},
     {TWindowText::Categories, u"Categories"},
     {TWindowText::Memorized, u"Memorized"},

@@ -39,6 +39,8 @@ enum class TWindowText : quint16 {
     Print = 10085,
     Other = 10086,
     StatementFiles = 10087,
+    QifDateWholeFile = 10088,
+    SplitAmounts = 10089,
     Contents = 10300,
     Categories = 10301,
     Memorized = 10302,

@@ -96,6 +96,13 @@ public:
     bool IsLoading() const { return FLoading; }
     // How the readers may read beyond the chosen settings (the QIF whole-file date order).
     void SetReaderOptions(const TReaderOptions& options) { FReaderOptions = options; }
+    // The two reading choices the user keeps in the settings, applied alike by the window and
+    // the command line: the QIF whole-file date order and the split parts' own amounts.
+    void SetReadingChoices(bool qifDateOrderForWholeFile, bool splitAmounts)
+    {
+        SetReaderOptions({.QifDateOrderForWholeFile = qifDateOrderForWholeFile});
+        FColumns.SetSplitAmounts(splitAmounts);
+    }
 
     void TryImportCallback(TParsedTransaction* T);
     void TryImportCategoryCallback(TParsedCategory* C);

@@ -114,6 +114,21 @@ private:
         return Find<TListView>(window, u"lvImport"_qs)->model()->rowCount();
     }
 
+    // The texts of one column of the transactions list, found by its header.
+    static QStringList ColumnTexts(TfmMain& window, const QString& header)
+    {
+        const QAbstractItemModel* model = Find<TListView>(window, u"lvImport"_qs)->model();
+        for (int column = 0; column < model->columnCount(); ++column) {
+            if (model->headerData(column, Qt::Horizontal).toString() != header)
+                continue;
+            QStringList texts;
+            for (int row = 0; row < model->rowCount(); ++row)
+                texts.append(model->index(row, column).data().toString());
+            return texts;
+        }
+        qFatal("no column %s", qPrintable(header));
+    }
+
     QString Copy(const QString& fixture, const QString& name)
     {
         const QString copy = FFolder->filePath(name);
@@ -157,8 +172,8 @@ private slots:
         for (const char* name :
              {"edFileName", "btReadFile", "pcMain", "tsGrid", "tsFile", "tsSettings", "lvImport",
               "paBottom", "ckSelectAll", "btPrint", "btCopyToClipboard", "btSave", "meFileSource",
-              "ckOpenAfterSave", "laCopyright", "StatusBar1", "pcContents", "lvCategories",
-              "lvMemorized"})
+              "ckOpenAfterSave", "ckQifDateWholeFile", "ckSplitAmounts", "laCopyright",
+              "StatusBar1", "pcContents", "lvCategories", "lvMemorized"})
             QVERIFY2(window->findChild<QWidget*>(QString::fromLatin1(name)), name);
         for (const char* name :
              {"mnLoad", "mnSave", "mnExit", "mnCopyToClipboard", "UndoLastLoad1",
@@ -218,6 +233,56 @@ private slots:
         QVERIFY(window->Settings().FixReferences);
         QVERIFY(!window->Settings().CleanForQuotes);
         QVERIFY(!window->Settings().CsvFormulaGuard);
+    }
+
+    // Each reading choice: the stored value checks its box, the box decides how the next load
+    // reads, and the box's state is what the window writes at close.
+    void readingChoicesFollowTheirBoxes_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("shownOnlyWhenOn");
+
+        // The second date, 13/05, reads only day first: the whole file then reads day first.
+        QTest::newRow("whole-file date order")
+            << u"ckQifDateWholeFile"_qs << u"Read all dates of a QIF file in one order"_qs
+            << u"qifdatewholefile"_qs
+            << Fixture(u"qif/day-first-dates.qif"_qs) << u"Date"_qs << u"2017-05-03"_qs;
+        QTest::newRow("split amounts")
+            << u"ckSplitAmounts"_qs << u"Show the amounts of split parts"_qs << u"splitamounts"_qs
+            << Splits << u"Amount"_qs << u"-60.00"_qs;
+    }
+
+    void readingChoicesFollowTheirBoxes()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, caption);
+        QFETCH(QString, key);
+        QFETCH(QString, fixture);
+        QFETCH(QString, column);
+        QFETCH(QString, shownOnlyWhenOn);
+        FStorage->WriteBoolean(key, true);
+        auto window = Window();
+        auto* check = Find<QCheckBox>(*window, box);
+        QVERIFY(check->isChecked());
+        QCOMPARE(check->text(), caption);
+
+        FChosenFiles = {fixture};
+        window->BrowseAndLoad();
+        QVERIFY2(ColumnTexts(*window, column).contains(shownOnlyWhenOn),
+                 qPrintable(ColumnTexts(*window, column).join(u' ')));
+        const int rows = Rows(*window);
+        window->UndoLastLoad();
+        check->setChecked(false);
+        window->BrowseAndLoad();
+        QCOMPARE(Rows(*window), rows);
+        QVERIFY(!ColumnTexts(*window, column).contains(shownOnlyWhenOn));
+
+        QVERIFY(window->close());
+        QCOMPARE(FStorage->ReadBoolean(key, true), false);
     }
 
     void firstRunIsRememberedAndReportedOnce()
