@@ -103,8 +103,8 @@ TMainCommands ServerCommands()
     TMainCommands commands;
     commands.CheckForUpdates = [](QWidget* parent) {
         const TMyApp& app = GetMyApp();
-        RunUpdateCheck(parent, {app.Version(), app.VersionURL(), app.DownloadURL(), app.SetupFileName(),
-                                app.DownloadWebURL()});
+        RunUpdateCheck(parent, {app.Version(), app.VersionURL(), app.DownloadURL(),
+                                app.SetupFileName(), app.DownloadWebURL()});
     };
     commands.SendInstallReport = ReportInstallation;
     return commands;

@@ -76,8 +76,9 @@ void TListView::FitColumns()
     const QFontMetrics headerMetrics(horizontalHeader()->font());
     for (int column = 0; column < FModel->columnCount(); ++column) {
         const QString header = FModel->headerData(column, Qt::Horizontal).toString();
-        setColumnWidth(column, TParsedFilePresenter::AdjustedColumnWidth(
-                                   WidestCellWidth(column), headerMetrics.horizontalAdvance(header)));
+        setColumnWidth(column,
+                       TParsedFilePresenter::AdjustedColumnWidth(
+                           WidestCellWidth(column), headerMetrics.horizontalAdvance(header)));
     }
 }
 
@@ -112,8 +113,9 @@ void TListView::paintEvent(QPaintEvent* event)
         if (last < 0)
             last = model()->rowCount() - 1;
         for (int row = first | 1; row <= last; row += 2)
-            painter.fillRect(QRect(0, rowViewportPosition(row), viewport()->width(), rowHeight(row)),
-                             StripeColor);
+            painter.fillRect(
+                QRect(0, rowViewportPosition(row), viewport()->width(), rowHeight(row)),
+                StripeColor);
     }
     QTableView::paintEvent(event);
 }

@@ -48,10 +48,11 @@ QString ShowSaveDialog(QWidget* parent, const TFileDialogRequest& request)
     dialog.setFileMode(QFileDialog::AnyFile);
     Prepare(dialog, request);
     // With several file types offered, a name typed without extension takes the chosen one's.
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
-        if (const QString suffix = FilterSuffix(filter); !suffix.isEmpty())
-            dialog.setDefaultSuffix(suffix);
-    });
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog](const QString& filter) {
+                         if (const QString suffix = FilterSuffix(filter); !suffix.isEmpty())
+                             dialog.setDefaultSuffix(suffix);
+                     });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().first();

@@ -167,7 +167,8 @@ QWidget* TfmMain::CreateContentsPage()
     auto* bottom = Named(new QWidget(page), u"paBottom"_qs);
     auto* row = new QHBoxLayout(bottom);
     row->setContentsMargins(0, 0, 0, 0);
-    ckSelectAll = Named(new QCheckBox(WindowText(TWindowText::SelectAll), bottom), u"ckSelectAll"_qs);
+    ckSelectAll =
+        Named(new QCheckBox(WindowText(TWindowText::SelectAll), bottom), u"ckSelectAll"_qs);
     ckSelectAll->setChecked(true);
     connect(ckSelectAll, &QCheckBox::clicked, this, &TfmMain::SelectAll);
     row->addWidget(ckSelectAll);
@@ -214,8 +215,9 @@ QWidget* TfmMain::CreateSettingsPage()
     ckSplitAmounts = addCheckBox(u"ckSplitAmounts"_qs, TWindowText::SplitAmounts);
     layout->addWidget(other);
     layout->addStretch(1);
-    auto* notice = Named(new TLinkLabel(GetCopyright(TfmAbout::FirstYear, QDate::currentDate().year()),
-                                        [this] { FServices.Open(FProduct.MakerPage); }, page),
+    auto* notice = Named(new TLinkLabel(
+                             GetCopyright(TfmAbout::FirstYear, QDate::currentDate().year()),
+                             [this] { FServices.Open(FProduct.MakerPage); }, page),
                          u"laCopyright"_qs);
     notice->SetBlueWhenHovered(true);
     layout->addWidget(notice, 0, Qt::AlignRight | Qt::AlignBottom);
@@ -228,7 +230,8 @@ void TfmMain::CreateHiddenContentPages()
 {
     pcContents = Named(new QTabWidget(this), u"pcContents"_qs);
     pcContents->hide();
-    pcContents->addTab(Named(new QWidget, u"tsTransactions"_qs), WindowText(TWindowText::Transactions));
+    pcContents->addTab(Named(new QWidget, u"tsTransactions"_qs),
+                       WindowText(TWindowText::Transactions));
     lvCategories = CreateListView(u"lvCategories"_qs, &FPresenter.Categories(), nullptr);
     pcContents->addTab(lvCategories, WindowText(TWindowText::Categories));
     lvMemorized = CreateListView(u"lvMemorized"_qs, &FPresenter.Memorized(), nullptr);
@@ -270,7 +273,8 @@ void TfmMain::CreateMenus()
     connect(edit, &QMenu::aboutToShow, this, &TfmMain::UpdateUndo);
     UpdateUndo();
 
-    QMenu* settings = Named(menuBar()->addMenu(WindowText(TWindowText::SettingsMenu)), u"mnSettings"_qs);
+    QMenu* settings =
+        Named(menuBar()->addMenu(WindowText(TWindowText::SettingsMenu)), u"mnSettings"_qs);
     mnLanguage = Named(settings->addMenu(WindowText(TWindowText::Language)), u"mnLanguage"_qs);
     AddAction(mnLanguage, u"mnAddEditTranslation"_qs, WindowText(TWindowText::AddEditTranslation),
               &TfmMain::EditTranslation);
@@ -542,15 +546,18 @@ bool TfmMain::WriteConverted(TContentPage page, const QString& fileName)
                               .FormulaGuard = FSettings.CsvFormulaGuard};
     switch (page) {
     case TContentPage::Categories:
-        return SaveCSVFileCategories(fileName, FPresenter.Categories(), FPresenter.Columns(), options);
+        return SaveCSVFileCategories(fileName, FPresenter.Categories(), FPresenter.Columns(),
+                                     options);
     case TContentPage::Memorized:
-        return SaveCSVFileMemorized(fileName, FPresenter.Memorized(), FPresenter.Columns(), options);
+        return SaveCSVFileMemorized(fileName, FPresenter.Memorized(), FPresenter.Columns(),
+                                    options);
     case TContentPage::Transactions:
         break;
     }
     if (fileName.endsWith(u".csv"_qs, Qt::CaseInsensitive))
         return SaveCSVFile(fileName, FPresenter.Transactions(), FPresenter.Columns(), options);
-    return FCommands.ExportPdf(this, fileName, FPresenter.Transactions()) && QFileInfo::exists(fileName);
+    return FCommands.ExportPdf(this, fileName, FPresenter.Transactions())
+           && QFileInfo::exists(fileName);
 }
 
 void TfmMain::Print()
@@ -629,7 +636,8 @@ void TfmMain::mnLanguageClick()
         item->setProperty(CodeProperty, choice.Code);
         item->setCheckable(true);
         item->setChecked(choice.Code.compare(translator.Language(), Qt::CaseInsensitive) == 0);
-        connect(item, &QAction::triggered, this, [this, code = choice.Code] { ChooseLanguage(code); });
+        connect(item, &QAction::triggered, this,
+                [this, code = choice.Code] { ChooseLanguage(code); });
     }
     Submitselectedtranslation1->setEnabled(translator.GetTranslationType()
                                            == TTranlationLanguageFileType::tlftFile);
@@ -686,7 +694,8 @@ void TfmMain::PostTranslate()
     };
     for (const auto& [name, key] : Captions)
         SetCaption(findChild<QObject*>(QString::fromUtf16(name)), WindowText(key));
-    const TWindowText pages[] = {TWindowText::Contents, TWindowText::Source, TWindowText::SettingsPage};
+    const TWindowText pages[] = {TWindowText::Contents, TWindowText::Source,
+                                 TWindowText::SettingsPage};
     for (int page = 0; page < 3; ++page)
         pcMain->setTabText(page, WindowText(pages[page]));
     FPresenter.RepopulateHeaders();

@@ -89,7 +89,8 @@ void FillLanguageList(QComboBox* cb, const QList<TLanguageChoice>& choices, cons
 QTableWidgetItem* Cell(const QString& text, bool editable)
 {
     auto* item = new QTableWidgetItem(text);
-    item->setFlags(editable ? item->flags() | Qt::ItemIsEditable : item->flags() & ~Qt::ItemIsEditable);
+    item->setFlags(editable ? item->flags() | Qt::ItemIsEditable
+                            : item->flags() & ~Qt::ItemIsEditable);
     return item;
 }
 
@@ -156,7 +157,8 @@ void TfmSelfTranslate::CreateControls()
     listTranslation->setHorizontalHeaderLabels({u"Original"_qs, u"Translation"_qs});
     listTranslation->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     listTranslation->verticalHeader()->hide();
-    listTranslation->verticalHeader()->setDefaultSectionSize(listTranslation->fontMetrics().height() + 6);
+    listTranslation->verticalHeader()->setDefaultSectionSize(listTranslation->fontMetrics().height()
+                                                             + 6);
     btSave = new QPushButton(u"Save"_qs, this);
     btSave->setObjectName(u"btSave"_qs);
     btSave->setAutoDefault(false);
@@ -182,10 +184,13 @@ void TfmSelfTranslate::CreateControls()
     layout->addWidget(listTranslation, 1);
     layout->addLayout(buttons);
 
-    connect(rbCreateNewTranslation, &QRadioButton::clicked, this, [this] { ShowBasedOnControls(true); });
-    connect(rbEditExistingTranslation, &QRadioButton::clicked, this, [this] { ShowBasedOnControls(false); });
+    connect(rbCreateNewTranslation, &QRadioButton::clicked, this,
+            [this] { ShowBasedOnControls(true); });
+    connect(rbEditExistingTranslation, &QRadioButton::clicked, this,
+            [this] { ShowBasedOnControls(false); });
     connect(cbLanguageLocale, &QComboBox::activated, this, &TfmSelfTranslate::LanguageChanged);
-    connect(cbExistingLanguageLocale, &QComboBox::activated, this, &TfmSelfTranslate::LanguageChanged);
+    connect(cbExistingLanguageLocale, &QComboBox::activated, this,
+            &TfmSelfTranslate::LanguageChanged);
     connect(btLoad, &QPushButton::clicked, this, &TfmSelfTranslate::btLoadClick);
     connect(btSave, &QPushButton::clicked, this, &TfmSelfTranslate::btSaveClick);
     connect(listTranslation, &QTableWidget::itemChanged, this, [this] { FDirty = true; });
@@ -284,7 +289,8 @@ void TfmSelfTranslate::btSaveClick()
     FSavedLanguage = target;
     if (QFileInfo::exists(fileName)
         && ShowMessageBox(FMessages->SendQuestion, MB_YESNO | MB_ICONQUESTION) == IDYES) {
-        Send(FTranslator, {FContext.AppName, FContext.AppVersion, target, fileName}, FContext.UrlHome);
+        Send(FTranslator, {FContext.AppName, FContext.AppVersion, target, fileName},
+             FContext.UrlHome);
     }
     accept();
 }
@@ -311,7 +317,8 @@ QString TfmSelfTranslate::GetTranslateSectionName() const
     return u"TfmSelfTranslate"_qs;
 }
 
-QString TfmSelfTranslate::ShowSelfTranslate(const QString& aLanguage, const QString& AppInternalName,
+QString TfmSelfTranslate::ShowSelfTranslate(const QString& aLanguage,
+                                            const QString& AppInternalName,
                                             const QString& AppVersion, const QString& aUrlHome,
                                             QWidget* parent)
 {

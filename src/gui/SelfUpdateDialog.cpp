@@ -84,18 +84,22 @@ TfmSelfUpdate::~TfmSelfUpdate()
     GetTranslator().RemoveForm(this);
 }
 
-quint16 TfmSelfUpdate::ShowUpdate(QWidget* parent, const QString& aVersion, const QString& Description,
-                                  const TUpdateProceedProc& aProceedProc, const QString& ProductURLLabel,
-                                  const QString& ProductURL, bool installsInPlace)
+quint16 TfmSelfUpdate::ShowUpdate(QWidget* parent, const QString& aVersion,
+                                  const QString& Description,
+                                  const TUpdateProceedProc& aProceedProc,
+                                  const QString& ProductURLLabel, const QString& ProductURL,
+                                  bool installsInPlace)
 {
     TfmSelfUpdate dialog(parent);
-    dialog.SetUpdate(aVersion, Description, aProceedProc, ProductURLLabel, ProductURL, installsInPlace);
+    dialog.SetUpdate(aVersion, Description, aProceedProc, ProductURLLabel, ProductURL,
+                     installsInPlace);
     return quint16(dialog.exec());
 }
 
 void TfmSelfUpdate::SetUpdate(const QString& aVersion, const QString& Description,
-                              const TUpdateProceedProc& aProceedProc, const QString& ProductURLLabel,
-                              const QString& ProductURL, bool installsInPlace)
+                              const TUpdateProceedProc& aProceedProc,
+                              const QString& ProductURLLabel, const QString& ProductURL,
+                              bool installsInPlace)
 {
     www->setText(ProductURLLabel);
     www->setToolTip(ProductURL);

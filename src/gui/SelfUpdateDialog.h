@@ -31,11 +31,13 @@ public:
     // Shows the dialog modally over parent and returns its result. With installsInPlace
     // false, "Update Now" opens ProductURL instead of updating.
     static quint16 ShowUpdate(QWidget* parent, const QString& aVersion, const QString& Description,
-                              const TUpdateProceedProc& aProceedProc, const QString& ProductURLLabel,
-                              const QString& ProductURL, bool installsInPlace);
+                              const TUpdateProceedProc& aProceedProc,
+                              const QString& ProductURLLabel, const QString& ProductURL,
+                              bool installsInPlace);
     // What ShowUpdate puts into the dialog before it shows it.
-    void SetUpdate(const QString& aVersion, const QString& Description, const TUpdateProceedProc& aProceedProc,
-                   const QString& ProductURLLabel, const QString& ProductURL, bool installsInPlace);
+    void SetUpdate(const QString& aVersion, const QString& Description,
+                   const TUpdateProceedProc& aProceedProc, const QString& ProductURLLabel,
+                   const QString& ProductURL, bool installsInPlace);
 
     void Translate(quint16 iKey, const QString& value) override;
     QString GetTranslateSectionName() const override;

@@ -12,8 +12,9 @@ quint16 RunUpdateCheck(const TUpdateProduct& product, const TShowUpdateProc& sho
     TSelfUpdater updater(showUpdate, startSetup, publicKey);
     // The new program, started as "setup" "<this program>", puts itself in this one's place.
     const QString parameters = u"\"setup\" \"%1\""_qs.arg(QCoreApplication::applicationFilePath());
-    const quint16 result = updater.DoUpdate(product.Version, product.VersionURL, product.DownloadURL, parameters,
-                                            product.SetupFileName, product.DownloadWebURL);
+    const quint16 result =
+        updater.DoUpdate(product.Version, product.VersionURL, product.DownloadURL, parameters,
+                         product.SetupFileName, product.DownloadWebURL);
     if (result == TSelfUpdater::UpToDate)
         ShowMessageBox(WindowText(TWindowText::UpToDate), MB_ICONINFORMATION);
     else if (result == TSelfUpdater::Failed)
@@ -26,7 +27,8 @@ void RunUpdateCheck(QWidget* parent, const TUpdateProduct& product)
     const TShowUpdateProc dialog = [parent](const QString& version, const QString& description,
                                             const TUpdateProceedProc& proceed, const QString& label,
                                             const QString& url, bool installsInPlace) {
-        return TfmSelfUpdate::ShowUpdate(parent, version, description, proceed, label, url, installsInPlace);
+        return TfmSelfUpdate::ShowUpdate(parent, version, description, proceed, label, url,
+                                         installsInPlace);
     };
     RunUpdateCheck(product, dialog, TSelfUpdater::StartElevated);
 }

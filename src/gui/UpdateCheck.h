@@ -24,4 +24,5 @@ void RunUpdateCheck(QWidget* parent, const TUpdateProduct& product);
 // The same with the dialog and the start of the new program given, for tests. Returns the
 // check's result (TSelfUpdater::TResult).
 quint16 RunUpdateCheck(const TUpdateProduct& product, const TShowUpdateProc& showUpdate,
-                       const TStartSetupProc& startSetup, const QByteArray& publicKey = UpdatePublicKey());
+                       const TStartSetupProc& startSetup,
+                       const QByteArray& publicKey = UpdatePublicKey());

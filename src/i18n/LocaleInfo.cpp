@@ -66,7 +66,8 @@ TMyLocaleInfo GetMyLocaleInfo(const QLocale& locale, bool captionCountry)
         if (countryName.isEmpty())
             countryName = info.Country;
         info.CountryLanguage = info.Language + u'-' + info.Country;
-        info.Caption = QStringLiteral("%1 - %2 ( %3 )").arg(info.Language, languageName, countryName);
+        info.Caption =
+            QStringLiteral("%1 - %2 ( %3 )").arg(info.Language, languageName, countryName);
     } else {
         info.CountryLanguage = info.Language;
         info.Caption = QStringLiteral("%1 - %2").arg(info.Language, languageName);

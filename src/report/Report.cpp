@@ -23,21 +23,26 @@ constexpr double Tolerance = 0.01;
 } // namespace
 
 TReport::TReport(TReportTemplate layout, const TReportTable& table, const QString& dataSource)
-    : FLayout(std::move(layout)), FTable(table), FSums(size_t(table.FieldCount()), 0), FDate(TClock::TodayDay())
+    : FLayout(std::move(layout)), FTable(table), FSums(size_t(table.FieldCount()), 0),
+      FDate(TClock::TodayDay())
 {
     if (FLayout.DataSource != dataSource)
-        throw TReportError(u"%1: the template reads \"%2\", not \"%3\""_qs.arg(FLayout.Name, FLayout.DataSource, dataSource));
+        throw TReportError(u"%1: the template reads \"%2\", not \"%3\""_qs.arg(
+            FLayout.Name, FLayout.DataSource, dataSource));
     for (const TReportBand& band : FLayout.Bands) {
         for (const TReportObject& object : band.Objects) {
             for (const TReportText::TPart& part : object.Text.Parts()) {
-                if (part.Kind != TReportText::TPartKind::Field && part.Kind != TReportText::TPartKind::Sum)
+                if (part.Kind != TReportText::TPartKind::Field
+                    && part.Kind != TReportText::TPartKind::Sum)
                     continue;
                 const int field = table.FieldIndex(part.Text);
                 if (field < 0)
-                    throw TReportError(u"%1: the table has no field \"%2\""_qs.arg(FLayout.Name, part.Text));
+                    throw TReportError(
+                        u"%1: the table has no field \"%2\""_qs.arg(FLayout.Name, part.Text));
                 if (part.Kind == TReportText::TPartKind::Sum) {
                     if (table.Field(field).Type != TReportTable::TFieldType::Currency)
-                        throw TReportError(u"%1: \"%2\" is not a number to sum"_qs.arg(FLayout.Name, part.Text));
+                        throw TReportError(
+                            u"%1: \"%2\" is not a number to sum"_qs.arg(FLayout.Name, part.Text));
                     double sum = 0;
                     for (int record = 0; record < table.RecordCount(); ++record)
                         sum += table.Value(record, field).Number;
@@ -84,16 +89,20 @@ QString TReport::Evaluate(const TReportObject& object, const TPosition& at) cons
         return object.Format.Format(Value(parts.front(), at));
     QString text;
     for (const TReportText::TPart& part : parts)
-        text += part.Kind == TReportText::TPartKind::Literal ? part.Text : object.Format.Format(Value(part, at));
+        text += part.Kind == TReportText::TPartKind::Literal
+                    ? part.Text
+                    : object.Format.Format(Value(part, at));
     return text;
 }
 
-double TReport::BandHeight(TReportCanvas& canvas, const TReportBand& band, const TPosition& at) const
+double TReport::BandHeight(TReportCanvas& canvas, const TReportBand& band,
+                           const TPosition& at) const
 {
     double height = band.Height;
     for (const TReportObject& object : band.Objects) {
         if (object.Grows) {
-            const double needed = canvas.TextHeight(Evaluate(object, at), object.Font, object.Box.width());
+            const double needed =
+                canvas.TextHeight(Evaluate(object, at), object.Font, object.Box.width());
             height = std::max(height, object.Box.top() + needed);
         }
     }
@@ -131,11 +140,13 @@ std::vector<TReport::TPage> TReport::Paginate(TReportCanvas& canvas) const
         if (title && pages.size() == 1)
             place(title, nextRecord, title->Height);
         if (pageHeader)
-            place(pageHeader, nextRecord, BandHeight(canvas, *pageHeader, {nextRecord, int(pages.size()), 0}));
+            place(pageHeader, nextRecord,
+                  BandHeight(canvas, *pageHeader, {nextRecord, int(pages.size()), 0}));
     };
     // A band that does not fit goes to the next page, unless the page holds nothing else:
     // then it stays, cut at the page's bottom, rather than making pages without end.
-    const auto placeBody = [&](const TReportBand* band, int record, double height, double keepWith) {
+    const auto placeBody = [&](const TReportBand* band, int record, double height,
+                               double keepWith) {
         if (y + height + keepWith > bottom + Tolerance && pageHasBody) {
             finishPage();
             startPage(record);
@@ -158,7 +169,8 @@ std::vector<TReport::TPage> TReport::Paginate(TReportCanvas& canvas) const
     for (int record = 0; record < count; ++record)
         placeBody(data, record, dataHeight(record), 0);
     if (footer)
-        placeBody(footer, count - 1, BandHeight(canvas, *footer, {count - 1, int(pages.size()), 0}), 0);
+        placeBody(footer, count - 1, BandHeight(canvas, *footer, {count - 1, int(pages.size()), 0}),
+                  0);
     finishPage();
     return pages;
 }
@@ -183,7 +195,8 @@ int TReport::Print(QPagedPaintDevice& device)
     const QSizeF size = FLayout.PageSize;
     const bool landscape = size.width() > size.height();
     const QPageSize paper(landscape ? size.transposed() : size, QPageSize::Millimeter);
-    QPageLayout page(paper, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
+    QPageLayout page(paper, landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                     QMarginsF());
     page.setMode(QPageLayout::FullPageMode);
     device.setPageLayout(page);
 

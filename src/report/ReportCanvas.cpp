@@ -89,8 +89,8 @@ const QTextLayout& TReportCanvas::LaidOut(const QString& text, const TReportFont
     if (FLayouts.size() >= MaxLaidOutTexts)
         FLayouts.clear();
 
-    auto layout = std::make_shared<QTextLayout>(WithLineSeparators(text), FFonts[size_t(fontIndex)].second,
-                                                &FReference);
+    auto layout = std::make_shared<QTextLayout>(WithLineSeparators(text),
+                                                FFonts[size_t(fontIndex)].second, &FReference);
     QTextOption option(alignment);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout->setTextOption(option);

@@ -24,7 +24,8 @@ TReportDisplayFormat TReportDisplayFormat::ForNumbers(const QString& format)
     const int decimals = match.captured(2).toInt();
     const QString grouping = match.captured(3) == u"n" ? u"#,##0"_qs : u"0"_qs;
     TReportDisplayFormat result;
-    result.FNumbers = TNumberFormat(decimals > 0 ? grouping + u'.' + QString(decimals, u'0') : grouping);
+    result.FNumbers =
+        TNumberFormat(decimals > 0 ? grouping + u'.' + QString(decimals, u'0') : grouping);
     return result;
 }
 

@@ -36,7 +36,8 @@ public:
     // Appends a record with every field empty and returns its index.
     int Append();
 
-    // A date keeps only its day (the time of day is dropped); a currency value is rounded to four decimals.
+    // A date keeps only its day (the time of day is dropped); a currency value is rounded to four
+    // decimals.
     void SetDate(int record, int field, TDate value);
     void SetCurrency(int record, int field, double value);
     void SetText(int record, int field, const QString& value);

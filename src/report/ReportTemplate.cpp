@@ -134,8 +134,9 @@ TReportObject ReadObject(const QJsonObject& object, const TReportTemplate& repor
                        u"align"_qs, u"format"_qs, u"hideZeros"_qs, u"frame"_qs, u"grows"_qs},
               where);
     TReportObject result;
-    result.Box = QRectF(Distance(object, u"left"_qs, where), Distance(object, u"top"_qs, where),
-                        Distance(object, u"width"_qs, where), Distance(object, u"height"_qs, where));
+    result.Box =
+        QRectF(Distance(object, u"left"_qs, where), Distance(object, u"top"_qs, where),
+               Distance(object, u"width"_qs, where), Distance(object, u"height"_qs, where));
     if (result.Box.isEmpty() || result.Box.right() > bandWidth + Tolerance)
         Fail(where, u"the object must have a size and end within the band's width"_qs);
     try {
@@ -179,7 +180,8 @@ TReportBand ReadBand(const QJsonObject& band, const TReportTemplate& report,
         const QString objectWhere = where + u" object %1"_qs.arg(i + 1);
         if (!objects[i].isObject())
             Fail(objectWhere, u"not an object"_qs);
-        result.Objects.push_back(ReadObject(objects[i].toObject(), report, font, width, objectWhere));
+        result.Objects.push_back(
+            ReadObject(objects[i].toObject(), report, font, width, objectWhere));
         if (result.Objects.back().Box.bottom() > result.Height + Tolerance)
             Fail(objectWhere, u"the object must end within the band's height"_qs);
     }
@@ -200,8 +202,9 @@ void ReadPage(const QJsonObject& page, TReportTemplate& report)
     const QJsonObject margins = ObjectAt(page, u"margins"_qs, where);
     CheckKeys(margins, {u"left"_qs, u"top"_qs, u"right"_qs, u"bottom"_qs}, where + u" margins"_qs);
     report.PageSize = size;
-    report.Margins = QMarginsF(Distance(margins, u"left"_qs, where), Distance(margins, u"top"_qs, where),
-                               Distance(margins, u"right"_qs, where), Distance(margins, u"bottom"_qs, where));
+    report.Margins =
+        QMarginsF(Distance(margins, u"left"_qs, where), Distance(margins, u"top"_qs, where),
+                  Distance(margins, u"right"_qs, where), Distance(margins, u"bottom"_qs, where));
     if (report.PrintableArea().isEmpty())
         Fail(where, u"the margins leave no room on the page"_qs);
 }

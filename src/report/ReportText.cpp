@@ -9,7 +9,8 @@ namespace {
 // DS."field", also written <DS."field">.
 QString FieldName(const QString& reference, const QString& dataSource)
 {
-    static const QRegularExpression pattern(u"^(<?)([A-Za-z_][A-Za-z0-9_]*)\\.\"([^\"]+)\"(>?)$"_qs);
+    static const QRegularExpression pattern(
+        u"^(<?)([A-Za-z_][A-Za-z0-9_]*)\\.\"([^\"]+)\"(>?)$"_qs);
     const QRegularExpressionMatch match = pattern.match(reference);
     if (!match.hasMatch() || match.capturedLength(1) != match.capturedLength(4))
         return {};
@@ -33,7 +34,8 @@ TReportText::TReportText(const QString& text, const QString& dataSource)
         const qsizetype close = text.indexOf(u']', open);
         if (close < 0)
             throw TReportError(u"The expression in \"%1\" is not closed"_qs.arg(text));
-        FParts.push_back(ReadExpression(text.mid(open + 1, close - open - 1).trimmed(), dataSource));
+        FParts.push_back(
+            ReadExpression(text.mid(open + 1, close - open - 1).trimmed(), dataSource));
         pos = close + 1;
     }
 }
@@ -49,7 +51,8 @@ TReportText::TPart TReportText::ReadExpression(const QString& expression, const 
     if (expression == u"COUNT()")
         return {TPartKind::Count, {}};
     if (expression.startsWith(u"SUM(") && expression.endsWith(u')')) {
-        const QString field = FieldName(expression.mid(4, expression.size() - 5).trimmed(), dataSource);
+        const QString field =
+            FieldName(expression.mid(4, expression.size() - 5).trimmed(), dataSource);
         if (!field.isEmpty())
             return {TPartKind::Sum, field};
     } else {

@@ -15,6 +15,9 @@ struct TReportValue
 
     static TReportValue OfNumber(double value) { return {TKind::Number, value, {}}; }
     // Day 0 means "no date" and gives an empty value.
-    static TReportValue OfDate(TDate day) { return day == 0 ? TReportValue{} : TReportValue{TKind::Date, day, {}}; }
+    static TReportValue OfDate(TDate day)
+    {
+        return day == 0 ? TReportValue{} : TReportValue{TKind::Date, day, {}};
+    }
     static TReportValue OfText(const QString& text) { return {TKind::Text, 0, text}; }
 };

@@ -8,7 +8,19 @@
 namespace {
 
 // The fields in the order they are made.
-enum TField : int { tdate, amount, inflow, outflow, balance, payee, memo, category, checknum, filename, FieldCount };
+enum TField : int {
+    tdate,
+    amount,
+    inflow,
+    outflow,
+    balance,
+    payee,
+    memo,
+    category,
+    checknum,
+    filename,
+    FieldCount
+};
 
 const QString DataSourceName = u"frDB"_qs;
 constexpr int TextSize = 255;
@@ -50,7 +62,8 @@ TReportTable* TTransactionPrinter::GetDataset()
 void TTransactionPrinter::AddTransactions(TReportTable* aDataSet, const TItemListModel& aListView)
 {
     aDataSet->Clear();
-    ForEachCheckedTransaction(aListView, [&](const TParsedTransaction& T) { AddTransaction(aDataSet, T); });
+    ForEachCheckedTransaction(aListView,
+                              [&](const TParsedTransaction& T) { AddTransaction(aDataSet, T); });
 }
 
 void TTransactionPrinter::AddTransaction(TReportTable* aDataSet, const TParsedTransaction& T)
@@ -79,7 +92,8 @@ void TTransactionPrinter::PDF(const QString& aFileName, const QString& aResource
     report.ExportPDF(aFileName);
 }
 
-void TTransactionPrinter::Print(const QString& aResourceName, const QString& aTitle, TReportTable* aDataset)
+void TTransactionPrinter::Print(const QString& aResourceName, const QString& aTitle,
+                                TReportTable* aDataset)
 {
     if (!aDataset)
         return;

@@ -8,7 +8,8 @@ namespace {
 
 QByteArray FromStrictBase64(const QString& text)
 {
-    const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded =
+        QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     return decoded ? decoded.decoded : QByteArray();
 }
 
@@ -20,7 +21,8 @@ QByteArray UpdatePublicKey()
     return key.size() == crypto_sign_PUBLICKEYBYTES ? key : QByteArray();
 }
 
-bool VerifyArchiveSignature(const QString& fileName, const QString& signatureBase64, const QByteArray& publicKey)
+bool VerifyArchiveSignature(const QString& fileName, const QString& signatureBase64,
+                            const QByteArray& publicKey)
 {
     const QByteArray signature = FromStrictBase64(signatureBase64);
     if (publicKey.size() != crypto_sign_PUBLICKEYBYTES || signature.size() != crypto_sign_BYTES)
@@ -36,8 +38,8 @@ bool VerifyArchiveSignature(const QString& fileName, const QString& signatureBas
     const uchar* bytes = size > 0 ? file.map(0, size) : reinterpret_cast<const uchar*>("");
     if (!bytes)
         return false;
-    return crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(signature.constData()), bytes,
-                                       quint64(size),
-                                       reinterpret_cast<const unsigned char*>(publicKey.constData()))
-        == 0;
+    return crypto_sign_verify_detached(
+               reinterpret_cast<const unsigned char*>(signature.constData()), bytes, quint64(size),
+               reinterpret_cast<const unsigned char*>(publicKey.constData()))
+           == 0;
 }

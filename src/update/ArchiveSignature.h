@@ -13,4 +13,5 @@ QByteArray UpdatePublicKey();
 
 // Whether signatureBase64 is a valid Ed25519 signature of the whole file under publicKey.
 // False without a key, with a missing or malformed signature, or an unreadable file.
-bool VerifyArchiveSignature(const QString& fileName, const QString& signatureBase64, const QByteArray& publicKey);
+bool VerifyArchiveSignature(const QString& fileName, const QString& signatureBase64,
+                            const QByteArray& publicKey);

@@ -29,7 +29,8 @@ struct TTransfer
 bool InReservedDomain(const QString& url)
 {
     const QString host = QUrl(url).host();
-    return host.compare(u"example"_qs, Qt::CaseInsensitive) == 0 || host.endsWith(u".example"_qs, Qt::CaseInsensitive);
+    return host.compare(u"example"_qs, Qt::CaseInsensitive) == 0
+           || host.endsWith(u".example"_qs, Qt::CaseInsensitive);
 }
 
 QNetworkRequest Request(const QString& url, int readTimeoutMs)
@@ -62,10 +63,12 @@ public:
         if (FTransfer.TotalTimeoutMs > 0)
             deadline.start(FTransfer.TotalTimeoutMs);
         if (!FReply->isFinished())
-            loop.exec(FTransfer.AllowUserInput ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+            loop.exec(FTransfer.AllowUserInput ? QEventLoop::AllEvents
+                                               : QEventLoop::ExcludeUserInputEvents);
         TakeData();
         const int status = FReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        FAnswer.Ok = !FFailed && FReply->error() == QNetworkReply::NoError && status >= 200 && status < 300;
+        FAnswer.Ok =
+            !FFailed && FReply->error() == QNetworkReply::NoError && status >= 200 && status < 300;
         if (!FAnswer.Ok)
             FAnswer.Body.clear();
         return FAnswer;
@@ -117,7 +120,8 @@ THttpAnswer HttpGet(const QString& url, int readTimeoutMs, qint64 maxBodySize)
     return TReplyRunner(manager.get(Request(url, readTimeoutMs)), transfer).Run();
 }
 
-bool HttpDownload(const QString& url, QIODevice& sink, const THttpProgress& progress, int readTimeoutMs)
+bool HttpDownload(const QString& url, QIODevice& sink, const THttpProgress& progress,
+                  int readTimeoutMs)
 {
     if (InReservedDomain(url))
         return false;
@@ -129,7 +133,8 @@ bool HttpDownload(const QString& url, QIODevice& sink, const THttpProgress& prog
     return TReplyRunner(manager.get(Request(url, readTimeoutMs)), transfer).Run().Ok;
 }
 
-THttpAnswer HttpPost(const QString& url, const QByteArray& body, const QByteArray& contentType, int totalTimeoutMs)
+THttpAnswer HttpPost(const QString& url, const QByteArray& body, const QByteArray& contentType,
+                     int totalTimeoutMs)
 {
     if (InReservedDomain(url))
         return {};

@@ -30,7 +30,9 @@ THttpAnswer HttpGet(const QString& url, int readTimeoutMs, qint64 maxBodySize);
 
 // GET into sink as the answer arrives. False on any failure, also when sink cannot take
 // the data or progress asked to stop.
-bool HttpDownload(const QString& url, QIODevice& sink, const THttpProgress& progress, int readTimeoutMs);
+bool HttpDownload(const QString& url, QIODevice& sink, const THttpProgress& progress,
+                  int readTimeoutMs);
 
 // POST of body with the given content type; the whole request ends within totalTimeoutMs.
-THttpAnswer HttpPost(const QString& url, const QByteArray& body, const QByteArray& contentType, int totalTimeoutMs);
+THttpAnswer HttpPost(const QString& url, const QByteArray& body, const QByteArray& contentType,
+                     int totalTimeoutMs);

@@ -41,7 +41,8 @@ bool CopyOver(const QString& from, const QString& to)
     if (source.error() != QFileDevice::NoError)
         return false;
     TAtomicFileWriter target(to);
-    return target.Write(bytes) && target.Commit() && QFile::setPermissions(to, source.permissions());
+    return target.Write(bytes) && target.Commit()
+           && QFile::setPermissions(to, source.permissions());
 }
 
 // Copies everything the entry yields; true when it ended sound after exactly size bytes.
@@ -74,16 +75,17 @@ bool ExtractEntry(const QString& archivePath, const QString& entryName, QFile& o
 
 } // namespace
 
-TSelfUpdater::TSelfUpdater(TShowUpdateProc showUpdate, TStartSetupProc startSetup, QByteArray publicKey)
-    : FShowUpdate(std::move(showUpdate))
-    , FStartSetup(std::move(startSetup))
-    , FPublicKey(std::move(publicKey))
+TSelfUpdater::TSelfUpdater(TShowUpdateProc showUpdate, TStartSetupProc startSetup,
+                           QByteArray publicKey)
+    : FShowUpdate(std::move(showUpdate)), FStartSetup(std::move(startSetup)),
+      FPublicKey(std::move(publicKey))
 {
     Q_ASSERT(FShowUpdate && FStartSetup);
 }
 
-quint16 TSelfUpdater::DoUpdate(const QString& Version, const QString& VersionURL, const QString& SetupURL,
-                               const QString& SpecialParams, const QString& SetupName, const QString& ProductURL)
+quint16 TSelfUpdater::DoUpdate(const QString& Version, const QString& VersionURL,
+                               const QString& SetupURL, const QString& SpecialParams,
+                               const QString& SetupName, const QString& ProductURL)
 {
     FSetupName = SetupName;
     FSetupURL = SetupURL;
@@ -95,12 +97,13 @@ quint16 TSelfUpdater::DoUpdate(const QString& Version, const QString& VersionURL
     if (!IsNewerVersion(file.Version, Version))
         return UpToDate;
     FSignature = file.Signature;
-    const TUpdateProceedProc proceed = [this](const TUpdateProgressProc& progress, const TUpdateCancelProc& cancel,
-                                              const TUpdateFailureProc& failure) {
-        return Proceed(progress, cancel, failure);
-    };
-    const bool installsInPlace = !IsInstalledByPackageManager(QCoreApplication::applicationFilePath());
-    switch (FShowUpdate(file.Version, file.Description, proceed, ProductURL, ProductURL, installsInPlace)) {
+    const TUpdateProceedProc proceed =
+        [this](const TUpdateProgressProc& progress, const TUpdateCancelProc& cancel,
+               const TUpdateFailureProc& failure) { return Proceed(progress, cancel, failure); };
+    const bool installsInPlace =
+        !IsInstalledByPackageManager(QCoreApplication::applicationFilePath());
+    switch (FShowUpdate(file.Version, file.Description, proceed, ProductURL, ProductURL,
+                        installsInPlace)) {
     case mrOk:
         return Started;
     case mrAbort:
@@ -110,7 +113,8 @@ quint16 TSelfUpdater::DoUpdate(const QString& Version, const QString& VersionURL
     }
 }
 
-bool TSelfUpdater::Proceed(const TUpdateProgressProc& aProgressProc, const TUpdateCancelProc& aCancelProc,
+bool TSelfUpdater::Proceed(const TUpdateProgressProc& aProgressProc,
+                           const TUpdateCancelProc& aCancelProc,
                            const TUpdateFailureProc& aFailureProc)
 {
     FProgressProc = aProgressProc;
@@ -199,10 +203,12 @@ bool TSelfUpdater::IsInstalledByPackageManager(const QString& programPath)
 
 bool TSelfUpdater::StartElevated(const QString& program, const QStringList& arguments)
 {
-    const bool started = geteuid() == 0 ? QProcess::startDetached(program, arguments)
-                                        : QProcess::startDetached(u"pkexec"_qs, QStringList {program} + arguments);
+    const bool started =
+        geteuid() == 0 ? QProcess::startDetached(program, arguments)
+                       : QProcess::startDetached(u"pkexec"_qs, QStringList{program} + arguments);
     if (started)
-        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
+                                  Qt::QueuedConnection);
     return started;
 }
 

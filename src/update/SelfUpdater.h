@@ -14,8 +14,8 @@ using TUpdateProgressProc = std::function<void(qint32 position)>;
 using TUpdateCancelProc = std::function<bool()>;
 using TUpdateFailureProc = std::function<void()>;
 // The step that "Update Now" starts; true when the new version has been started.
-using TUpdateProceedProc =
-    std::function<bool(const TUpdateProgressProc&, const TUpdateCancelProc&, const TUpdateFailureProc&)>;
+using TUpdateProceedProc = std::function<bool(const TUpdateProgressProc&, const TUpdateCancelProc&,
+                                              const TUpdateFailureProc&)>;
 
 // The update dialog's results.
 enum TUpdateModalResult : quint16 {
@@ -27,9 +27,9 @@ enum TUpdateModalResult : quint16 {
 // Shows the update dialog modally and returns its result. With installsInPlace false the
 // program belongs to the package manager and is never overwritten: "Update Now" opens
 // productURL instead of proceeding.
-using TShowUpdateProc = std::function<quint16(const QString& version, const QString& description,
-                                              const TUpdateProceedProc& proceed, const QString& productURLLabel,
-                                              const QString& productURL, bool installsInPlace)>;
+using TShowUpdateProc = std::function<quint16(
+    const QString& version, const QString& description, const TUpdateProceedProc& proceed,
+    const QString& productURLLabel, const QString& productURL, bool installsInPlace)>;
 // Starts program with administrator rights and the arguments, then asks this application
 // to end; false when the program could not be started.
 using TStartSetupProc = std::function<bool(const QString& program, const QStringList& arguments)>;
@@ -67,7 +67,8 @@ public:
     // and starts the program in it with SpecialParams (a command line). ProductURL is the
     // dialog's link. Any failure to fetch the version file gives NotChecked, silently.
     quint16 DoUpdate(const QString& Version, const QString& VersionURL, const QString& SetupURL,
-                     const QString& SpecialParams, const QString& SetupName, const QString& ProductURL);
+                     const QString& SpecialParams, const QString& SetupName,
+                     const QString& ProductURL);
 
     // The dialog's "Update Now". Calls aFailureProc before returning false.
     bool Proceed(const TUpdateProgressProc& aProgressProc, const TUpdateCancelProc& aCancelProc,

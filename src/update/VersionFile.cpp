@@ -7,7 +7,8 @@
 namespace {
 
 // Sets value from the line when the line names name and value is not yet set.
-void TakeFirst(QStringView name, QStringView value, QStringView wanted, QString& target, bool& taken)
+void TakeFirst(QStringView name, QStringView value, QStringView wanted, QString& target,
+               bool& taken)
 {
     if (!taken && name.compare(wanted, Qt::CaseInsensitive) == 0) {
         target = value.toString();

@@ -34,8 +34,8 @@ QByteArray TFormFields::UrlEncoded() const
 
 bool PostForm(const QString& url, const TFormFields& fields, QString& answer, int timeoutMs)
 {
-    const THttpAnswer result =
-        HttpPost(url, fields.UrlEncoded(), "application/x-www-form-urlencoded; charset=UTF-8", timeoutMs);
+    const THttpAnswer result = HttpPost(
+        url, fields.UrlEncoded(), "application/x-www-form-urlencoded; charset=UTF-8", timeoutMs);
     answer = QString::fromUtf8(result.Body);
     return result.Ok;
 }

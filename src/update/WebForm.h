@@ -25,4 +25,5 @@ inline constexpr int PostFormTimeoutMs = 5000;
 // Posts the fields to url as "application/x-www-form-urlencoded". True with the answer's
 // body (as UTF-8) when the server answered with success; false on any failure, which
 // leaves answer empty.
-bool PostForm(const QString& url, const TFormFields& fields, QString& answer, int timeoutMs = PostFormTimeoutMs);
+bool PostForm(const QString& url, const TFormFields& fields, QString& answer,
+              int timeoutMs = PostFormTimeoutMs);

@@ -56,7 +56,8 @@ void TZipArchive::ReadDirectory()
     for (int i = 0; i < end.FTotalEntries; ++i)
         headers.push_back(ReadCentralHeader());
     for (const TCentralDirectoryFile& header : headers)
-        FEntries.Add(std::make_unique<TZipEntry>(header, ReadLocalHeader(header.FRelativeOffsetOfLocalHeader)));
+        FEntries.Add(std::make_unique<TZipEntry>(
+            header, ReadLocalHeader(header.FRelativeOffsetOfLocalHeader)));
 }
 
 // The signature nearest the end of the file that still leaves room for the whole record.
@@ -93,7 +94,8 @@ TLocalFile TZipArchive::ReadLocalHeader(quint32 offset)
     TLocalFile header;
     if (!header.Decode(ReadBytes(TLocalFile::FixedSize)))
         throw TBadArchive();
-    header.FOffset = qint64(offset) + TLocalFile::FixedSize + header.FFilenameLength + header.FExtrafieldLength;
+    header.FOffset =
+        qint64(offset) + TLocalFile::FixedSize + header.FFilenameLength + header.FExtrafieldLength;
     if (header.FOffset + header.FCompressedSize > FInputStream->size())
         throw TBadArchive();
     return header;
@@ -127,6 +129,6 @@ std::unique_ptr<QIODevice> TZipArchive::OpenFile(const QString& fileName) const
         throw TZipError(u"Unsupported compression method"_qs);
     auto data = std::make_unique<TZipSubStream>(FInputStream, entry->LFile().DataOffset(),
                                                 entry->LFile().FCompressedSize);
-    return std::make_unique<TZipEntryStream>(std::move(data), method, entry->CdFile().FUnCompressedSize,
-                                             entry->CdFile().FCrc32);
+    return std::make_unique<TZipEntryStream>(
+        std::move(data), method, entry->CdFile().FUnCompressedSize, entry->CdFile().FCrc32);
 }

@@ -57,7 +57,8 @@ private:
         file.write(ini);
     }
 
-    TRun Run(const QStringList& arguments, const QString& program = QStringLiteral(RAVELLE_EXECUTABLE),
+    TRun Run(const QStringList& arguments,
+             const QString& program = QStringLiteral(RAVELLE_EXECUTABLE),
              const QString& locale = u"C.UTF-8"_qs)
     {
         QProcess process;
@@ -116,15 +117,17 @@ private slots:
             << u"cli/quoting.ofx"_qs << QByteArray("[main]\ncleanforquotes=1\nfixreferences=1\n")
             << u"cli/quoting-clean-r.csv"_qs << u"C.UTF-8"_qs;
         QTest::newRow("text that spreadsheets would run gets an apostrophe")
-            << u"cli/formulas.ofx"_qs << QByteArray() << u"cli/formulas-guarded.csv"_qs << u"C.UTF-8"_qs;
-        QTest::newRow("formula guard turned off")
-            << u"cli/formulas.ofx"_qs << QByteArray("[main]\ncsvformulaguard=0\n") << u"cli/formulas-raw.csv"_qs
+            << u"cli/formulas.ofx"_qs << QByteArray() << u"cli/formulas-guarded.csv"_qs
             << u"C.UTF-8"_qs;
+        QTest::newRow("formula guard turned off")
+            << u"cli/formulas.ofx"_qs << QByteArray("[main]\ncsvformulaguard=0\n")
+            << u"cli/formulas-raw.csv"_qs << u"C.UTF-8"_qs;
         // The locales' short formats have two-digit years; the CSV has four. The header stays
         // the built-in one: no language is in force.
         const QByteArray noLanguage("[main]\nlanguage=default\n");
-        QTest::newRow("month-first locale") << u"ofx/checking-sgml.ofx"_qs << noLanguage
-                                            << u"cli/checking-sgml-en-us.csv"_qs << u"en_US.UTF-8"_qs;
+        QTest::newRow("month-first locale")
+            << u"ofx/checking-sgml.ofx"_qs << noLanguage << u"cli/checking-sgml-en-us.csv"_qs
+            << u"en_US.UTF-8"_qs;
         QTest::newRow("day-first locale") << u"ofx/checking-sgml.ofx"_qs << noLanguage
                                           << u"cli/checking-sgml-de-de.csv"_qs << u"de_DE.UTF-8"_qs;
     }
@@ -191,7 +194,9 @@ private slots:
             file.write(userFile);
         }
         CopyInto(u"cli/quoting.ofx"_qs, u"q.ofx"_qs);
-        QCOMPARE(Run({u"q.ofx"_qs, u"out.csv"_qs}, QStringLiteral(RAVELLE_EXECUTABLE), locale).ExitCode, 0);
+        QCOMPARE(
+            Run({u"q.ofx"_qs, u"out.csv"_qs}, QStringLiteral(RAVELLE_EXECUTABLE), locale).ExitCode,
+            0);
         QCOMPARE(Lines(Contents(Path(u"out.csv"_qs))).first(), header);
     }
 
@@ -209,7 +214,8 @@ private slots:
         CopyInto(u"ofx/two-statements.ofx"_qs, u"in/a-two.ofx"_qs);
         CopyInto(u"ofx/checking-sgml.ofx"_qs, u"in/a-checking.ofx"_qs);
         QDir().mkdir(Path(u"in/a-folder.ofx"_qs)); // folders are skipped
-        const TRun run = Run({u"in/b-*.ofx"_qs, u"in/a-*.ofx"_qs, u"missing-*.qif"_qs, u"OUT.CSV"_qs});
+        const TRun run =
+            Run({u"in/b-*.ofx"_qs, u"in/a-*.ofx"_qs, u"missing-*.qif"_qs, u"OUT.CSV"_qs});
         QCOMPARE(run.ExitCode, 3); // the pattern that matches nothing
         QVERIFY(run.Errors.contains("missing-*.qif: no file matches this name"));
 
@@ -236,14 +242,17 @@ private slots:
         QTest::addColumn<QByteArray>("notWritten");
         QTest::newRow("guesses said")
             << u"qif/guessed-values.qif"_qs << QByteArray()
-            << QByteArray("guessed-values.qif: guessed: 1 date that is no date became today's date; "
-                          "2 amounts that are no amounts became 0; the file ends inside")
+            << QByteArray(
+                   "guessed-values.qif: guessed: 1 date that is no date became today's date; "
+                   "2 amounts that are no amounts became 0; the file ends inside")
             << QByteArray(",Last record without its caret,") << QByteArray();
         QTest::newRow("nothing guessed, nothing said")
-            << u"cli/quoting.ofx"_qs << QByteArray() << QByteArray() << QByteArray() << QByteArray();
+            << u"cli/quoting.ofx"_qs << QByteArray() << QByteArray() << QByteArray()
+            << QByteArray();
         QTest::newRow("dates date by date")
             << u"qif/day-first-dates.qif"_qs << QByteArray()
-            << QByteArray("2 dates read in another order than the chosen one (DD/MM/YYYY reads every date")
+            << QByteArray(
+                   "2 dates read in another order than the chosen one (DD/MM/YYYY reads every date")
             << QByteArray("\n1,3/5/2017,Bakery,") << QByteArray();
         QTest::newRow("whole-file date order")
             << u"qif/day-first-dates.qif"_qs << QByteArray("[main]\nqifdatewholefile=1\n")
@@ -299,13 +308,13 @@ private slots:
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<int>("lines");
         QTest::addColumn<QStringList>("named");
-        QTest::newRow("missing file only")
-            << QStringList{u"no-such-file.ofx"_qs} << 4 << -1 << QStringList{u"no-such-file.ofx"_qs};
+        QTest::newRow("missing file only") << QStringList{u"no-such-file.ofx"_qs} << 4 << -1
+                                           << QStringList{u"no-such-file.ofx"_qs};
         QTest::newRow("folder and empty pattern only")
             << QStringList{u"folder.ofx"_qs, u"none-*.ofx"_qs} << 4 << -1
             << QStringList{u"folder.ofx"_qs, u"none-*.ofx"_qs};
-        QTest::newRow("one of two missing")
-            << QStringList{u"q.ofx"_qs, u"no-such-file.ofx"_qs} << 3 << 4 << QStringList{u"no-such-file.ofx"_qs};
+        QTest::newRow("one of two missing") << QStringList{u"q.ofx"_qs, u"no-such-file.ofx"_qs} << 3
+                                            << 4 << QStringList{u"no-such-file.ofx"_qs};
         QTest::newRow("file without transactions is no failure")
             << QStringList{u"notes.txt"_qs} << 0 << 1 << QStringList{};
     }
@@ -397,7 +406,8 @@ private slots:
         QFETCH(int, exitCode);
         CopyInto(u"cli/quoting.ofx"_qs, target);
         if (executable)
-            QFile::setPermissions(Path(target), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QFile::setPermissions(Path(target),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         const QByteArray before = Contents(Path(target));
         const TRun run = Run({u"setup"_qs, Path(target)});
         QCOMPARE(run.ExitCode, exitCode);
@@ -411,7 +421,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("ini");
         QTest::newRow("utf-16") << QByteArray("\xFF\xFE[\0m\0a\0i\0n\0]\0\n\0", 14);
-        QTest::newRow("line the reader would drop") << QByteArray("[main]\ncleanforquotes=1\nkeep this line\n");
+        QTest::newRow("line the reader would drop")
+            << QByteArray("[main]\ncleanforquotes=1\nkeep this line\n");
         QTest::newRow("no ini at all") << QByteArray("\x7F" "ELF\x02\x01\x01\0\0\0", 10);
     }
 
@@ -424,7 +435,8 @@ private slots:
         QCOMPARE(run.ExitCode, 0);
         QVERIFY(run.Errors.contains("Ravelle.ini: the settings file is not understood"));
         QCOMPARE(Contents(Path(u"config/Tamberlin/Ravelle.ini"_qs)), ini);
-        QCOMPARE(Contents(Path(u"out.csv"_qs)), Contents(Data(u"cli/quoting.csv"_qs)).replace("quoting.ofx", "q.ofx"));
+        QCOMPARE(Contents(Path(u"out.csv"_qs)),
+                 Contents(Data(u"cli/quoting.csv"_qs)).replace("quoting.ofx", "q.ofx"));
     }
 
     // A name whose bytes are not UTF-8 cannot be used as given: it is named and fails,
@@ -434,7 +446,8 @@ private slots:
         CopyInto(u"cli/quoting.ofx"_qs, u"q.ofx"_qs);
         const QByteArray badInput = QFile::encodeName(FDir->path()) + "/bad\xFF.ofx";
         QVERIFY(QFile::copy(Path(u"q.ofx"_qs), Path(u"good.ofx"_qs)));
-        QCOMPARE(::rename(QFile::encodeName(Path(u"good.ofx"_qs)).constData(), badInput.constData()), 0);
+        QCOMPARE(
+            ::rename(QFile::encodeName(Path(u"good.ofx"_qs)).constData(), badInput.constData()), 0);
 
         const TRun input = RunShell(u"\"$0\" 'b*.ofx' out.csv"_qs);
         QCOMPARE(input.ExitCode, 4);
@@ -472,7 +485,8 @@ private slots:
             const TRun run = Run({u"q.ofx"_qs, output});
             QCOMPARE(run.ExitCode, 1);
             // The file and the system's reason are named.
-            QVERIFY2(run.Errors.startsWith("ravelle: " + output.toUtf8() + ": Cannot save to this file: "),
+            QVERIFY2(run.Errors.startsWith("ravelle: " + output.toUtf8()
+                                           + ": Cannot save to this file: "),
                      run.Errors.constData());
             QVERIFY(run.Errors.trimmed().size() > output.size() + 40);
         }
@@ -496,11 +510,14 @@ private slots:
         QCOMPARE(lines[4], u"2017-03-02 GREEN VALLEY GROCERY #112 87.42 2,838.06"_qs);
         QVERIFY(lines.contains(u"2017-03-14 CHECK 1044 1044 1,200.00 3,523.96"_qs));
         // Both files' transactions, in command-line order, under one footer.
-        const qsizetype lastOfFirstFile = lines.indexOf(u"2017-03-23 INTEREST PAYMENT 1.37 3,412.58"_qs);
-        const qsizetype firstOfSecondFile = lines.indexOf(QRegularExpression(u".* Smith, John \"JJ\" .*1,234.50.*"_qs));
+        const qsizetype lastOfFirstFile =
+            lines.indexOf(u"2017-03-23 INTEREST PAYMENT 1.37 3,412.58"_qs);
+        const qsizetype firstOfSecondFile =
+            lines.indexOf(QRegularExpression(u".* Smith, John \"JJ\" .*1,234.50.*"_qs));
         QVERIFY(lastOfFirstFile > 0);
         QVERIFY(firstOfSecondFile > lastOfFirstFile);
-        QCOMPARE(lines.filter(u" transaction(s) "_qs), QStringList{u"11 transaction(s) Total: 2531.37 3198.77"_qs});
+        QCOMPARE(lines.filter(u" transaction(s) "_qs),
+                 QStringList{u"11 transaction(s) Total: 2531.37 3198.77"_qs});
         QCOMPARE(lines.last(), u"Page 1 of 1"_qs);
     }
 

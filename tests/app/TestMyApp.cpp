@@ -7,8 +7,9 @@
 
 namespace {
 
-const TMyApp::TServers Servers {u"http://update.test.example/files"_qs, u"https://www.test.example"_qs,
-                                u"http://www.test.example/activate"_qs};
+const TMyApp::TServers Servers{u"http://update.test.example/files"_qs,
+                               u"https://www.test.example"_qs,
+                               u"http://www.test.example/activate"_qs};
 
 } // namespace
 
@@ -33,8 +34,10 @@ private slots:
         QFETCH(QString, query);
         const TMyApp myApp(version, Servers);
         QCOMPARE(myApp.Version(), version);
-        QCOMPARE(myApp.VersionURL(), u"http://update.test.example/files/ravelle.inf?version="_qs + query);
-        QCOMPARE(myApp.DownloadURL(), u"http://update.test.example/files/ravelle.zip?version="_qs + query);
+        QCOMPARE(myApp.VersionURL(),
+                 u"http://update.test.example/files/ravelle.inf?version="_qs + query);
+        QCOMPARE(myApp.DownloadURL(),
+                 u"http://update.test.example/files/ravelle.zip?version="_qs + query);
         QCOMPARE(QUrl(myApp.DownloadURL()).query(QUrl::FullyDecoded), u"version="_qs + version);
         QCOMPARE(myApp.DownloadWebURL(), u"https://www.test.example/ravelle/download"_qs);
         QCOMPARE(myApp.SetupFileName(), u"Ravelle.zip"_qs);
@@ -51,8 +54,8 @@ private slots:
         const TMyApp& myApp = GetMyApp();
         QCOMPARE(&GetMyApp(), &myApp);
         QCOMPARE(myApp.Version(), GetVersionString());
-        QCOMPARE(myApp.VersionURL(),
-                 TMyApp::BuildServers().UpdateServer + u"/ravelle.inf?version="_qs + myApp.Version());
+        QCOMPARE(myApp.VersionURL(), TMyApp::BuildServers().UpdateServer
+                                         + u"/ravelle.inf?version="_qs + myApp.Version());
         QVERIFY(QUrl(myApp.VersionURL(), QUrl::StrictMode).isValid());
         QVERIFY(QUrl(myApp.ActivateURL(), QUrl::StrictMode).isValid());
         // Reading the constants changes nothing else: the caption is start-up's business.

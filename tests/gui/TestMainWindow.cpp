@@ -430,7 +430,8 @@ private slots:
             return cells;
         };
         QHeaderView* header = view->horizontalHeader();
-        const QPoint middle(header->sectionViewportPosition(amount) + header->sectionSize(amount) / 2,
+        const QPoint middle(header->sectionViewportPosition(amount)
+                                + header->sectionSize(amount) / 2,
                             header->height() / 2);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, middle);
         QCOMPARE(amounts(), (QStringList{u"-120.50"_qs, u"-25.00"_qs, u"1,500.00"_qs}));
@@ -521,7 +522,8 @@ private slots:
         FPresenter->Transactions().Item(0).SetChecked(false);
         FSaveAs = FFolder->filePath(u"report.pdf"_qs);
         Find<QPushButton>(*window, u"btSave"_qs)->click();
-        QVERIFY(PdfReader::Lines(FSaveAs, 1).contains(QRegularExpression(u"^2 transaction\\(s\\) Total: .*"_qs)));
+        QVERIFY(PdfReader::Lines(FSaveAs, 1)
+                    .contains(QRegularExpression(u"^2 transaction\\(s\\) Total: .*"_qs)));
         QCOMPARE(FOpened, QStringList{FSaveAs});
 
         int previews = 0;
@@ -612,8 +614,9 @@ private slots:
         // Not over any list yet: the wheel goes its usual way.
         turn(-120);
         QCOMPARE(list->verticalScrollBar()->value(), 0);
-        QMouseEvent move(QEvent::MouseMove, QPointF(20, 20), list->viewport()->mapToGlobal(QPointF(20, 20)),
-                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(20, 20),
+                         list->viewport()->mapToGlobal(QPointF(20, 20)), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
         QCoreApplication::sendEvent(list->viewport(), &move);
         turn(-120);
         turn(-240);

@@ -32,7 +32,8 @@ private slots:
         TReport report(LoadReportTemplate(u"REP_PARSED_TRANSACTIONS"_qs), *table, u"frDB"_qs);
 
         QPrinter paper;
-        const std::unique_ptr<QPrintPreviewDialog> dialog = MakeReportPreviewDialog(report, paper, nullptr);
+        const std::unique_ptr<QPrintPreviewDialog> dialog =
+            MakeReportPreviewDialog(report, paper, nullptr);
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
         auto* preview = dialog->findChild<QPrintPreviewWidget*>();

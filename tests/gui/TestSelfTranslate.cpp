@@ -176,7 +176,8 @@ private slots:
         Click(*editor, u"btSave"_qs);
         QCOMPARE(FMessages.size(), 1);
         QCOMPARE(FMessages[0].Flags, MB_OK | MB_ICONERROR);
-        QVERIFY(FMessages[0].Text.startsWith(u"Die Sprachdatei konnte nicht gespeichert werden"_qs));
+        QVERIFY(
+            FMessages[0].Text.startsWith(u"Die Sprachdatei konnte nicht gespeichert werden"_qs));
         QCOMPARE(FSaveDialogs,
                  QStringList{u"Sprachdatei speichern|"_qs + FRoot->filePath(u"missing/de.lng"_qs)});
         QCOMPARE(editor->result(), int(QDialog::Rejected));
@@ -221,8 +222,9 @@ private slots:
         QVERIFY(!TfmSelfTranslate::SendLanguageFile(u"de"_qs, fileName, u"Ravelle"_qs,
                                                     u"1.0.0"_qs, home));
         QCOMPARE(FMessages.size(), 1);
-        QCOMPARE(FMessages[0].Text,
-                 u"Unable to send the file.\nPlease send us the file by email (support@tamberlin.example)"_qs);
+        QCOMPARE(
+            FMessages[0].Text,
+            u"Unable to send the file.\nPlease send us the file by email (support@tamberlin.example)"_qs);
         QCOMPARE(FMessages[0].Flags, MB_OK | MB_ICONINFORMATION);
     }
 

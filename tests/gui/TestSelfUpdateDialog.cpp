@@ -59,8 +59,10 @@ private:
 
     std::unique_ptr<TfmSelfUpdate> Dialog(TStep& step, bool installsInPlace = true)
     {
-        auto dialog = std::make_unique<TfmSelfUpdate>(nullptr, [this](const QString& url) { FBrowsed << url; });
-        dialog->SetUpdate(u"3.0.1.0"_qs, u"Faster loading"_qs, step.Proc(), u"Download page"_qs, Page, installsInPlace);
+        auto dialog = std::make_unique<TfmSelfUpdate>(
+            nullptr, [this](const QString& url) { FBrowsed << url; });
+        dialog->SetUpdate(u"3.0.1.0"_qs, u"Faster loading"_qs, step.Proc(), u"Download page"_qs,
+                          Page, installsInPlace);
         dialog->show();
         return dialog;
     }
@@ -81,8 +83,10 @@ private slots:
         TStep step;
         const auto dialog = Dialog(step);
         QCOMPARE(dialog->windowTitle(), u"Auto Update"_qs);
-        QCOMPARE(Find<QLabel>(dialog.get(), u"laVersion"_qs)->text(), u"New version 3.0.1.0 is available!"_qs);
-        QCOMPARE(Find<QLabel>(dialog.get(), u"laDescription"_qs)->text(), u"Additional details:"_qs);
+        QCOMPARE(Find<QLabel>(dialog.get(), u"laVersion"_qs)->text(),
+                 u"New version 3.0.1.0 is available!"_qs);
+        QCOMPARE(Find<QLabel>(dialog.get(), u"laDescription"_qs)->text(),
+                 u"Additional details:"_qs);
         QPlainTextEdit* description = Find<QPlainTextEdit>(dialog.get(), u"meDescription"_qs);
         QCOMPARE(description->toPlainText(), u"Faster loading"_qs);
         QVERIFY(description->isReadOnly());
@@ -200,7 +204,8 @@ private slots:
                                     << u"The application is up to date"_qs;
         QTest::newRow("update failed") << QByteArray("version=99.0") << 200 << quint16(mrAbort)
                                        << u"Updates are not available at this moment"_qs;
-        QTest::newRow("later") << QByteArray("version=99.0") << 200 << quint16(mrCancel) << QString();
+        QTest::newRow("later") << QByteArray("version=99.0") << 200 << quint16(mrCancel)
+                               << QString();
         QTest::newRow("server unavailable") << QByteArray() << 503 << quint16(0) << QString();
         QTest::newRow("up to date, in the window's language")
             << QByteArray("version=1.0.0") << 200 << quint16(0) << u"Aktuell"_qs;
@@ -221,10 +226,12 @@ private slots:
             shown << text;
             return (flags & MB_ICONMASK) == MB_ICONINFORMATION ? IDOK : IDABORT;
         });
-        const TUpdateProduct product {u"1.0.0"_qs, server.Url(u"/ravelle.inf?version=1.0.0"_qs),
-                                      server.Url(u"/ravelle.zip?version=1.0.0"_qs), u"Ravelle.zip"_qs, Page};
-        const auto dialog = [dialogResult](const QString&, const QString&, const TUpdateProceedProc&,
-                                           const QString&, const QString&, bool) { return dialogResult; };
+        const TUpdateProduct product{u"1.0.0"_qs, server.Url(u"/ravelle.inf?version=1.0.0"_qs),
+                                     server.Url(u"/ravelle.zip?version=1.0.0"_qs),
+                                     u"Ravelle.zip"_qs, Page};
+        const auto dialog = [dialogResult](const QString&, const QString&,
+                                           const TUpdateProceedProc&, const QString&,
+                                           const QString&, bool) { return dialogResult; };
         const auto start = [](const QString&, const QStringList&) { return false; };
         RunUpdateCheck(product, dialog, start);
         SetMessageBoxSink(TMessageBoxSink());

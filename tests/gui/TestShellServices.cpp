@@ -106,8 +106,8 @@ private slots:
         QTest::addColumn<QUrl>("opened");
         QTest::newRow("file") << u"/tmp/My Reports/june.pdf"_qs
                               << QUrl::fromLocalFile(u"/tmp/My Reports/june.pdf"_qs);
-        QTest::newRow("relative file") << u"june.pdf"_qs
-                                       << QUrl::fromLocalFile(QDir::current().filePath(u"june.pdf"_qs));
+        QTest::newRow("relative file")
+            << u"june.pdf"_qs << QUrl::fromLocalFile(QDir::current().filePath(u"june.pdf"_qs));
         QTest::newRow("web address") << u"https://www.ravelle.example/help?page=1"_qs
                                      << QUrl(u"https://www.ravelle.example/help?page=1"_qs);
         QTest::newRow("mail address") << u"mailto:support@ravelle.example"_qs
@@ -131,7 +131,8 @@ private slots:
         QFile(u"http:report.pdf"_qs).open(QIODevice::WriteOnly);
         ShellOpen(u"http:report.pdf"_qs);
         QDir::setCurrent(previous);
-        QCOMPARE(FOpened.Urls, QList<QUrl> {QUrl::fromLocalFile(folder.filePath(u"http:report.pdf"_qs))});
+        QCOMPARE(FOpened.Urls,
+                 QList<QUrl>{QUrl::fromLocalFile(folder.filePath(u"http:report.pdf"_qs))});
     }
 
     void browser_data()
@@ -140,7 +141,8 @@ private slots:
         QTest::addColumn<QUrl>("opened");
         QTest::newRow("full address") << u"https://www.ravelle.example/ravelle/download"_qs
                                       << QUrl(u"https://www.ravelle.example/ravelle/download"_qs);
-        QTest::newRow("without scheme") << u"www.ravelle.example"_qs << QUrl(u"http://www.ravelle.example"_qs);
+        QTest::newRow("without scheme")
+            << u"www.ravelle.example"_qs << QUrl(u"http://www.ravelle.example"_qs);
     }
 
     void browser()
@@ -166,17 +168,21 @@ private slots:
         QTest::addColumn<QMessageBox::Icon>("icon");
         QTest::addColumn<QMessageBox::StandardButtons>("buttons");
         QTest::addColumn<QMessageBox::StandardButton>("defaultButton");
-        QTest::newRow("error, OK") << (MB_OK | MB_ICONERROR) << IDOK << IDOK << QMessageBox::Critical
-                                   << QMessageBox::StandardButtons(QMessageBox::Ok) << QMessageBox::Ok;
-        QTest::newRow("information") << MB_ICONINFORMATION << IDOK << IDOK << QMessageBox::Information
-                                     << QMessageBox::StandardButtons(QMessageBox::Ok) << QMessageBox::Ok;
-        QTest::newRow("question, No") << (MB_YESNO | MB_ICONQUESTION) << IDNO << IDNO << QMessageBox::Question
-                                      << (QMessageBox::Yes | QMessageBox::No) << QMessageBox::Yes;
+        QTest::newRow("error, OK")
+            << (MB_OK | MB_ICONERROR) << IDOK << IDOK << QMessageBox::Critical
+            << QMessageBox::StandardButtons(QMessageBox::Ok) << QMessageBox::Ok;
+        QTest::newRow("information")
+            << MB_ICONINFORMATION << IDOK << IDOK << QMessageBox::Information
+            << QMessageBox::StandardButtons(QMessageBox::Ok) << QMessageBox::Ok;
+        QTest::newRow("question, No")
+            << (MB_YESNO | MB_ICONQUESTION) << IDNO << IDNO << QMessageBox::Question
+            << (QMessageBox::Yes | QMessageBox::No) << QMessageBox::Yes;
         QTest::newRow("warning, second default, Yes")
             << (MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) << IDYES << IDYES << QMessageBox::Warning
             << (QMessageBox::Yes | QMessageBox::No) << QMessageBox::No;
-        QTest::newRow("Escape cancels") << MB_OKCANCEL << 0 << IDCANCEL << QMessageBox::NoIcon
-                                        << (QMessageBox::Ok | QMessageBox::Cancel) << QMessageBox::Ok;
+        QTest::newRow("Escape cancels")
+            << MB_OKCANCEL << 0 << IDCANCEL << QMessageBox::NoIcon
+            << (QMessageBox::Ok | QMessageBox::Cancel) << QMessageBox::Ok;
         QTest::newRow("Retry") << MB_RETRYCANCEL << IDRETRY << IDRETRY << QMessageBox::NoIcon
                                << (QMessageBox::Retry | QMessageBox::Cancel) << QMessageBox::Retry;
     }

@@ -72,8 +72,8 @@ private slots:
         QTest::addColumn<int>("type");
 
         const int file = int(TTranlationLanguageFileType::tlftFile);
-        QTest::newRow("built-in only")
-            << false << false << u"Durchsuchen"_qs << int(TTranlationLanguageFileType::tlftResource);
+        QTest::newRow("built-in only") << false << false << u"Durchsuchen"_qs
+                                       << int(TTranlationLanguageFileType::tlftResource);
         QTest::newRow("program folder over built-in") << false << true << u"program"_qs << file;
         QTest::newRow("user folder over built-in") << true << false << u"user"_qs << file;
         QTest::newRow("user folder over program folder") << true << true << u"user"_qs << file;

@@ -160,8 +160,10 @@ private slots:
 
         for (auto section = WindowKeys().cbegin(); section != WindowKeys().cend(); ++section) {
             for (int key : section.value()) {
-                const QString where = code + u" ["_qs + section.key() + u"] "_qs + QString::number(key);
-                QVERIFY2(texts.value(section.key()).contains(key), qPrintable(where + u" missing"_qs));
+                const QString where =
+                    code + u" ["_qs + section.key() + u"] "_qs + QString::number(key);
+                QVERIFY2(texts.value(section.key()).contains(key),
+                         qPrintable(where + u" missing"_qs));
                 const QString text = texts[section.key()][key];
                 QCOMPARE(Placeholders(text), Placeholders(English[section.key()][key]));
                 QVERIFY2(Accelerators(text).size() <= 1, qPrintable(where + u": "_qs + text));
@@ -173,8 +175,9 @@ private slots:
             for (int key : keys) {
                 for (QChar letter : Accelerators(texts[section][key])) {
                     QVERIFY2(!used.contains(letter),
-                             qPrintable(code + u": &"_qs + letter + u" in "_qs + QString::number(key)
-                                        + u" and "_qs + QString::number(used[letter])));
+                             qPrintable(code + u": &"_qs + letter + u" in "_qs
+                                        + QString::number(key) + u" and "_qs
+                                        + QString::number(used[letter])));
                     used.insert(letter, key);
                 }
             }

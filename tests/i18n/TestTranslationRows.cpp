@@ -56,7 +56,8 @@ private slots:
         QList<TTranslationRow> rows =
             BuildTranslationRows({u"[TfmMain]"_qs, u"10003=Browse"_qs}, {});
         rows[1].Value = u"Durchsuchen"_qs;
-        QCOMPARE(TranslationRowLines(rows), (QStringList{u"[TfmMain]"_qs, u"10003=Durchsuchen"_qs}));
+        QCOMPARE(TranslationRowLines(rows),
+                 (QStringList{u"[TfmMain]"_qs, u"10003=Durchsuchen"_qs}));
     }
 
     void savedFileIsUtf8WithMarkAndCrLf()
@@ -64,7 +65,8 @@ private slots:
         QTemporaryDir dir;
         const QString fileName = dir.filePath(u"de-at.lng"_qs);
         QVERIFY(SaveLanguageLines(fileName, {u"[TfmMain]"_qs, u"10003=Übersicht"_qs}));
-        QCOMPARE(FileBytes(fileName), QByteArray("\xEF\xBB\xBF[TfmMain]\r\n10003=\xC3\x9C" "bersicht\r\n"));
+        QCOMPARE(FileBytes(fileName), QByteArray("\xEF\xBB\xBF[TfmMain]\r\n10003=\xC3\x9C"
+                                                 "bersicht\r\n"));
         QCOMPARE(SplitLanguageText(FileBytes(fileName)),
                  (QStringList{u"[TfmMain]"_qs, u"10003=Übersicht"_qs}));
 

@@ -191,7 +191,8 @@ private:
     static QStringList InstalledFiles(const QString& root)
     {
         QStringList files;
-        QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System,
+                        QDirIterator::Subdirectories);
         while (it.hasNext())
             files << QDir(root).relativeFilePath(it.next());
         files.sort();
@@ -232,9 +233,10 @@ private slots:
     void debianPackageHoldsTheSameFiles()
     {
         const QString packageDir = FWork.filePath(u"package"_qs);
-        const TRun pack = Run(QStringLiteral(RAVELLE_CPACK),
-                              {u"--config"_qs, QStringLiteral(RAVELLE_BUILD_DIR "/CPackConfig.cmake"),
-                               u"-B"_qs, packageDir});
+        const TRun pack =
+            Run(QStringLiteral(RAVELLE_CPACK),
+                {u"--config"_qs, QStringLiteral(RAVELLE_BUILD_DIR "/CPackConfig.cmake"), u"-B"_qs,
+                 packageDir});
         QVERIFY2(pack.ExitCode == 0, pack.Errors.constData());
         const QString deb = packageDir + u"/ravelle_"_qs + Version + u"_amd64.deb"_qs;
         QVERIFY2(QFile::exists(deb), qPrintable(deb));
@@ -251,7 +253,8 @@ private slots:
         QCOMPARE(files, ExpectedFiles());
 
         const auto field = [&deb](const QString& name) {
-            return QString::fromUtf8(Run(u"dpkg-deb"_qs, {u"--field"_qs, deb, name}).Output).trimmed();
+            return QString::fromUtf8(Run(u"dpkg-deb"_qs, {u"--field"_qs, deb, name}).Output)
+                .trimmed();
         };
         QCOMPARE(field(u"Package"_qs), u"ravelle"_qs);
         QCOMPARE(field(u"Version"_qs), Version);
@@ -271,7 +274,8 @@ private slots:
     void installedProgramNeedsNothingElse()
     {
         const QString statement = FWork.filePath(u"statement.qfx"_qs);
-        QVERIFY(QFile::copy(QStringLiteral(RAVELLE_TEST_DATA "/../../samples/checking.qfx"), statement));
+        QVERIFY(QFile::copy(QStringLiteral(RAVELLE_TEST_DATA "/../../samples/checking.qfx"),
+                            statement));
         const QList<std::pair<QString, QString>> user = {
             {u"XDG_CONFIG_HOME"_qs, FWork.filePath(u"config"_qs)}, {u"LC_ALL"_qs, u"C.UTF-8"_qs}};
         for (const QString& output : {u"statement.csv"_qs, u"statement.pdf"_qs}) {
@@ -301,12 +305,14 @@ private slots:
     // each is one the desktop's database knows.
     void everyStatementTypeIsOffered()
     {
-        QStringList packaged = XmlValues(Contents(Installed(u"share/mime/packages/"_qs + AppId + u".xml"_qs)),
-                                         u"mime-type"_qs, u"type"_qs);
+        QStringList packaged =
+            XmlValues(Contents(Installed(u"share/mime/packages/"_qs + AppId + u".xml"_qs)),
+                      u"mime-type"_qs, u"type"_qs);
         QStringList offered = DesktopEntryList(
             Contents(Installed(u"share/applications/"_qs + AppId + u".desktop"_qs)), "MimeType");
-        QStringList provided = XmlValues(
-            Contents(Installed(u"share/metainfo/"_qs + AppId + u".metainfo.xml"_qs)), u"mediatype"_qs);
+        QStringList provided =
+            XmlValues(Contents(Installed(u"share/metainfo/"_qs + AppId + u".metainfo.xml"_qs)),
+                      u"mediatype"_qs);
         packaged.sort();
         offered.sort();
         provided.sort();
@@ -331,8 +337,10 @@ private slots:
 
         // By name: what the extension says, in either letter case.
         QTest::newRow("QFX") << u"checking.qfx"_qs << Sample(u"checking.qfx"_qs) << qfx;
-        QTest::newRow("QBO in capitals") << u"BROKERAGE.QBO"_qs << Sample(u"brokerage.qbo"_qs) << qbo;
-        QTest::newRow("OFX, XML form") << u"creditcard.ofx"_qs << Sample(u"creditcard.ofx"_qs) << ofx;
+        QTest::newRow("QBO in capitals")
+            << u"BROKERAGE.QBO"_qs << Sample(u"brokerage.qbo"_qs) << qbo;
+        QTest::newRow("OFX, XML form")
+            << u"creditcard.ofx"_qs << Sample(u"creditcard.ofx"_qs) << ofx;
         QTest::newRow("OFX in capitals") << u"CARD.OFX"_qs << Sample(u"creditcard.ofx"_qs) << ofx;
         QTest::newRow("ASO") << u"statement.aso"_qs << Sample(u"checking.qfx"_qs) << aso;
         QTest::newRow("OFC in capitals") << u"STATEMENT.OFC"_qs << ofcContent << ofc;
@@ -341,17 +349,21 @@ private slots:
         QTest::newRow("QMTF") << u"memorized.QMTF"_qs << Sample(u"categories.qif"_qs) << qif;
 
         // By content: a download saved without an extension.
-        QTest::newRow("content: OFX, SGML form") << u"download1"_qs << Sample(u"checking.qfx"_qs) << ofx;
-        QTest::newRow("content: OFX, XML form") << u"download2"_qs << Sample(u"creditcard.ofx"_qs) << ofx;
-        QTest::newRow("content: investment OFX") << u"download3"_qs << Sample(u"brokerage.qbo"_qs) << ofx;
+        QTest::newRow("content: OFX, SGML form")
+            << u"download1"_qs << Sample(u"checking.qfx"_qs) << ofx;
+        QTest::newRow("content: OFX, XML form")
+            << u"download2"_qs << Sample(u"creditcard.ofx"_qs) << ofx;
+        QTest::newRow("content: investment OFX")
+            << u"download3"_qs << Sample(u"brokerage.qbo"_qs) << ofx;
         QTest::newRow("content: OFC") << u"download4"_qs << ofcContent << ofc;
         QTest::newRow("content: QIF bank") << u"download5"_qs << Sample(u"checking.qif"_qs) << qif;
-        QTest::newRow("content: QIF categories") << u"download6"_qs << Sample(u"categories.qif"_qs) << qif;
+        QTest::newRow("content: QIF categories")
+            << u"download6"_qs << Sample(u"categories.qif"_qs) << qif;
         QTest::newRow("content: QIF after a byte-order mark") << u"download7"_qs << bomQif << qif;
         // Ordinary XML is not taken for a statement.
-        QTest::newRow("content: other XML") << u"download8"_qs
-                                            << QByteArray("<?xml version=\"1.0\"?>\n<note>OFX</note>\n")
-                                            << u"application/xml"_qs;
+        QTest::newRow("content: other XML")
+            << u"download8"_qs << QByteArray("<?xml version=\"1.0\"?>\n<note>OFX</note>\n")
+            << u"application/xml"_qs;
     }
 
     // As a Qt desktop (QMimeDatabase) and a GLib one (gio) see the files.
@@ -369,8 +381,9 @@ private slots:
         file.close();
 
         QCOMPARE(QMimeDatabase().mimeTypeForFile(path).name(), type);
-        const TRun gio = Run(u"gio"_qs, {u"info"_qs, u"--attributes=standard::content-type"_qs, path},
-                             XdgEnvironment());
+        const TRun gio =
+            Run(u"gio"_qs, {u"info"_qs, u"--attributes=standard::content-type"_qs, path},
+                XdgEnvironment());
         QVERIFY2(gio.Output.contains("standard::content-type: " + type.toUtf8() + '\n'),
                  gio.Output.constData());
     }
@@ -378,7 +391,8 @@ private slots:
     void iconsHaveTheirFoldersSizes()
     {
         for (const int size : IconSizes) {
-            QImageReader reader(Installed(u"share/icons/hicolor/%1x%1/apps/%2.png"_qs.arg(size).arg(AppId)));
+            QImageReader reader(
+                Installed(u"share/icons/hicolor/%1x%1/apps/%2.png"_qs.arg(size).arg(AppId)));
             QCOMPARE(reader.format(), QByteArray("png"));
             QCOMPARE(reader.size(), QSize(size, size));
         }
@@ -402,8 +416,9 @@ private slots:
     void manualPageRendersWithoutWarnings()
     {
         // As Debian's lintian checks manual pages.
-        const TRun run = Run(u"man"_qs, {u"--warnings"_qs, u"-E"_qs, u"UTF-8"_qs, u"-l"_qs, u"-Tutf8"_qs,
-                                         u"-Z"_qs, Installed(u"share/man/man1/ravelle.1.gz"_qs)},
+        const TRun run = Run(u"man"_qs,
+                             {u"--warnings"_qs, u"-E"_qs, u"UTF-8"_qs, u"-l"_qs, u"-Tutf8"_qs,
+                              u"-Z"_qs, Installed(u"share/man/man1/ravelle.1.gz"_qs)},
                              {{u"LC_ALL"_qs, u"C.UTF-8"_qs}});
         QCOMPARE(run.ExitCode, 0);
         QCOMPARE(run.Errors, QByteArray());
@@ -422,7 +437,8 @@ private slots:
         QFETCH(QString, helpHeading);
         QFETCH(QString, pageHeading);
         const QMap<QString, QString> help = Items(Section(HelpText(), helpHeading, true));
-        const QMap<QString, QString> page = Items(Section(RenderedManualPage(), pageHeading, false));
+        const QMap<QString, QString> page =
+            Items(Section(RenderedManualPage(), pageHeading, false));
         QVERIFY(!help.isEmpty());
         QCOMPARE(help, page);
     }
@@ -443,7 +459,8 @@ private slots:
         QCOMPARE(run.Output, (u"ravelle "_qs + Version + u'\n').toUtf8());
         const QStringList lines = RenderedManualPage().trimmed().split(u'\n');
         QVERIFY(!lines.isEmpty());
-        QVERIFY2(lines.last().startsWith(u"Ravelle "_qs + Version + u' '), qPrintable(lines.last()));
+        QVERIFY2(lines.last().startsWith(u"Ravelle "_qs + Version + u' '),
+                 qPrintable(lines.last()));
     }
 };
 

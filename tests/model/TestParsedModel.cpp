@@ -155,7 +155,8 @@ private slots:
         {
             auto* account = new TParsedAccount(u"b.ofx"_qs);
             QCOMPARE(ParsedAccountList::Count(), accountsBefore + 1);
-            QVERIFY(account->ListID().startsWith(u'A' + QString::number(accountsBefore + 1) + u'-'));
+            QVERIFY(
+                account->ListID().startsWith(u'A' + QString::number(accountsBefore + 1) + u'-'));
             AddTransaction(*account, 1, 1);
             AddTransaction(*account, 2, 2);
             account->AddDestroyNotifier([&](TParsedAccount* sender) {

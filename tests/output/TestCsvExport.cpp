@@ -87,7 +87,8 @@ private slots:
         FPresenter->ShowFile(Data(u"qif/memorized.qif"_qs), QString(), 0);
         TItemListModel& list = FPresenter->Memorized();
         QCOMPARE(list.Count(), 5);
-        list.sort(FPresenter->Columns().ColumnPosition(TMemorizedColumn::Payee), Qt::DescendingOrder);
+        list.sort(FPresenter->Columns().ColumnPosition(TMemorizedColumn::Payee),
+                  Qt::DescendingOrder);
         Uncheck(list, {4});
         QVERIFY(SaveCSVFileMemorized(Output(), list, FPresenter->Columns(), {}));
         QCOMPARE(Contents(Output()), Contents(Data(u"csv/memorized-checked.csv"_qs)));

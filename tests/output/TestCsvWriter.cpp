@@ -51,17 +51,27 @@ private slots:
 
         QTest::newRow("plain") << QChar(u',') << false << u"ACME"_qs << u"ACME"_qs;
         QTest::newRow("empty stays bare") << QChar(u',') << false << QString() << QString();
-        QTest::newRow("separator quoted") << QChar(u',') << false << u"Smith, John"_qs << u"\"Smith, John\""_qs;
-        QTest::newRow("quote doubled") << QChar(u',') << false << u"5\" pipe"_qs << u"\"5\"\" pipe\""_qs;
-        QTest::newRow("line break kept inside quotes") << QChar(u',') << false << u"a\r\nb"_qs << u"\"a\r\nb\""_qs;
-        QTest::newRow("twelve digits quoted") << QChar(u',') << false << u"123456789012"_qs << u"\"123456789012\""_qs;
-        QTest::newRow("eleven digits bare") << QChar(u',') << false << u"12345678901"_qs << u"12345678901"_qs;
-        QTest::newRow("sign is not a digit") << QChar(u',') << false << u"-123456789012"_qs << u"-123456789012"_qs;
-        QTest::newRow("semicolon separator") << QChar(u';') << false << u"1,5;2"_qs << u"\"1,5;2\""_qs;
-        QTest::newRow("clean: quotes, comma") << QChar(u',') << true << u"\"Smith, JJ\""_qs << u".Smith. JJ."_qs;
+        QTest::newRow("separator quoted")
+            << QChar(u',') << false << u"Smith, John"_qs << u"\"Smith, John\""_qs;
+        QTest::newRow("quote doubled")
+            << QChar(u',') << false << u"5\" pipe"_qs << u"\"5\"\" pipe\""_qs;
+        QTest::newRow("line break kept inside quotes")
+            << QChar(u',') << false << u"a\r\nb"_qs << u"\"a\r\nb\""_qs;
+        QTest::newRow("twelve digits quoted")
+            << QChar(u',') << false << u"123456789012"_qs << u"\"123456789012\""_qs;
+        QTest::newRow("eleven digits bare")
+            << QChar(u',') << false << u"12345678901"_qs << u"12345678901"_qs;
+        QTest::newRow("sign is not a digit")
+            << QChar(u',') << false << u"-123456789012"_qs << u"-123456789012"_qs;
+        QTest::newRow("semicolon separator")
+            << QChar(u';') << false << u"1,5;2"_qs << u"\"1,5;2\""_qs;
+        QTest::newRow("clean: quotes, comma")
+            << QChar(u',') << true << u"\"Smith, JJ\""_qs << u".Smith. JJ."_qs;
         QTest::newRow("clean: line break") << QChar(u',') << true << u"a\r\nb"_qs << u"a  b"_qs;
-        QTest::newRow("clean: point separator") << QChar(u'.') << true << u"\"1.5\""_qs << u" 1 5 "_qs;
-        QTest::newRow("clean: long digits stay bare") << QChar(u',') << true << u"123456789012"_qs << u"123456789012"_qs;
+        QTest::newRow("clean: point separator")
+            << QChar(u'.') << true << u"\"1.5\""_qs << u" 1 5 "_qs;
+        QTest::newRow("clean: long digits stay bare")
+            << QChar(u',') << true << u"123456789012"_qs << u"123456789012"_qs;
     }
 
     void prepareField()
@@ -118,10 +128,12 @@ private slots:
             presenter.ShowFile(Fixture(u"ofx/two-statements.ofx"_qs), QString(), 0);
             TItemListModel& list = presenter.Transactions();
             QCOMPARE(list.Count(), 3);
-            list.sort(presenter.Columns().ColumnPosition(TTransactionColumn::Amount), Qt::DescendingOrder);
+            list.sort(presenter.Columns().ColumnPosition(TTransactionColumn::Amount),
+                      Qt::DescendingOrder);
             list.Item(1).SetChecked(false);
             QList<double> amounts;
-            ForEachCheckedTransaction(list, [&](const TParsedTransaction& T) { amounts.append(T.Amount()); });
+            ForEachCheckedTransaction(
+                list, [&](const TParsedTransaction& T) { amounts.append(T.Amount()); });
             QCOMPARE(amounts, (QList<double>{list.Item(0).Transaction()->Amount(),
                                              list.Item(2).Transaction()->Amount()}));
             QVERIFY(amounts[0] > amounts[1]);

@@ -92,8 +92,9 @@ private slots:
         WriteFileBytes(Path(u"out.csv"_qs), "an older, longer text");
         QVERIFY(WriteAtomically(Path(u"out.csv"_qs), "new"));
         QCOMPARE(FileBytes(Path(u"out.csv"_qs)), QByteArray("new"));
-        QCOMPARE(QDir(FDir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 QStringList{u"out.csv"_qs});
+        QCOMPARE(
+            QDir(FDir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{u"out.csv"_qs});
     }
 
     // A link to a file: the file behind it is replaced, the link stays a link. Also through
@@ -124,7 +125,8 @@ private slots:
         QCOMPARE(FileBytes(target), QByteArray("new"));
         for (const QString& link : links)
             QVERIFY(QFileInfo(Path(link)).isSymLink());
-        QCOMPARE(QDir(Path(u"real"_qs)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QCOMPARE(QDir(Path(u"real"_qs))
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{u"target.csv"_qs});
     }
 
@@ -173,8 +175,9 @@ private slots:
     // written in place. A new file in such a folder cannot be made at all.
     void folderWithoutWritePermission()
     {
-        QVERIFY(QFile::setPermissions(FDir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                                       | QFile::ReadOther | QFile::ExeOther));
+        QVERIFY(QFile::setPermissions(FDir->path(), QFile::ReadOwner | QFile::WriteOwner
+                                                        | QFile::ExeOwner | QFile::ReadOther
+                                                        | QFile::ExeOther));
         const QString folder = Path(u"locked"_qs);
         QVERIFY(QDir().mkdir(folder));
         const QString name = folder + u"/out.csv"_qs;

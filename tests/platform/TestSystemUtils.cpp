@@ -106,15 +106,19 @@ private slots:
         QTest::addColumn<QString>("version");
         QTest::newRow("tag") << QByteArray("beta\n") << Version + u"-beta"_qs;
         QTest::newRow("first line only") << QByteArray("beta\r\nsecond\n") << Version + u"-beta"_qs;
-        QTest::newRow("lone carriage return") << QByteArray("beta\rsecond") << Version + u"-beta"_qs;
+        QTest::newRow("lone carriage return")
+            << QByteArray("beta\rsecond") << Version + u"-beta"_qs;
         QTest::newRow("no line break") << QByteArray("beta") << Version + u"-beta"_qs;
         QTest::newRow("blanks trimmed") << QByteArray(" \t beta  \n") << Version + u"-beta"_qs;
         QTest::newRow("blank first line") << QByteArray("\nbeta\n") << Version;
         QTest::newRow("only blanks") << QByteArray("   \n") << Version;
         QTest::newRow("empty file") << QByteArray() << Version;
         QTest::newRow("80 characters: the first 50, trimmed")
-            << QByteArray(48, 'x') + QByteArray("  ") + QByteArray(30, 'y') << Version + u'-' + QString(48, u'x');
-        QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF" "beta") << Version + u"-beta"_qs;
+            << QByteArray(48, 'x') + QByteArray("  ") + QByteArray(30, 'y')
+            << Version + u'-' + QString(48, u'x');
+        QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF"
+                                                       "beta")
+                                         << Version + u"-beta"_qs;
         QTest::newRow("non-ASCII") << QByteArray("caf\xC3\xA9") << Version + u"-café"_qs;
         QTest::newRow("50 non-ASCII characters")
             << QByteArray("\xC3\xA9").repeated(60) << Version + u'-' + QString(50, u'é');
@@ -186,7 +190,8 @@ private slots:
     {
         const QString documents = FFolders->Home() + u"/Documents/"_qs;
         QCOMPARE(GetDocumentsFolder(), documents);
-        QCOMPARE(GetSpecialFolderPath(QStandardPaths::DocumentsLocation), FFolders->Home() + u"/Documents"_qs);
+        QCOMPARE(GetSpecialFolderPath(QStandardPaths::DocumentsLocation),
+                 FFolders->Home() + u"/Documents"_qs);
         QCOMPARE(GetDataFolder(u"Ravelle"_qs, QString()), documents + u"Ravelle/"_qs);
         QVERIFY(QFileInfo(documents + u"Ravelle"_qs).isDir());
     }
@@ -238,14 +243,16 @@ private slots:
         QTest::newRow("OK") << MB_OK << QList<int> {IDOK} << IDOK;
         QTest::newRow("OK, icon") << (MB_OK | MB_ICONINFORMATION) << QList<int> {IDOK} << IDOK;
         QTest::newRow("OK Cancel") << MB_OKCANCEL << QList<int> {IDOK, IDCANCEL} << IDOK;
-        QTest::newRow("Yes No") << (MB_YESNO | MB_ICONQUESTION) << QList<int> {IDYES, IDNO} << IDYES;
-        QTest::newRow("Yes No, second default") << (MB_YESNO | MB_DEFBUTTON2) << QList<int> {IDYES, IDNO} << IDNO;
+        QTest::newRow("Yes No") << (MB_YESNO | MB_ICONQUESTION) << QList<int>{IDYES, IDNO} << IDYES;
+        QTest::newRow("Yes No, second default")
+            << (MB_YESNO | MB_DEFBUTTON2) << QList<int>{IDYES, IDNO} << IDNO;
         QTest::newRow("Yes No Cancel, third default")
             << (MB_YESNOCANCEL | MB_DEFBUTTON3) << QList<int> {IDYES, IDNO, IDCANCEL} << IDCANCEL;
         QTest::newRow("Abort Retry Ignore")
             << MB_ABORTRETRYIGNORE << QList<int> {IDABORT, IDRETRY, IDIGNORE} << IDABORT;
-        QTest::newRow("Retry Cancel") << MB_RETRYCANCEL << QList<int> {IDRETRY, IDCANCEL} << IDRETRY;
-        QTest::newRow("default beyond the buttons") << (MB_OK | MB_DEFBUTTON3) << QList<int> {IDOK} << IDOK;
+        QTest::newRow("Retry Cancel") << MB_RETRYCANCEL << QList<int>{IDRETRY, IDCANCEL} << IDRETRY;
+        QTest::newRow("default beyond the buttons")
+            << (MB_OK | MB_DEFBUTTON3) << QList<int>{IDOK} << IDOK;
     }
 
     void buttons()
@@ -264,7 +271,8 @@ private slots:
         TCapturedStandardError captured;
         QCOMPARE(ShowMessageBox(u"Cannot open the file"_qs, MB_ICONERROR), IDOK);
         QCOMPARE(ShowMessageBox(u"Replace?"_qs, MB_YESNO | MB_DEFBUTTON2, u"Zürich"_qs), IDNO);
-        QCOMPARE(captured.Text(), QByteArray("Ravelle: Cannot open the file\nZ\xC3\xBCrich: Replace?\n"));
+        QCOMPARE(captured.Text(),
+                 QByteArray("Ravelle: Cannot open the file\nZ\xC3\xBCrich: Replace?\n"));
     }
 };
 

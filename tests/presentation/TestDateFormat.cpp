@@ -50,12 +50,15 @@ private slots:
 
         const TDate tuesday = Day(2024, 3, 5);
         QTest::newRow("offered ISO format") << tuesday << u"YYYY-MM-DD"_qs << u"2024-03-05"_qs;
-        QTest::newRow("offered ISO format in hashes") << tuesday << u"#YYYY-MM-DD#"_qs << u"#2024-03-05#"_qs;
+        QTest::newRow("offered ISO format in hashes")
+            << tuesday << u"#YYYY-MM-DD#"_qs << u"#2024-03-05#"_qs;
         QTest::newRow("short numbers") << tuesday << u"d/m/yy"_qs << u"5/3/24"_qs;
         QTest::newRow("padded numbers") << tuesday << u"dd.mm.yyyy"_qs << u"05.03.2024"_qs;
-        QTest::newRow("two-digit day and month need no padding") << Day(2024, 11, 25) << u"d m"_qs << u"25 11"_qs;
+        QTest::newRow("two-digit day and month need no padding")
+            << Day(2024, 11, 25) << u"d m"_qs << u"25 11"_qs;
         QTest::newRow("short names") << tuesday << u"ddd, mmm d"_qs << u"Tue, Mar 5"_qs;
-        QTest::newRow("long names") << tuesday << u"dddd d mmmm yyyy"_qs << u"Tuesday 5 March 2024"_qs;
+        QTest::newRow("long names")
+            << tuesday << u"dddd d mmmm yyyy"_qs << u"Tuesday 5 March 2024"_qs;
         QTest::newRow("letters in any case") << tuesday << u"Dd MmM yY"_qs << u"05 Mar 24"_qs;
         QTest::newRow("double-quoted letters") << tuesday << u"\"dd\" d"_qs << u"dd 5"_qs;
         QTest::newRow("single-quoted letters") << tuesday << u"'Day' d"_qs << u"Day 5"_qs;
@@ -63,18 +66,24 @@ private slots:
         QTest::newRow("three y are the long year") << tuesday << u"yyy"_qs << u"2024"_qs;
         QTest::newRow("five d are the long day name") << tuesday << u"ddddd"_qs << u"Tuesday"_qs;
         QTest::newRow("five m are the long month name") << tuesday << u"mmmmm"_qs << u"March"_qs;
-        QTest::newRow("other letters as they stand") << tuesday << u"hh:nn yyyy"_qs << u"hh:nn 2024"_qs;
+        QTest::newRow("other letters as they stand")
+            << tuesday << u"hh:nn yyyy"_qs << u"hh:nn 2024"_qs;
         QTest::newRow("empty is the short date format") << tuesday << QString() << u"3/5/2024"_qs;
         QTest::newRow("Sunday") << Day(2024, 1, 7) << u"ddd"_qs << u"Sun"_qs;
         QTest::newRow("Monday") << Day(2024, 1, 8) << u"dddd"_qs << u"Monday"_qs;
-        QTest::newRow("day 0 was a Saturday") << TDate(0) << u"ddd yyyy-mm-dd"_qs << u"Sat 1899-12-30"_qs;
-        QTest::newRow("before day 0") << TDate(-1.5) << u"ddd yyyy-mm-dd"_qs << u"Fri 1899-12-29"_qs;
-        QTest::newRow("year padded to four digits") << Day(5, 6, 7) << u"yyyy yy"_qs << u"0005 05"_qs;
+        QTest::newRow("day 0 was a Saturday")
+            << TDate(0) << u"ddd yyyy-mm-dd"_qs << u"Sat 1899-12-30"_qs;
+        QTest::newRow("before day 0")
+            << TDate(-1.5) << u"ddd yyyy-mm-dd"_qs << u"Fri 1899-12-29"_qs;
+        QTest::newRow("year padded to four digits")
+            << Day(5, 6, 7) << u"yyyy yy"_qs << u"0005 05"_qs;
         QTest::newRow("first day") << Day(1, 1, 1) << u"yyyy-mm-dd ddd"_qs << u"0001-01-01 Mon"_qs;
         QTest::newRow("last day") << Day(9999, 12, 31) << u"yyyy-mm-dd"_qs << u"9999-12-31"_qs;
-        QTest::newRow("after the last day") << Day(9999, 12, 31) + 1 << u"yyyy-mm-dd"_qs << QString();
+        QTest::newRow("after the last day")
+            << Day(9999, 12, 31) + 1 << u"yyyy-mm-dd"_qs << QString();
         QTest::newRow("far out of range") << TDate(1e300) << u"yyyy"_qs << QString();
-        QTest::newRow("not a number") << std::numeric_limits<TDate>::quiet_NaN() << u"yyyy"_qs << QString();
+        QTest::newRow("not a number")
+            << std::numeric_limits<TDate>::quiet_NaN() << u"yyyy"_qs << QString();
     }
 
     void format()
@@ -90,9 +99,11 @@ private slots:
         QTest::addColumn<TDate>("date");
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("slash is the date separator") << Day(2024, 3, 5) << u"dd/mm/yyyy"_qs << u"05.03.2024"_qs;
+        QTest::newRow("slash is the date separator")
+            << Day(2024, 3, 5) << u"dd/mm/yyyy"_qs << u"05.03.2024"_qs;
         QTest::newRow("quoted slash stays") << Day(2024, 3, 5) << u"dd'/'mm"_qs << u"05/03"_qs;
-        QTest::newRow("Sunday from a Monday-first list") << Day(2024, 3, 10) << u"dddd, d. mmmm"_qs << u"Sonntag, 10. März"_qs;
+        QTest::newRow("Sunday from a Monday-first list")
+            << Day(2024, 3, 10) << u"dddd, d. mmmm"_qs << u"Sonntag, 10. März"_qs;
         QTest::newRow("short names") << Day(2024, 10, 2) << u"ddd mmm"_qs << u"Mi Okt"_qs;
     }
 

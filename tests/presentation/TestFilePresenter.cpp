@@ -75,7 +75,8 @@ private slots:
             QCOMPARE(part->Date(), parent->Date());
             QCOMPARE(part->Payee(), parent->Payee());
         }
-        QCOMPARE(list.data(list.index(0, 0), Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
+        QCOMPARE(list.data(list.index(0, 0), Qt::CheckStateRole).value<Qt::CheckState>(),
+                 Qt::Checked);
         QCOMPARE(Presenter().LoadList(), QStringList{u"6"_qs});
         QVERIFY(FStatus.isEmpty());
     }
@@ -87,7 +88,8 @@ private slots:
         Presenter().ShowFile(checking, QString(), 0);
         Presenter().ShowFile(twoStatements, QString(), 0);
         QCOMPARE(Presenter().LoadList(), (QStringList{u"3"_qs, u"6"_qs}));
-        QCOMPARE(Column(Presenter().Transactions(), Position(TTransactionColumn::RowNumber)).last(), u"6"_qs);
+        QCOMPARE(Column(Presenter().Transactions(), Position(TTransactionColumn::RowNumber)).last(),
+                 u"6"_qs);
 
         Presenter().ResetToPreviousState();
         QCOMPARE(Presenter().Transactions().rowCount(), 3);
@@ -112,7 +114,9 @@ private slots:
         QVERIFY(Presenter().Categories().rowCount() > 0);
         QCOMPARE(Presenter().Transactions().rowCount(), 0);
         QVERIFY(Presenter().LoadList().isEmpty());
-        QCOMPARE(FStatus, QStringList{u"The file is loaded, but no bank or credit card transactions are found."_qs});
+        QCOMPARE(FStatus,
+                 QStringList{
+                     u"The file is loaded, but no bank or credit card transactions are found."_qs});
     }
 
     void unreadableAndUnknownFiles()
@@ -123,7 +127,8 @@ private slots:
         QCOMPARE(FErrors, (QStringList{u"Cannot open the file"_qs, u"Cannot open the file"_qs}));
         QVERIFY(FStatus.isEmpty());
 
-        Presenter().ShowFile(Fixture(u"qif/bank-splits.qif"_qs).replace(u".qif"_qs, u".txt"_qs), QString(), 0);
+        Presenter().ShowFile(Fixture(u"qif/bank-splits.qif"_qs).replace(u".qif"_qs, u".txt"_qs),
+                             QString(), 0);
         QCOMPARE(FErrors.size(), 3); // no such file either
         QTemporaryDir other;
         const QString text = other.filePath(u"statement.txt"_qs);
@@ -163,8 +168,9 @@ private slots:
         list.sort(payee, Qt::AscendingOrder);
         QStringList payees = Column(list, payee);
         QStringList sorted = payees;
-        std::sort(sorted.begin(), sorted.end(),
-                  [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+        std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
+            return a.compare(b, Qt::CaseInsensitive) < 0;
+        });
         QCOMPARE(payees, sorted);
     }
 
@@ -194,7 +200,8 @@ private slots:
                  u"guessed: every date read as DD/MM/YYYY, the one order that reads them all"_qs);
 
         FStatus.clear();
-        const TLoadResult clean = Presenter().ShowFile(Fixture(u"ofx/checking-sgml.ofx"_qs), QString(), 0);
+        const TLoadResult clean =
+            Presenter().ShowFile(Fixture(u"ofx/checking-sgml.ofx"_qs), QString(), 0);
         QVERIFY(clean.Report.IsEmpty());
         QCOMPARE(LoadReportText(clean.Report), QString());
         QVERIFY(FStatus.isEmpty());
@@ -219,7 +226,8 @@ private slots:
         TItemListModel& list = Presenter().Transactions();
         QCOMPARE(list.rowCount(), 3);
         QCOMPARE(list.Item(2).Transaction()->Row(), 3);
-        QCOMPARE(list.data(list.index(0, Position(TTransactionColumn::Payee))).toString(), QString());
+        QCOMPARE(list.data(list.index(0, Position(TTransactionColumn::Payee))).toString(),
+                 QString());
     }
 
     void loadResults()
@@ -290,7 +298,8 @@ private slots:
         int once = 0;
         QStringList source;
         Presenter().SetProgressOutlet([&](int, int) { return ++standing > 0; });
-        Presenter().SetSourceOutlet([&](const TTextLines& lines) { source.append(lines.Line(0).toString()); });
+        Presenter().SetSourceOutlet(
+            [&](const TTextLines& lines) { source.append(lines.Line(0).toString()); });
         Presenter().ShowFile(Fixture(u"ofx/checking-sgml.ofx"_qs), QString(), 0,
                              [&](int, int) { return ++once > 0; });
         QVERIFY(once > 0);
@@ -310,7 +319,8 @@ private slots:
         SetMessageBoxSink([&boxes](const QString&, int, const QString&) { return ++boxes, IDOK; });
         Presenter().SetErrorOutlet({});
         QTemporaryDir dir;
-        const TLoadResult result = Presenter().ShowFile(dir.filePath(u"missing.ofx"_qs), QString(), 0);
+        const TLoadResult result =
+            Presenter().ShowFile(dir.filePath(u"missing.ofx"_qs), QString(), 0);
         SetMessageBoxSink({});
         QCOMPARE(result.Outcome, TLoadResult::TOutcome::Unreadable);
         QCOMPARE(boxes, 0);
@@ -345,9 +355,12 @@ private slots:
         QTemporaryDir dir;
         const QString unlisted = dir.filePath(u"unlisted.qif"_qs);
         WriteFileBytes(unlisted, "!Account\nNBrokerage\nTInvst\n^\n!Type:Invst\n"
-                                 "D3/10'17\nNBuy\nY" + security.toUtf8() + "\nT-20.00\n^\n"
-                                 "D3/11'17\nNBuy\nYAcme Corp\nT-30.00\n^\n"
-                                 "D3/12'17\nNBuy\nY " + security.toLower().toUtf8() + " \nT-10.00\n^\n");
+                                 "D3/10'17\nNBuy\nY"
+                                     + security.toUtf8()
+                                     + "\nT-20.00\n^\n"
+                                       "D3/11'17\nNBuy\nYAcme Corp\nT-30.00\n^\n"
+                                       "D3/12'17\nNBuy\nY "
+                                     + security.toLower().toUtf8() + " \nT-10.00\n^\n");
         const QString later = dir.filePath(u"later.qif"_qs);
         WriteFileBytes(later, "!Type:Security\nN" + security.toUtf8() + "\nSTICK\nTStock\n^\n"
                               "!Account\nNBrokerage\nTInvst\n^\n!Type:Invst\n"
@@ -364,9 +377,11 @@ private slots:
         int completed = 0;
         for (int row = 0; row < list.Count(); ++row) {
             const TParsedTransaction* T = list.Item(row).Transaction();
-            const bool listed = T->SecurityName().trimmed().compare(security, Qt::CaseInsensitive) == 0;
+            const bool listed =
+                T->SecurityName().trimmed().compare(security, Qt::CaseInsensitive) == 0;
             QCOMPARE(T->Ticker(), listed ? u"TICK"_qs : QString());
-            QCOMPARE(list.data(list.index(row, Position(TTransactionColumn::Ticker))).toString(), T->Ticker());
+            QCOMPARE(list.data(list.index(row, Position(TTransactionColumn::Ticker))).toString(),
+                     T->Ticker());
             completed += listed;
         }
         QCOMPARE(completed, 3);
@@ -380,7 +395,8 @@ private slots:
         QVERIFY(!list.Item(1).Checked());
         // Listed by identifier only: the identifier read from the file stays.
         QCOMPARE(list.Item(0).Transaction()->SecurityID(), u"123456789"_qs);
-        QCOMPARE(list.data(list.index(0, Position(TTransactionColumn::Ticker))).toString(), u"ACME"_qs);
+        QCOMPARE(list.data(list.index(0, Position(TTransactionColumn::Ticker))).toString(),
+                 u"ACME"_qs);
     }
 };
 

@@ -119,9 +119,11 @@ private slots:
         model->FillItem(1, {u"nine"_qs, u"9"_qs});
         model->FillItem(3, {u"two"_qs, u"2"_qs});
         model->sort(1, Qt::AscendingOrder);
-        QCOMPARE(Column(*model, 0), (QStringList{u"two"_qs, u"nine"_qs, u"ten"_qs, u"ten again"_qs}));
+        QCOMPARE(Column(*model, 0),
+                 (QStringList{u"two"_qs, u"nine"_qs, u"ten"_qs, u"ten again"_qs}));
         model->sort(1, Qt::DescendingOrder);
-        QCOMPARE(Column(*model, 0), (QStringList{u"ten"_qs, u"ten again"_qs, u"nine"_qs, u"two"_qs}));
+        QCOMPARE(Column(*model, 0),
+                 (QStringList{u"ten"_qs, u"ten again"_qs, u"nine"_qs, u"two"_qs}));
     }
 
     void compareKeys_data()
@@ -130,12 +132,17 @@ private slots:
         QTest::addColumn<TSortKey>("second");
         QTest::addColumn<int>("ascending");
         QTest::addColumn<bool>("byText");
-        QTest::newRow("smaller number first") << TSortKey::ByNumber(-2) << TSortKey::ByNumber(3) << -1 << false;
-        QTest::newRow("equal numbers") << TSortKey::ByNumber(1.5) << TSortKey::ByNumber(1.5) << 0 << false;
-        QTest::newRow("a row without order equals a number") << TSortKey::None() << TSortKey::ByNumber(3) << 0 << false;
-        QTest::newRow("a row without order equals a text") << TSortKey::ByText() << TSortKey::None() << 0 << false;
+        QTest::newRow("smaller number first")
+            << TSortKey::ByNumber(-2) << TSortKey::ByNumber(3) << -1 << false;
+        QTest::newRow("equal numbers")
+            << TSortKey::ByNumber(1.5) << TSortKey::ByNumber(1.5) << 0 << false;
+        QTest::newRow("a row without order equals a number")
+            << TSortKey::None() << TSortKey::ByNumber(3) << 0 << false;
+        QTest::newRow("a row without order equals a text")
+            << TSortKey::ByText() << TSortKey::None() << 0 << false;
         QTest::newRow("two texts") << TSortKey::ByText() << TSortKey::ByText() << 0 << true;
-        QTest::newRow("a number against a text") << TSortKey::ByNumber(1) << TSortKey::ByText() << 0 << true;
+        QTest::newRow("a number against a text")
+            << TSortKey::ByNumber(1) << TSortKey::ByText() << 0 << true;
     }
 
     void compareKeys()
@@ -145,10 +152,12 @@ private slots:
         QFETCH(int, ascending);
         QFETCH(bool, byText);
         bool doDefault = false;
-        QCOMPARE(TItemListModel::CompareKeys(first, second, Qt::AscendingOrder, doDefault), ascending);
+        QCOMPARE(TItemListModel::CompareKeys(first, second, Qt::AscendingOrder, doDefault),
+                 ascending);
         QCOMPARE(doDefault, byText);
         doDefault = false;
-        QCOMPARE(TItemListModel::CompareKeys(first, second, Qt::DescendingOrder, doDefault), -ascending);
+        QCOMPARE(TItemListModel::CompareKeys(first, second, Qt::DescendingOrder, doDefault),
+                 -ascending);
         QCOMPARE(doDefault, byText);
     }
 };

@@ -77,7 +77,8 @@ private slots:
             {"minus before literal text", -5, u"$0.00", u"-$5.00"},
             {"zero takes the first of two", 0, u"0.00;(0.00)", u"0.00"},
             {"zero takes the third", 0, u"0.00;-0.00;\"nil\"", u"nil"},
-            {"negative rounding to zero takes the zero section", -0.004, u"0.00;(0.00);\"nil\"", u"nil"},
+            {"negative rounding to zero takes the zero section", -0.004, u"0.00;(0.00);\"nil\"",
+             u"nil"},
             {"negative rounding to zero has no sign", -0.004, u"0.00", u"0.00"},
             {"negative rounding to zero leaves the brackets", -0.004, u"0.00;(0.00)", u"0.00"},
             {"negative zero", -0.0, u"0.00;-0.00", u"0.00"},
@@ -157,7 +158,13 @@ private slots:
         QTest::addColumn<QString>("negative");
         QTest::addColumn<QString>("zero");
 
-        struct Row { const char16_t* format; const char16_t* positive; const char16_t* negative; const char16_t* zero; };
+        struct Row
+        {
+            const char16_t* format;
+            const char16_t* positive;
+            const char16_t* negative;
+            const char16_t* zero;
+        };
         static const Row rows[] = {
             {u"0.00;-0.00", u"1234.57", u"-1234.57", u"0.00"},
             {u"0.00;(0.00)", u"1234.57", u"(1234.57)", u"0.00"},

@@ -283,7 +283,8 @@ private slots:
         QTest::addColumn<QStringList>("descriptions");
 
         QTest::newRow("value continued on the next line")
-            << QString::fromUtf16(BankHeader) + u"<STMTTRN><DTPOSTED>20170101<MEMO>PART\nONE</STMTTRN></STMTRS>"_qs
+            << QString::fromUtf16(BankHeader)
+                   + u"<STMTTRN><DTPOSTED>20170101<MEMO>PART\nONE</STMTTRN></STMTRS>"_qs
             << 1 << QStringList{u"memo=PARTONE"_qs};
         QTest::newRow("lower-case marker is not read")
             << u"<ofx><STMTRS><STMTTRN><TRNAMT>5</STMTTRN></STMTRS>"_qs << 0 << QStringList{};
@@ -340,10 +341,12 @@ private slots:
             << 3 << QStringList{u"account=4111-5555 type=2"_qs, u"account=4111-6666 type=2"_qs,
                                 u"account=4111-6666 type=2"_qs};
         QTest::newRow("tag with attributes matches nothing")
-            << QString::fromUtf16(BankHeader) + u"<STMTTRN><NAME lang=\"en\">X<TRNAMT>1</STMTTRN></STMTRS>"_qs
+            << QString::fromUtf16(BankHeader)
+                   + u"<STMTTRN><NAME lang=\"en\">X<TRNAMT>1</STMTTRN></STMTRS>"_qs
             << 1 << QStringList{u"payee="_qs};
         QTest::newRow("lower-case tags are read")
-            << QString::fromUtf16(BankHeader) + u"<stmttrn><name>low</name><trnamt>1</stmttrn></STMTRS>"_qs
+            << QString::fromUtf16(BankHeader)
+                   + u"<stmttrn><name>low</name><trnamt>1</stmttrn></STMTRS>"_qs
             << 1 << QStringList{u"payee=low"_qs};
     }
 
@@ -364,17 +367,22 @@ private slots:
                 actual = u"memo="_qs + T->Memo();
             else if (key == u"account")
                 actual = u"account="_qs + T->AccountID()
-                         + (T->AccountType() != 1 ? u" type="_qs + QString::number(T->AccountType()) : QString());
+                         + (T->AccountType() != 1 ? u" type="_qs + QString::number(T->AccountType())
+                                                  : QString());
             else if (key == u"balance")
                 actual = u"balance="_qs + QString::number(T->Balance());
             else if (key == u"dates")
-                actual = u"dates=%1,%2,%3,%4"_qs.arg(T->Date()).arg(T->InitiatedDate()).arg(T->SettleDate()).arg(T->TradeDate());
+                actual = u"dates=%1,%2,%3,%4"_qs.arg(T->Date())
+                             .arg(T->InitiatedDate())
+                             .arg(T->SettleDate())
+                             .arg(T->TradeDate());
             else if (key == u"out")
                 actual = u"out=%1 hasAmount=%2"_qs.arg(T->AmountOut()).arg(int(T->HasAmount()));
             else if (key == u"in")
                 actual = u"in="_qs + QString::number(T->AmountIn());
             else if (key == u"org")
-                actual = u"org=%1/%2/%3"_qs.arg(T->FinancialOrganization(), T->FinancialOrganizationID(), T->IntuBID());
+                actual = u"org=%1/%2/%3"_qs.arg(T->FinancialOrganization(),
+                                                T->FinancialOrganizationID(), T->IntuBID());
             else if (key == u"payee")
                 actual = u"payee="_qs + T->Payee();
             QCOMPARE(actual, expected);
@@ -501,15 +509,20 @@ private slots:
         QTest::newRow("open bracket, no close") << u"<OFX><STMTRS><STMTTRN><NAME"_qs;
         QTest::newRow("close brackets only") << u"<OFX>>>>>>>\n>>>>"_qs;
         QTest::newRow("no brackets after the marker") << u"<OFX>\nabc\ndef"_qs;
-        QTest::newRow("empty values") << u"<OFX><STMTRS><STMTTRN><TRNAMT><DTPOSTED><NAME></STMTTRN>"_qs;
-        QTest::newRow("unbalanced") << u"<OFX></STMTTRN></STMTRS></STMTRS><STMTTRN><STMTTRN></CCSTMTRS>"_qs;
+        QTest::newRow("empty values")
+            << u"<OFX><STMTRS><STMTTRN><TRNAMT><DTPOSTED><NAME></STMTTRN>"_qs;
+        QTest::newRow("unbalanced")
+            << u"<OFX></STMTTRN></STMTRS></STMTRS><STMTTRN><STMTTRN></CCSTMTRS>"_qs;
         QTest::newRow("empty tags") << u"<OFX><><></><STMTRS><><></>"_qs;
         QTest::newRow("marker alone") << u"<OFX>"_qs;
         QTest::newRow("comment without end") << u"<OFX><STMTRS><!-- <STMTTRN>\n<TRNAMT>1"_qs;
-        QTest::newRow("CDATA without end") << u"<OFX><STMTRS><STMTTRN><NAME><![CDATA[x\n<TRNAMT>1"_qs;
+        QTest::newRow("CDATA without end")
+            << u"<OFX><STMTRS><STMTTRN><NAME><![CDATA[x\n<TRNAMT>1"_qs;
         QTest::newRow("markup opener at the end") << u"<OFX><STMTRS><STMTTRN><NAME>x<!"_qs;
-        QTest::newRow("comment ends before it starts") << u"<OFX><!---><STMTRS><STMTTRN><TRNAMT>1"_qs;
-        QTest::newRow("control characters") << QString::fromUtf16(u"<OFX>\u0001\u0000<STMTRS>\u0002<STMTTRN>\u0003");
+        QTest::newRow("comment ends before it starts")
+            << u"<OFX><!---><STMTRS><STMTTRN><TRNAMT>1"_qs;
+        QTest::newRow("control characters")
+            << QString::fromUtf16(u"<OFX>\u0001\u0000<STMTRS>\u0002<STMTTRN>\u0003");
     }
 
     void damagedInputNeverBreaks()
@@ -536,7 +549,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<double>("expected");
         QTest::newRow("date only") << u"20170315"_qs << Day(2017, 3, 15);
-        QTest::newRow("zone ignored") << u"20170315093000.000[-5:EST]"_qs << Day(2017, 3, 15, 9, 30);
+        QTest::newRow("zone ignored")
+            << u"20170315093000.000[-5:EST]"_qs << Day(2017, 3, 15, 9, 30);
         QTest::newRow("minutes only") << u"201703151230"_qs << Day(2017, 3, 15, 12, 30);
         QTest::newRow("year only") << u"2017"_qs << 0.0;
         QTest::newRow("no such day") << u"20170230"_qs << 0.0;

@@ -314,10 +314,12 @@ private slots:
         QTest::addColumn<QList<TDate>>("dates");
         QTest::newRow("day-first file, month-first chosen")
             << u"day-first-dates.qif"_qs << u"m/d/y"_qs << u"d/m/y"_qs
-            << QList<TDate>{DayAt13(2017, 5, 3), DayAt13(2017, 5, 13), DayAt13(2017, 6, 4), DayAt13(2017, 12, 25)};
+            << QList<TDate>{DayAt13(2017, 5, 3), DayAt13(2017, 5, 13), DayAt13(2017, 6, 4),
+                            DayAt13(2017, 12, 25)};
         QTest::newRow("chosen order reads every date")
             << u"day-first-dates.qif"_qs << u"d/m/y"_qs << QString()
-            << QList<TDate>{DayAt13(2017, 5, 3), DayAt13(2017, 5, 13), DayAt13(2017, 6, 4), DayAt13(2017, 12, 25)};
+            << QList<TDate>{DayAt13(2017, 5, 3), DayAt13(2017, 5, 13), DayAt13(2017, 6, 4),
+                            DayAt13(2017, 12, 25)};
         QTest::newRow("no order reads every date: date by date")
             << u"guessed-values.qif"_qs << u"m/d/y"_qs << QString()
             << QList<TDate>{Today, DayAt13(2017, 6, 2), DayAt13(2017, 6, 3), DayAt13(2017, 6, 4)};

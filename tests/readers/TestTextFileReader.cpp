@@ -31,24 +31,37 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("utf-8 without mark") << QByteArray("Caf\xC3\xA9\nx") << QStringList{u"Caf\u00E9"_qs, u"x"_qs};
+        QTest::newRow("utf-8 without mark")
+            << QByteArray("Caf\xC3\xA9\nx") << QStringList{u"Caf\u00E9"_qs, u"x"_qs};
         QTest::newRow("utf-8 with mark") << QByteArray("\xEF\xBB\xBFz\r\n") << QStringList{u"z"_qs};
-        QTest::newRow("windows-1252") << QByteArray("Caf\xE9 \x80 \x96") << QStringList{u"Caf\u00E9 \u20AC \u2013"_qs};
-        QTest::newRow("utf-16 le") << QByteArray("\xFF\xFE" "a\0\r\0\n\0b\0", 10) << QStringList{u"a"_qs, u"b"_qs};
-        QTest::newRow("utf-16 be") << QByteArray("\xFE\xFF\0a\0\r\0b", 8) << QStringList{u"a"_qs, u"b"_qs};
-        QTest::newRow("utf-16 odd length") << QByteArray("\xFF\xFE" "a\0b", 5) << QStringList{u"a\uFFFD"_qs};
-        QTest::newRow("every line break") << QByteArray("a\rb\nc\r\nd\n\ne") << QStringList{u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs, QString(), u"e"_qs};
+        QTest::newRow("windows-1252")
+            << QByteArray("Caf\xE9 \x80 \x96") << QStringList{u"Caf\u00E9 \u20AC \u2013"_qs};
+        QTest::newRow("utf-16 le") << QByteArray("\xFF\xFE"
+                                                 "a\0\r\0\n\0b\0",
+                                                 10)
+                                   << QStringList{u"a"_qs, u"b"_qs};
+        QTest::newRow("utf-16 be")
+            << QByteArray("\xFE\xFF\0a\0\r\0b", 8) << QStringList{u"a"_qs, u"b"_qs};
+        QTest::newRow("utf-16 odd length") << QByteArray("\xFF\xFE"
+                                                         "a\0b",
+                                                         5)
+                                           << QStringList{u"a\uFFFD"_qs};
+        QTest::newRow("every line break")
+            << QByteArray("a\rb\nc\r\nd\n\ne")
+            << QStringList{u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs, QString(), u"e"_qs};
         QTest::newRow("empty") << QByteArray() << QStringList{};
         QTest::newRow("one windows-1252 line in utf-8")
-            << QByteArray("Zo\xC3\xAB\r\nCaf\xE9\r\n\xE2\x82\xAC 5") << QStringList{u"Zo\u00EB"_qs, u"Caf\u00E9"_qs, u"\u20AC 5"_qs};
+            << QByteArray("Zo\xC3\xAB\r\nCaf\xE9\r\n\xE2\x82\xAC 5")
+            << QStringList{u"Zo\u00EB"_qs, u"Caf\u00E9"_qs, u"\u20AC 5"_qs};
         QTest::newRow("windows-1252 line between lone CRs")
-            << QByteArray("Zo\xC3\xAB\rCaf\xE9\rZo\xC3\xAB") << QStringList{u"Zo\u00EB"_qs, u"Caf\u00E9"_qs, u"Zo\u00EB"_qs};
+            << QByteArray("Zo\xC3\xAB\rCaf\xE9\rZo\xC3\xAB")
+            << QStringList{u"Zo\u00EB"_qs, u"Caf\u00E9"_qs, u"Zo\u00EB"_qs};
         QTest::newRow("cut utf-8 sequence at the end")
             << QByteArray("Zo\xC3\xAB\nCaf\xC3") << QStringList{u"Zo\u00EB"_qs, u"Caf\u00C3"_qs};
-        QTest::newRow("utf-16 le without mark")
-            << QByteArray("<\0O\0F\0X\0>\0\r\0\n\0\xE9\0", 16) << QStringList{u"<OFX>"_qs, u"\u00E9"_qs};
-        QTest::newRow("utf-16 be without mark")
-            << QByteArray("\0<\0O\0F\0X\0>\0\n\0\xE9", 14) << QStringList{u"<OFX>"_qs, u"\u00E9"_qs};
+        QTest::newRow("utf-16 le without mark") << QByteArray("<\0O\0F\0X\0>\0\r\0\n\0\xE9\0", 16)
+                                                << QStringList{u"<OFX>"_qs, u"\u00E9"_qs};
+        QTest::newRow("utf-16 be without mark") << QByteArray("\0<\0O\0F\0X\0>\0\n\0\xE9", 14)
+                                                << QStringList{u"<OFX>"_qs, u"\u00E9"_qs};
         QTest::newRow("nul characters dropped")
             << QByteArray("<NAME>Jo\0hn\n\0x", 14) << QStringList{u"<NAME>John"_qs, u"x"_qs};
         QTest::newRow("nul characters dropped from utf-16")

@@ -92,10 +92,12 @@ private slots:
             QTest::newRow(row.name) << QChar(u'.') << QString::fromUtf16(row.text) << row.expected
                                     << row.accepted;
 
-        QTest::newRow("comma DS, point grouping") << QChar(u',') << u"1.234,56"_qs << 1234.56 << true;
+        QTest::newRow("comma DS, point grouping")
+            << QChar(u',') << u"1.234,56"_qs << 1234.56 << true;
         QTest::newRow("comma DS, comma kept") << QChar(u',') << u"1,234"_qs << 1.234 << true;
         QTest::newRow("comma DS, plain point") << QChar(u',') << u"-25.50"_qs << -25.5 << true;
-        QTest::newRow("comma DS, comma grouping") << QChar(u',') << u"-1,234.56"_qs << -1234.56 << true;
+        QTest::newRow("comma DS, comma grouping")
+            << QChar(u',') << u"-1,234.56"_qs << -1234.56 << true;
     }
 
     void strToAmount()
@@ -127,7 +129,8 @@ private slots:
         QTest::newRow("lower case") << u"AT&amp;T"_qs << u"AT&T"_qs;
         QTest::newRow("other entities stay") << u"&lt;b&gt; &#38;"_qs << u"&lt;b&gt; &#38;"_qs;
         QTest::newRow("one pass only") << u"&amp;amp;"_qs << u"&amp;"_qs;
-        QTest::newRow("runs, ends and cut entities") << u"&amp;&amp;x&amp;&amp"_qs << u"&&x&&amp"_qs;
+        QTest::newRow("runs, ends and cut entities")
+            << u"&amp;&amp;x&amp;&amp"_qs << u"&&x&&amp"_qs;
         QTest::newRow("mixed case") << u"a&AmP;b"_qs << u"a&b"_qs;
     }
 
@@ -152,17 +155,28 @@ private slots:
         QTest::newRow("punctuation and spaces vanish")
             << u"Debit  Card. Purchase (POS)"_qs << u"\"DEBIT CARD PURCHASE\""_qs << false << true
             << QString() << true;
-        QTest::newRow("month with dot, exact") << u"mar."_qs << months << true << true << QString() << true;
-        QTest::newRow("whole month name, exact") << u"march"_qs << months << true << true << QString() << false;
-        QTest::newRow("whole month name, from start") << u"march"_qs << months << false << true << QString() << true;
-        QTest::newRow("contained, not at start") << u"xmarch"_qs << months << false << true << QString() << false;
-        QTest::newRow("contained anywhere") << u"xmarch"_qs << months << false << false << QString() << true;
-        QTest::newRow("extra value alone") << u"april"_qs << QString() << false << true << u"apr"_qs << true;
-        QTest::newRow("accented letters upper-cased") << u"février"_qs << u"FÉV"_qs << false << true << QString() << true;
-        QTest::newRow("payment s kept apart") << u"Payment s"_qs << u"PAYMENT_S"_qs << true << true << QString() << true;
-        QTest::newRow("key with stripped character never matches") << u"a.b"_qs << u"A.B"_qs << true << true << QString() << false;
-        QTest::newRow("quoted key with comma") << u"a,b"_qs << u"\"A,B\""_qs << true << true << QString() << true;
-        QTest::newRow("empty key never contained") << u"abc"_qs << u","_qs << false << false << QString() << false;
+        QTest::newRow("month with dot, exact")
+            << u"mar."_qs << months << true << true << QString() << true;
+        QTest::newRow("whole month name, exact")
+            << u"march"_qs << months << true << true << QString() << false;
+        QTest::newRow("whole month name, from start")
+            << u"march"_qs << months << false << true << QString() << true;
+        QTest::newRow("contained, not at start")
+            << u"xmarch"_qs << months << false << true << QString() << false;
+        QTest::newRow("contained anywhere")
+            << u"xmarch"_qs << months << false << false << QString() << true;
+        QTest::newRow("extra value alone")
+            << u"april"_qs << QString() << false << true << u"apr"_qs << true;
+        QTest::newRow("accented letters upper-cased")
+            << u"février"_qs << u"FÉV"_qs << false << true << QString() << true;
+        QTest::newRow("payment s kept apart")
+            << u"Payment s"_qs << u"PAYMENT_S"_qs << true << true << QString() << true;
+        QTest::newRow("key with stripped character never matches")
+            << u"a.b"_qs << u"A.B"_qs << true << true << QString() << false;
+        QTest::newRow("quoted key with comma")
+            << u"a,b"_qs << u"\"A,B\""_qs << true << true << QString() << true;
+        QTest::newRow("empty key never contained")
+            << u"abc"_qs << u","_qs << false << false << QString() << false;
     }
 
     void match()

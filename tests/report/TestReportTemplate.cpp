@@ -17,13 +17,16 @@ QByteArray Json(const char* text)
 }
 
 // A small valid template; each broken case below changes one thing in it.
-QByteArray Template(const QByteArray& object = Json("{'left': 0, 'top': 0, 'width': 20, 'height': 5, 'text': '[frDB.\\'payee\\']'}"),
-                    const QByteArray& extraBand = {})
+QByteArray
+Template(const QByteArray& object =
+             Json("{'left': 0, 'top': 0, 'width': 20, 'height': 5, 'text': '[frDB.\\'payee\\']'}"),
+         const QByteArray& extraBand = {})
 {
     return Json("{'name': 'T', 'dataSource': 'frDB', 'font': {'family': 'Arial', 'size': 8},"
                 "'page': {'width': 215.9, 'height': 279.4,"
                 "         'margins': {'left': 10, 'top': 10, 'right': 10, 'bottom': 10}},"
-                "'bands': [") + extraBand + Json("{'band': 'data', 'height': 5, 'objects': [") + object + "]}]}";
+                "'bands': [")
+           + extraBand + Json("{'band': 'data', 'height': 5, 'objects': [") + object + "]}]}";
 }
 
 TReportDisplayFormat Format(const QString& kind, const QString& text, bool hideZeros)
@@ -57,8 +60,9 @@ private slots:
         QCOMPARE(report.DataSource, u"frDB"_qs);
         QCOMPARE(report.PageSize, QSizeF(215.9, 279.4));
         QCOMPARE(report.PrintableArea().width(), 195.9);
-        const TBandKind kinds[] = {TBandKind::ReportTitle, TBandKind::PageHeader, TBandKind::ColumnHeader,
-                                   TBandKind::Data, TBandKind::Footer, TBandKind::PageFooter};
+        const TBandKind kinds[] = {TBandKind::ReportTitle,  TBandKind::PageHeader,
+                                   TBandKind::ColumnHeader, TBandKind::Data,
+                                   TBandKind::Footer,       TBandKind::PageFooter};
         const double heights[] = {6.2, 13.8, 11.2, 5.0, 9.3, 5.6};
         for (int i = 0; i < 6; ++i) {
             QVERIFY(report.Band(kinds[i]));
@@ -83,28 +87,43 @@ private slots:
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QString>("message");
         QTest::newRow("not JSON") << QByteArray("{\"name\": ") << u"not valid JSON"_qs;
-        QTest::newRow("misspelt key") << Template(Json("{'left': 0, 'top': 0, 'width': 20, 'height': 5, 'txt': 'x'}"))
-                                      << u"unknown key \"txt\""_qs;
-        QTest::newRow("unknown expression") << Template(Json("{'left': 0, 'top': 0, 'width': 20, 'height': 5, 'text': '[NOW]'}"))
-                                            << u"Unknown expression [NOW]"_qs;
-        QTest::newRow("expression not closed") << Template(Json("{'left': 0, 'top': 0, 'width': 20, 'height': 5, 'text': '[PAGE#'}"))
-                                               << u"not closed"_qs;
-        QTest::newRow("other data source") << Template(Json("{'left': 0, 'top': 0, 'width': 20, 'height': 5, 'text': '[db.\\'payee\\']'}"))
+        QTest::newRow("misspelt key")
+            << Template(Json("{'left': 0, 'top': 0, 'width': 20, 'height': 5, 'txt': 'x'}"))
+            << u"unknown key \"txt\""_qs;
+        QTest::newRow("unknown expression")
+            << Template(Json("{'left': 0, 'top': 0, 'width': 20, 'height': 5, 'text': '[NOW]'}"))
+            << u"Unknown expression [NOW]"_qs;
+        QTest::newRow("expression not closed")
+            << Template(Json("{'left': 0, 'top': 0, 'width': 20, 'height': 5, 'text': '[PAGE#'}"))
+            << u"not closed"_qs;
+        QTest::newRow("other data source") << Template(
+            Json("{'left': 0, 'top': 0, 'width': 20, 'height': 5, 'text': '[db.\\'payee\\']'}"))
                                            << u"Unknown expression"_qs;
-        QTest::newRow("wider than the band") << Template(Json("{'left': 190, 'top': 0, 'width': 20, 'height': 5, 'text': 'x'}"))
-                                             << u"within the band's width"_qs;
-        QTest::newRow("taller than the band") << Template(Json("{'left': 0, 'top': 1, 'width': 20, 'height': 5, 'text': 'x'}"))
-                                              << u"within the band's height"_qs;
-        QTest::newRow("negative distance") << Template(Json("{'left': -1, 'top': 0, 'width': 20, 'height': 5, 'text': 'x'}"))
-                                           << u"\"left\" must be a number"_qs;
-        QTest::newRow("bad number format") << Template(Json("{'left': 0, 'top': 0, 'width': 20, 'height': 5, 'text': 'x', 'format': {'number': '%2.2d'}}"))
-                                           << u"Not a number format"_qs;
-        QTest::newRow("bad date format") << Template(Json("{'left': 0, 'top': 0, 'width': 20, 'height': 5, 'text': 'x', 'format': {'date': 'abc'}}"))
-                                         << u"Not a date format"_qs;
-        QTest::newRow("unknown band") << Template({}, Json("{'band': 'summary', 'height': 5},")) << u"unknown band"_qs;
-        QTest::newRow("two data bands") << Template({}, Json("{'band': 'data', 'height': 5},")) << u"second band"_qs;
-        QTest::newRow("no data band") << QByteArray(Template().replace("\"data\"", "\"footer\"")) << u"needs a data band"_qs;
-        QTest::newRow("no font") << QByteArray(Template().replace("\"font\"", "\"fnt\"")) << u"unknown key \"fnt\""_qs;
+        QTest::newRow("wider than the band")
+            << Template(Json("{'left': 190, 'top': 0, 'width': 20, 'height': 5, 'text': 'x'}"))
+            << u"within the band's width"_qs;
+        QTest::newRow("taller than the band")
+            << Template(Json("{'left': 0, 'top': 1, 'width': 20, 'height': 5, 'text': 'x'}"))
+            << u"within the band's height"_qs;
+        QTest::newRow("negative distance")
+            << Template(Json("{'left': -1, 'top': 0, 'width': 20, 'height': 5, 'text': 'x'}"))
+            << u"\"left\" must be a number"_qs;
+        QTest::newRow("bad number format")
+            << Template(Json("{'left': 0, 'top': 0, 'width': 20, 'height': 5, 'text': 'x', "
+                             "'format': {'number': '%2.2d'}}"))
+            << u"Not a number format"_qs;
+        QTest::newRow("bad date format")
+            << Template(Json("{'left': 0, 'top': 0, 'width': 20, 'height': 5, 'text': 'x', "
+                             "'format': {'date': 'abc'}}"))
+            << u"Not a date format"_qs;
+        QTest::newRow("unknown band")
+            << Template({}, Json("{'band': 'summary', 'height': 5},")) << u"unknown band"_qs;
+        QTest::newRow("two data bands")
+            << Template({}, Json("{'band': 'data', 'height': 5},")) << u"second band"_qs;
+        QTest::newRow("no data band")
+            << QByteArray(Template().replace("\"data\"", "\"footer\"")) << u"needs a data band"_qs;
+        QTest::newRow("no font") << QByteArray(Template().replace("\"font\"", "\"fnt\""))
+                                 << u"unknown key \"fnt\""_qs;
         QTest::newRow("margins fill the page")
             << QByteArray(Template().replace("\"right\": 10", "\"right\": 210")) << u"no room"_qs;
     }
@@ -138,14 +157,17 @@ private slots:
         QTest::addColumn<QStringList>("parts"); // kind:text
 
         QTest::newRow("literal") << u"Total:"_qs << QStringList{u"Literal:Total:"_qs};
-        QTest::newRow("page of pages") << u"Page [PAGE#] of [TOTALPAGES#]"_qs
-                                       << QStringList{u"Literal:Page "_qs, u"Page:"_qs, u"Literal: of "_qs, u"TotalPages:"_qs};
+        QTest::newRow("page of pages")
+            << u"Page [PAGE#] of [TOTALPAGES#]"_qs
+            << QStringList{u"Literal:Page "_qs, u"Page:"_qs, u"Literal: of "_qs, u"TotalPages:"_qs};
         QTest::newRow("count") << u"[COUNT()] transaction(s)"_qs
                                << QStringList{u"Count:"_qs, u"Literal: transaction(s)"_qs};
-        QTest::newRow("sum in angle brackets") << u"[SUM(<frDB.\"inflow\">)]"_qs << QStringList{u"Sum:inflow"_qs};
+        QTest::newRow("sum in angle brackets")
+            << u"[SUM(<frDB.\"inflow\">)]"_qs << QStringList{u"Sum:inflow"_qs};
         QTest::newRow("sum") << u"[SUM(frDB.\"inflow\")]"_qs << QStringList{u"Sum:inflow"_qs};
-        QTest::newRow("fields and a line break") << u"[frDB.\"payee\"]\n[ frDB.\"memo\" ]"_qs
-                                                 << QStringList{u"Field:payee"_qs, u"Literal:\n"_qs, u"Field:memo"_qs};
+        QTest::newRow("fields and a line break")
+            << u"[frDB.\"payee\"]\n[ frDB.\"memo\" ]"_qs
+            << QStringList{u"Field:payee"_qs, u"Literal:\n"_qs, u"Field:memo"_qs};
         QTest::newRow("date") << u"[DATE]"_qs << QStringList{u"Date:"_qs};
     }
 
@@ -170,15 +192,20 @@ private slots:
         QTest::addColumn<double>("number");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("two decimals, thousands") << u"number"_qs << u"%2.2n"_qs << false << 1234567.5 << u"1,234,567.50"_qs;
-        QTest::newRow("negative") << u"number"_qs << u"%2.2n"_qs << false << -1234.5 << u"-1,234.50"_qs;
-        QTest::newRow("rounded half away from zero") << u"number"_qs << u"%2.2n"_qs << false << 2.675 << u"2.68"_qs;
+        QTest::newRow("two decimals, thousands")
+            << u"number"_qs << u"%2.2n"_qs << false << 1234567.5 << u"1,234,567.50"_qs;
+        QTest::newRow("negative") << u"number"_qs << u"%2.2n"_qs << false << -1234.5
+                                  << u"-1,234.50"_qs;
+        QTest::newRow("rounded half away from zero")
+            << u"number"_qs << u"%2.2n"_qs << false << 2.675 << u"2.68"_qs;
         QTest::newRow("zero shown") << u"number"_qs << u"%2.2n"_qs << false << 0.0 << u"0.00"_qs;
         QTest::newRow("zero hidden") << u"number"_qs << u"%2.2n"_qs << true << 0.0 << QString();
-        QTest::newRow("no grouping") << u"number"_qs << u"%8.3f"_qs << false << 1234.5 << u"1234.500"_qs;
+        QTest::newRow("no grouping")
+            << u"number"_qs << u"%8.3f"_qs << false << 1234.5 << u"1234.500"_qs;
         QTest::newRow("plain number") << QString() << QString() << false << 7.75 << u"7.75"_qs;
         QTest::newRow("plain whole number") << QString() << QString() << false << 10.0 << u"10"_qs;
-        QTest::newRow("plain sum of tenths") << QString() << QString() << false << 0.1 + 0.2 << u"0.3"_qs;
+        QTest::newRow("plain sum of tenths")
+            << QString() << QString() << false << 0.1 + 0.2 << u"0.3"_qs;
         QTest::newRow("plain zero hidden") << QString() << QString() << true << 0.0 << QString();
     }
 
@@ -199,9 +226,11 @@ private slots:
         settings.ThousandSeparator = u' ';
         settings.ShortDateFormat = u"dd.MM.yyyy"_qs;
         TRegionalSettings::SetCurrent(settings);
-        QCOMPARE(Format(u"number"_qs, u"%2.2n"_qs, false).Format(TReportValue::OfNumber(-9876.5)), u"-9 876,50"_qs);
+        QCOMPARE(Format(u"number"_qs, u"%2.2n"_qs, false).Format(TReportValue::OfNumber(-9876.5)),
+                 u"-9 876,50"_qs);
         QCOMPARE(Format({}, {}, false).Format(TReportValue::OfNumber(7.75)), u"7,75"_qs);
-        QCOMPARE(Format({}, {}, false).Format(TReportValue::OfDate(Day(2017, 3, 2))), u"02.03.2017"_qs);
+        QCOMPARE(Format({}, {}, false).Format(TReportValue::OfDate(Day(2017, 3, 2))),
+                 u"02.03.2017"_qs);
     }
 
     void dates()
@@ -209,7 +238,8 @@ private slots:
         const TReportDisplayFormat iso = Format(u"date"_qs, u"YYYY-MM-DD"_qs, false);
         QCOMPARE(iso.Format(TReportValue::OfDate(Day(2017, 3, 2))), u"2017-03-02"_qs);
         QCOMPARE(iso.Format(TReportValue::OfDate(0)), QString()); // no date
-        QCOMPARE(Format({}, {}, false).Format(TReportValue::OfDate(Day(2017, 3, 2))), u"3/2/2017"_qs);
+        QCOMPARE(Format({}, {}, false).Format(TReportValue::OfDate(Day(2017, 3, 2))),
+                 u"3/2/2017"_qs);
         QCOMPARE(iso.Format(TReportValue::OfText(u"as is"_qs)), u"as is"_qs);
     }
 

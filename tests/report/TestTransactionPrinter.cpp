@@ -61,8 +61,10 @@ public:
 private:
     TParsedAccount* FAccount;
     // Sorted by amount, so that a test can reorder the rows.
-    TItemListModel FList{1, [](int) { return false; }, [](const TListItem& item, int) {
-                             return TItemListModel::TSortKey::ByNumber(item.Transaction()->Amount());
+    TItemListModel FList{1, [](int) { return false; },
+                         [](const TListItem& item, int) {
+                             return TItemListModel::TSortKey::ByNumber(
+                                 item.Transaction()->Amount());
                          }};
 };
 
@@ -142,7 +144,8 @@ private slots:
         TStatement statement;
         statement.Add({u"Grocer"_qs, -5.5, -5.5});
         const QStringList lines = Convert(statement.List()).Lines;
-        QVERIFY(lines.contains(u"1 transaction(s) Total: 5.50"_qs) || lines.contains(u"1 transaction(s) Total: 5.5"_qs));
+        QVERIFY(lines.contains(u"1 transaction(s) Total: 5.50"_qs)
+                || lines.contains(u"1 transaction(s) Total: 5.5"_qs));
     }
 
     void numbersUseTheRegionalSeparators()
@@ -154,7 +157,8 @@ private slots:
         TStatement statement;
         statement.Add({u"Rent"_qs, -1234.5, 98765.25});
         const QStringList lines = Convert(statement.List()).Lines;
-        QVERIFY2(lines.contains(u"2017-03-01 Rent 1.234,50 98.765,25"_qs), qPrintable(lines.join(u'\n')));
+        QVERIFY2(lines.contains(u"2017-03-01 Rent 1.234,50 98.765,25"_qs),
+                 qPrintable(lines.join(u'\n')));
         QVERIFY(lines.contains(u"1 transaction(s) Total: 1234,5"_qs));
     }
 
@@ -294,7 +298,8 @@ private slots:
         TTransactionPrinter printer;
         printer.AddTransactions(printer.GetDataset(), statement.List());
         const QString file = Path(u"missing.pdf"_qs);
-        QVERIFY_THROWS_EXCEPTION(TReportError, printer.PDF(file, u"REP_NO_SUCH_REPORT"_qs, QString(), printer.GetDataset()));
+        QVERIFY_THROWS_EXCEPTION(TReportError, printer.PDF(file, u"REP_NO_SUCH_REPORT"_qs,
+                                                           QString(), printer.GetDataset()));
         QVERIFY(!QFile::exists(file));
     }
 
@@ -304,7 +309,8 @@ private slots:
         statement.Add({u"Payroll"_qs, 10, 10});
         TTransactionPrinter printer;
         printer.AddTransactions(printer.GetDataset(), statement.List());
-        QVERIFY_THROWS_EXCEPTION(TReportError, printer.PDF(Path(u"no-folder/out.pdf"_qs), Template, QString(), printer.GetDataset()));
+        QVERIFY_THROWS_EXCEPTION(TReportError, printer.PDF(Path(u"no-folder/out.pdf"_qs), Template,
+                                                           QString(), printer.GetDataset()));
         QVERIFY(!QFile::exists(Path(u"no-folder/out.pdf"_qs)));
     }
 
@@ -322,7 +328,8 @@ private slots:
         statement.Add({u"Payroll"_qs, 10, 10});
         TTransactionPrinter printer;
         printer.AddTransactions(printer.GetDataset(), statement.List());
-        QVERIFY_THROWS_EXCEPTION(TReportError, printer.Print(Template, QString(), printer.GetDataset()));
+        QVERIFY_THROWS_EXCEPTION(TReportError,
+                                 printer.Print(Template, QString(), printer.GetDataset()));
 
         int pages = 0;
         QString description;
@@ -335,7 +342,8 @@ private slots:
         SetReportPreviewSink({});
         QCOMPARE(pages, 1);
         QCOMPARE(description, u"March"_qs);
-        QVERIFY(PdfReader::Lines(Path(u"preview.pdf"_qs), 1).contains(u"1 transaction(s) Total: 10"_qs));
+        QVERIFY(PdfReader::Lines(Path(u"preview.pdf"_qs), 1)
+                    .contains(u"1 transaction(s) Total: 10"_qs));
     }
 };
 

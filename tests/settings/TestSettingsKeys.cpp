@@ -56,7 +56,8 @@ private slots:
         QCOMPARE(ReadSetting(storage, SettingsKey::CsvFormulaGuard), true);
         QCOMPARE(ReadSetting(storage, SettingsKey::FixReferences), false);
         QCOMPARE(ReadSetting(storage, SettingsKey::DateFormat), u"YYYY-MM-DD"_qs);
-        QCOMPARE(ReadSetting(storage, SettingsKey::DateFormatList), SettingsKey::DateFormatList.Default);
+        QCOMPARE(ReadSetting(storage, SettingsKey::DateFormatList),
+                 SettingsKey::DateFormatList.Default);
         QCOMPARE(ReadSetting(storage, SettingsKey::FormTop, 17), 17);
         QCOMPARE(ReadSetting(storage, SettingsKey::Language, u"de"_qs), u"de"_qs);
 
@@ -74,9 +75,12 @@ private slots:
     // The formats in force when nothing is stored are the first ones offered.
     void defaultsLeadTheirLists()
     {
-        QCOMPARE(SettingsKey::CurrencyFormatList.Default.first(), SettingsKey::CurrencyFormat.Default.toString());
-        QCOMPARE(SettingsKey::SharesFormatList.Default.first(), SettingsKey::SharesFormat.Default.toString());
-        QCOMPARE(SettingsKey::DateFormatList.Default.first(), SettingsKey::DateFormat.Default.toString());
+        QCOMPARE(SettingsKey::CurrencyFormatList.Default.first(),
+                 SettingsKey::CurrencyFormat.Default.toString());
+        QCOMPARE(SettingsKey::SharesFormatList.Default.first(),
+                 SettingsKey::SharesFormat.Default.toString());
+        QCOMPARE(SettingsKey::DateFormatList.Default.first(),
+                 SettingsKey::DateFormat.Default.toString());
     }
 };
 

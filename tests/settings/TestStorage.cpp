@@ -142,8 +142,9 @@ private slots:
         fresh.AssignFile(FFile);
         QVERIFY(!fresh.ValueStored(SettingsKey::Installed));
         QVERIFY(!fresh.ValueStored(SettingsKey::Language));
-        QCOMPARE(FileBytes(FFile),
-                 QByteArray("[main]\nloadpath=a\nDateFormatList=1\n\n\n[main_DateFormatList]\n0=b\n"));
+        QCOMPARE(
+            FileBytes(FFile),
+            QByteArray("[main]\nloadpath=a\nDateFormatList=1\n\n\n[main_DateFormatList]\n0=b\n"));
     }
 
     void integers_data()
@@ -211,7 +212,8 @@ private slots:
         storage.WriteInteger(SettingsKey::FormTop, -7);
         storage.WriteBoolean(SettingsKey::OpenAfterSave, true);
         storage.WriteBoolean(SettingsKey::Maximized, false);
-        QCOMPARE(FileBytes(FFile), QByteArray("[main]\nformtop=-7\nOpenAfterSave=1\nMaximized=0\n"));
+        QCOMPARE(FileBytes(FFile),
+                 QByteArray("[main]\nformtop=-7\nOpenAfterSave=1\nMaximized=0\n"));
         QCOMPARE(storage.ReadInteger(SettingsKey::FormTop, 0), -7);
         QCOMPARE(storage.ReadBoolean(SettingsKey::OpenAfterSave, false), true);
         QCOMPARE(storage.ReadBoolean(SettingsKey::Maximized, true), false);
@@ -344,8 +346,9 @@ private slots:
         storage.WriteStringList(SettingsKey::CurrencyFormatList, Items(u"five"_qs, 5));
         storage.WriteString(SettingsKey::CurrencyFormat, u"0.00;-0.00"_qs);
         storage.WriteStringList(SettingsKey::CurrencyFormatList, Items(u"three"_qs, 3));
-        QCOMPARE(FileBytes(FFile), QByteArray("[main]\nCurrencyFormatList=3\nCurrencyFormat=0.00;-0.00\n\n\n"
-                                              "[main_CurrencyFormatList]\n0=three0\n1=three1\n2=three2\n"));
+        QCOMPARE(FileBytes(FFile),
+                 QByteArray("[main]\nCurrencyFormatList=3\nCurrencyFormat=0.00;-0.00\n\n\n"
+                            "[main_CurrencyFormatList]\n0=three0\n1=three1\n2=three2\n"));
         TStorage fresh;
         fresh.AssignFile(FFile);
         QStringList list {u"old"_qs};
@@ -377,10 +380,12 @@ private slots:
         QTest::newRow("items beyond the count are ignored")
             << QByteArray("[main]\nDateFormatList=1\n[main_DateFormatList]\n0=a\n1=b\n")
             << QStringList {u"a"_qs};
-        QTest::newRow("unreadable count") << QByteArray("[main]\nDateFormatList=many\n[main_DateFormatList]\n0=a\n")
-                                          << QStringList();
-        QTest::newRow("negative count") << QByteArray("[main]\nDateFormatList=-4\n[main_DateFormatList]\n0=a\n")
-                                        << QStringList();
+        QTest::newRow("unreadable count")
+            << QByteArray("[main]\nDateFormatList=many\n[main_DateFormatList]\n0=a\n")
+            << QStringList();
+        QTest::newRow("negative count")
+            << QByteArray("[main]\nDateFormatList=-4\n[main_DateFormatList]\n0=a\n")
+            << QStringList();
         QTest::newRow("no count") << QByteArray("[main_DateFormatList]\n0=a\n") << QStringList();
     }
 
@@ -501,7 +506,8 @@ private slots:
         QFile::setPermissions(FFile, QFile::ReadOwner | QFile::WriteOwner);
         TStorage storage;
         storage.AssignFile(FFile);
-        QCOMPARE(storage.ReadString(SettingsKey::LoadPath, QString()), u"/home/user/Bank statements/june.qfx"_qs);
+        QCOMPARE(storage.ReadString(SettingsKey::LoadPath, QString()),
+                 u"/home/user/Bank statements/june.qfx"_qs);
         QCOMPARE(storage.ReadString(SettingsKey::CurrencyFormat, QString()), u"0.00;(0.00)"_qs);
         QCOMPARE(storage.ReadInteger(SettingsKey::InputDateFormat, -1), 1);
         QCOMPARE(storage.ReadBoolean(SettingsKey::OpenAfterSave, true), false);
@@ -560,8 +566,9 @@ private slots:
         QCOMPARE(info.isFile(), kind == u"file");
         if (info.isFile())
             QCOMPARE(FileBytes(FFile), QByteArray("[main]\nlanguage=fr\n"));
-        QCOMPARE(QDir(FFolders->ConfigHome()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
-                 QStringList {u"test.ini"_qs});
+        QCOMPARE(QDir(FFolders->ConfigHome())
+                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+                 QStringList{u"test.ini"_qs});
     }
 
     // A file that does not parse cleanly would lose what the reader drops if it were
@@ -569,7 +576,8 @@ private slots:
     void fileNotUnderstoodIsLeftAlone_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("utf-16 with mark") << QByteArray("\xFF\xFE[\0m\0a\0i\0n\0]\0\n\0l\0=\0x\0", 20);
+        QTest::newRow("utf-16 with mark")
+            << QByteArray("\xFF\xFE[\0m\0a\0i\0n\0]\0\n\0l\0=\0x\0", 20);
         QTest::newRow("utf-16 without mark") << QByteArray("[\0m\0a\0i\0n\0]\0\n\0", 14);
         QTest::newRow("not utf-8") << QByteArray("[main]\nlanguage=fran\xE7" "ais\n");
         QTest::newRow("line without key") << QByteArray("[main]\nlanguage=fr\nremember this\n");
@@ -595,8 +603,10 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("empty") << QByteArray();
-        QTest::newRow("blank lines and comments") << QByteArray("\n; note\n# note\n  \n[main]\r\n language = fr \r\n");
-        QTest::newRow("value holding brackets and equals") << QByteArray("[main]\nloadpath=/a=b/[c].qfx\n");
+        QTest::newRow("blank lines and comments")
+            << QByteArray("\n; note\n# note\n  \n[main]\r\n language = fr \r\n");
+        QTest::newRow("value holding brackets and equals")
+            << QByteArray("[main]\nloadpath=/a=b/[c].qfx\n");
     }
 
     void cleanFilesAreUnderstood()
@@ -616,12 +626,14 @@ private slots:
     {
         TStorage storage;
         storage.AssignFile(FFile);
-        storage.WriteStringList(SettingsKey::CurrencyFormatList, Items(u"an earlier, long format "_qs, 200));
+        storage.WriteStringList(SettingsKey::CurrencyFormatList,
+                                Items(u"an earlier, long format "_qs, 200));
         const QByteArray before = FileBytes(FFile);
         QVERIFY(before.size() > 4096);
         {
             TFileSizeLimit limit(4096);
-            storage.WriteStringList(SettingsKey::CurrencyFormatList, Items(u"a later, longer format "_qs, 300));
+            storage.WriteStringList(SettingsKey::CurrencyFormatList,
+                                    Items(u"a later, longer format "_qs, 300));
         }
         QCOMPARE(FileBytes(FFile), before);
         QCOMPARE(QDir(FFolders->ConfigHome()).entryList(QDir::Files | QDir::Hidden | QDir::System),
@@ -645,7 +657,8 @@ private slots:
         const QByteArray before = FileBytes(FFile);
         QFile::setPermissions(FFolders->ConfigHome(), QFile::ReadOwner | QFile::ExeOwner);
         storage.WriteString(SettingsKey::Language, u"de"_qs);
-        QFile::setPermissions(FFolders->ConfigHome(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(FFolders->ConfigHome(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(FileBytes(FFile), before);
     }
 
@@ -685,7 +698,8 @@ private slots:
         InitSettingsFiles(u"Ravelle"_qs);
         const QString maker = root + u"Tamberlin/"_qs;
         QCOMPARE(AppStorage().FileName(), (appFileInFolder ? root : maker) + u"Ravelle.ini"_qs);
-        QCOMPARE(CompanyStorage().FileName(), (companyFileInFolder ? root : maker) + u"tamberlin.ini"_qs);
+        QCOMPARE(CompanyStorage().FileName(),
+                 (companyFileInFolder ? root : maker) + u"tamberlin.ini"_qs);
         AppStorage().WriteString(SettingsKey::LoadPath, u"x"_qs);
         QCOMPARE(QFile::exists(maker + u"Ravelle.ini"_qs), !appFileInFolder);
         if (appFileInFolder)

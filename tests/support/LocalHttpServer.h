@@ -56,7 +56,10 @@ public:
     }
 
     // Paths without a response are answered with 404.
-    void Serve(const QByteArray& path, const TResponse& response) { FResponses.insert(path, response); }
+    void Serve(const QByteArray& path, const TResponse& response)
+    {
+        FResponses.insert(path, response);
+    }
 
     QString Url(const QString& pathAndQuery) const
     {
@@ -69,7 +72,8 @@ private:
     void Accept()
     {
         while (QTcpSocket* socket = FServer.nextPendingConnection()) {
-            QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { Read(socket); });
+            QObject::connect(socket, &QTcpSocket::readyRead, socket,
+                             [this, socket] { Read(socket); });
             QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         }
     }
@@ -98,8 +102,8 @@ private:
 
     void Respond(QTcpSocket* socket, const TRequest& request)
     {
-        const QByteArray path = request.Target.left(request.Target.indexOf('?') < 0 ? request.Target.size()
-                                                                                    : request.Target.indexOf('?'));
+        const QByteArray path = request.Target.left(
+            request.Target.indexOf('?') < 0 ? request.Target.size() : request.Target.indexOf('?'));
         const TResponse response = FResponses.value(path, TResponse {404, "not found"});
         if (response.Mode == TResponse::NeverAnswer)
             return;
@@ -110,7 +114,8 @@ private:
         QByteArray answer = "HTTP/1.1 " + QByteArray::number(response.Status) + " Status\r\n";
         if (response.AnnounceLength)
             answer += "Content-Length: " + QByteArray::number(response.Body.size()) + "\r\n";
-        answer += "Content-Type: application/octet-stream\r\nConnection: close\r\n\r\n" + response.Body;
+        answer +=
+            "Content-Type: application/octet-stream\r\nConnection: close\r\n\r\n" + response.Body;
         socket->write(answer);
         socket->disconnectFromHost();
     }

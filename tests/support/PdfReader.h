@@ -23,7 +23,8 @@ inline QString Run(const QString& program, const QStringList& arguments)
 // The text in reading order, with the page's layout kept; pages end in a form feed.
 inline QString Text(const QString& fileName)
 {
-    return Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), fileName, QStringLiteral("-")});
+    return Run(QStringLiteral("pdftotext"),
+               {QStringLiteral("-layout"), fileName, QStringLiteral("-")});
 }
 
 // The texts of one page, each of its lines with runs of blanks reduced to one.
@@ -65,9 +66,11 @@ struct TWord
 
 inline QList<TWord> Words(const QString& fileName)
 {
-    const QString html = Run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), fileName, QStringLiteral("-")});
-    static const QRegularExpression element(QStringLiteral(
-        "<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    const QString html =
+        Run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), fileName, QStringLiteral("-")});
+    static const QRegularExpression element(
+        QStringLiteral("<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+                       "yMax=\"([\\d.]+)\">([^<]*)</word>"));
     QList<TWord> words;
     int page = 0;
     for (const QRegularExpressionMatch& match : element.globalMatch(html)) {

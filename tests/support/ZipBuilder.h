@@ -45,7 +45,8 @@ public:
 
     static quint32 Crc32(const QByteArray& data)
     {
-        return quint32(crc32(0, reinterpret_cast<const Bytef*>(data.constData()), uInt(data.size())));
+        return quint32(
+            crc32(0, reinterpret_cast<const Bytef*>(data.constData()), uInt(data.size())));
     }
 
     TZipBuilder& Add(const TEntry& entry)
@@ -63,7 +64,8 @@ public:
         return Add(entry);
     }
 
-    QByteArray Build(const QByteArray& comment = QByteArray(), const QByteArray& endSignature = "PK\x05\x06") const
+    QByteArray Build(const QByteArray& comment = QByteArray(),
+                     const QByteArray& endSignature = "PK\x05\x06") const
     {
         QByteArray archive;
         QByteArray central;
@@ -72,9 +74,11 @@ public:
                 : entry.Method == 8                         ? RawDeflate(entry.Data)
                                                             : entry.Data;
             const quint32 crc = entry.Crc32 >= 0 ? quint32(entry.Crc32) : Crc32(entry.Data);
-            const quint32 size = entry.UncompressedSize >= 0 ? quint32(entry.UncompressedSize) : quint32(entry.Data.size());
-            const quint32 localCompressed =
-                entry.LocalCompressedSize >= 0 ? quint32(entry.LocalCompressedSize) : quint32(stored.size());
+            const quint32 size = entry.UncompressedSize >= 0 ? quint32(entry.UncompressedSize)
+                                                             : quint32(entry.Data.size());
+            const quint32 localCompressed = entry.LocalCompressedSize >= 0
+                                                ? quint32(entry.LocalCompressedSize)
+                                                : quint32(stored.size());
             const quint32 offset = quint32(archive.size());
 
             archive += entry.LocalSignature;

@@ -44,7 +44,8 @@ private slots:
         QCOMPARE(request.Method, QByteArray("POST"));
         QCOMPARE(request.Target, QByteArray("/activate"));
         QTEST(request.Body, "body");
-        QCOMPARE(request.Header("Content-Type"), QByteArray("application/x-www-form-urlencoded; charset=UTF-8"));
+        QCOMPARE(request.Header("Content-Type"),
+                 QByteArray("application/x-www-form-urlencoded; charset=UTF-8"));
         QCOMPARE(request.Header("Accept-Charset"), QByteArray("UTF-8"));
     }
 
@@ -63,10 +64,14 @@ private slots:
         QTest::addColumn<TLocalHttpServer::TResponse>("response");
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QString>("answer");
-        QTest::newRow("success") << TLocalHttpServer::TResponse {.Body = "Gr\xc3\xbc\xc3\x9f" "e"} << true << u"Gr\u00fc\u00dfe"_qs;
-        QTest::newRow("server error") << TLocalHttpServer::TResponse {.Status = 500, .Body = "oops"} << false << QString();
+        QTest::newRow("success") << TLocalHttpServer::TResponse{.Body = "Gr\xc3\xbc\xc3\x9f"
+                                                                        "e"}
+                                 << true << u"Gr\u00fc\u00dfe"_qs;
+        QTest::newRow("server error")
+            << TLocalHttpServer::TResponse{.Status = 500, .Body = "oops"} << false << QString();
         QTest::newRow("connection closed")
-            << TLocalHttpServer::TResponse {.Mode = TLocalHttpServer::TResponse::CloseAtOnce} << false << QString();
+            << TLocalHttpServer::TResponse{.Mode = TLocalHttpServer::TResponse::CloseAtOnce}
+            << false << QString();
     }
 
     void postForm()

@@ -38,8 +38,9 @@ struct TDialog
 
     TShowUpdateProc Proc()
     {
-        return [this](const QString& version, const QString& description, const TUpdateProceedProc& proceed,
-                      const QString& label, const QString& url, bool installsInPlace) -> quint16 {
+        return [this](const QString& version, const QString& description,
+                      const TUpdateProceedProc& proceed, const QString& label, const QString& url,
+                      bool installsInPlace) -> quint16 {
             ++Shown;
             Version = version;
             Description = description;
@@ -85,14 +86,17 @@ class TKeyPair
 public:
     TKeyPair() { crypto_sign_keypair(FPublic, FSecret); }
 
-    QByteArray PublicKey() const { return QByteArray(reinterpret_cast<const char*>(FPublic), sizeof FPublic); }
+    QByteArray PublicKey() const
+    {
+        return QByteArray(reinterpret_cast<const char*>(FPublic), sizeof FPublic);
+    }
 
     QByteArray Sign(const QByteArray& message) const
     {
         QByteArray signature(crypto_sign_BYTES, '\0');
         crypto_sign_detached(reinterpret_cast<unsigned char*>(signature.data()), nullptr,
-                             reinterpret_cast<const unsigned char*>(message.constData()), quint64(message.size()),
-                             FSecret);
+                             reinterpret_cast<const unsigned char*>(message.constData()),
+                             quint64(message.size()), FSecret);
         return signature.toBase64();
     }
 
@@ -120,7 +124,8 @@ private:
     quint16 Check(TDialog& dialog, TStart& start, const QString& running = u"3.0.0.2"_qs,
                   const QByteArray& publicKey = QByteArray())
     {
-        TSelfUpdater updater(dialog.Proc(), start.Proc(), publicKey.isNull() ? FKey.PublicKey() : publicKey);
+        TSelfUpdater updater(dialog.Proc(), start.Proc(),
+                             publicKey.isNull() ? FKey.PublicKey() : publicKey);
         return updater.DoUpdate(running, FServer.Url(u"/ravelle.inf?version="_qs + running),
                                 FServer.Url(u"/ravelle.zip?version="_qs + running),
                                 u"\"setup\" \"%1\""_qs.arg(Installed), u"Ravelle.zip"_qs,
@@ -129,12 +134,16 @@ private:
 
     void Offer(const QByteArray& archive, const QByteArray& signatureLine)
     {
-        FServer.Serve("/ravelle.inf", {.Body = "version=3.0.1.0\ndescription=Faster loading\n" + signatureLine});
+        FServer.Serve("/ravelle.inf",
+                      {.Body = "version=3.0.1.0\ndescription=Faster loading\n" + signatureLine});
         FServer.Serve("/ravelle.zip", {.Body = archive});
     }
 
     // Nothing of a failed or stopped update stays behind.
-    QStringList LeftInTemp() const { return QDir(FTemp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
+    QStringList LeftInTemp() const
+    {
+        return QDir(FTemp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    }
 
 private slots:
     void initTestCase()
@@ -149,7 +158,8 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("running");
         QTest::newRow("same version") << QByteArray("version=3.0.0.2\n") << u"3.0.0.2"_qs;
-        QTest::newRow("running with origin tag") << QByteArray("version=3.0.0.2\n") << u"3.0.0.2-magazine"_qs;
+        QTest::newRow("running with origin tag")
+            << QByteArray("version=3.0.0.2\n") << u"3.0.0.2-magazine"_qs;
         QTest::newRow("blank after =") << QByteArray("version= 3.0.1.0\n") << u"3.0.0.2"_qs;
         QTest::newRow("no version line") << QByteArray("description=New\n") << u"3.0.0.2"_qs;
         QTest::newRow("older") << QByteArray("version=3.0.0.1\nversion=3.0.1.0\n") << u"3.0.0.2"_qs;
@@ -172,12 +182,15 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("running");
         QTest::addColumn<QString>("offered");
-        QTest::newRow("later version") << QByteArray("version=3.0.1.0\ndescription=Faster loading\n") << u"3.0.0.2"_qs
-                                       << u"3.0.1.0"_qs;
-        QTest::newRow("capital Version") << QByteArray("Version=3.0.1.0\ndescription=Faster loading\n") << u"3.0.0.2"_qs
-                                         << u"3.0.1.0"_qs;
-        QTest::newRow("3.0.0.10 over 3.0.0.9") << QByteArray("description=Faster loading\r\nversion=3.0.0.10\r\n")
-                                               << u"3.0.0.9"_qs << u"3.0.0.10"_qs;
+        QTest::newRow("later version")
+            << QByteArray("version=3.0.1.0\ndescription=Faster loading\n") << u"3.0.0.2"_qs
+            << u"3.0.1.0"_qs;
+        QTest::newRow("capital Version")
+            << QByteArray("Version=3.0.1.0\ndescription=Faster loading\n") << u"3.0.0.2"_qs
+            << u"3.0.1.0"_qs;
+        QTest::newRow("3.0.0.10 over 3.0.0.9")
+            << QByteArray("description=Faster loading\r\nversion=3.0.0.10\r\n") << u"3.0.0.9"_qs
+            << u"3.0.0.10"_qs;
     }
 
     // "Later" closes the dialog: no message, nothing downloaded.
@@ -213,7 +226,8 @@ private slots:
         QCOMPARE(start.Bytes, Program);
         QVERIFY(start.Permissions.testFlag(QFile::ExeOwner));
         QVERIFY(!start.Permissions.testFlag(QFile::WriteOther));
-        QCOMPARE(QFileInfo(QFileInfo(start.Program).path()).permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::WriteGroup),
+        QCOMPARE(QFileInfo(QFileInfo(start.Program).path()).permissions()
+                     & (QFile::ReadOther | QFile::WriteOther | QFile::WriteGroup),
                  QFile::Permissions());
         QCOMPARE(dialog.Failures, 0);
         QVERIFY(!dialog.Progress.isEmpty());
@@ -232,8 +246,10 @@ private slots:
         TKeyPair other;
         QTest::newRow("no signature line") << QByteArray() << QByteArray();
         QTest::newRow("empty signature") << QByteArray("signature=\n") << QByteArray();
-        QTest::newRow("signed with another key") << "signature=" + other.Sign(archive) << QByteArray();
-        QTest::newRow("signature of other bytes") << "signature=" + FKey.Sign(archive + "x") << QByteArray();
+        QTest::newRow("signed with another key")
+            << "signature=" + other.Sign(archive) << QByteArray();
+        QTest::newRow("signature of other bytes")
+            << "signature=" + FKey.Sign(archive + "x") << QByteArray();
         QTest::newRow("not base64") << QByteArray("signature=!!!!") << QByteArray();
         QTest::newRow("no key in the build") << "signature=" + FKey.Sign(archive) << QByteArray("");
     }
@@ -329,9 +345,12 @@ private slots:
     void versionFileUnavailable_data()
     {
         QTest::addColumn<TLocalHttpServer::TResponse>("response");
-        QTest::newRow("connection closed") << TLocalHttpServer::TResponse {.Mode = TLocalHttpServer::TResponse::CloseAtOnce};
-        QTest::newRow("server error") << TLocalHttpServer::TResponse {.Status = 500, .Body = "version=9.0"};
-        QTest::newRow("not found") << TLocalHttpServer::TResponse {.Status = 404, .Body = "version=9.0"};
+        QTest::newRow("connection closed")
+            << TLocalHttpServer::TResponse{.Mode = TLocalHttpServer::TResponse::CloseAtOnce};
+        QTest::newRow("server error")
+            << TLocalHttpServer::TResponse{.Status = 500, .Body = "version=9.0"};
+        QTest::newRow("not found")
+            << TLocalHttpServer::TResponse{.Status = 404, .Body = "version=9.0"};
     }
 
     void versionFileUnavailable()

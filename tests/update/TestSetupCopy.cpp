@@ -16,7 +16,8 @@ namespace {
 void WriteProgram(const QString& fileName, const QByteArray& bytes)
 {
     WriteFileBytes(fileName, bytes);
-    QVERIFY(QFile::setPermissions(fileName, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QVERIFY(
+        QFile::setPermissions(fileName, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 }
 
 } // namespace

@@ -54,7 +54,8 @@ private slots:
         // Header names in any letter case.
         const QByteArray body = request.Body.toLower();
         const auto part = [&](const QByteArray& headers, const QByteArray& content) {
-            return body.contains(headers + "\r\n\r\n" + content.toLower() + "\r\n" + separator.toLower());
+            return body.contains(headers + "\r\n\r\n" + content.toLower() + "\r\n"
+                                 + separator.toLower());
         };
         QVERIFY(part("content-disposition: form-data; name=\"type\"", "Ravelle"));
         QVERIFY(part("content-disposition: form-data; name=\"version\"", "1.0.0"));

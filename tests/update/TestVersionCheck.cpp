@@ -18,18 +18,22 @@ private slots:
         QTest::addColumn<QString>("version");
         QTest::addColumn<QString>("description");
         QTest::addColumn<QString>("signature");
-        QTest::newRow("plain") << QByteArray("version=3.0.1.0\ndescription=Faster loading\nsignature=c2ln\n")
+        QTest::newRow("plain") << QByteArray(
+            "version=3.0.1.0\ndescription=Faster loading\nsignature=c2ln\n")
                                << u"3.0.1.0"_qs << u"Faster loading"_qs << u"c2ln"_qs;
-        QTest::newRow("capital names, CR LF") << QByteArray("Version=3.0.1.0\r\nDESCRIPTION=New\r\n")
-                                              << u"3.0.1.0"_qs << u"New"_qs << QString();
-        QTest::newRow("first occurrence counts") << QByteArray("version=3.0.1.0\nversion=9.9\ndescription=\ndescription=late\n")
-                                                 << u"3.0.1.0"_qs << QString() << QString();
+        QTest::newRow("capital names, CR LF")
+            << QByteArray("Version=3.0.1.0\r\nDESCRIPTION=New\r\n") << u"3.0.1.0"_qs << u"New"_qs
+            << QString();
+        QTest::newRow("first occurrence counts")
+            << QByteArray("version=3.0.1.0\nversion=9.9\ndescription=\ndescription=late\n")
+            << u"3.0.1.0"_qs << QString() << QString();
         QTest::newRow("values untrimmed") << QByteArray("version= 3.0.1.0 \ndescription=  a = b\n")
                                           << u" 3.0.1.0 "_qs << u"  a = b"_qs << QString();
-        QTest::newRow("blank before = makes another name") << QByteArray("version =3.0.1.0\n  version=4\n")
-                                                           << QString() << QString() << QString();
-        QTest::newRow("other lines ignored") << QByteArray("[update]\n# version=1\nversions=2\nversion=3.0.1.0")
-                                             << u"3.0.1.0"_qs << QString() << QString();
+        QTest::newRow("blank before = makes another name")
+            << QByteArray("version =3.0.1.0\n  version=4\n") << QString() << QString() << QString();
+        QTest::newRow("other lines ignored")
+            << QByteArray("[update]\n# version=1\nversions=2\nversion=3.0.1.0") << u"3.0.1.0"_qs
+            << QString() << QString();
         QTest::newRow("empty body") << QByteArray() << QString() << QString() << QString();
         QTest::newRow("Windows-1252 description") << QByteArray("description=Caf\xe9\n")
                                                   << QString() << u"Caf\u00e9"_qs << QString();
@@ -54,13 +58,16 @@ private slots:
         QTest::newRow("10 after 9") << u"3.0.0.10"_qs << u"3.0.0.9"_qs << true;
         QTest::newRow("9 before 10") << u"3.0.0.9"_qs << u"3.0.0.10"_qs << false;
         QTest::newRow("older") << u"2.9.9.9"_qs << u"3.0.0.0"_qs << false;
-        QTest::newRow("running with origin tag") << u"3.0.0.2"_qs << u"3.0.0.2-magazine"_qs << false;
+        QTest::newRow("running with origin tag")
+            << u"3.0.0.2"_qs << u"3.0.0.2-magazine"_qs << false;
         QTest::newRow("offered with origin tag") << u"3.0.0.2-x"_qs << u"3.0.0.2"_qs << false;
-        QTest::newRow("later with origin tag running") << u"3.0.0.3"_qs << u"3.0.0.2-magazine"_qs << true;
+        QTest::newRow("later with origin tag running")
+            << u"3.0.0.3"_qs << u"3.0.0.2-magazine"_qs << true;
         QTest::newRow("missing parts count as 0") << u"3.0.1"_qs << u"3.0.0.2"_qs << true;
         QTest::newRow("a zero part more is the same") << u"3.0.0.2.0"_qs << u"3.0.0.2"_qs << false;
         QTest::newRow("leading zeros") << u"3.0.0.010"_qs << u"3.0.0.9"_qs << true;
-        QTest::newRow("beyond 64 bits") << u"3.0.0.99999999999999999999999"_qs << u"3.0.0.99999999999999999999998"_qs << true;
+        QTest::newRow("beyond 64 bits")
+            << u"3.0.0.99999999999999999999999"_qs << u"3.0.0.99999999999999999999998"_qs << true;
         QTest::newRow("empty") << QString() << u"3.0.0.2"_qs << false;
         QTest::newRow("blank after =") << u" 3.0.1.0"_qs << u"3.0.0.2"_qs << false;
         QTest::newRow("trailing blank") << u"3.0.1.0 "_qs << u"3.0.0.2"_qs << false;

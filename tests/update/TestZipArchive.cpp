@@ -110,16 +110,23 @@ private slots:
         QTest::addColumn<QByteArray>("stored");
         QTest::addColumn<QString>("asked");
         QTest::addColumn<bool>("found");
-        QTest::newRow("backslashes and capitals stored") << QByteArray("Bin\\Ravelle.EXE") << u"bin/ravelle.exe"_qs << true;
-        QTest::newRow("backslashes and capitals asked") << QByteArray("bin/ravelle") << u"BIN\\Ravelle"_qs << true;
+        QTest::newRow("backslashes and capitals stored")
+            << QByteArray("Bin\\Ravelle.EXE") << u"bin/ravelle.exe"_qs << true;
+        QTest::newRow("backslashes and capitals asked")
+            << QByteArray("bin/ravelle") << u"BIN\\Ravelle"_qs << true;
         QTest::newRow("drive prefix") << QByteArray("C:/dir/Ravelle") << u"dir/ravelle"_qs << true;
-        QTest::newRow("drive prefix with backslashes") << QByteArray("C:\\dir\\Ravelle") << u"dir/Ravelle"_qs << true;
-        QTest::newRow("drive prefix asked") << QByteArray("dir/Ravelle") << u"D:\\dir\\Ravelle"_qs << true;
+        QTest::newRow("drive prefix with backslashes")
+            << QByteArray("C:\\dir\\Ravelle") << u"dir/Ravelle"_qs << true;
+        QTest::newRow("drive prefix asked")
+            << QByteArray("dir/Ravelle") << u"D:\\dir\\Ravelle"_qs << true;
         QTest::newRow("one leading slash") << QByteArray("/Ravelle") << u"Ravelle"_qs << true;
-        QTest::newRow("only one leading slash goes") << QByteArray("//Ravelle") << u"Ravelle"_qs << false;
+        QTest::newRow("only one leading slash goes")
+            << QByteArray("//Ravelle") << u"Ravelle"_qs << false;
         QTest::newRow("other name") << QByteArray("Ravelle") << u"Ravell"_qs << false;
-        QTest::newRow("dot-dot kept as a name") << QByteArray("../Ravelle") << u"Ravelle"_qs << false;
-        QTest::newRow("letter case beyond ASCII counts") << QByteArray("\xc3\x89t\xc3\xa9") << u"\u00e9t\u00e9"_qs << false;
+        QTest::newRow("dot-dot kept as a name")
+            << QByteArray("../Ravelle") << u"Ravelle"_qs << false;
+        QTest::newRow("letter case beyond ASCII counts")
+            << QByteArray("\xc3\x89t\xc3\xa9") << u"\u00e9t\u00e9"_qs << false;
     }
 
     void namesMatch()
@@ -145,7 +152,8 @@ private slots:
             const QByteArray kind = method == 0 ? "stored" : "deflated";
             QTest::newRow(kind + " empty") << method << QByteArray() << qint64(4096);
             QTest::newRow(kind + " one byte") << method << QByteArray("x") << qint64(1);
-            QTest::newRow(kind + " random, byte by byte") << method << random.left(5000) << qint64(1);
+            QTest::newRow(kind + " random, byte by byte")
+                << method << random.left(5000) << qint64(1);
             QTest::newRow(kind + " random, odd pieces") << method << random << qint64(7919);
             QTest::newRow(kind + " text, one piece") << method << text << qint64(1 << 20);
         }
@@ -156,7 +164,8 @@ private slots:
         QFETCH(quint16, method);
         QFETCH(QByteArray, data);
         QFETCH(qint64, piece);
-        TOpenArchive archive(TZipBuilder().Add("first", "1").Add("Ravelle", data, method).Add("last", "2").Build());
+        TOpenArchive archive(
+            TZipBuilder().Add("first", "1").Add("Ravelle", data, method).Add("last", "2").Build());
         const TRead read = archive.Read(u"Ravelle"_qs, piece);
         QVERIFY2(read.Complete, qPrintable(read.Error));
         QCOMPARE(read.Bytes, data);
@@ -168,9 +177,11 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("entry");
         QTest::addColumn<int>("count");
-        QTest::newRow("zip, deflated, with extra fields") << u"made-by-zip.zip"_qs << u"Ravelle"_qs << 3;
+        QTest::newRow("zip, deflated, with extra fields")
+            << u"made-by-zip.zip"_qs << u"Ravelle"_qs << 3;
         QTest::newRow("zip, stored") << u"stored-by-zip.zip"_qs << u"ravelle"_qs << 1;
-        QTest::newRow("Python, backslash and comment") << u"made-by-python.zip"_qs << u"bin/Ravelle"_qs << 2;
+        QTest::newRow("Python, backslash and comment")
+            << u"made-by-python.zip"_qs << u"bin/Ravelle"_qs << 2;
     }
 
     void readsArchivesOfOtherArchivers()
@@ -217,7 +228,11 @@ private slots:
 
     void duplicateNamesFindTheLater()
     {
-        TOpenArchive archive(TZipBuilder().Add("Ravelle", "first").Add("bin/../RAVELLE", "odd").Add("ravelle", "second").Build());
+        TOpenArchive archive(TZipBuilder()
+                                 .Add("Ravelle", "first")
+                                 .Add("bin/../RAVELLE", "odd")
+                                 .Add("ravelle", "second")
+                                 .Build());
         QCOMPARE(archive->ZipEntries().Count(), 3);
         QCOMPARE(archive.Read(u"Ravelle"_qs).Bytes, QByteArray("second"));
         QCOMPARE(archive->ZipEntries().Item(0).FileName(), u"Ravelle"_qs);
@@ -236,7 +251,8 @@ private slots:
     void findsTheEndRecordBehindLongComments()
     {
         QFETCH(int, commentLength);
-        TOpenArchive archive(TZipBuilder().Add("Ravelle", "data").Build(QByteArray(commentLength, 'c')));
+        TOpenArchive archive(
+            TZipBuilder().Add("Ravelle", "data").Build(QByteArray(commentLength, 'c')));
         QCOMPARE(archive.Read(u"Ravelle"_qs).Bytes, QByteArray("data"));
     }
 
@@ -253,12 +269,17 @@ private slots:
             << TZipBuilder().Add("Ravelle", "data").Build() + QByteArray(65536, 'x');
         QTest::newRow("end record cut short") << good.left(good.size() - 1);
         QTest::newRow("wrong central signature") << Patched(good, central, "PK\x01\x03");
-        TZipBuilder::TEntry badLocal {.Name = "Ravelle", .Data = "data", .LocalSignature = "PK\x03\x05"};
+        TZipBuilder::TEntry badLocal{
+            .Name = "Ravelle", .Data = "data", .LocalSignature = "PK\x03\x05"};
         QTest::newRow("wrong local signature") << TZipBuilder().Add(badLocal).Build();
-        QTest::newRow("central directory past the end") << Patched(good, end + 16, QByteArrayLiteral("\xff\xff\x00\x00"));
-        QTest::newRow("more entries than the directory holds") << Patched(good, end + 10, QByteArrayLiteral("\x02\x00"));
-        QTest::newRow("local header past the end") << Patched(good, central + 42, QByteArrayLiteral("\x00\x00\x01\x00"));
-        TZipBuilder::TEntry hugeData {.Name = "Ravelle", .Data = "data", .LocalCompressedSize = 0x7fffffff};
+        QTest::newRow("central directory past the end")
+            << Patched(good, end + 16, QByteArrayLiteral("\xff\xff\x00\x00"));
+        QTest::newRow("more entries than the directory holds")
+            << Patched(good, end + 10, QByteArrayLiteral("\x02\x00"));
+        QTest::newRow("local header past the end")
+            << Patched(good, central + 42, QByteArrayLiteral("\x00\x00\x01\x00"));
+        TZipBuilder::TEntry hugeData{
+            .Name = "Ravelle", .Data = "data", .LocalCompressedSize = 0x7fffffff};
         QTest::newRow("data past the end") << TZipBuilder().Add(hugeData).Build();
         QTest::newRow("name past the end") << Patched(good, central + 28, "\xff\xff");
     }
@@ -288,7 +309,10 @@ private slots:
         QTest::addColumn<QString>("error");
         const QByteArray data = QByteArray("Ravelle ").repeated(1000);
         QTest::newRow("corrupt Deflate data")
-            << TZipBuilder::TEntry {.Name = "e", .Data = data, .Method = 8, .RawData = QByteArray("\xff\xff\xff\xff", 4)}
+            << TZipBuilder::TEntry{.Name = "e",
+                                   .Data = data,
+                                   .Method = 8,
+                                   .RawData = QByteArray("\xff\xff\xff\xff", 4)}
             << QString();
         QByteArray cut = TZipBuilder::RawDeflate(data);
         cut.chop(10);
@@ -298,10 +322,13 @@ private slots:
         QTest::newRow("wrong CRC-32, stored")
             << TZipBuilder::TEntry {.Name = "e", .Data = data, .Crc32 = 1} << u"CRC-32 mismatch"_qs;
         QTest::newRow("wrong CRC-32, deflated")
-            << TZipBuilder::TEntry {.Name = "e", .Data = data, .Method = 8, .Crc32 = 1} << u"CRC-32 mismatch"_qs;
-        QTest::newRow("Deflate bomb")
-            << TZipBuilder::TEntry {.Name = "e", .Data = QByteArray(10'000'000, '\0'), .Method = 8, .UncompressedSize = 100}
-            << u"The entry's data is longer than its size"_qs;
+            << TZipBuilder::TEntry{.Name = "e", .Data = data, .Method = 8, .Crc32 = 1}
+            << u"CRC-32 mismatch"_qs;
+        QTest::newRow("Deflate bomb") << TZipBuilder::TEntry{.Name = "e",
+                                                             .Data = QByteArray(10'000'000, '\0'),
+                                                             .Method = 8,
+                                                             .UncompressedSize = 100}
+                                      << u"The entry's data is longer than its size"_qs;
         QTest::newRow("stored data shorter than its size")
             << TZipBuilder::TEntry {.Name = "e", .Data = data, .UncompressedSize = 9000}
             << u"The entry's data ends before its size"_qs;
