@@ -35,9 +35,6 @@ constexpr TEntry Entries[] = {
     {TWindowText::CheckForUpdates, u"Check for &updates..."},
     {TWindowText::UpdatesNotAvailable, u"Updates are not available at this moment"},
     {TWindowText::SubmitTranslation, u"Submit selected translation"},
-    {TWindowText::CannotOpenFile,
-     u"Cannot open the file. If you have it opened in Excel or other application, please close "
-     u"it first and try again."},
     {TWindowText::SettingsPage, u"Settings"},
     {TWindowText::UndoLastLoad, u"&Undo last load"},
     {TWindowText::AllFiles, u"All Files"},

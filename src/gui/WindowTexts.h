@@ -31,7 +31,6 @@ enum class TWindowText : quint16 {
     CheckForUpdates = 10046,
     UpdatesNotAvailable = 10047,
     SubmitTranslation = 10048,
-    CannotOpenFile = 10049,
     SettingsPage = 10054,
     UndoLastLoad = 10059,
     AllFiles = 10066,

@@ -13,7 +13,9 @@ struct TEntry
 };
 
 constexpr std::array<TEntry, 3> Table = {{
-    {TUserText::CannotOpenFile, u"TfmMain", 10049, u"Cannot open the file"},
+    {TUserText::CannotOpenFile, u"TfmMain", 10049,
+     u"Cannot open the file. If you have it opened in Excel or other application, please close "
+     u"it first and try again."},
     {TUserText::NoTransactions, u"TfmMain", 10027,
      u"The file is loaded, but no bank or credit card transactions are found."},
     {TUserText::CannotSave, u"TfmMain", 10063, u"Cannot save to this file"},

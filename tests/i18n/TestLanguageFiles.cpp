@@ -1,6 +1,7 @@
 // Every built-in language: well-formed, complete for every window, placeholders as in
 // English, and accelerators that do not clash within one menu or window.
 #include "i18n/LanguageFile.h"
+#include "platform/UserTexts.h"
 
 #include <QFile>
 #include <QHash>
@@ -182,6 +183,24 @@ private slots:
                 }
             }
         }
+    }
+
+    // The built-in English of the core's messages is the English file's, so that a program
+    // without a language says what the English language says.
+    void builtInEnglishOfUserTexts_data()
+    {
+        QTest::addColumn<TUserText>("text");
+        QTest::addColumn<int>("key");
+        QTest::newRow("cannot open") << TUserText::CannotOpenFile << 10049;
+        QTest::newRow("no transactions") << TUserText::NoTransactions << 10027;
+        QTest::newRow("cannot save") << TUserText::CannotSave << 10063;
+    }
+
+    void builtInEnglishOfUserTexts()
+    {
+        QFETCH(TUserText, text);
+        QFETCH(int, key);
+        QCOMPARE(UserText(text), English[u"TfmMain"_qs][key]);
     }
 
 private:

@@ -1,5 +1,6 @@
 #include "model/ParsedAccount.h"
 #include "platform/MessageBoxSink.h"
+#include "platform/UserTexts.h"
 #include "presentation/FilePresenter.h"
 #include "presentation/LoadReportText.h"
 #include "support/FileBytes.h"
@@ -124,7 +125,9 @@ private slots:
         QTemporaryDir dir;
         Presenter().ShowFile(dir.filePath(u"missing.ofx"_qs), QString(), 0);
         Presenter().ShowFile(dir.path(), QString(), 0);
-        QCOMPARE(FErrors, (QStringList{u"Cannot open the file"_qs, u"Cannot open the file"_qs}));
+        const QString cannotOpen = UserText(TUserText::CannotOpenFile);
+        QVERIFY(cannotOpen.startsWith(u"Cannot open the file."_qs));
+        QCOMPARE(FErrors, (QStringList{cannotOpen, cannotOpen}));
         QVERIFY(FStatus.isEmpty());
 
         Presenter().ShowFile(Fixture(u"qif/bank-splits.qif"_qs).replace(u".qif"_qs, u".txt"_qs),
