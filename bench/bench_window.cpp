@@ -73,6 +73,9 @@ TWindowRun LoadThroughWindow(int argc, char** argv, const QString& fileName)
     TWindowServices services{.OpenFiles = [](QWidget*, const TFileDialogRequest&) { return QStringList(); },
                              .SaveFile = [](QWidget*, const TFileDialogRequest&) { return QString(); },
                              .About = [](QWidget*) {},
+                             .EditTranslation = [](QWidget*, const QString& language) {
+                                 return language;
+                             },
                              .Open = [](const QString&) {},
                              .Beep = [] {},
                              .Ticks = [] { return quint32(0); }};
