@@ -95,7 +95,8 @@ QString InputThatIsOutput(const QStringList& inputs, const QString& output)
 bool LoadFile(TParsedFilePresenter& presenter, const QString& fileName, int dateOrder)
 {
     const auto report = [fileName](const QString& text) { PrintError(fileName, text); };
-    // The presenter's message comes first, the system's reason after it.
+    // The presenter's message speaks to a window user (close the file in other programs);
+    // on the command line the system's reason says more, when there is one.
     QString message;
     presenter.Init(
         {.Status = report, .Error = [&message](const QString& text) { message = text; }});
@@ -103,7 +104,8 @@ bool LoadFile(TParsedFilePresenter& presenter, const QString& fileName, int date
         const TLoadResult result = presenter.ShowFile(fileName, QString(), dateOrder);
         if (result.Outcome != TLoadResult::TOutcome::Unreadable)
             return true;
-        report(result.ReadFailure.isEmpty() ? message : message + u": "_qs + result.ReadFailure);
+        report(result.ReadFailure.isEmpty() ? message
+                                            : u"cannot be read: "_qs + result.ReadFailure);
         return false;
     } catch (const std::exception& error) {
         report(QString::fromLocal8Bit(error.what()));

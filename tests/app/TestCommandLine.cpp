@@ -355,7 +355,7 @@ private slots:
         QFile::setPermissions(Path(u"locked.ofx"_qs), QFile::WriteOwner);
         const TRun run = Run({u"q.ofx"_qs, u"locked.ofx"_qs, u"out.csv"_qs});
         QCOMPARE(run.ExitCode, 3);
-        QVERIFY2(run.Errors.contains("locked.ofx: Cannot open the file. "), run.Errors.constData());
+        QVERIFY2(run.Errors.contains("locked.ofx: cannot be read: "), run.Errors.constData());
     }
 
     // Through a link, a hard link or its own name: the statement is never overwritten.
