@@ -11,8 +11,9 @@ packages=(
   fonts-liberation2 poppler-utils
   # Qt's own texts (message-box buttons, file dialogs) in the user's language
   qt6-translations-l10n
-  # the icon's pictures, the checks of the installed desktop files, the .deb package
-  librsvg2-bin desktop-file-utils appstream shared-mime-info libglib2.0-bin man-db dpkg-dev
+  # the icon's pictures, the checks of the installed desktop files, the .deb package (CPack
+  # finds the libraries to depend on through `file` and dpkg-shlibdeps)
+  librsvg2-bin desktop-file-utils appstream shared-mime-info libglib2.0-bin man-db dpkg-dev file
 )
 
 missing=()
