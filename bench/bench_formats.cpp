@@ -6,6 +6,7 @@
 #include "StatementGenerator.h"
 #include "model/ParsedTransaction.h"
 #include "presentation/ColumnSets.h"
+#include "presentation/ListItem.h"
 #include "readers/OfxParser.h"
 #include "recognize/RegionalSettings.h"
 
@@ -52,15 +53,14 @@ double RowsPerSecond(const std::vector<TParsedTransaction*>& transactions, bool 
     sets.SetDateFormat(u"YYYY-MM-DD"_qs);
     double best = 0;
     for (int run = 0; run < Runs; ++run) {
-        std::vector<QStringList> kept;
-        kept.reserve(keepRows ? transactions.size() : 0);
-        QStringList row;
+        std::vector<TRowCaptions> kept(keepRows ? transactions.size() : 0);
+        TRowText row;
         QElapsedTimer timer;
         timer.start();
-        for (const TParsedTransaction* T : transactions) {
-            sets.PopulateHeaderOrRow(row, T);
+        for (size_t i = 0; i < transactions.size(); ++i) {
+            sets.PopulateRowText(row, transactions[i]);
             if (keepRows)
-                kept.push_back(std::exchange(row, QStringList()));
+                kept[i].Assign(row);
         }
         const double seconds = BenchSupport::Seconds(std::max<qint64>(timer.nsecsElapsed(), 1));
         best = std::max(best, double(transactions.size()) / seconds);

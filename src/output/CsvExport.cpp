@@ -10,17 +10,18 @@
 
 namespace {
 
-void GuardFormulas(QStringList& cells, TColumnSet set)
+// Which cells of the set's rows the formula guard protects: those of free text.
+std::vector<bool> GuardedCells(TColumnSet set, const TCSVOptions& options)
 {
-    for (int i = 0; i < cells.size(); ++i) {
-        if (TColumnSets::HoldsText(set, i))
-            cells[i] = GuardFormula(cells[i]);
-    }
+    std::vector<bool> guarded(size_t(TColumnSets::ColumnCount(set)));
+    for (size_t i = 0; i < guarded.size(); ++i)
+        guarded[i] = options.FormulaGuard && TColumnSets::HoldsText(set, int(i));
+    return guarded;
 }
 
 // Writes the lines of one list: the header, then the checked rows in the order shown.
-// cells(list, record) fills the list with the record's cell texts, or the header names
-// when there is no record.
+// cells(row, record) fills the row with the record's cell texts, or the header names when
+// there is no record.
 template <typename TRecord, typename TCells>
 bool SaveLines(const QString& fileName, TItemListModel& list, const TCSVOptions& options,
                QString* failure, TColumnSet set, TRecord* (TListItem::*record)() const,
@@ -28,16 +29,17 @@ bool SaveLines(const QString& fileName, TItemListModel& list, const TCSVOptions&
 {
     const QString separator = CSVSeparator();
     TCSVFileWriter file(fileName);
-    QStringList fields;
+    TRowText row;
     if (options.FirstRowColumnNames) {
-        cells(fields, nullptr);
-        file.AddLine(JoinFields(separator, fields));
+        cells(row, nullptr);
+        file.AddLine(JoinFields(separator, row.ToList()));
     }
+    const std::vector<bool> guarded = GuardedCells(set, options);
+    QString line;
     ForEachCheckedRow(list, record, [&](TRecord& object) {
-        cells(fields, &object);
-        if (options.FormulaGuard)
-            GuardFormulas(fields, set);
-        file.AddLine(JoinFields(separator, fields, PrepareCSVField));
+        cells(row, &object);
+        BuildDataLine(line, row, separator.front(), guarded);
+        file.AddLine(line);
     });
     if (file.Commit())
         return true;
@@ -85,10 +87,10 @@ bool SaveCSVFile(const QString& fileName, TItemListModel& transactions, TColumnS
                  const TCSVOptions& options, QString* failure)
 {
     return SaveLines(fileName, transactions, options, failure, TColumnSet::Transactions,
-                     &TListItem::Transaction, [&](QStringList& cells, TParsedTransaction* T) {
+                     &TListItem::Transaction, [&](TRowText& row, TParsedTransaction* T) {
                          if (T && options.AddRToReferences)
                              AddRToReference(*T);
-                         columns.PopulateHeaderOrRow(cells, T);
+                         columns.PopulateRowText(row, T);
                      });
 }
 
@@ -97,9 +99,8 @@ bool SaveCSVFileCategories(const QString& fileName, TItemListModel& categories,
                            QString* failure)
 {
     return SaveLines(fileName, categories, options, failure, TColumnSet::Categories,
-                     &TListItem::Category, [&](QStringList& cells, TParsedCategory* C) {
-                         cells.clear();
-                         columns.PopulateHeaderOrRowCategory(cells, C);
+                     &TListItem::Category, [&](TRowText& row, TParsedCategory* C) {
+                         columns.PopulateRowTextCategory(row, C);
                      });
 }
 
@@ -108,8 +109,7 @@ bool SaveCSVFileMemorized(const QString& fileName, TItemListModel& memorized,
                           QString* failure)
 {
     return SaveLines(fileName, memorized, options, failure, TColumnSet::Memorized,
-                     &TListItem::Transaction, [&](QStringList& cells, TParsedTransaction* M) {
-                         cells.clear();
-                         columns.PopulateHeaderOrRowMemorized(cells, M);
+                     &TListItem::Transaction, [&](TRowText& row, TParsedTransaction* M) {
+                         columns.PopulateRowTextMemorized(row, M);
                      });
 }

@@ -9,38 +9,69 @@ namespace {
 
 bool CleanMode = false;
 
-bool IsLongDigitRun(const QString& field)
+bool IsLongDigitRun(QStringView field)
 {
     if (field.size() <= 11)
         return false;
     return std::all_of(field.begin(), field.end(), IsAsciiDigit);
 }
 
-QString Cleaned(QString field, QChar separator)
+// Quotes become points, line breaks spaces, and the separator a point (a space when the
+// separator is the point itself), in that order.
+char16_t CleanedCharacter(char16_t c, char16_t separator)
 {
-    field.replace(u'"', u'.');
-    field.replace(u'\r', u' ');
-    field.replace(u'\n', u' ');
-    field.replace(separator, separator == u'.' ? u' ' : u'.');
-    return field;
+    if (c == u'"')
+        c = u'.';
+    if (c == u'\r' || c == u'\n')
+        c = u' ';
+    if (c == separator)
+        c = separator == u'.' ? u' ' : u'.';
+    return c;
+}
+
+void AppendCleaned(QString& line, QStringView field, char16_t separator)
+{
+    const qsizetype at = line.size();
+    line.resize(at + field.size());
+    char16_t* out = reinterpret_cast<char16_t*>(line.data()) + at;
+    for (const QChar c : field)
+        *out++ = CleanedCharacter(c.unicode(), separator);
 }
 
 // Spreadsheets read a run of 12 or more digits as a number and lose its last digits;
 // quotes keep account numbers and references intact.
-QString Quoted(const QString& field, QChar separator)
+bool NeedsQuotes(QStringView field, char16_t separator)
 {
-    bool needsQuotes = IsLongDigitRun(field);
-    bool hasQuote = false;
-    for (QChar c : field) {
-        hasQuote = hasQuote || c == u'"';
-        needsQuotes = needsQuotes || c == u'"' || c == u'\n' || c == u'\r' || c == separator;
+    if (IsLongDigitRun(field))
+        return true;
+    return std::any_of(field.begin(), field.end(), [separator](QChar c) {
+        return c == u'"' || c == u'\n' || c == u'\r' || c == separator;
+    });
+}
+
+// The field in quotes, its own quotes doubled; prefix (which holds none) goes first.
+void AppendQuoted(QString& line, QStringView prefix, QStringView field)
+{
+    line.append(u'"');
+    line.append(prefix);
+    for (qsizetype from = 0; from < field.size();) {
+        const qsizetype quote = field.indexOf(u'"', from);
+        const qsizetype end = quote < 0 ? field.size() : quote + 1;
+        line.append(field.sliced(from, end - from));
+        if (quote >= 0)
+            line.append(u'"');
+        from = end;
     }
-    if (!needsQuotes)
-        return field;
-    QString quoted = field;
-    if (hasQuote)
-        quoted.replace(u"\""_qs, u"\"\""_qs);
-    return u'"' + quoted + u'"';
+    line.append(u'"');
+}
+
+bool NeedsFormulaGuard(QStringView field)
+{
+    if (field.isEmpty())
+        return false;
+    const QChar first = field[0];
+    return first == u'=' || first == u'+' || first == u'@' || first == u'\t' || first == u'\r'
+           || (first == u'-' && !(field.size() > 1 && IsAsciiDigit(field[1])));
 }
 
 } // namespace
@@ -73,19 +104,42 @@ QString JoinFields(const QString& separator, const QStringList& fields, TPrepare
 
 QString PrepareCSVField(const QString& field)
 {
-    const QChar separator = TRegionalSettings::Current().ListSeparator;
-    return CleanMode ? Cleaned(field, separator) : Quoted(field, separator);
+    QString prepared;
+    AppendPreparedField(prepared, field, TRegionalSettings::Current().ListSeparator, false);
+    return prepared;
 }
 
 QString GuardFormula(const QString& field)
 {
-    if (field.isEmpty())
-        return field;
-    const QChar first = field[0];
-    const bool formula =
-        first == u'=' || first == u'+' || first == u'@' || first == u'\t' || first == u'\r'
-        || (first == u'-' && !(field.size() > 1 && IsAsciiDigit(field[1])));
-    return formula ? u'\'' + field : field;
+    return NeedsFormulaGuard(field) ? u'\'' + field : field;
+}
+
+void AppendPreparedField(QString& line, QStringView field, QChar separator, bool guardFormula)
+{
+    const char16_t sep = separator.unicode();
+    // The guard's apostrophe is part of the field that is then protected.
+    const QStringView guard = guardFormula && NeedsFormulaGuard(field) ? u"'" : u"";
+    if (CleanMode) {
+        AppendCleaned(line, guard, sep);
+        AppendCleaned(line, field, sep);
+    } else if (NeedsQuotes(guard, sep) || NeedsQuotes(field, sep)) {
+        // A guarded field is never a run of digits, so the two parts may be checked apart.
+        AppendQuoted(line, guard, field);
+    } else {
+        line.append(guard);
+        line.append(field);
+    }
+}
+
+void BuildDataLine(QString& line, const TRowText& row, QChar separator,
+                   const std::vector<bool>& guarded)
+{
+    line.resize(0);
+    for (int i = 0; i < row.Count(); ++i) {
+        if (i > 0)
+            line.append(separator);
+        AppendPreparedField(line, row.At(i), separator, size_t(i) < guarded.size() && guarded[size_t(i)]);
+    }
 }
 
 namespace {
@@ -95,17 +149,34 @@ constexpr qsizetype BlockSize = 4 << 20;
 } // namespace
 
 TCSVFileWriter::TCSVFileWriter(const QString& fileName)
-    : FFile(fileName)
+    : FFile(fileName), FEncoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless)
 {
     FBlock.reserve(BlockSize + 4096);
 }
 
-void TCSVFileWriter::AddLine(const QString& line)
+// Encoded straight into the block: no byte array per line. The encoder writes a broken
+// surrogate pair as U+FFFD where QString::toUtf8 writes "?": such a line goes the slow way,
+// so that every file reads as it always has.
+void TCSVFileWriter::AddLine(QStringView line)
 {
-    FBlock += line.toUtf8();
-    FBlock += "\r\n";
+    if (std::any_of(line.begin(), line.end(), [](QChar c) { return c.isSurrogate(); })) {
+        FBlock += line.toUtf8();
+        FBlock += "\r\n";
+    } else {
+        AppendEncoded(line);
+    }
     if (FBlock.size() >= BlockSize)
         WriteBlock();
+}
+
+void TCSVFileWriter::AppendEncoded(QStringView line)
+{
+    const qsizetype at = FBlock.size();
+    FBlock.resize(at + FEncoder.requiredSpace(line.size()) + 2);
+    char* end = FEncoder.appendToBuffer(FBlock.data() + at, line);
+    *end++ = '\r';
+    *end++ = '\n';
+    FBlock.resize(end - FBlock.constData());
 }
 
 bool TCSVFileWriter::WriteBlock()

@@ -1,10 +1,14 @@
 #pragma once
 
 #include "platform/AtomicFileWriter.h"
+#include "presentation/RowText.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QStringEncoder>
 #include <QStringList>
+
+#include <vector>
 
 // One field text in, the text to write in its place out.
 using TPrepareFunction = QString (*)(const QString& field);
@@ -24,6 +28,16 @@ QString JoinFields(const QString& separator, const QStringList& fields,
 // Protects one data field against the separator: quoted (quotes doubled) or cleaned.
 QString PrepareCSVField(const QString& field);
 
+// Appends field to line as PrepareCSVField protects it, after the guard of GuardFormula
+// when guardFormula is on.
+void AppendPreparedField(QString& line, QStringView field, QChar separator, bool guardFormula);
+
+// The data line of a row (line is emptied first): each cell protected, those marked in
+// guarded also guarded against formulas, joined by separator. The same text as guarding
+// the text cells, then JoinFields with PrepareCSVField, without a text per cell.
+void BuildDataLine(QString& line, const TRowText& row, QChar separator,
+                   const std::vector<bool>& guarded);
+
 // A text that a spreadsheet would run as a formula ("=", "+", "@", a tab, a carriage
 // return, or "-" not followed by a digit at its start) gets a leading apostrophe, which
 // spreadsheets show as text. Payees and memos come from strangers (an incoming transfer's
@@ -37,15 +51,17 @@ class TCSVFileWriter
 {
 public:
     explicit TCSVFileWriter(const QString& fileName);
-    void AddLine(const QString& line);
+    void AddLine(QStringView line);
     // False when the file could not be written; the target is then untouched.
     bool Commit();
     // The system's reason when the file could not be written.
     const QString& ErrorString() const { return FFile.ErrorString(); }
 
 private:
+    void AppendEncoded(QStringView line);
     bool WriteBlock();
 
     TAtomicFileWriter FFile;
+    QStringEncoder FEncoder;
     QByteArray FBlock;
 };

@@ -4,23 +4,35 @@
 #include "model/ParsedTransaction.h"
 #include "recognize/RegionalSettings.h"
 
+#include <charconv>
+
 namespace {
 
-QString DateCell(const TDateFormat& format, TDate date)
+void AppendDate(QString& out, const TDateFormat& format, TDate date)
 {
-    return date == 0 ? QString() : format.Format(date);
+    if (date != 0)
+        format.AppendTo(out, date);
 }
 
-QString NonZeroCell(const TNumberFormat& format, double value)
+void AppendNonZero(QString& out, const TNumberFormat& format, double value)
 {
-    return value == 0 ? QString() : format.Format(value);
+    if (value != 0)
+        format.AppendTo(out, value);
+}
+
+void AppendInteger(QString& out, int value)
+{
+    char digits[16];
+    const auto written = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(QLatin1StringView(digits, written.ptr - digits));
 }
 
 // In, Out and Balance of a split part whose own amount shows: blank, the parent has them.
 template <typename TFormats>
-QString MoneyCell(const TFormats& f, const TParsedTransaction& T, double value)
+void AppendMoney(QString& out, const TFormats& f, const TParsedTransaction& T, double value)
 {
-    return T.SplitPart() && f.SplitAmounts ? QString() : NonZeroCell(f.Currency, value);
+    if (!(T.SplitPart() && f.SplitAmounts))
+        AppendNonZero(out, f.Currency, value);
 }
 
 } // namespace
@@ -30,102 +42,108 @@ QString MoneyCell(const TFormats& f, const TParsedTransaction& T, double value)
 const TColumnSets::TColumnDefs<TParsedTransaction, TTransactionColumn>
     TColumnSets::TransactionColumns = {
         {TTransactionColumn::RowNumber, TColumnName::RowNumber, true,
-         [](const auto&, const auto& T) { return QString::number(T.Row()); }},
+         [](const auto&, const auto& T, QString& out) { AppendInteger(out, T.Row()); }},
         {TTransactionColumn::Date, TColumnName::Date, false,
-         [](const auto& f, const auto& T) { return DateCell(f.Date, T.Date()); }},
+         [](const auto& f, const auto& T, QString& out) { AppendDate(out, f.Date, T.Date()); }},
         {TTransactionColumn::Payee, TColumnName::Payee, false,
-         [](const auto&, const auto& T) { return T.Payee(); }},
+         [](const auto&, const auto& T, QString& out) { out += T.Payee(); }},
         {TTransactionColumn::Amount, TColumnName::Amount, true,
-         [](const auto& f, const auto& T) {
+         [](const auto& f, const auto& T, QString& out) {
              if (!T.SplitPart())
-                 return NonZeroCell(f.Currency, T.Amount());
-             return f.SplitAmounts ? NonZeroCell(f.Currency, T.SplitAmount()) : QString();
+                 AppendNonZero(out, f.Currency, T.Amount());
+             else if (f.SplitAmounts)
+                 AppendNonZero(out, f.Currency, T.SplitAmount());
          }},
         {TTransactionColumn::In, TColumnName::In, true,
-         [](const auto& f, const auto& T) { return MoneyCell(f, T, T.AmountIn()); }},
+         [](const auto& f, const auto& T, QString& out) { AppendMoney(out, f, T, T.AmountIn()); }},
         {TTransactionColumn::Out, TColumnName::Out, true,
-         [](const auto& f, const auto& T) { return MoneyCell(f, T, T.AmountOut()); }},
+         [](const auto& f, const auto& T, QString& out) { AppendMoney(out, f, T, T.AmountOut()); }},
         {TTransactionColumn::Balance, TColumnName::Balance, true,
-         [](const auto& f, const auto& T) {
-             return T.SplitPart() ? MoneyCell(f, T, T.Balance()) : f.Currency.Format(T.Balance());
+         [](const auto& f, const auto& T, QString& out) {
+             if (T.SplitPart())
+                 AppendMoney(out, f, T, T.Balance());
+             else
+                 f.Currency.AppendTo(out, T.Balance());
          }},
         {TTransactionColumn::Currency, TColumnName::Currency, false,
-         [](const auto&, const auto& T) { return T.Currency(); }},
+         [](const auto&, const auto& T, QString& out) { out += T.Currency(); }},
         {TTransactionColumn::Memo, TColumnName::Memo, false,
-         [](const auto&, const auto& T) { return T.Memo(); }},
+         [](const auto&, const auto& T, QString& out) { out += T.Memo(); }},
         {TTransactionColumn::CheckNumber, TColumnName::CheckNumber, false,
-         [](const auto&, const auto& T) { return T.CheckNum(); }},
+         [](const auto&, const auto& T, QString& out) { out += T.CheckNum(); }},
         {TTransactionColumn::Reference, TColumnName::UniqueTransactionID, false,
-         [](const auto&, const auto& T) { return T.Reference(); }},
+         [](const auto&, const auto& T, QString& out) { out += T.Reference(); }},
         {TTransactionColumn::TransType, TColumnName::DebitCredit, false,
-         [](const auto&, const auto& T) { return T.TransType(); }},
+         [](const auto&, const auto& T, QString& out) { out += T.TransType(); }},
         {TTransactionColumn::InvestmentAction, TColumnName::InvestmentAction, false,
-         [](const auto&, const auto& T) { return T.InvestmentAction(); }},
+         [](const auto&, const auto& T, QString& out) { out += T.InvestmentAction(); }},
         {TTransactionColumn::SecurityID, TColumnName::SecurityID, false,
-         [](const auto&, const auto& T) { return T.SecurityID(); }},
+         [](const auto&, const auto& T, QString& out) { out += T.SecurityID(); }},
         {TTransactionColumn::SecurityName, TColumnName::SecurityName, false,
-         [](const auto&, const auto& T) { return T.SecurityName(); }},
+         [](const auto&, const auto& T, QString& out) { out += T.SecurityName(); }},
         {TTransactionColumn::Ticker, TColumnName::Ticker, false,
-         [](const auto&, const auto& T) { return T.Ticker(); }},
+         [](const auto&, const auto& T, QString& out) { out += T.Ticker(); }},
         {TTransactionColumn::Price, TColumnName::Price, true,
-         [](const auto& f, const auto& T) { return NonZeroCell(f.Shares, T.Price()); }},
+         [](const auto& f, const auto& T, QString& out) { AppendNonZero(out, f.Shares, T.Price()); }},
         {TTransactionColumn::Quantity, TColumnName::QuantityOfShares, true,
-         [](const auto& f, const auto& T) { return NonZeroCell(f.Shares, T.Quantity()); }},
+         [](const auto& f, const auto& T, QString& out) { AppendNonZero(out, f.Shares, T.Quantity()); }},
         {TTransactionColumn::Commission, TColumnName::Commission, true,
-         [](const auto& f, const auto& T) { return NonZeroCell(f.Shares, T.Commission()); }},
+         [](const auto& f, const auto& T, QString& out) { AppendNonZero(out, f.Shares, T.Commission()); }},
         // The option types belong to the trade: without its date they are not shown.
         {TTransactionColumn::TradeDate, TColumnName::TradeDate, false,
-         [](const auto& f, const auto& T) { return DateCell(f.Date, T.TradeDate()); }},
+         [](const auto& f, const auto& T, QString& out) { AppendDate(out, f.Date, T.TradeDate()); }},
         {TTransactionColumn::SellType, TColumnName::SellType, false,
-         [](const auto&, const auto& T) {
-             return T.TradeDate() == 0 ? QString() : T.OptionSellType();
+         [](const auto&, const auto& T, QString& out) {
+             if (T.TradeDate() != 0)
+                 out += T.OptionSellType();
          }},
         {TTransactionColumn::BuyType, TColumnName::BuyType, false,
-         [](const auto&, const auto& T) {
-             return T.TradeDate() == 0 ? QString() : T.OptionBuyType();
+         [](const auto&, const auto& T, QString& out) {
+             if (T.TradeDate() != 0)
+                 out += T.OptionBuyType();
          }},
         {TTransactionColumn::InitiatedDate, TColumnName::Initiated, false,
-         [](const auto& f, const auto& T) { return DateCell(f.Date, T.InitiatedDate()); }},
+         [](const auto& f, const auto& T, QString& out) { AppendDate(out, f.Date, T.InitiatedDate()); }},
         {TTransactionColumn::SettleDate, TColumnName::SettleDate, false,
-         [](const auto& f, const auto& T) { return DateCell(f.Date, T.SettleDate()); }},
+         [](const auto& f, const auto& T, QString& out) { AppendDate(out, f.Date, T.SettleDate()); }},
         {TTransactionColumn::AccountID, TColumnName::AccountNumber, false,
-         [](const auto&, const auto& T) { return T.AccountID(); }},
+         [](const auto&, const auto& T, QString& out) { out += T.AccountID(); }},
         {TTransactionColumn::AccountType, TColumnName::AccountType, false,
-         [](const auto&, const auto& T) { return T.AccountRawType(); }},
+         [](const auto&, const auto& T, QString& out) { out += T.AccountRawType(); }},
         {TTransactionColumn::FileName, TColumnName::FileName, false,
-         [](const auto&, const auto& T) { return T.FileName(); }},
+         [](const auto&, const auto& T, QString& out) { out += T.FileName(); }},
 };
 
 const TColumnSets::TColumnDefs<TParsedCategory, TCategoryColumn> TColumnSets::CategoryColumns = {
     {TCategoryColumn::RowNumber, TColumnName::RowNumber, false,
-     [](const auto&, const auto& C) { return QString::number(C.Row()); }},
+     [](const auto&, const auto& C, QString& out) { AppendInteger(out, C.Row()); }},
     {TCategoryColumn::Name, TColumnName::Name, false,
-     [](const auto&, const auto& C) { return C.Name(); }},
+     [](const auto&, const auto& C, QString& out) { out += C.Name(); }},
     {TCategoryColumn::Description, TColumnName::Description, false,
-     [](const auto&, const auto& C) { return C.Description(); }},
+     [](const auto&, const auto& C, QString& out) { out += C.Description(); }},
     {TCategoryColumn::Type, TColumnName::Type, false,
-     [](const auto&, const auto& C) { return C.CategoryType(); }},
+     [](const auto&, const auto& C, QString& out) { out += C.CategoryType(); }},
     {TCategoryColumn::Budget, TColumnName::Budget, true,
-     [](const auto& f, const auto& C) { return f.Currency.Format(C.Budget()); }},
+     [](const auto& f, const auto& C, QString& out) { f.Currency.AppendTo(out, C.Budget()); }},
     // Fixed texts: the CSV files carry them in every language.
     {TCategoryColumn::Tax, TColumnName::Tax, false,
-     [](const auto&, const auto& C) { return C.Tax() ? u"Yes"_qs : u"No"_qs; }},
+     [](const auto&, const auto& C, QString& out) { out += C.Tax() ? u"Yes" : u"No"; }},
     {TCategoryColumn::TaxSchedule, TColumnName::TaxSchedule, false,
-     [](const auto&, const auto& C) { return C.TaxSchedule(); }},
+     [](const auto&, const auto& C, QString& out) { out += C.TaxSchedule(); }},
 };
 
 const TColumnSets::TColumnDefs<TParsedTransaction, TMemorizedColumn>
     TColumnSets::MemorizedColumns = {
         {TMemorizedColumn::Row, TColumnName::Row, true,
-         [](const auto&, const auto& M) { return QString::number(M.Row()); }},
+         [](const auto&, const auto& M, QString& out) { AppendInteger(out, M.Row()); }},
         {TMemorizedColumn::Payee, TColumnName::Payee, false,
-         [](const auto&, const auto& M) { return M.Payee(); }},
+         [](const auto&, const auto& M, QString& out) { out += M.Payee(); }},
         {TMemorizedColumn::Memo, TColumnName::Memo, false,
-         [](const auto&, const auto& M) { return M.Memo(); }},
+         [](const auto&, const auto& M, QString& out) { out += M.Memo(); }},
         {TMemorizedColumn::Amount, TColumnName::Amount, true,
-         [](const auto& f, const auto& M) { return f.Currency.Format(M.Amount()); }},
+         [](const auto& f, const auto& M, QString& out) { f.Currency.AppendTo(out, M.Amount()); }},
         {TMemorizedColumn::Type, TColumnName::Type, false,
-         [](const auto&, const auto& M) { return M.TransType(); }},
+         [](const auto&, const auto& M, QString& out) { out += M.TransType(); }},
 };
 
 TColumnSets::TColumnSets()
@@ -159,36 +177,55 @@ void TColumnSets::SetSharesFormat(const QString& s)
 }
 
 template <typename TObject, typename TColumn>
-void TColumnSets::Populate(QStringList& list, const TObject* object,
+void TColumnSets::Populate(TRowText& row, const TObject* object,
                            const TColumnDefs<TObject, TColumn>& columns,
                            TPositions<TColumn>& positions)
 {
-    list.reserve(list.size() + qsizetype(std::size(columns)));
+    row.Clear();
     for (size_t i = 0; i < std::size(columns); ++i) {
         const TColumnDef<TObject, TColumn>& column = columns[i];
         positions[size_t(column.Column)] = quint8(i);
-        if (object)
-            list.append(column.Cell(FFormats, *object));
-        else
-            list.append(GetColumnNames().Text(column.Header));
+        if (object) {
+            column.Cell(FFormats, *object, row.Text());
+            row.EndCell();
+        } else {
+            row.AddCell(GetColumnNames().Text(column.Header));
+        }
     }
+}
+
+void TColumnSets::PopulateRowText(TRowText& row, const TParsedTransaction* Transaction)
+{
+    Populate(row, Transaction, TransactionColumns, FTransactionPositions);
+}
+
+void TColumnSets::PopulateRowTextCategory(TRowText& row, const TParsedCategory* Category)
+{
+    Populate(row, Category, CategoryColumns, FCategoryPositions);
+}
+
+void TColumnSets::PopulateRowTextMemorized(TRowText& row, const TParsedTransaction* Memorized)
+{
+    Populate(row, Memorized, MemorizedColumns, FMemorizedPositions);
 }
 
 void TColumnSets::PopulateHeaderOrRow(QStringList& list, const TParsedTransaction* Transaction)
 {
-    list.clear();
-    Populate(list, Transaction, TransactionColumns, FTransactionPositions);
+    PopulateRowText(FScratch, Transaction);
+    list = FScratch.ToList();
 }
 
 void TColumnSets::PopulateHeaderOrRowCategory(QStringList& list, const TParsedCategory* Category)
 {
-    Populate(list, Category, CategoryColumns, FCategoryPositions);
+    PopulateRowTextCategory(FScratch, Category);
+    list += FScratch.ToList();
 }
 
 void TColumnSets::PopulateHeaderOrRowMemorized(QStringList& list,
                                                const TParsedTransaction* Memorized)
 {
-    Populate(list, Memorized, MemorizedColumns, FMemorizedPositions);
+    PopulateRowTextMemorized(FScratch, Memorized);
+    list += FScratch.ToList();
 }
 
 quint8 TColumnSets::ColumnPosition(TTransactionColumn column) const

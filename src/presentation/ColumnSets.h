@@ -3,6 +3,7 @@
 #include "presentation/DateFormat.h"
 #include "presentation/NumberFormat.h"
 #include "presentation/ParsedTransactionColumnNames.h"
+#include "presentation/RowText.h"
 
 #include <QString>
 #include <QStringList>
@@ -59,6 +60,11 @@ public:
     // transactions come from the readers as plain transactions.
     void PopulateHeaderOrRowCategory(QStringList& list, const TParsedCategory* Category);
     void PopulateHeaderOrRowMemorized(QStringList& list, const TParsedTransaction* Memorized);
+    // The same cells (or header texts) into a row text, which is emptied first: what the
+    // lists and files build their rows with, a million times over, without a text per cell.
+    void PopulateRowText(TRowText& row, const TParsedTransaction* Transaction);
+    void PopulateRowTextCategory(TRowText& row, const TParsedCategory* Category);
+    void PopulateRowTextMemorized(TRowText& row, const TParsedTransaction* Memorized);
 
     // Where the last header or row list of the set showed the column (0-based), or
     // NoPosition before the first one. Sorting finds its numeric columns by these.
@@ -91,7 +97,8 @@ private:
         TColumn Column;
         TColumnName Header;
         bool RightAligned;
-        QString (*Cell)(const TFormats& formats, const TObject& object);
+        // Appends the cell's text to out.
+        void (*Cell)(const TFormats& formats, const TObject& object, QString& out);
     };
 
     template <typename TObject, typename TColumn>
@@ -104,13 +111,14 @@ private:
     static const TColumnDefs<TParsedTransaction, TMemorizedColumn> MemorizedColumns;
 
     template <typename TObject, typename TColumn>
-    void Populate(QStringList& list, const TObject* object,
+    void Populate(TRowText& row, const TObject* object,
                   const TColumnDefs<TObject, TColumn>& columns, TPositions<TColumn>& positions);
 
     QString FDateFormat;
     QString FCurrencyFormat;
     QString FSharesFormat;
     TFormats FFormats;
+    TRowText FScratch;
     TPositions<TTransactionColumn> FTransactionPositions;
     TPositions<TCategoryColumn> FCategoryPositions;
     TPositions<TMemorizedColumn> FMemorizedPositions;

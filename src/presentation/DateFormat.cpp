@@ -117,8 +117,15 @@ TDateFormat::TElementKind TDateFormat::ElementFor(QChar letter, qsizetype count)
 
 QString TDateFormat::Format(TDate date) const
 {
+    QString text;
+    AppendTo(text, date);
+    return text;
+}
+
+void TDateFormat::AppendTo(QString& target, TDate date) const
+{
     if (!InDateRange(date))
-        return {};
+        return;
     int year = 0;
     int month = 0;
     int day = 0;
@@ -165,5 +172,5 @@ QString TDateFormat::Format(TDate date) const
             break;
         }
     }
-    return QString(out.constData(), out.size());
+    target.append(out.constData(), out.size());
 }

@@ -23,6 +23,8 @@ public:
     // Names and the separator are the regional ones in force at the call. The time of day
     // plays no part; a date outside the years 1 to 9999 gives the empty text.
     QString Format(TDate date) const;
+    // The same text, appended to target.
+    void AppendTo(QString& target, TDate date) const;
 
 private:
     enum class TElementKind : quint8 {

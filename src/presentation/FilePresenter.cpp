@@ -167,14 +167,13 @@ void TParsedFilePresenter::TryImportMemorizedCallback(TParsedTransaction* M)
 
 void TParsedFilePresenter::PopulateCells(const TItemListModel& lv, const TListItem* item)
 {
-    FCells.clear();
     if (&lv == &FTransactions) {
-        FColumns.PopulateHeaderOrRow(FCells, item ? item->Transaction() : nullptr);
+        FColumns.PopulateRowText(FCells, item ? item->Transaction() : nullptr);
     } else if (&lv == &FCategories) {
-        FColumns.PopulateHeaderOrRowCategory(FCells, item ? item->Category() : nullptr);
+        FColumns.PopulateRowTextCategory(FCells, item ? item->Category() : nullptr);
     } else {
         Q_ASSERT(&lv == &FMemorized);
-        FColumns.PopulateHeaderOrRowMemorized(FCells, item ? item->Transaction() : nullptr);
+        FColumns.PopulateRowTextMemorized(FCells, item ? item->Transaction() : nullptr);
     }
 }
 
@@ -252,7 +251,7 @@ void TParsedFilePresenter::RepopulateHeaders()
 {
     for (TItemListModel* model : {&FTransactions, &FCategories, &FMemorized}) {
         PopulateCells(*model, nullptr);
-        model->SetHeader(FCells);
+        model->SetHeader(FCells.ToList());
         RepopulateItems(*model);
     }
 }

@@ -173,7 +173,7 @@ private:
     const TProgressOutlet* FLoadProgress = nullptr;
     bool FLoading = false;
     TReaderOptions FReaderOptions;
-    QStringList FCells; // reused for every row's cell texts
+    TRowText FCells; // reused for every row's cell texts
     TSecurityCompletion FSecurityCompletion;
     bool FKeepsRowTexts = true;
 };

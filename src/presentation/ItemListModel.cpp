@@ -97,7 +97,7 @@ int TItemListModel::AddItem(TListItem item)
     return Count();
 }
 
-void TItemListModel::FillItem(int row, const QStringList& captions)
+void TItemListModel::FillItem(int row, const TRowText& captions)
 {
     Q_ASSERT(row >= 0 && row < Count());
     FItems[size_t(row)].SetCaptions(captions);

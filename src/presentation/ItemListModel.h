@@ -60,7 +60,7 @@ public:
     }
     // Appends a checked row; returns the new count.
     int AddItem(TListItem item);
-    void FillItem(int row, const QStringList& captions);
+    void FillItem(int row, const TRowText& captions);
     // Removes (and frees) rows from the end until count rows remain.
     void TruncateTo(int count);
     // Changes whenever rows are removed or put in another order, so that whoever keeps

@@ -3,28 +3,19 @@
 #include "model/ParsedCategory.h"
 #include "model/ParsedTransaction.h"
 
-#include <algorithm>
 
-void TRowCaptions::Assign(const QStringList& cells)
+// Copied into a text of the exact size: the builder's text keeps room to grow, and a
+// million rows would keep it all.
+void TRowCaptions::Assign(const TRowText& cells)
 {
-    qsizetype size = 0;
-    for (const QString& cell : cells)
-        size += cell.size();
-    // Copied into a text of the exact size: appending cell by cell checks the capacity and
-    // the sharing of the text again for every cell of a million rows.
-    QString text(size, Qt::Uninitialized);
-    char16_t* out = size > 0 ? reinterpret_cast<char16_t*>(text.data()) : nullptr;
-    FEnds.reset(new quint32[size_t(cells.size())]);
-    FCount = int(cells.size());
+    FText = cells.Whole().toString();
+    FCount = cells.Count();
+    FEnds.reset(new quint32[size_t(FCount)]);
     qsizetype end = 0;
     for (int i = 0; i < FCount; ++i) {
-        // A view: QString::utf16 would first copy a text that points at a literal.
-        const QStringView cell = cells[i];
-        std::copy_n(cell.utf16(), cell.size(), out + end);
-        end += cell.size();
+        end += cells.At(i).size();
         FEnds[size_t(i)] = quint32(end);
     }
-    FText = std::move(text);
 }
 
 QStringView TRowCaptions::At(int cell) const

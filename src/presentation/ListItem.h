@@ -1,7 +1,8 @@
 #pragma once
 
+#include "presentation/RowText.h"
+
 #include <QString>
-#include <QStringList>
 #include <QStringView>
 
 #include <memory>
@@ -14,7 +15,7 @@ class TParsedTransaction;
 class TRowCaptions
 {
 public:
-    void Assign(const QStringList& cells);
+    void Assign(const TRowText& cells);
     int Count() const { return FCount; }
     QStringView At(int cell) const;
 
@@ -41,7 +42,7 @@ public:
     bool Checked() const { return FChecked; }
     void SetChecked(bool value) { FChecked = value; }
     const TRowCaptions& Captions() const { return FCaptions; }
-    void SetCaptions(const QStringList& cells) { FCaptions.Assign(cells); }
+    void SetCaptions(const TRowText& cells) { FCaptions.Assign(cells); }
 
 private:
     void FreeObject() noexcept;

@@ -11,16 +11,17 @@
 
 namespace {
 
-using TOutput = QVarLengthArray<QChar, 96>;
 
+template <typename TOutput>
 void AppendDigit(TOutput& out, char digit)
 {
     out.append(QChar(char16_t(digit)));
 }
 
-QString ToString(const TOutput& out)
+template <typename TOutput>
+void AppendOutput(QString& target, const TOutput& out)
 {
-    return QString(out.constData(), out.size());
+    target.append(out.constData(), out.size());
 }
 
 } // namespace
@@ -158,10 +159,21 @@ const TNumberFormat::TSection& TNumberFormat::SectionFor(bool negative, bool zer
 
 QString TNumberFormat::Format(double value) const
 {
-    if (std::isnan(value))
-        return u"NAN"_qs;
-    if (std::isinf(value))
-        return value < 0 ? u"-INF"_qs : u"INF"_qs;
+    QString text;
+    AppendTo(text, value);
+    return text;
+}
+
+void TNumberFormat::AppendTo(QString& target, double value) const
+{
+    if (std::isnan(value)) {
+        target.append(u"NAN");
+        return;
+    }
+    if (std::isinf(value)) {
+        target.append(value < 0 ? u"-INF" : u"INF");
+        return;
+    }
     const bool negative = value < 0;
     TDigits digits(std::fabs(value));
     const TSection* section = &SectionFor(negative, digits.IsZero());
@@ -172,13 +184,18 @@ QString TNumberFormat::Format(double value) const
             section = &SectionFor(false, true);
     }
     const bool minus = negative && !digits.IsZero() && section == &FSections[0];
-    return section->Empty ? FormatGeneral(digits, minus) : FormatSection(*section, digits, minus);
+    TOutput out;
+    if (section->Empty)
+        FormatGeneral(out, digits, minus);
+    else
+        FormatSection(out, *section, digits, minus);
+    AppendOutput(target, out);
 }
 
-QString TNumberFormat::FormatSection(const TSection& section, const TDigits& digits, bool minus)
+void TNumberFormat::FormatSection(TOutput& out, const TSection& section, const TDigits& digits,
+                                  bool minus)
 {
     const TRegionalSettings& regional = TRegionalSettings::Current();
-    TOutput out;
     if (minus)
         out.append(u'-');
 
@@ -230,20 +247,18 @@ QString TNumberFormat::FormatSection(const TSection& section, const TDigits& dig
             break;
         }
     }
-    return ToString(out);
 }
 
 // Fixed notation while the integer part has at most 15 digits and the value is at least
 // 0.00001, scientific notation ("1.5E20", "1E-7") otherwise.
-QString TNumberFormat::FormatGeneral(const TDigits& digits, bool minus)
+void TNumberFormat::FormatGeneral(TOutput& out, const TDigits& digits, bool minus)
 {
     const QChar decimalSeparator = TRegionalSettings::Current().DecimalSeparator;
-    TOutput out;
     if (minus)
         out.append(u'-');
     if (digits.IsZero()) {
         out.append(u'0');
-        return ToString(out);
+        return;
     }
     const bool scientific = digits.PointPos > TDigits::Precision || digits.PointPos < -4;
     const int pointPos = scientific ? 1 : digits.PointPos;
@@ -263,5 +278,4 @@ QString TNumberFormat::FormatGeneral(const TDigits& digits, bool minus)
         for (const char* p = exponent; p != written.ptr; ++p)
             out.append(QChar(char16_t(*p)));
     }
-    return ToString(out);
 }

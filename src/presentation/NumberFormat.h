@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVarLengthArray>
 
 #include <array>
 #include <vector>
@@ -23,6 +24,8 @@ public:
     // force at the call. An empty format gives the general format (up to 15 significant
     // digits). Never fails: a format that is not valid still gives its best reading.
     QString Format(double value) const;
+    // The same text, appended to target: a row of cells is built without a text per cell.
+    void AppendTo(QString& target, double value) const;
 
 private:
     enum class TElementKind : quint8 { Text, IntegerDigit, DecimalPoint, FractionDigit };
@@ -55,8 +58,10 @@ private:
     struct TDigits;
     qsizetype ReadSection(QStringView format, qsizetype pos, TSection& section);
     const TSection& SectionFor(bool negative, bool zero) const;
-    static QString FormatSection(const TSection& section, const TDigits& digits, bool minus);
-    static QString FormatGeneral(const TDigits& digits, bool minus);
+    using TOutput = QVarLengthArray<QChar, 96>;
+    static void FormatSection(TOutput& out, const TSection& section, const TDigits& digits,
+                              bool minus);
+    static void FormatGeneral(TOutput& out, const TDigits& digits, bool minus);
 
     std::array<TSection, 3> FSections;
     int FSectionCount = 0;

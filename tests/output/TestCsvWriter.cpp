@@ -118,6 +118,39 @@ private slots:
         QCOMPARE(JoinFields(u","_qs, {u"a,b"_qs, u"c"_qs}, PrepareCSVField), u"\"a,b\",c"_qs);
     }
 
+    // The line built in one pass reads as guarding, protecting and joining field by field.
+    void dataLineAsFieldByField_data()
+    {
+        QTest::addColumn<QChar>("separator");
+        QTest::addColumn<bool>("clean");
+        const QList<QChar> separators = {u',', u';', u'.', u'\'', u'"', u' '};
+        for (const QChar separator : separators) {
+            for (const bool clean : {false, true}) {
+                QTest::addRow("%c %s", char(separator.unicode()), clean ? "clean" : "quoted")
+                    << separator << clean;
+            }
+        }
+    }
+
+    void dataLineAsFieldByField()
+    {
+        QFETCH(QChar, separator);
+        QFETCH(bool, clean);
+        UseSeparator(separator);
+        SetCleanForQuotes(clean);
+        const QStringList cells = {
+            u"=SUM(A1)"_qs, u"-Fee, \"late\""_qs, u"123456789012"_qs, QString(), u"a.b c'd"_qs,
+            u"line\r\nbreak"_qs, u"-5"_qs, u"+\"x\""_qs, u"Caf\u00E9"_qs, u"12.50"_qs};
+        const std::vector<bool> guarded = {true, true, true, true, true,
+                                           true, true, false, true, false};
+        QStringList expected;
+        for (qsizetype i = 0; i < cells.size(); ++i)
+            expected.append(guarded[size_t(i)] ? GuardFormula(cells[i]) : cells[i]);
+        QString line = u"left over"_qs;
+        BuildDataLine(line, TRowText(cells), separator, guarded);
+        QCOMPARE(line, JoinFields(QString(separator), expected, PrepareCSVField));
+    }
+
     // What the CSV writers and the report take from a list: checked rows, in the order the
     // list shows after sorting.
     void checkedRowsInTheOrderShown()
@@ -144,10 +177,13 @@ private slots:
     {
         QTemporaryDir dir;
         const QString name = dir.filePath(u"out.csv"_qs);
-        QVERIFY(WriteCSVLines(name, {u"Date,Payee"_qs, u"1/2/2017,Caf\u00E9 \u20AC"_qs}));
+        // A broken surrogate pair (a cut UTF-16 file) is written as Qt writes it anywhere.
+        const QString cut = u"Cut "_qs + QChar(0xD83D) + u",end "_qs + QChar(0xD83D);
+        QVERIFY(WriteCSVLines(name, {u"Date,Payee"_qs, u"1/2/2017,Caf\u00E9 \u20AC"_qs, cut}));
         QFile file(name);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), QByteArray("Date,Payee\r\n1/2/2017,Caf\xC3\xA9 \xE2\x82\xAC\r\n"));
+        QCOMPARE(file.readAll(), QByteArray("Date,Payee\r\n1/2/2017,Caf\xC3\xA9 \xE2\x82\xAC\r\n")
+                                     + cut.toUtf8() + "\r\n");
     }
 
     void failedWriteLeavesNoFile()

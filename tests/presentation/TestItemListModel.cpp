@@ -25,7 +25,7 @@ std::unique_ptr<TItemListModel> ModelOf(const QStringList& texts)
     auto model = std::make_unique<TItemListModel>(2, [](int) { return false; }, KeyOf);
     for (qsizetype row = 0; row < texts.size(); ++row) {
         model->AddItem(TListItem());
-        model->FillItem(int(row), {texts[row], QString::number(row)});
+        model->FillItem(int(row), TRowText({texts[row], QString::number(row)}));
     }
     return model;
 }
@@ -114,10 +114,10 @@ private slots:
     {
         auto model = ModelOf({u"ten"_qs, u"nine"_qs, u"ten again"_qs, u"two"_qs});
         // Load positions double as values; make two of them equal.
-        model->FillItem(2, {u"ten again"_qs, u"10"_qs});
-        model->FillItem(0, {u"ten"_qs, u"10"_qs});
-        model->FillItem(1, {u"nine"_qs, u"9"_qs});
-        model->FillItem(3, {u"two"_qs, u"2"_qs});
+        model->FillItem(2, TRowText({u"ten again"_qs, u"10"_qs}));
+        model->FillItem(0, TRowText({u"ten"_qs, u"10"_qs}));
+        model->FillItem(1, TRowText({u"nine"_qs, u"9"_qs}));
+        model->FillItem(3, TRowText({u"two"_qs, u"2"_qs}));
         model->sort(1, Qt::AscendingOrder);
         QCOMPARE(Column(*model, 0),
                  (QStringList{u"two"_qs, u"nine"_qs, u"ten"_qs, u"ten again"_qs}));
