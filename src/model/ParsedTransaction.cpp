@@ -239,7 +239,8 @@ void CollapseDoubleSpaces(QString& text)
 void TParsedTransaction::EnhanceMemo()
 {
     const QStringList& phrases = GenericPayeePhrases();
-    const QString payee = TMatchHelper::Normalise(FPayee);
+    TMatchHelper::TNormaliseBuffer buffer;
+    const QStringView payee = TMatchHelper::Normalise(FPayee, buffer);
     if (TMatchHelper::MatchNormalised(payee, phrases, true, true)) {
         FPayee = FMemo;
     } else if (TMatchHelper::MatchNormalised(payee, phrases, false, true) && !FMemo.isEmpty()
@@ -248,8 +249,8 @@ void TParsedTransaction::EnhanceMemo()
         FPayee = FMemo;
         FMemo = FMemo + u' ' + oldPayee;
     } else if (FPayee != FMemo
-               && TMatchHelper::MatchNormalised(TMatchHelper::Normalise(FMemo), phrases, false,
-                                                true)) {
+               && TMatchHelper::MatchNormalised(TMatchHelper::Normalise(FMemo, buffer), phrases,
+                                                false, true)) {
         FMemo = FPayee + u' ' + FMemo;
     }
     CollapseDoubleSpaces(FPayee);

@@ -55,7 +55,13 @@ QStringList SplitCommaText(const QString& text)
 
 } // namespace
 
-QString TMatchHelper::Normalise(const QString& s)
+namespace {
+
+// "Payment s" keeps its space-separated s apart from the word that follows.
+constexpr QStringView PaymentS = u"payment s";
+constexpr QStringView PaymentSKept = u"PAYMENT_S";
+
+QString NormaliseAnyText(QStringView s)
 {
     QString result;
     result.reserve(s.size());
@@ -63,10 +69,58 @@ QString TMatchHelper::Normalise(const QString& s)
         if (!IsStrippedCharacter(c))
             result.append(c);
     }
-    // "Payment s" keeps its space-separated s apart from the word that follows.
-    result.replace(u"payment s"_qs, u"payment_s"_qs, Qt::CaseInsensitive);
+    result.replace(PaymentS.toString(), u"payment_s"_qs, Qt::CaseInsensitive);
     result.remove(u' ');
     return result.toUpper();
+}
+
+char16_t AsciiUpper(char16_t c)
+{
+    return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c;
+}
+
+// The steps of NormaliseAnyText in place, for ASCII text, whose upper case keeps its length.
+// False when s holds another character.
+bool NormaliseAscii(QStringView s, QVarLengthArray<char16_t, 128>& out)
+{
+    out.resize(0);
+    for (const QChar c : s) {
+        if (c.unicode() >= 0x80)
+            return false;
+        if (!IsStrippedCharacter(c))
+            out.append(c.unicode());
+    }
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < out.size();) {
+        const QStringView rest(out.constData() + i, out.size() - i);
+        if (rest.startsWith(PaymentS, Qt::CaseInsensitive)) {
+            for (const QChar c : PaymentSKept)
+                out[kept++] = c.unicode();
+            i += PaymentS.size();
+        } else {
+            if (out[i] != u' ')
+                out[kept++] = AsciiUpper(out[i]);
+            ++i;
+        }
+    }
+    out.resize(kept);
+    return true;
+}
+
+} // namespace
+
+QString TMatchHelper::Normalise(const QString& s)
+{
+    TNormaliseBuffer buffer;
+    return Normalise(s, buffer).toString();
+}
+
+QStringView TMatchHelper::Normalise(QStringView s, TNormaliseBuffer& buffer)
+{
+    if (NormaliseAscii(s, buffer.Ascii))
+        return QStringView(buffer.Ascii.constData(), buffer.Ascii.size());
+    buffer.Other = NormaliseAnyText(s);
+    return buffer.Other;
 }
 
 QStringList TMatchHelper::PrepareKeys(const QString& MatchesAsString, const QString& ExtraValue)
@@ -82,7 +136,7 @@ QStringList TMatchHelper::PrepareKeys(const QString& MatchesAsString, const QStr
     return keys;
 }
 
-bool TMatchHelper::MatchNormalised(const QString& normalised, const QStringList& keys,
+bool TMatchHelper::MatchNormalised(QStringView normalised, const QStringList& keys,
                                    bool HasToBeExact, bool HastoStartWith)
 {
     for (const QString& key : keys) {

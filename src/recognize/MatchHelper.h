@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <QVarLengthArray>
 
 // Recognises key words ("DEBIT PURCHASE", month abbreviations) in free text after
 // stripping the punctuation, currency signs and spaces that statement files add.
@@ -17,6 +19,14 @@ public:
     static QStringList PrepareKeys(const QString& MatchesAsString,
                                    const QString& ExtraValue = QString());
     static QString Normalise(const QString& s);
-    static bool MatchNormalised(const QString& normalised, const QStringList& keys,
+    // The same text without allocating for text of ASCII characters alone (most payees and
+    // memos): a view into buffer, which must outlive it.
+    struct TNormaliseBuffer
+    {
+        QVarLengthArray<char16_t, 128> Ascii;
+        QString Other;
+    };
+    static QStringView Normalise(QStringView s, TNormaliseBuffer& buffer);
+    static bool MatchNormalised(QStringView normalised, const QStringList& keys,
                                 bool HasToBeExact, bool HastoStartWith);
 };

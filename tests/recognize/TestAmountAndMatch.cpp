@@ -189,6 +189,34 @@ private slots:
         QFETCH(bool, expected);
         QCOMPARE(TMatchHelper::Match(text, keys, exact, fromStart, extra), expected);
     }
+
+    // ASCII text takes a shorter way than the rest; both must read alike.
+    void normalise_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("punctuation and spaces") << u"Debit Purchase: $4.50 (card)"_qs
+                                                << u"DEBITPURCHASE450CARD"_qs;
+        QTest::newRow("payment s kept apart") << u"Bill payment s Acme"_qs
+                                              << u"BILLPAYMENT_SACME"_qs;
+        QTest::newRow("payment s across a stripped point") << u"PAYMENT. S/2"_qs
+                                                           << u"PAYMENT_S2"_qs;
+        QTest::newRow("twice, no overlap") << u"payment spayment s"_qs
+                                           << u"PAYMENT_SPAYMENT_S"_qs;
+        QTest::newRow("empty") << QString() << QString();
+        QTest::newRow("currency signs") << u"\u20AC12 \u00A3 caf\u00E9"_qs << u"12CAF\u00C9"_qs;
+        QTest::newRow("upper case longer") << u"Stra\u00DFe payment s"_qs
+                                           << u"STRASSEPAYMENT_S"_qs;
+    }
+
+    void normalise()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(TMatchHelper::Normalise(text), expected);
+        TMatchHelper::TNormaliseBuffer buffer;
+        QCOMPARE(TMatchHelper::Normalise(QStringView(text), buffer).toString(), expected);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestAmountAndMatch)
