@@ -138,9 +138,20 @@ double TParsedTransaction::Price() const
     return std::nearbyint(price * 10000) / 10000;
 }
 
-QString TParsedTransaction::FileName() const
+namespace {
+
+// What a transaction without an account reads for its account's texts.
+const QString& NoText()
 {
-    return FAccount ? FAccount->FileName() : QString();
+    static const QString empty;
+    return empty;
+}
+
+} // namespace
+
+const QString& TParsedTransaction::FileName() const
+{
+    return FAccount ? FAccount->FileName() : NoText();
 }
 
 QString TParsedTransaction::AccountName() const
@@ -158,14 +169,14 @@ QString TParsedTransaction::BranchID() const
     return FAccount ? FAccount->BranchID() : QString();
 }
 
-QString TParsedTransaction::AccountRawType() const
+const QString& TParsedTransaction::AccountRawType() const
 {
-    return FAccount ? FAccount->AccountRawType() : QString();
+    return FAccount ? FAccount->AccountRawType() : NoText();
 }
 
-QString TParsedTransaction::Currency() const
+const QString& TParsedTransaction::Currency() const
 {
-    return FAccount ? FAccount->Currency() : QString();
+    return FAccount ? FAccount->Currency() : NoText();
 }
 
 QString TParsedTransaction::IntuBID() const

@@ -149,12 +149,13 @@ public:
 
     // Read through the account; empty (or 0) without one.
     TParsedAccount* Account() const { return FAccount; }
-    QString FileName() const;
+    // Texts that every row of a large file shows are read without a copy.
+    const QString& FileName() const;
     QString AccountName() const;
     QString BankID() const;
     QString BranchID() const;
-    QString AccountRawType() const;
-    QString Currency() const;
+    const QString& AccountRawType() const;
+    const QString& Currency() const;
     QString IntuBID() const;
     QString FinancialOrganization() const;
     QString FinancialOrganizationID() const;

@@ -8,15 +8,24 @@
 // The rows that output takes from a list: the checked ones, in the order the list shows them
 // (sorting reorders the rows themselves), each with the object of the list's kind; a row
 // without one is passed over. The CSV writers and the report both walk the lists this way.
+// The rows from first up to (not including) last, for work shared between threads.
 template <typename TRecord, typename TVisit>
-void ForEachCheckedRow(const TItemListModel& list, TRecord* (TListItem::*object)() const,
-                       TVisit&& visit)
+void ForEachCheckedRow(const TItemListModel& list, int first, int last,
+                       TRecord* (TListItem::*object)() const, TVisit&& visit)
 {
-    for (int row = 0; row < list.Count(); ++row) {
+    Q_ASSERT(first >= 0 && first <= last && last <= list.Count());
+    for (int row = first; row < last; ++row) {
         const TListItem& item = list.Item(row);
         if (TRecord* record = (item.*object)(); record && item.Checked())
             visit(*record);
     }
+}
+
+template <typename TRecord, typename TVisit>
+void ForEachCheckedRow(const TItemListModel& list, TRecord* (TListItem::*object)() const,
+                       TVisit&& visit)
+{
+    ForEachCheckedRow(list, 0, list.Count(), object, std::forward<TVisit>(visit));
 }
 
 // visit(TParsedTransaction&) for the transactions and memorized lists.

@@ -8,6 +8,9 @@
 #include "presentation/ColumnSets.h"
 #include "presentation/ItemListModel.h"
 
+#include <exception>
+#include <thread>
+
 namespace {
 
 // Which cells of the set's rows the formula guard protects: those of free text.
@@ -19,9 +22,14 @@ std::vector<bool> GuardedCells(TColumnSet set, const TCSVOptions& options)
     return guarded;
 }
 
+// Below this many rows a second thread costs more than it saves.
+constexpr int RowsWorthSharing = 20000;
+
 // Writes the lines of one list: the header, then the checked rows in the order shown.
 // cells(row, record) fills the row with the record's cell texts, or the header names when
-// there is no record.
+// there is no record. On a large list a second thread formats the later half of the rows
+// while this one formats and writes the first; its lines follow in order, so the file is
+// the same either way.
 template <typename TRecord, typename TCells>
 bool SaveLines(const QString& fileName, TItemListModel& list, const TCSVOptions& options,
                QString* failure, TColumnSet set, TRecord* (TListItem::*record)() const,
@@ -29,18 +37,42 @@ bool SaveLines(const QString& fileName, TItemListModel& list, const TCSVOptions&
 {
     const QString separator = CSVSeparator();
     TCSVFileWriter file(fileName);
-    TRowText row;
-    if (options.FirstRowColumnNames) {
-        cells(row, nullptr);
-        file.AddLine(JoinFields(separator, row.ToList()));
-    }
+    // Built even when not written: it settles the column positions before two threads read
+    // them.
+    TRowText header;
+    cells(header, nullptr);
+    if (options.FirstRowColumnNames)
+        file.AddLine(JoinFields(separator, header.ToList()));
     const std::vector<bool> guarded = GuardedCells(set, options);
-    QString line;
-    ForEachCheckedRow(list, record, [&](TRecord& object) {
-        cells(row, &object);
-        BuildDataLine(line, row, separator.front(), guarded);
-        file.AddLine(line);
-    });
+    const auto formatRows = [&](int first, int last, auto&& addLine) {
+        TRowText row;
+        QString line;
+        ForEachCheckedRow(list, first, last, record, [&](TRecord& object) {
+            cells(row, &object);
+            BuildDataLine(line, row, separator.front(), guarded);
+            addLine(line);
+        });
+    };
+    const int count = list.Count();
+    const int half = count >= RowsWorthSharing ? count / 2 : count;
+    TCSVBlocks laterLines;
+    std::exception_ptr laterFailure;
+    {
+        std::jthread later;
+        if (half < count) {
+            later = std::jthread([&] {
+                try {
+                    formatRows(half, count, [&](QStringView line) { laterLines.AddLine(line); });
+                } catch (...) {
+                    laterFailure = std::current_exception();
+                }
+            });
+        }
+        formatRows(0, half, [&](QStringView line) { file.AddLine(line); });
+    }
+    if (laterFailure)
+        std::rethrow_exception(laterFailure);
+    file.AddBlocks(laterLines);
     if (file.Commit())
         return true;
     if (failure)

@@ -146,37 +146,68 @@ namespace {
 
 constexpr qsizetype BlockSize = 4 << 20;
 
-} // namespace
-
-TCSVFileWriter::TCSVFileWriter(const QString& fileName)
-    : FFile(fileName), FEncoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless)
+QByteArray EmptyBlock()
 {
-    FBlock.reserve(BlockSize + 4096);
+    QByteArray block;
+    block.reserve(BlockSize + 4096);
+    return block;
+}
+
+void AppendEncoded(QByteArray& block, QStringView line, QStringEncoder& encoder)
+{
+    const qsizetype at = block.size();
+    block.resize(at + encoder.requiredSpace(line.size()) + 2);
+    char* end = encoder.appendToBuffer(block.data() + at, line);
+    *end++ = '\r';
+    *end++ = '\n';
+    block.resize(end - block.constData());
 }
 
 // Encoded straight into the block: no byte array per line. The encoder writes a broken
 // surrogate pair as U+FFFD where QString::toUtf8 writes "?": such a line goes the slow way,
 // so that every file reads as it always has.
-void TCSVFileWriter::AddLine(QStringView line)
+void AppendLine(QByteArray& block, QStringView line, QStringEncoder& encoder)
 {
     if (std::any_of(line.begin(), line.end(), [](QChar c) { return c.isSurrogate(); })) {
-        FBlock += line.toUtf8();
-        FBlock += "\r\n";
+        block += line.toUtf8();
+        block += "\r\n";
     } else {
-        AppendEncoded(line);
+        AppendEncoded(block, line, encoder);
     }
+}
+
+} // namespace
+
+TCSVBlocks::TCSVBlocks()
+    : FEncoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless)
+{
+}
+
+void TCSVBlocks::AddLine(QStringView line)
+{
+    if (FBlocks.empty() || FBlocks.back().size() >= BlockSize)
+        FBlocks.push_back(EmptyBlock());
+    AppendLine(FBlocks.back(), line, FEncoder);
+}
+
+TCSVFileWriter::TCSVFileWriter(const QString& fileName)
+    : FFile(fileName), FEncoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless),
+      FBlock(EmptyBlock())
+{
+}
+
+void TCSVFileWriter::AddLine(QStringView line)
+{
+    AppendLine(FBlock, line, FEncoder);
     if (FBlock.size() >= BlockSize)
         WriteBlock();
 }
 
-void TCSVFileWriter::AppendEncoded(QStringView line)
+void TCSVFileWriter::AddBlocks(const TCSVBlocks& lines)
 {
-    const qsizetype at = FBlock.size();
-    FBlock.resize(at + FEncoder.requiredSpace(line.size()) + 2);
-    char* end = FEncoder.appendToBuffer(FBlock.data() + at, line);
-    *end++ = '\r';
-    *end++ = '\n';
-    FBlock.resize(end - FBlock.constData());
+    WriteBlock();
+    for (const QByteArray& block : lines.Blocks())
+        FFile.Write(block);
 }
 
 bool TCSVFileWriter::WriteBlock()

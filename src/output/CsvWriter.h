@@ -44,6 +44,20 @@ void BuildDataLine(QString& line, const TRowText& row, QChar separator,
 // memo); numbers and dates are never passed here.
 QString GuardFormula(const QString& field);
 
+// Lines encoded as UTF-8 without byte-order mark, each followed by CR LF, held in blocks of
+// a few megabytes: the lines that one thread formats while another writes the file.
+class TCSVBlocks
+{
+public:
+    TCSVBlocks();
+    void AddLine(QStringView line);
+    const std::vector<QByteArray>& Blocks() const { return FBlocks; }
+
+private:
+    QStringEncoder FEncoder;
+    std::vector<QByteArray> FBlocks;
+};
+
 // Writes lines, each followed by CR LF, as UTF-8 without byte-order mark. The lines are
 // encoded into large blocks (no per-line output, and no copy of a whole large file in
 // memory), and the file appears complete or not at all.
@@ -52,13 +66,14 @@ class TCSVFileWriter
 public:
     explicit TCSVFileWriter(const QString& fileName);
     void AddLine(QStringView line);
+    // Lines encoded elsewhere, after those added so far.
+    void AddBlocks(const TCSVBlocks& lines);
     // False when the file could not be written; the target is then untouched.
     bool Commit();
     // The system's reason when the file could not be written.
     const QString& ErrorString() const { return FFile.ErrorString(); }
 
 private:
-    void AppendEncoded(QStringView line);
     bool WriteBlock();
 
     TAtomicFileWriter FFile;

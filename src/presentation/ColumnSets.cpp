@@ -184,7 +184,9 @@ void TColumnSets::Populate(TRowText& row, const TObject* object,
     row.Clear();
     for (size_t i = 0; i < std::size(columns); ++i) {
         const TColumnDef<TObject, TColumn>& column = columns[i];
-        positions[size_t(column.Column)] = quint8(i);
+        // Written only when it changes, so that threads sharing the rows of a list only read.
+        if (positions[size_t(column.Column)] != quint8(i))
+            positions[size_t(column.Column)] = quint8(i);
         if (object) {
             column.Cell(FFormats, *object, row.Text());
             row.EndCell();

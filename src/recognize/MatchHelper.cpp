@@ -93,7 +93,7 @@ bool NormaliseAscii(QStringView s, QVarLengthArray<char16_t, 128>& out)
     qsizetype kept = 0;
     for (qsizetype i = 0; i < out.size();) {
         const QStringView rest(out.constData() + i, out.size() - i);
-        if (rest.startsWith(PaymentS, Qt::CaseInsensitive)) {
+        if ((out[i] | 0x20) == u'p' && rest.startsWith(PaymentS, Qt::CaseInsensitive)) {
             for (const QChar c : PaymentSKept)
                 out[kept++] = c.unicode();
             i += PaymentS.size();
