@@ -108,14 +108,115 @@ QString DecodeAnsiText(QByteArrayView bytes)
     return text;
 }
 
+namespace {
+
+// A NUL character would end a field early wherever it is passed on as C text.
+void RemoveNulls(QString& text)
+{
+    if (text.contains(QChar::Null))
+        text.remove(QChar::Null);
+}
+
+} // namespace
+
 TTextLines DecodeTextLines(QByteArrayView bytes)
 {
     QString text = DecodeText(bytes);
-    // A NUL character would end a field early wherever it is passed on as C text.
-    if (text.contains(QChar::Null))
-        text.remove(QChar::Null);
+    RemoveNulls(text);
     return TTextLines(std::move(text));
 }
+
+namespace {
+
+constexpr qint64 PieceSize = 1 << 20;
+
+// Where the bytes up to and with the last line break end; 0 without one.
+qsizetype PastLastLineBreak(QByteArrayView bytes)
+{
+    for (qsizetype i = bytes.size(); i > 0; --i) {
+        if (bytes[i - 1] == '\n' || bytes[i - 1] == '\r')
+            return i;
+    }
+    return 0;
+}
+
+// Decodes UTF-8 piece by piece into text, which has room for every byte.
+class TUtf8Pieces
+{
+public:
+    explicit TUtf8Pieces(QString& text) : FText(text) {}
+
+    // False when the bytes are not valid UTF-8.
+    bool Append(QByteArrayView bytes)
+    {
+        // Only the start of the file may lose a byte-order mark; one further on is a
+        // character, as it is when the whole text is decoded at once.
+        QStringDecoder& decoder = FFirst ? FStart : FFurther;
+        FFirst = false;
+        const qsizetype at = FText.size();
+        FText.resize(at + decoder.requiredSpace(bytes.size()));
+        const QChar* end = decoder.appendToBuffer(FText.data() + at, bytes);
+        FText.resize(end - FText.constData());
+        const bool valid = !decoder.hasError();
+        decoder.resetState();
+        return valid;
+    }
+
+private:
+    QString& FText;
+    QStringDecoder FStart{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
+    QStringDecoder FFurther{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless
+                                                      | QStringDecoder::Flag::ConvertInitialBom};
+    bool FFirst = true;
+};
+
+// Reads UTF-8 (marked or not) in pieces that end at a line break, so that a large file is
+// never in memory as bytes and as text at once; pieces cut there decode as the whole text
+// would. False when unmarked text turns out not to be UTF-8: it must be read line by line.
+bool ReadUtf8Pieces(QFile& file, QByteArray first, bool marked, QString& text)
+{
+    text.reserve(qsizetype(std::max<qint64>(file.size(), first.size())) + 16);
+    TUtf8Pieces pieces(text);
+    QByteArray rest = marked ? first.sliced(3) : std::move(first);
+    bool valid = true;
+    while (true) {
+        const QByteArray more = file.read(PieceSize);
+        const bool atEnd = more.isEmpty();
+        rest += more;
+        const qsizetype cut = atEnd ? rest.size() : PastLastLineBreak(rest);
+        if (cut > 0) {
+            valid = pieces.Append(QByteArrayView(rest).first(cut)) && valid;
+            if (!valid && !marked)
+                return false;
+            rest.remove(0, cut);
+        }
+        if (atEnd)
+            return true;
+    }
+}
+
+bool IsUtf16(QByteArrayView bytes)
+{
+    return bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") || UnmarkedUtf16(bytes);
+}
+
+// The file's text, decoded as DecodeText decodes its bytes.
+QString ReadText(QFile& file)
+{
+    QByteArray first = file.read(PieceSize);
+    if (!IsUtf16(first)) {
+        QString text;
+        const bool marked = first.startsWith("\xEF\xBB\xBF");
+        if (ReadUtf8Pieces(file, first, marked, text) || file.error() != QFileDevice::NoError)
+            return text;
+        // Unmarked text that is not UTF-8 throughout: read again, a line at a time.
+        file.seek(0);
+        return DecodeAnsiText(file.readAll());
+    }
+    return DecodeText(first + file.readAll());
+}
+
+} // namespace
 
 bool ReadTextLines(const QString& fileName, TTextLines& lines, QString* failure)
 {
@@ -130,15 +231,21 @@ bool ReadTextLines(const QString& fileName, TTextLines& lines, QString* failure)
     // Reading a pipe or a device could wait or run forever.
     if (!info.isFile())
         return fail(info.isDir() ? u"Is a folder"_qs : u"Not a regular file"_qs);
+    // A character takes at least one byte.
+    if (info.size() > TTextLines::MostCharacters)
+        return fail(u"File too large"_qs);
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return fail(file.errorString());
     // Read, not mapped: a mapped file that shrinks while it is decoded (another program
     // rewriting it) kills the process with a bus error. Read bytes are whatever the file
     // held.
-    const QByteArray bytes = file.readAll();
+    QString text = ReadText(file);
     if (file.error() != QFileDevice::NoError)
         return fail(file.errorString());
-    lines = DecodeTextLines(bytes);
+    RemoveNulls(text);
+    if (text.size() > TTextLines::MostCharacters)
+        return fail(u"File too large"_qs);
+    lines = TTextLines(std::move(text));
     return true;
 }

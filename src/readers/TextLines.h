@@ -9,8 +9,12 @@
 class TTextLines
 {
 public:
+    // Line starts are kept in 32 bits, half the memory of a file of millions of lines.
+    static constexpr qsizetype MostCharacters = 0xFFFFFFFF;
+
     TTextLines() = default;
-    // Splits at CR, LF and CR LF; a final line break does not start an empty line.
+    // Splits at CR, LF and CR LF; a final line break does not start an empty line. The text
+    // holds at most MostCharacters characters.
     explicit TTextLines(QString text);
 
     qsizetype Count() const { return qsizetype(FStarts.size()); }
@@ -20,5 +24,5 @@ public:
 
 private:
     QString FText;
-    std::vector<qsizetype> FStarts;
+    std::vector<quint32> FStarts;
 };

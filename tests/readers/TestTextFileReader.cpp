@@ -50,6 +50,8 @@ private slots:
             << QByteArray("a\rb\nc\r\nd\n\ne")
             << QStringList{u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs, QString(), u"e"_qs};
         QTest::newRow("empty") << QByteArray() << QStringList{};
+        QTest::newRow("mark inside the text is a character")
+            << QByteArray("x\n\xEF\xBB\xBFy") << QStringList{u"x"_qs, u"\uFEFFy"_qs};
         QTest::newRow("one windows-1252 line in utf-8")
             << QByteArray("Zo\xC3\xAB\r\nCaf\xE9\r\n\xE2\x82\xAC 5")
             << QStringList{u"Zo\u00EB"_qs, u"Caf\u00E9"_qs, u"\u20AC 5"_qs};
@@ -75,6 +77,28 @@ private slots:
         QCOMPARE(AllLines(DecodeTextLines(bytes)), expected);
     }
 
+    // A file is read in pieces of a megabyte; read from a file, the same bytes give the same
+    // lines, wherever a piece ends among them.
+    void readingAFile_data() { decoding_data(); }
+
+    void readingAFile()
+    {
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        const QString name = dir.filePath(u"s.ofx"_qs);
+        for (const qsizetype padding : {qsizetype(0), qsizetype(1 << 20) - 2, qsizetype(1 << 20)}) {
+            const QByteArray content =
+                padding == 0 ? bytes : QByteArray(padding - 1, 'p') + '\n' + bytes;
+            QFile file(name);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(file.write(content), content.size());
+            file.close();
+            TTextLines lines;
+            QVERIFY(ReadTextLines(name, lines));
+            QCOMPARE(lines.Text(), DecodeTextLines(content).Text());
+        }
+    }
+
     void readsFilesAndRefusesTheRest()
     {
         QTemporaryDir dir;
@@ -97,6 +121,15 @@ private slots:
         QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
         QVERIFY(!ReadTextLines(pipe, lines, &failure));
         QCOMPARE(failure, u"Not a regular file"_qs);
+        // Line starts are kept in 32 bits; a file that may hold more characters is refused
+        // before it is read (a sparse file: no disk space is used).
+        const QString huge = dir.filePath(u"huge.ofx"_qs);
+        QFile hugeFile(huge);
+        QVERIFY(hugeFile.open(QIODevice::WriteOnly));
+        QVERIFY(hugeFile.resize(TTextLines::MostCharacters + 1));
+        hugeFile.close();
+        QVERIFY(!ReadTextLines(huge, lines, &failure));
+        QCOMPARE(failure, u"File too large"_qs);
         QCOMPARE(lines.Count(), 2); // untouched by the failures
 
         const QString empty = dir.filePath(u"empty.qif"_qs);
