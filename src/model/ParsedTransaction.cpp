@@ -239,9 +239,18 @@ const QStringList& GenericPayeePhrases()
     return keys;
 }
 
+bool HasDoubleSpace(QStringView text)
+{
+    for (qsizetype i = 1; i < text.size(); ++i) {
+        if (text[i] == u' ' && text[i - 1] == u' ')
+            return true;
+    }
+    return false;
+}
+
 void CollapseDoubleSpaces(QString& text)
 {
-    while (text.contains(u"  "_qs))
+    while (HasDoubleSpace(text))
         text.replace(u"  "_qs, u" "_qs);
 }
 

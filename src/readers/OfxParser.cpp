@@ -126,6 +126,18 @@ private:
     std::unordered_set<std::u16string_view> FActionNames;
 };
 
+// FNV-1a: tags are short, and the standard hash costs more than the lookup it serves.
+struct TTagHash
+{
+    size_t operator()(const std::u16string& tag) const noexcept
+    {
+        size_t hash = 14695981039346656037ull;
+        for (const char16_t c : tag)
+            hash = (hash ^ c) * 1099511628211ull;
+        return hash;
+    }
+};
+
 const TTagTable& Tags()
 {
     static const TTagTable table;
@@ -401,6 +413,12 @@ private:
     // What the "<" at pos opens, reading lines until that is clear.
     TMarkup MarkupAt(qsizetype pos)
     {
+        // Nearly every "<" opens a tag; the characters after it tell, without more lines.
+        if (pos + 2 < FBuffer.size()) {
+            const QChar next = FBuffer[pos + 1];
+            if (next != u'>' && next != u'!' && (next != u'/' || FBuffer[pos + 2] != u'>'))
+                return TMarkup::None;
+        }
         if (StartsAt(pos, u"<>") || StartsAt(pos, u"</>"))
             return TMarkup::EmptyTag;
         if (!StartsAt(pos, u"<!"))
@@ -461,9 +479,27 @@ private:
 
     // ---- Tags --------------------------------------------------------------------------
 
+    // A file uses a few dozen tags over and over: each is classified once.
+    const TTagInfo& TagInfo()
+    {
+        constexpr size_t MostKept = 4096;
+        auto known = FTagInfos.find(FTag);
+        if (known != FTagInfos.end())
+            return known->second;
+        if (FTagInfos.size() >= MostKept) {
+            FOtherTag = FTag;
+            FOtherTagInfo = Tags().Find(FOtherTag);
+            return FOtherTagInfo;
+        }
+        known = FTagInfos.emplace(FTag, TTagInfo()).first;
+        // Its action name looks into the key, which stays where it is.
+        known->second = Tags().Find(known->first);
+        return known->second;
+    }
+
     void Handle()
     {
-        const TTagInfo tag = Tags().Find(FTag);
+        const TTagInfo& tag = TagInfo();
         HandleSecurityList(tag.Id);
         HandleStatementBounds(tag.Id);
         if (FInStatement) {
@@ -843,6 +879,9 @@ private:
     TSearch FGreater;
 
     std::u16string FTag;
+    std::unordered_map<std::u16string, TTagInfo, TTagHash> FTagInfos;
+    std::u16string FOtherTag;
+    TTagInfo FOtherTagInfo;
     QStringView FValue;
     // A value that held comments or CDATA sections, put together.
     QString FValueText;
