@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Times ravelle's quiet conversion of generated statements to CSV (100k and 1M transactions;
-# OFX SGML, OFX XML and QIF), and, on a statement of 50k transactions, libofx's ofxdump and
-# the Python ofxparse library (through bench/ofxparse_to_csv.py) beside it. Prints, for each
-# program and file, the medians of wall and processor time over several runs and the peak
-# memory (GNU time), then the ratios and the targets.
+# OFX SGML, OFX XML and QIF), the JavaScript ofx-js library (through bench/ofxjs_to_csv.js)
+# beside it on the 100k OFX statements, and, on a statement of 50k transactions, libofx's
+# ofxdump, the Python ofxparse library (through bench/ofxparse_to_csv.py) and ofx-js beside
+# it. Prints, for each program and file, the medians of wall and processor time over several
+# runs and the peak memory (GNU time), then the ratios and the targets.
 #
 # Usage: bench/compare.sh [RUNS [OTHER_RUNS]]   (defaults 3 and 3; OTHER_RUNS counts the
 # runs on the 50k statement, where ofxdump and ofxparse take about a minute each)
-# Needs: scripts/setup-bench.sh (ofxdump, ofxparse, GNU time) and a build in $BUILD_DIR.
+# Needs: scripts/setup-bench.sh (ofxdump, ofxparse, Node.js with ofx-js in bench/ofx-js,
+# GNU time) and a build in $BUILD_DIR.
 # Files go to $BENCH_DIR (default /tmp/ravelle-bench); a file older than the generator is
 # written again.
 set -euo pipefail
@@ -22,6 +24,8 @@ for tool in "$gnu_time" /usr/bin/ofxdump /usr/bin/python3; do
 done
 /usr/bin/python3 -c 'import ofxparse' 2> /dev/null ||
   { echo "compare.sh: ofxparse is missing; run scripts/setup-bench.sh" >&2; exit 1; }
+node=$(command -v node) && (cd bench/ofx-js && npm ls --depth=0 > /dev/null 2>&1) ||
+  { echo "compare.sh: node or ofx-js is missing; run scripts/setup-bench.sh" >&2; exit 1; }
 
 cmake --build "$build" --target ravelle generate_statement > /dev/null
 generator=$build/bench/generate_statement
@@ -75,11 +79,18 @@ for kind in ofx-sgml-bank ofx-xml-bank qif-bank; do
   large=$(statement "$kind" 1000000)
   for ((run = 0; run < runs; run++)); do
     run_once "$kind-100000" /dev/null "$ravelle" "$small" "$work/small.csv"
+    if [[ $kind == ofx-* ]]; then
+      run_once "ofxjs-$kind-100000" /dev/null "$node" bench/ofxjs_to_csv.js "$small" "$work/ofxjs.csv"
+    fi
     run_once "$kind-1000000" /dev/null "$ravelle" "$large" "$work/large.csv"
   done
   report ravelle "$kind-100000"
   report ravelle "$kind-1000000"
   echo "          rows written: $(data_rows "$work/small.csv"), $(data_rows "$work/large.csv")"
+  if [[ $kind == ofx-* ]]; then
+    report ofx-js "ofxjs-$kind-100000" "$kind-100000"
+    echo "          rows written: $(data_rows "$work/ofxjs.csv")"
+  fi
 done
 
 file=$(statement ofx-sgml-bank 50000)
@@ -87,6 +98,7 @@ for ((run = 0; run < other_runs; run++)); do
   run_once ravelle-50k /dev/null "$ravelle" "$file" "$work/out.csv"
   run_once ofxdump-50k "$work/dump.txt" /usr/bin/ofxdump "$file"
   run_once ofxparse-50k /dev/null /usr/bin/python3 bench/ofxparse_to_csv.py "$file" "$work/ofxparse.csv"
+  run_once ofxjs-50k /dev/null "$node" bench/ofxjs_to_csv.js "$file" "$work/ofxjs.csv"
 done
 report ravelle ravelle-50k ofx-sgml-bank-50000
 echo "          rows written: $(data_rows "$work/out.csv")"
@@ -94,11 +106,15 @@ report ofxdump ofxdump-50k ofx-sgml-bank-50000
 echo "          transactions dumped: $(grep -c '^ofx_proc_transaction' "$work/dump.txt")"
 report ofxparse ofxparse-50k ofx-sgml-bank-50000
 echo "          rows written: $(data_rows "$work/ofxparse.csv")"
+report ofx-js ofxjs-50k ofx-sgml-bank-50000
+echo "          rows written: $(data_rows "$work/ofxjs.csv")"
 
 echo
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", (b > 0) ? a / b : 0 }'; }
 for kind in ofx-sgml-bank ofx-xml-bank qif-bank; do
   echo "time(1M)/time(100k) $kind: $(ratio "${seconds[$kind-1000000]}" "${seconds[$kind-100000]}") (target <= 11)"
 done
+echo "100k OFX SGML: ofx-js/ravelle $(ratio "${seconds[ofxjs-ofx-sgml-bank-100000]}" "${seconds[ofx-sgml-bank-100000]}") (target >= 20)"
+echo "100k OFX XML: ofx-js/ravelle $(ratio "${seconds[ofxjs-ofx-xml-bank-100000]}" "${seconds[ofx-xml-bank-100000]}") (target >= 20)"
 echo "50k: ofxdump/ravelle $(ratio "${seconds[ofxdump-50k]}" "${seconds[ravelle-50k]}"), ofxparse/ravelle $(ratio "${seconds[ofxparse-50k]}" "${seconds[ravelle-50k]}") (target >= 100)"
 echo "1M OFX to CSV: SGML ${seconds[ofx-sgml-bank-1000000]} s, XML ${seconds[ofx-xml-bank-1000000]} s (target <= 4 s, peak <= 2560 MiB)"
