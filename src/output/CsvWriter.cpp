@@ -9,13 +9,6 @@ namespace {
 
 bool CleanMode = false;
 
-bool IsLongDigitRun(QStringView field)
-{
-    if (field.size() <= 11)
-        return false;
-    return std::all_of(field.begin(), field.end(), IsAsciiDigit);
-}
-
 // Quotes become points, line breaks spaces, and the separator a point (a space when the
 // separator is the point itself), in that order.
 char16_t CleanedCharacter(char16_t c, char16_t separator)
@@ -29,40 +22,44 @@ char16_t CleanedCharacter(char16_t c, char16_t separator)
     return c;
 }
 
-void AppendCleaned(QString& line, QStringView field, char16_t separator)
+char16_t* WriteCleaned(char16_t* out, QStringView field, char16_t separator)
 {
-    const qsizetype at = line.size();
-    line.resize(at + field.size());
-    char16_t* out = reinterpret_cast<char16_t*>(line.data()) + at;
     for (const QChar c : field)
         *out++ = CleanedCharacter(c.unicode(), separator);
+    return out;
 }
 
 // Spreadsheets read a run of 12 or more digits as a number and lose its last digits;
 // quotes keep account numbers and references intact.
 bool NeedsQuotes(QStringView field, char16_t separator)
 {
-    if (IsLongDigitRun(field))
-        return true;
-    return std::any_of(field.begin(), field.end(), [separator](QChar c) {
-        return c == u'"' || c == u'\n' || c == u'\r' || c == separator;
-    });
+    bool digitsOnly = true;
+    for (const QChar ch : field) {
+        const char16_t c = ch.unicode();
+        if (c == u'"' || c == u'\n' || c == u'\r' || c == separator)
+            return true;
+        digitsOnly = digitsOnly && c >= u'0' && c <= u'9';
+    }
+    return digitsOnly && field.size() > 11;
+}
+
+char16_t* WriteText(char16_t* out, QStringView text)
+{
+    return std::copy_n(text.utf16(), text.size(), out);
 }
 
 // The field in quotes, its own quotes doubled; prefix (which holds none) goes first.
-void AppendQuoted(QString& line, QStringView prefix, QStringView field)
+char16_t* WriteQuoted(char16_t* out, QStringView prefix, QStringView field)
 {
-    line.append(u'"');
-    line.append(prefix);
-    for (qsizetype from = 0; from < field.size();) {
-        const qsizetype quote = field.indexOf(u'"', from);
-        const qsizetype end = quote < 0 ? field.size() : quote + 1;
-        line.append(field.sliced(from, end - from));
-        if (quote >= 0)
-            line.append(u'"');
-        from = end;
+    *out++ = u'"';
+    out = WriteText(out, prefix);
+    for (const QChar c : field) {
+        if (c == u'"')
+            *out++ = u'"';
+        *out++ = c.unicode();
     }
-    line.append(u'"');
+    *out++ = u'"';
+    return out;
 }
 
 bool NeedsFormulaGuard(QStringView field)
@@ -114,32 +111,65 @@ QString GuardFormula(const QString& field)
     return NeedsFormulaGuard(field) ? u'\'' + field : field;
 }
 
-void AppendPreparedField(QString& line, QStringView field, QChar separator, bool guardFormula)
+namespace {
+
+// The most characters that a prepared field takes: every character a doubled quote, an
+// apostrophe and two quotes.
+qsizetype PreparedRoom(QStringView field)
 {
-    const char16_t sep = separator.unicode();
-    // The guard's apostrophe is part of the field that is then protected.
-    const QStringView guard = guardFormula && NeedsFormulaGuard(field) ? u"'" : u"";
-    if (CleanMode) {
-        AppendCleaned(line, guard, sep);
-        AppendCleaned(line, field, sep);
-    } else if (NeedsQuotes(guard, sep) || NeedsQuotes(field, sep)) {
-        // A guarded field is never a run of digits, so the two parts may be checked apart.
-        AppendQuoted(line, guard, field);
-    } else {
-        line.append(guard);
-        line.append(field);
-    }
+    return 2 * field.size() + 3;
 }
 
+// Writes field at out as PrepareCSVField protects it (guarded first when guardFormula is
+// on) and returns where it ends; out has PreparedRoom(field) characters.
+char16_t* WritePreparedField(char16_t* out, QStringView field, char16_t separator,
+                             bool guardFormula)
+{
+    // The guard's apostrophe is part of the field that is then protected.
+    constexpr QStringView Apostrophe = u"'";
+    const QStringView guard =
+        guardFormula && NeedsFormulaGuard(field) ? Apostrophe : QStringView();
+    if (CleanMode)
+        return WriteCleaned(WriteCleaned(out, guard, separator), field, separator);
+    // A guarded field is never a run of digits, so the two parts may be checked apart.
+    if (NeedsQuotes(guard, separator) || NeedsQuotes(field, separator))
+        return WriteQuoted(out, guard, field);
+    return WriteText(WriteText(out, guard), field);
+}
+
+char16_t* Characters(QString& text)
+{
+    return reinterpret_cast<char16_t*>(text.data());
+}
+
+} // namespace
+
+void AppendPreparedField(QString& line, QStringView field, QChar separator, bool guardFormula)
+{
+    const qsizetype at = line.size();
+    line.resize(at + PreparedRoom(field));
+    const char16_t* end =
+        WritePreparedField(Characters(line) + at, field, separator.unicode(), guardFormula);
+    line.resize(end - Characters(line));
+}
+
+// Written straight into the line's characters: the line is sized once for the worst case.
 void BuildDataLine(QString& line, const TRowText& row, QChar separator,
                    const std::vector<bool>& guarded)
 {
-    line.resize(0);
+    qsizetype room = row.Count();
+    for (int i = 0; i < row.Count(); ++i)
+        room += PreparedRoom(row.At(i));
+    line.resize(room);
+    char16_t* const start = Characters(line);
+    char16_t* out = start;
     for (int i = 0; i < row.Count(); ++i) {
         if (i > 0)
-            line.append(separator);
-        AppendPreparedField(line, row.At(i), separator, size_t(i) < guarded.size() && guarded[size_t(i)]);
+            *out++ = separator.unicode();
+        const bool guard = size_t(i) < guarded.size() && guarded[size_t(i)];
+        out = WritePreparedField(out, row.At(i), separator.unicode(), guard);
     }
+    line.resize(out - start);
 }
 
 namespace {
