@@ -125,6 +125,9 @@ qsizetype PreparedRoom(QStringView field)
 char16_t* WritePreparedField(char16_t* out, QStringView field, char16_t separator,
                              bool guardFormula)
 {
+    // Most cells of a row are empty.
+    if (field.isEmpty())
+        return out;
     // The guard's apostrophe is part of the field that is then protected.
     constexpr QStringView Apostrophe = u"'";
     const QStringView guard =
@@ -157,10 +160,8 @@ void AppendPreparedField(QString& line, QStringView field, QChar separator, bool
 void BuildDataLine(QString& line, const TRowText& row, QChar separator,
                    const std::vector<bool>& guarded)
 {
-    qsizetype room = row.Count();
-    for (int i = 0; i < row.Count(); ++i)
-        room += PreparedRoom(row.At(i));
-    line.resize(room);
+    // The separators, and the room of each field.
+    line.resize(row.Count() + 2 * row.Whole().size() + 3 * row.Count());
     char16_t* const start = Characters(line);
     char16_t* out = start;
     for (int i = 0; i < row.Count(); ++i) {
@@ -198,7 +199,12 @@ void AppendEncoded(QByteArray& block, QStringView line, QStringEncoder& encoder)
 // so that every file reads as it always has.
 void AppendLine(QByteArray& block, QStringView line, QStringEncoder& encoder)
 {
-    if (std::any_of(line.begin(), line.end(), [](QChar c) { return c.isSurrogate(); })) {
+    // Without an early exit the compiler checks many characters at once.
+    bool surrogate = false;
+    const char16_t* characters = line.utf16();
+    for (qsizetype i = 0; i < line.size(); ++i)
+        surrogate |= (characters[i] & 0xF800) == 0xD800;
+    if (surrogate) {
         block += line.toUtf8();
         block += "\r\n";
     } else {
