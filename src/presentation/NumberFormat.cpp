@@ -42,7 +42,7 @@ struct TNumberFormat::TDigits
 
     explicit TDigits(double magnitude)
     {
-        if (magnitude == 0)
+        if (magnitude == 0 || FromWholeCents(magnitude))
             return;
         char text[32];
         const auto written = std::to_chars(text, text + sizeof text, magnitude,
@@ -56,6 +56,26 @@ struct TNumberFormat::TDigits
         std::from_chars(p + (p[1] == '+' ? 2 : 1), written.ptr, exponent);
         PointPos = exponent + 1;
         StripTrailingZeros();
+    }
+
+    // Most amounts are whole cents. When the value is the double nearest to n / 100 for a
+    // whole n below 10^15, its 15 significant digits are those of n (a double keeps 15
+    // significant digits through a round trip), and no printing in scientific notation is
+    // needed to find them.
+    bool FromWholeCents(double magnitude)
+    {
+        if (!(magnitude < 1e12))
+            return false;
+        const long long cents = std::llround(magnitude * 100);
+        if (cents == 0 || double(cents) / 100 != magnitude)
+            return false;
+        char text[24];
+        const auto written = std::to_chars(text, text + sizeof text, cents);
+        Count = int(written.ptr - text);
+        std::copy(text, written.ptr, Digits);
+        PointPos = Count - 2;
+        StripTrailingZeros();
+        return true;
     }
 
     bool IsZero() const { return Count == 0; }

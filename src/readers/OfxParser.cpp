@@ -10,6 +10,7 @@
 
 #include <QFileInfo>
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -124,18 +125,6 @@ private:
 
     std::unordered_map<std::u16string_view, TTag> FKnown;
     std::unordered_set<std::u16string_view> FActionNames;
-};
-
-// FNV-1a: tags are short, and the standard hash costs more than the lookup it serves.
-struct TTagHash
-{
-    size_t operator()(const std::u16string& tag) const noexcept
-    {
-        size_t hash = 14695981039346656037ull;
-        for (const char16_t c : tag)
-            hash = (hash ^ c) * 1099511628211ull;
-        return hash;
-    }
 };
 
 const TTagTable& Tags()
@@ -479,22 +468,23 @@ private:
 
     // ---- Tags --------------------------------------------------------------------------
 
-    // A file uses a few dozen tags over and over: each is classified once.
+    // A file uses a few dozen tags over and over: each is classified once and kept in a
+    // small table, a slot per tag chosen by its length and a few of its characters.
     const TTagInfo& TagInfo()
     {
-        constexpr size_t MostKept = 4096;
-        auto known = FTagInfos.find(FTag);
-        if (known != FTagInfos.end())
-            return known->second;
-        if (FTagInfos.size() >= MostKept) {
-            FOtherTag = FTag;
-            FOtherTagInfo = Tags().Find(FOtherTag);
-            return FOtherTagInfo;
+        const size_t size = FTag.size();
+        const size_t slot = size == 0 ? 0
+                                      : (size * 31 + FTag[size / 2] * 7 + FTag[size - 1]
+                                         + (size > 1 ? FTag[1] * 3 : 0))
+                                            % FTagSlots.size();
+        TTagSlot& known = FTagSlots[slot];
+        if (!known.Filled || known.Tag != FTag) {
+            known.Tag = FTag;
+            // Its action name looks into the slot's own copy of the tag.
+            known.Info = Tags().Find(known.Tag);
+            known.Filled = true;
         }
-        known = FTagInfos.emplace(FTag, TTagInfo()).first;
-        // Its action name looks into the key, which stays where it is.
-        known->second = Tags().Find(known->first);
-        return known->second;
+        return known.Info;
     }
 
     void Handle()
@@ -879,9 +869,13 @@ private:
     TSearch FGreater;
 
     std::u16string FTag;
-    std::unordered_map<std::u16string, TTagInfo, TTagHash> FTagInfos;
-    std::u16string FOtherTag;
-    TTagInfo FOtherTagInfo;
+    struct TTagSlot
+    {
+        std::u16string Tag;
+        TTagInfo Info;
+        bool Filled = false;
+    };
+    std::array<TTagSlot, 127> FTagSlots;
     QStringView FValue;
     // A value that held comments or CDATA sections, put together.
     QString FValueText;

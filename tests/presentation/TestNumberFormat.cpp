@@ -150,6 +150,28 @@ private slots:
         QCOMPARE(TNumberFormat(format).Format(value), expected);
     }
 
+    // Amounts in whole cents, written as they read in the file: n / 100 with two decimals
+    // (and, in the general format, without trailing zeros), however the double nearest to
+    // it falls. Values from a fixed sequence cover every size up to a billion.
+    void wholeCents()
+    {
+        const TNumberFormat twoDecimals(u"0.00");
+        const TNumberFormat general;
+        quint64 state = 12345;
+        for (int i = 0; i < 200000; ++i) {
+            state = state * 6364136223846793005ull + 1442695040888963407ull;
+            const qint64 cents = i < 100000 ? i : qint64(state >> 17) % (qint64(1) << (i % 47));
+            const QString whole = QString::number(cents / 100);
+            const QString fraction = QString::number(cents % 100).rightJustified(2, u'0');
+            QCOMPARE(twoDecimals.Format(cents / 100.0), whole + u'.' + fraction);
+            QString trimmed = fraction;
+            while (trimmed.endsWith(u'0'))
+                trimmed.chop(1);
+            QCOMPARE(general.Format(-cents / 100.0),
+                     (cents ? u"-"_qs : QString()) + whole + (trimmed.isEmpty() ? QString() : u'.' + trimmed));
+        }
+    }
+
     // Every format that the Settings boxes offer, with the three values the format check uses.
     void offeredFormats_data()
     {
