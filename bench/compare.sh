@@ -8,6 +8,8 @@
 #
 # Usage: bench/compare.sh [RUNS [OTHER_RUNS]]   (defaults 3 and 3; OTHER_RUNS counts the
 # runs on the 50k statement, where ofxdump and ofxparse take about a minute each)
+# With BASELINE set to another build's ravelle (an older commit, say), that program takes
+# turns with this one on the 100k and 1M statements, and the speed-up is printed.
 # Needs: scripts/setup-bench.sh (ofxdump, ofxparse, Node.js with ofx-js in bench/ofx-js,
 # GNU time) and a build in $BUILD_DIR.
 # Files go to $BENCH_DIR (default /tmp/ravelle-bench); a file older than the generator is
@@ -83,10 +85,18 @@ for kind in ofx-sgml-bank ofx-xml-bank qif-bank; do
       run_once "ofxjs-$kind-100000" /dev/null "$node" bench/ofxjs_to_csv.js "$small" "$work/ofxjs.csv"
     fi
     run_once "$kind-1000000" /dev/null "$ravelle" "$large" "$work/large.csv"
+    if [ -n "${BASELINE:-}" ]; then
+      run_once "baseline-$kind-100000" /dev/null "$BASELINE" "$small" "$work/baseline.csv"
+      run_once "baseline-$kind-1000000" /dev/null "$BASELINE" "$large" "$work/baseline.csv"
+    fi
   done
   report ravelle "$kind-100000"
   report ravelle "$kind-1000000"
   echo "          rows written: $(data_rows "$work/small.csv"), $(data_rows "$work/large.csv")"
+  if [ -n "${BASELINE:-}" ]; then
+    report baseline "baseline-$kind-100000" "$kind-100000"
+    report baseline "baseline-$kind-1000000" "$kind-1000000"
+  fi
   if [[ $kind == ofx-* ]]; then
     report ofx-js "ofxjs-$kind-100000" "$kind-100000"
     echo "          rows written: $(data_rows "$work/ofxjs.csv")"
@@ -117,4 +127,9 @@ done
 echo "100k OFX SGML: ofx-js/ravelle $(ratio "${seconds[ofxjs-ofx-sgml-bank-100000]}" "${seconds[ofx-sgml-bank-100000]}") (target >= 20)"
 echo "100k OFX XML: ofx-js/ravelle $(ratio "${seconds[ofxjs-ofx-xml-bank-100000]}" "${seconds[ofx-xml-bank-100000]}") (target >= 20)"
 echo "50k: ofxdump/ravelle $(ratio "${seconds[ofxdump-50k]}" "${seconds[ravelle-50k]}"), ofxparse/ravelle $(ratio "${seconds[ofxparse-50k]}" "${seconds[ravelle-50k]}") (target >= 100)"
+if [ -n "${BASELINE:-}" ]; then
+  for kind in ofx-sgml-bank ofx-xml-bank qif-bank; do
+    echo "$kind: baseline/ravelle 100k $(ratio "${seconds[baseline-$kind-100000]}" "${seconds[$kind-100000]}"), 1M $(ratio "${seconds[baseline-$kind-1000000]}" "${seconds[$kind-1000000]}") (target >= 3 on 1M)"
+  done
+fi
 echo "1M OFX to CSV: SGML ${seconds[ofx-sgml-bank-1000000]} s, XML ${seconds[ofx-xml-bank-1000000]} s (target <= 4 s, peak <= 2560 MiB)"
