@@ -11,16 +11,10 @@ packages=(ofx python3-ofxparse time nodejs npm)
 # A Node.js from elsewhere counts: NodeSource's nodejs package carries npm and conflicts with
 # Debian's npm package.
 declare -A command_of=([nodejs]=node [npm]=npm)
-missing=()
+wanted=()
 for p in "${packages[@]}"; do
-  { [ -n "${command_of[$p]:-}" ] && command -v "${command_of[$p]}"; } > /dev/null ||
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  [ -n "${command_of[$p]:-}" ] && command -v "${command_of[$p]}" > /dev/null || wanted+=("$p")
 done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+scripts/install-packages.sh "${wanted[@]}"
 cd bench/ofx-js
 npm ls --depth=0 > /dev/null 2>&1 || npm ci --no-audit --no-fund
