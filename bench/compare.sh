@@ -54,9 +54,15 @@ median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 # run_once KEY OUTPUT COMMAND...: runs COMMAND once (stdout to OUTPUT) and keeps its figures
 # under KEY. The programs compared take turns, run by run, so that a change in the load of a
 # shared machine falls on all of them alike.
+#
+# On a virtual machine the first touch of memory that the host has not backed yet is slow
+# (zeroing 1 GB took from 0.1 s to 10 s), and which program gets such memory depends on the
+# order of the runs. So before each run 2 GiB are touched and freed: every program starts on
+# memory that is backed, as it would be on a machine of its own.
 run_once() {
   local key=$1 output=$2
   shift 2
+  /usr/bin/python3 -c 'b = bytearray(2 << 30); b[::4096] = bytes(len(b) // 4096)'
   "$gnu_time" -o "$work/time" -f '%e %U %S %M' "$@" > "$output" 2> "$work/stderr" ||
     { echo "compare.sh: $key failed:" >&2; tail -n 5 "$work/stderr" >&2; exit 1; }
   cat "$work/time" >> "$work/times-$key"
