@@ -8,7 +8,8 @@
 // The rows that output takes from a list: the checked ones, in the order the list shows them
 // (sorting reorders the rows themselves), each with the object of the list's kind; a row
 // without one is passed over. The CSV writers and the report both walk the lists this way.
-// The rows from first up to (not including) last, for work shared between threads.
+// This one walks the rows from first up to (not including) last, for work shared between
+// threads; the one below walks them all.
 template <typename TRecord, typename TVisit>
 void ForEachCheckedRow(const TItemListModel& list, int first, int last,
                        TRecord* (TListItem::*object)() const, TVisit&& visit)

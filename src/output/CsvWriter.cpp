@@ -71,48 +71,6 @@ bool NeedsFormulaGuard(QStringView field)
            || (first == u'-' && !(field.size() > 1 && IsAsciiDigit(field[1])));
 }
 
-} // namespace
-
-bool CleanForQuotes()
-{
-    return CleanMode;
-}
-
-void SetCleanForQuotes(bool value)
-{
-    CleanMode = value;
-}
-
-QString CSVSeparator()
-{
-    return QString(TRegionalSettings::Current().ListSeparator);
-}
-
-QString JoinFields(const QString& separator, const QStringList& fields, TPrepareFunction prepare)
-{
-    QString line;
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        if (i > 0)
-            line += separator;
-        line += prepare ? prepare(fields[i]) : fields[i];
-    }
-    return line;
-}
-
-QString PrepareCSVField(const QString& field)
-{
-    QString prepared;
-    AppendPreparedField(prepared, field, TRegionalSettings::Current().ListSeparator, false);
-    return prepared;
-}
-
-QString GuardFormula(const QString& field)
-{
-    return NeedsFormulaGuard(field) ? u'\'' + field : field;
-}
-
-namespace {
-
 // The most characters that a prepared field takes: every character a doubled quote, an
 // apostrophe and two quotes.
 qsizetype PreparedRoom(QStringView field)
@@ -147,13 +105,44 @@ char16_t* Characters(QString& text)
 
 } // namespace
 
-void AppendPreparedField(QString& line, QStringView field, QChar separator, bool guardFormula)
+bool CleanForQuotes()
 {
-    const qsizetype at = line.size();
-    line.resize(at + PreparedRoom(field));
-    const char16_t* end =
-        WritePreparedField(Characters(line) + at, field, separator.unicode(), guardFormula);
-    line.resize(end - Characters(line));
+    return CleanMode;
+}
+
+void SetCleanForQuotes(bool value)
+{
+    CleanMode = value;
+}
+
+QString CSVSeparator()
+{
+    return QString(TRegionalSettings::Current().ListSeparator);
+}
+
+QString JoinFields(const QString& separator, const QStringList& fields, TPrepareFunction prepare)
+{
+    QString line;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            line += separator;
+        line += prepare ? prepare(fields[i]) : fields[i];
+    }
+    return line;
+}
+
+QString PrepareCSVField(const QString& field)
+{
+    QString prepared(PreparedRoom(field), Qt::Uninitialized);
+    const char16_t* end = WritePreparedField(
+        Characters(prepared), field, TRegionalSettings::Current().ListSeparator.unicode(), false);
+    prepared.resize(end - Characters(prepared));
+    return prepared;
+}
+
+QString GuardFormula(const QString& field)
+{
+    return NeedsFormulaGuard(field) ? u'\'' + field : field;
 }
 
 // Written straight into the line's characters: the line is sized once for the worst case.

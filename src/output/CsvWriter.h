@@ -28,10 +28,6 @@ QString JoinFields(const QString& separator, const QStringList& fields,
 // Protects one data field against the separator: quoted (quotes doubled) or cleaned.
 QString PrepareCSVField(const QString& field);
 
-// Appends field to line as PrepareCSVField protects it, after the guard of GuardFormula
-// when guardFormula is on.
-void AppendPreparedField(QString& line, QStringView field, QChar separator, bool guardFormula);
-
 // The data line of a row (line is emptied first): each cell protected, those marked in
 // guarded also guarded against formulas, joined by separator. The same text as guarding
 // the text cells, then JoinFields with PrepareCSVField, without a text per cell.

@@ -3,7 +3,6 @@
 #include "model/ParsedCategory.h"
 #include "model/ParsedTransaction.h"
 
-
 // Copied into a text of the exact size: the builder's text keeps room to grow, and a
 // million rows would keep it all.
 void TRowCaptions::Assign(const TRowText& cells)

@@ -178,15 +178,14 @@ bool ReadUtf8Pieces(QFile& file, QByteArray first, bool marked, QString& text)
     text.reserve(qsizetype(std::max<qint64>(file.size(), first.size())) + 16);
     TUtf8Pieces pieces(text);
     QByteArray rest = marked ? first.sliced(3) : std::move(first);
-    bool valid = true;
     while (true) {
         const QByteArray more = file.read(PieceSize);
         const bool atEnd = more.isEmpty();
         rest += more;
         const qsizetype cut = atEnd ? rest.size() : PastLastLineBreak(rest);
         if (cut > 0) {
-            valid = pieces.Append(QByteArrayView(rest).first(cut)) && valid;
-            if (!valid && !marked)
+            // Marked text stays UTF-8 whatever it holds, as when decoded at once.
+            if (!pieces.Append(QByteArrayView(rest).first(cut)) && !marked)
                 return false;
             rest.remove(0, cut);
         }
@@ -244,6 +243,7 @@ bool ReadTextLines(const QString& fileName, TTextLines& lines, QString* failure)
     if (file.error() != QFileDevice::NoError)
         return fail(file.errorString());
     RemoveNulls(text);
+    // The file may have grown since its size was checked.
     if (text.size() > TTextLines::MostCharacters)
         return fail(u"File too large"_qs);
     lines = TTextLines(std::move(text));
