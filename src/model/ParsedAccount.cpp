@@ -192,11 +192,20 @@ void TParsedAccount::UpdateMinMaxDateForTransaction(const TParsedTransaction* T)
 
 QString TParsedAccount::GetAccountID() const
 {
-    if (FAccountID.isEmpty())
-        return FSubAccountID;
+    QString id;
+    AppendAccountID(id);
+    return id;
+}
+
+void TParsedAccount::AppendAccountID(QString& out) const
+{
+    if (FAccountID.isEmpty()) {
+        out += FSubAccountID;
+        return;
+    }
+    out += FAccountID;
     if (!FSubAccountID.isEmpty() && FSubAccountID != FAccountID)
-        return FAccountID + u'-' + FSubAccountID;
-    return FAccountID;
+        out += u'-' + FSubAccountID;
 }
 
 quint8 TParsedAccount::GetAccountType(const QString& s)

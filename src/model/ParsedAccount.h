@@ -73,6 +73,9 @@ public:
 
     // AccountID, or SubAccountID, or both joined by "-" when they differ.
     QString GetAccountID() const;
+    // The same text appended to out: the account number cell of every row of a large file
+    // is built without a copy of the account's texts.
+    void AppendAccountID(QString& out) const;
     static quint8 GetAccountType(const QString& s);
 
     // Running balances, starting from RawBalance when it converts, else from Balance.

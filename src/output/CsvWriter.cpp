@@ -183,17 +183,31 @@ void AppendEncoded(QByteArray& block, QStringView line, QStringEncoder& encoder)
     block.resize(end - block.constData());
 }
 
-// Encoded straight into the block: no byte array per line. The encoder writes a broken
-// surrogate pair as U+FFFD where QString::toUtf8 writes "?": such a line goes the slow way,
-// so that every file reads as it always has.
+bool HasSurrogate(QStringView line)
+{
+    return std::any_of(line.begin(), line.end(), [](QChar c) { return c.isSurrogate(); });
+}
+
+// Encoded straight into the block: no byte array per line. Nearly every line is ASCII, one
+// byte a character. The encoder writes a broken surrogate pair as U+FFFD where
+// QString::toUtf8 writes "?": such a line goes the slow way, so that every file reads as it
+// always has. The loops have no early exit, so that the compiler checks and copies many
+// characters at once.
 void AppendLine(QByteArray& block, QStringView line, QStringEncoder& encoder)
 {
-    // Without an early exit the compiler checks many characters at once.
-    bool surrogate = false;
     const char16_t* characters = line.utf16();
+    char16_t all = 0;
     for (qsizetype i = 0; i < line.size(); ++i)
-        surrogate |= (characters[i] & 0xF800) == 0xD800;
-    if (surrogate) {
+        all |= characters[i];
+    if (all < 0x80) {
+        const qsizetype at = block.size();
+        block.resize(at + line.size() + 2);
+        char* out = block.data() + at;
+        for (qsizetype i = 0; i < line.size(); ++i)
+            out[i] = char(characters[i]);
+        out[line.size()] = '\r';
+        out[line.size() + 1] = '\n';
+    } else if (HasSurrogate(line)) {
         block += line.toUtf8();
         block += "\r\n";
     } else {

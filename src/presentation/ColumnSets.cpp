@@ -1,5 +1,6 @@
 #include "presentation/ColumnSets.h"
 
+#include "model/ParsedAccount.h"
 #include "model/ParsedCategory.h"
 #include "model/ParsedTransaction.h"
 #include "recognize/RegionalSettings.h"
@@ -107,7 +108,10 @@ const TColumnSets::TColumnDefs<TParsedTransaction, TTransactionColumn>
         {TTransactionColumn::SettleDate, TColumnName::SettleDate, false,
          [](const auto& f, const auto& T, QString& out) { AppendDate(out, f.Date, T.SettleDate()); }},
         {TTransactionColumn::AccountID, TColumnName::AccountNumber, false,
-         [](const auto&, const auto& T, QString& out) { out += T.AccountID(); }},
+         [](const auto&, const auto& T, QString& out) {
+             if (const TParsedAccount* account = T.Account())
+                 account->AppendAccountID(out);
+         }},
         {TTransactionColumn::AccountType, TColumnName::AccountType, false,
          [](const auto&, const auto& T, QString& out) { out += T.AccountRawType(); }},
         {TTransactionColumn::FileName, TColumnName::FileName, false,

@@ -49,6 +49,10 @@ private slots:
         QTest::newRow("every line break")
             << QByteArray("a\rb\nc\r\nd\n\ne")
             << QStringList{u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs, QString(), u"e"_qs};
+        QTest::newRow("line breaks among long lines")
+            << QByteArray("abcdefghij\rklmnopqrstuvw\r\n0123456\n\n89abcdefghijklmnopq")
+            << QStringList{u"abcdefghij"_qs, u"klmnopqrstuvw"_qs, u"0123456"_qs, QString(),
+                           u"89abcdefghijklmnopq"_qs};
         QTest::newRow("empty") << QByteArray() << QStringList{};
         QTest::newRow("mark inside the text is a character")
             << QByteArray("x\n\xEF\xBB\xBFy") << QStringList{u"x"_qs, u"\uFEFFy"_qs};
