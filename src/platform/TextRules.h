@@ -17,6 +17,10 @@ inline bool IsAsciiDigit(QChar c)
 }
 
 QStringView TrimBlank(QStringView text);
+// Where the first of two characters (the same one twice to look for one) stands at or after
+// from; -1 without one. Statement readers look for brackets and line breaks in millions of
+// short stretches, where a call into the general search costs more than the search.
+qsizetype FindEither(QStringView text, char16_t first, char16_t second, qsizetype from = 0);
 // The text up to its first line break (CR or LF), or all of it.
 QStringView FirstLine(QStringView text);
 QString AsciiUpper(QStringView text);

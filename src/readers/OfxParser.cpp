@@ -311,7 +311,7 @@ private:
             return search.Found;
         while (true) {
             const qsizetype from = std::max(FPos, search.ScannedTo);
-            const qsizetype at = QStringView(FBuffer).indexOf(c, from);
+            const qsizetype at = FindEither(FBuffer, c.unicode(), c.unicode(), from);
             if (at >= 0)
                 return search.Found = at;
             search.ScannedTo = FBuffer.size();
