@@ -783,9 +783,9 @@ private:
                 T.SetAmountIn(amount);
         }
         if (!FTexts.Memo.isEmpty())
-            T.SetMemo(FTexts.Memo);
+            T.SetMemo(FRepeatedTexts.Get(FTexts.Memo));
         if (!FTexts.Name.isEmpty())
-            T.SetPayee(FTexts.Name);
+            T.SetPayee(FRepeatedTexts.Get(FTexts.Name));
         if (!FTexts.CheckNum.isEmpty())
             T.SetCheckNum(FTexts.CheckNum);
         if (!FTexts.Reference.isEmpty())
@@ -793,7 +793,7 @@ private:
         if (!FTexts.Action.isEmpty())
             T.SetInvestmentAction(FTexts.Action);
         if (!FTexts.Type.isEmpty())
-            T.SetTransType(FTransTypes.Get(FTexts.Type));
+            T.SetTransType(FRepeatedTexts.Get(FTexts.Type));
         if (!FTexts.SecurityId.isEmpty()) {
             T.SetSecurityID(FTexts.SecurityId);
             T.SetSecurityType(FTexts.SecurityIdKind);
@@ -894,7 +894,8 @@ private:
     bool FInTransaction = false;
     bool FInSecList = false;
     TTransactionTexts FTexts;
-    TTextPool FTransTypes;
+    // Types, payees and memos repeat from transaction to transaction.
+    TTextPool FRepeatedTexts;
     TSecurityTexts FSecurity;
     int FCount = 0;
 };
