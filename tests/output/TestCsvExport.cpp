@@ -94,6 +94,57 @@ private slots:
         QCOMPARE(Contents(Output()), Contents(Data(u"csv/memorized-checked.csv"_qs)));
     }
 
+    // A large list is written by two threads, each taking half of the rows: the file must
+    // read as the rows do one by one, in order, across the middle too, with the references
+    // that the writers prefix on the way.
+    void largeListReadsAsItsRowsInOrder()
+    {
+        constexpr int Count = 25000;
+        QString ofx = u"<OFX><BANKMSGSRSV1><STMTTRNRS><STMTRS><CURDEF>USD<BANKACCTFROM>"
+                      u"<ACCTID>1234<ACCTTYPE>CHECKING</BANKACCTFROM><BANKTRANLIST>\n"_qs;
+        for (int i = 1; i <= Count; ++i) {
+            const QString payee = i % 7 == 0 ? u"=1+%1"_qs.arg(i)
+                                  : i % 5 == 0 ? u"Shop, no. %1"_qs.arg(i)
+                                               : u"Payee %1"_qs.arg(i);
+            ofx += u"<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>2017010%1<TRNAMT>-%2.%3<FITID>%4"
+                   u"<NAME>%5<MEMO>Caf\u00E9 \"%4\"</STMTTRN>\n"_qs
+                       .arg(i % 9 + 1)
+                       .arg(i)
+                       .arg(i % 100, 2, 10, QChar(u'0'))
+                       .arg(i)
+                       .arg(payee);
+        }
+        ofx += u"</BANKTRANLIST></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\n"_qs;
+        const QString input = FDir.filePath(u"large.ofx"_qs);
+        QFile file(input);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(ofx.toUtf8());
+        file.close();
+
+        FPresenter->ShowFile(input, QString(), 0);
+        TItemListModel& list = FPresenter->Transactions();
+        QCOMPARE(list.Count(), Count);
+        Uncheck(list, {0, Count / 2 - 2, Count / 2 + 3, Count - 1});
+        TColumnSets& columns = FPresenter->Columns();
+        QVERIFY(SaveCSVFile(Output(), list, columns, {.AddRToReferences = true}));
+
+        QByteArray expected = (PopulateTransactionLine(columns, u","_qs, nullptr, nullptr)
+                               + u"\r\n"_qs).toUtf8();
+        for (int row = 0; row < list.Count(); ++row) {
+            if (!list.Item(row).Checked())
+                continue;
+            QStringList cells;
+            columns.PopulateHeaderOrRow(cells, list.Item(row).Transaction());
+            for (int i = 0; i < cells.size(); ++i) {
+                if (TColumnSets::HoldsText(TColumnSet::Transactions, i))
+                    cells[i] = GuardFormula(cells[i]);
+            }
+            expected += (JoinFields(u","_qs, cells, PrepareCSVField) + u"\r\n"_qs).toUtf8();
+        }
+        QVERIFY(list.Item(1).Transaction()->Reference().startsWith(u'R'));
+        QCOMPARE(Contents(Output()), expected);
+    }
+
     void nothingCheckedGivesTheHeaderAlone()
     {
         FPresenter->ShowFile(Data(u"qif/memorized.qif"_qs), QString(), 0);
