@@ -44,11 +44,8 @@ QStringView TrimBlank(QStringView text)
 
 QStringView FirstLine(QStringView text)
 {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\r' || text[i] == u'\n')
-            return text.first(i);
-    }
-    return text;
+    const qsizetype lineBreak = FindEither(text, u'\r', u'\n');
+    return lineBreak < 0 ? text : text.first(lineBreak);
 }
 
 QString AsciiUpper(QStringView text)
