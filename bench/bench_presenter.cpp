@@ -77,7 +77,8 @@ TReaderRun ReadAndParse(const QString& fileName, int dateOrder)
     std::vector<TParsedCategory*> categories;
     const auto keep = [&](TParsedTransaction* T) { transactions.push_back(T); };
     watch.Restart();
-    ParseByFileKind(lines, fileName, TDateHelper::GetDateFormatByIndex(dateOrder), {}, keep,
+    TTextLinesSource source(lines);
+    ParseByFileKind(source, fileName, TDateHelper::GetDateFormatByIndex(dateOrder), {}, keep,
                     [&](TParsedCategory* C) { categories.push_back(C); }, keep, {}, QString());
     run.Parse = TTime::Of(watch);
     run.Transactions = double(transactions.size());
@@ -90,7 +91,9 @@ TPresenterRun ShowAndSort(const QString& fileName, int dateOrder)
     TPresenterRun run;
     // Left to the end of the process, like the process-wide presenter.
     auto* presenter = new TParsedFilePresenter;
-    presenter->Init({.Error = [](const QString& text) { Fail(qPrintable(text)); }});
+    // As in the window, whose Source page shows the file's text.
+    presenter->Init({.Source = [](const TTextLines&) {},
+                     .Error = [](const QString& text) { Fail(qPrintable(text)); }});
     run.BaseMiB = BenchSupport::CurrentMemoryMiB();
     const double heapBefore = BenchSupport::HeapAllocatedMiB();
     TStopwatch watch;

@@ -82,12 +82,21 @@ TLoadResult TParsedFilePresenter::ShowFile(const QString& aFileName, const QStri
             model->SetSortingRefused(false);
     });
 
+    // The Source page shows the whole text; without it the file is read while it is parsed.
     TTextLines lines;
+    TTextLinesSource linesInMemory(lines);
+    TFileLines linesFromFile;
     QString failure;
-    if (!ReadTextLines(aFileName, lines, &failure)) {
+    const bool read = FOutlets.Source ? ReadTextLines(aFileName, lines, &failure)
+                                      : linesFromFile.Open(aFileName, &failure);
+    TLineSource& source = FOutlets.Source ? static_cast<TLineSource&>(linesInMemory)
+                                          : linesFromFile;
+    const auto unreadable = [this, &failure] {
         ShowError(UserText(TUserText::CannotOpenFile));
-        return {.Outcome = TOutcome::Unreadable, .ReadFailure = failure};
-    }
+        return TLoadResult{.Outcome = TOutcome::Unreadable, .ReadFailure = failure};
+    };
+    if (!read)
+        return unreadable();
     const int transactionsBefore = FTransactions.Count();
     const int categoriesBefore = FCategories.Count();
     const int memorizedBefore = FMemorized.Count();
@@ -96,7 +105,7 @@ TLoadResult TParsedFilePresenter::ShowFile(const QString& aFileName, const QStri
     {
         TUpdateBracket bracket{&FTransactions, &FCategories, &FMemorized};
         result = ParseByFileKind(
-            lines, aFileName, TDateHelper::GetDateFormatByIndex(DateFormatIndex),
+            source, aFileName, TDateHelper::GetDateFormatByIndex(DateFormatIndex),
             [this](int mode, int done) { return LoadingProgress(mode, done); },
             [this](TParsedTransaction* T) { TryImportCallback(T); },
             [this](TParsedCategory* C) { TryImportCategoryCallback(C); },
@@ -109,6 +118,18 @@ TLoadResult TParsedFilePresenter::ShowFile(const QString& aFileName, const QStri
             FCategoriesLoadList.append(QString::number(FCategories.Count()));
             PopulateSecurityDetails();
         }
+    }
+    failure = linesFromFile.Failure();
+    if (!failure.isEmpty()) {
+        // Only part of the file could be read: none of it is kept.
+        if (result > 0) {
+            FLoadList.removeLast();
+            FCategoriesLoadList.removeLast();
+        }
+        FTransactions.TruncateTo(transactionsBefore);
+        FCategories.TruncateTo(categoriesBefore);
+        FMemorized.TruncateTo(memorizedBefore);
+        return unreadable();
     }
     if (result > 0) {
         for (TItemListModel* model : {&FTransactions, &FCategories, &FMemorized})

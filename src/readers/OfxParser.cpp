@@ -2,6 +2,7 @@
 
 #include "model/ParsedAccount.h"
 #include "model/SecurityRegistry.h"
+#include "readers/OfxScanner.h"
 #include "readers/TextPool.h"
 #include "recognize/AmountHelper.h"
 #include "platform/DayNumbers.h"
@@ -193,19 +194,11 @@ struct TSecurityTexts
     QString Id, Kind, Name, Ticker;
 };
 
-// Where a search for one character in the scan buffer got to, so that no character is
-// searched twice however the buffer is cut and extended.
-struct TSearch
-{
-    qsizetype Found = -1;
-    qsizetype ScannedTo = 0;
-};
-
 // One run of ParseStrings.
 class TOfxRun
 {
 public:
-    TOfxRun(const TTextLines& lines, const QString& filename, const TLoadCallback& load,
+    TOfxRun(TLineSource& lines, const QString& filename, const TLoadCallback& load,
             const TImportItemCallback& view, TLoadReport& report)
         : FLines(lines), FFileName(QFileInfo(filename).fileName()), FLoad(load), FView(view),
           FReport(report)
@@ -226,244 +219,26 @@ public:
     }
 
 private:
-    bool InputLeft() const
-    {
-        return FNextLine < FLines.Count() || FPos < FBuffer.size() || FRehandle
-               || FAwaitingValue;
-    }
-
-    // False when the load callback stopped it.
+    // The file is scanned on a thread of its own while its pairs are handled here. False
+    // when the load callback stopped it.
     bool ScanFile()
     {
-        while (InputLeft()) {
-            if (!ReportLoad(FLoad, 1, FCount))
-                return false;
-            if (FRehandle) {
-                FRehandle = false;
-                Handle();
-                continue;
+        TBatchPipe<TOfxPairs> pipe([this](TBatchPipe<TOfxPairs>& self) { ScanOfxPairs(FLines, self); });
+        while (const TOfxPairs* pairs = pipe.Next()) {
+            for (size_t i = 0; i < pairs->Count(); ++i) {
+                const TOfxPair pair = (*pairs)[i];
+                FTag = pair.Tag;
+                FValue = pair.Value;
+                FValueLiteral = pair.Literal;
+                do {
+                    FRehandle = false;
+                    if (!ReportLoad(FLoad, 1, FCount))
+                        return false;
+                    Handle();
+                } while (FRehandle);
             }
-            DropScanned();
-            if (FPos >= FBuffer.size())
-                ReadLine();
-            if (ScanStep())
-                Handle();
         }
         return true;
-    }
-
-    // ---- Input -------------------------------------------------------------------------
-
-    // Appends the next line that belongs to the OFX body; false when none is left.
-    bool ReadLine()
-    {
-        while (FNextLine < FLines.Count()) {
-            const QStringView line = FLines.Line(FNextLine++);
-            if (FMarkerFound) {
-                Append(line);
-                return true;
-            }
-            qsizetype marker = line.indexOf(u"<OFX>");
-            if (marker < 0)
-                marker = line.indexOf(u"<OFC>");
-            if (marker < 0)
-                continue;
-            FMarkerFound = true;
-            Append(line.mid(marker + 5));
-            if (FNextLine < FLines.Count())
-                Append(FLines.Line(FNextLine++));
-            return true;
-        }
-        return false;
-    }
-
-    // Lines are joined without a separator: a value that goes on in the next line reads
-    // as one word.
-    void Append(QStringView line)
-    {
-        FBuffer.append(TrimBlank(line));
-    }
-
-    // Drops the text already scanned once it is most of the buffer. Only between scanning
-    // steps: within one, a tag cut by a line end ("<DTP" + "OSTED>") keeps the position of
-    // its "<" while lines are read in search of its ">".
-    void DropScanned()
-    {
-        if (FPos <= 4096 || FPos * 2 <= FBuffer.size())
-            return;
-        FBuffer.remove(0, FPos);
-        ShiftSearch(FLess, FPos);
-        ShiftSearch(FGreater, FPos);
-        FPos = 0;
-    }
-
-    static void ShiftSearch(TSearch& search, qsizetype by)
-    {
-        search.Found = search.Found >= by ? search.Found - by : -1;
-        search.ScannedTo = std::max<qsizetype>(0, search.ScannedTo - by);
-    }
-
-    // Position of the first c at or after FPos, reading lines until one turns up; -1 when
-    // the input ends without one.
-    qsizetype FindReading(QChar c, TSearch& search)
-    {
-        if (search.Found >= FPos)
-            return search.Found;
-        while (true) {
-            const qsizetype from = std::max(FPos, search.ScannedTo);
-            const qsizetype at = FindEither(FBuffer, c.unicode(), c.unicode(), from);
-            if (at >= 0)
-                return search.Found = at;
-            search.ScannedTo = FBuffer.size();
-            if (!ReadLine())
-                return -1;
-        }
-    }
-
-    // One scanning step: finds a tag or that tag's value. True when a pair is ready.
-    bool ScanStep()
-    {
-        if (FAwaitingValue)
-            return ScanValue();
-        ScanTag();
-        return false;
-    }
-
-    void ScanTag()
-    {
-        qsizetype p = FindReading(u'<', FLess);
-        if (p >= 0 && MarkupAt(p) == TMarkup::Comment) {
-            FPos = PastComment(p); // stray text before it goes as well
-            return;
-        }
-        qsizetype q = FindReading(u'>', FGreater);
-        const qsizetype end = FBuffer.size();
-        if (p < 0)
-            p = end;
-        if (q < 0)
-            q = end;
-        if (p < q) {
-            const qsizetype tagEnd = std::min(q + 1, end);
-            SetTag(QStringView(FBuffer).mid(p, tagEnd - p));
-            FPos = tagEnd;
-            FAwaitingValue = true;
-        } else if (q < p) {
-            FPos = q + 1; // stray text and a stray ">" go
-        } else {
-            FPos = end; // neither bracket anywhere: nothing left to read
-        }
-    }
-
-    // Upper-cases into a buffer that is reused for every tag.
-    void SetTag(QStringView tag)
-    {
-        FTag.resize(size_t(tag.size()));
-        for (qsizetype i = 0; i < tag.size(); ++i) {
-            const char16_t c = tag[i].unicode();
-            FTag[size_t(i)] = (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c;
-        }
-    }
-
-    bool ScanValue()
-    {
-        qsizetype next = FindReading(u'<', FLess);
-        FValueLiteral = false;
-        bool markedUp = false;
-        TMarkup markup = TMarkup::None;
-        while (next >= 0 && (markup = MarkupAt(next)) != TMarkup::None) {
-            if (!markedUp)
-                FValueText.resize(0);
-            markedUp = true;
-            FValueText += QStringView(FBuffer).mid(FPos, next - FPos);
-            FPos = markup == TMarkup::Comment ? PastComment(next)
-                   : markup == TMarkup::CData ? TakeCData(next)
-                                              : TakeEmptyTag(next);
-            next = FindReading(u'<', FLess);
-        }
-        const qsizetype end = next < 0 ? FBuffer.size() : next;
-        const QStringView rest = QStringView(FBuffer).mid(FPos, end - FPos);
-        if (markedUp) {
-            FValueText += rest;
-            FValue = TrimBlank(FValueText);
-        } else {
-            // A view into the buffer: it stays valid until the next line is appended,
-            // which happens only after the pair (and a repeat of it) has been handled.
-            FValue = TrimBlank(rest);
-        }
-        FPos = end;
-        FAwaitingValue = false;
-        return true;
-    }
-
-    // ---- Comments and CDATA sections ---------------------------------------------------
-
-    enum class TMarkup { None, Comment, CData, EmptyTag };
-
-    // What the "<" at pos opens, reading lines until that is clear.
-    TMarkup MarkupAt(qsizetype pos)
-    {
-        // Nearly every "<" opens a tag; the characters after it tell, without more lines.
-        if (pos + 2 < FBuffer.size()) {
-            const QChar next = FBuffer[pos + 1];
-            if (next != u'>' && next != u'!' && (next != u'/' || FBuffer[pos + 2] != u'>'))
-                return TMarkup::None;
-        }
-        if (StartsAt(pos, u"<>") || StartsAt(pos, u"</>"))
-            return TMarkup::EmptyTag;
-        if (!StartsAt(pos, u"<!"))
-            return TMarkup::None;
-        if (StartsAt(pos, u"<!--"))
-            return TMarkup::Comment;
-        return StartsAt(pos, u"<![CDATA[") ? TMarkup::CData : TMarkup::None;
-    }
-
-    bool StartsAt(qsizetype pos, QStringView marker)
-    {
-        while (FBuffer.size() < pos + marker.size() && ReadLine()) {
-        }
-        return QStringView(FBuffer).mid(pos).startsWith(marker);
-    }
-
-    // Position of the first marker at or after from, reading lines until one turns up; -1
-    // when the input ends without one.
-    qsizetype FindTextReading(QStringView marker, qsizetype from)
-    {
-        while (true) {
-            const qsizetype at = QStringView(FBuffer).indexOf(marker, from);
-            if (at >= 0)
-                return at;
-            from = std::max(from, FBuffer.size() - marker.size() + 1);
-            if (!ReadLine())
-                return -1;
-        }
-    }
-
-    // Where the comment that starts at pos ends: markup inside it ("<!-- <ACCTID>1 -->",
-    // a whole commented-out transaction across lines) is no data.
-    qsizetype PastComment(qsizetype pos)
-    {
-        const qsizetype close = FindTextReading(u"-->", pos + 4);
-        return close < 0 ? FBuffer.size() : close + 3;
-    }
-
-    // "<>" or "</>" names no tag: inside a value ("SHOP <> STORE") it is text.
-    qsizetype TakeEmptyTag(qsizetype pos)
-    {
-        const qsizetype length = FBuffer[pos + 1] == u'>' ? 2 : 3;
-        FValueText += QStringView(FBuffer).mid(pos, length);
-        return pos + length;
-    }
-
-    // Appends the text of the CDATA section that starts at pos to the value, as it stands
-    // ("<![CDATA[Transfer &<> etc.]]>"), and returns where the section ends.
-    qsizetype TakeCData(qsizetype pos)
-    {
-        constexpr qsizetype open = 9; // "<![CDATA["
-        const qsizetype close = FindTextReading(u"]]>", pos + open);
-        const qsizetype textEnd = close < 0 ? FBuffer.size() : close;
-        FValueText += QStringView(FBuffer).mid(pos + open, textEnd - pos - open);
-        FValueLiteral = true;
-        return close < 0 ? textEnd : close + 3;
     }
 
     // ---- Tags --------------------------------------------------------------------------
@@ -855,20 +630,16 @@ private:
             account.ApplyBalance(false, false);
     }
 
-    const TTextLines& FLines;
+    TLineSource& FLines;
     const QString FFileName;
     const TLoadCallback& FLoad;
     const TImportItemCallback& FView;
     TLoadReport& FReport;
 
-    qsizetype FNextLine = 0;
-    bool FMarkerFound = false;
-    QString FBuffer;
-    qsizetype FPos = 0;
-    TSearch FLess;
-    TSearch FGreater;
-
-    std::u16string FTag;
+    // The pair being handled.
+    std::u16string_view FTag;
+    QStringView FValue;
+    bool FValueLiteral = false;
     struct TTagSlot
     {
         std::u16string Tag;
@@ -876,12 +647,6 @@ private:
         bool Filled = false;
     };
     std::array<TTagSlot, 127> FTagSlots;
-    QStringView FValue;
-    // A value that held comments or CDATA sections, put together.
-    QString FValueText;
-    // The value holds a CDATA section: its text stands as written.
-    bool FValueLiteral = false;
-    bool FAwaitingValue = false;
     bool FRehandle = false;
 
     std::vector<TParsedAccount*> FAccounts;
@@ -921,8 +686,16 @@ int TOFXParser::ParseStrings(const TTextLines& list, const QString& filename,
                              const TLoadCallback& LoadCallback,
                              const TImportItemCallback& ViewCallback, TLoadReport* report)
 {
+    TTextLinesSource lines(list);
+    return ParseLines(lines, filename, LoadCallback, ViewCallback, report);
+}
+
+int TOFXParser::ParseLines(TLineSource& lines, const QString& filename,
+                           const TLoadCallback& LoadCallback,
+                           const TImportItemCallback& ViewCallback, TLoadReport* report)
+{
     TLoadReport unwanted;
-    TOfxRun run(list, filename, LoadCallback, ViewCallback, report ? *report : unwanted);
+    TOfxRun run(lines, filename, LoadCallback, ViewCallback, report ? *report : unwanted);
     return run.Run();
 }
 

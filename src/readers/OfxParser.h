@@ -2,6 +2,7 @@
 
 #include "model/ImportCallbacks.h"
 #include "model/ParsedTransaction.h"
+#include "readers/LineSource.h"
 #include "readers/LoadReport.h"
 #include "readers/TextLines.h"
 
@@ -20,6 +21,10 @@ public:
                             const TLoadCallback& LoadCallback,
                             const TImportItemCallback& ViewCallback,
                             TLoadReport* report = nullptr);
+    // The same, for lines read while they are parsed.
+    static int ParseLines(TLineSource& lines, const QString& filename,
+                          const TLoadCallback& LoadCallback,
+                          const TImportItemCallback& ViewCallback, TLoadReport* report = nullptr);
 
     // "YYYYMMDDHHMMSS.XXX[zone]" to a day number; the zone is ignored. 0 when the text
     // does not hold a valid date.

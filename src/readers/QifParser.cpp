@@ -142,12 +142,12 @@ int FirstOrderFrom(quint8 readers, int first)
 }
 
 // Every order that reads every date of the file by itself, as bits of the order indexes.
-quint8 OrdersReadingEveryDate(const TTextLines& lines, const QString& chosenOrder)
+quint8 OrdersReadingEveryDate(TLineSource& lines, const QString& chosenOrder)
 {
     quint8 orders = 0b111;
     TSection section = TSection::Transactions;
-    for (qsizetype i = 0; i < lines.Count() && orders != 0; ++i) {
-        const TLineParts line = SplitLine(lines.Line(i));
+    for (QStringView text; orders != 0 && lines.Next(text);) {
+        const TLineParts line = SplitLine(text);
         if (line.Tag == u"!") {
             section = SectionAfterHeader(line, section);
         } else if (HoldsDates(section) && line.Tag == u"D") {
@@ -171,7 +171,7 @@ struct TSecurityTexts
 class TQifRun
 {
 public:
-    TQifRun(const TTextLines& lines, const QString& filename, const TLoadCallback& load,
+    TQifRun(TLineSource& lines, const QString& filename, const TLoadCallback& load,
             const TImportItemCallback& view, const TImportCategoryItemCallback& viewCategory,
             const TImportMemorizedItemCallback& viewMemorized, const QString& dateFormat,
             const QString& currency, const TReaderOptions& options, TLoadReport& report)
@@ -203,10 +203,10 @@ private:
     // False when the load callback stopped it.
     bool ReadLines()
     {
-        for (qsizetype i = 0; i < FLines.Count(); ++i) {
+        for (QStringView line; FLines.Next(line);) {
             if (!ReportLoad(FLoad, 1, FCount))
                 return false;
-            HandleLine(SplitLine(FLines.Line(i)));
+            HandleLine(SplitLine(line));
         }
         return true;
     }
@@ -225,6 +225,7 @@ private:
     {
         const int chosen = OrderIndex(FChosenOrder);
         const quint8 orders = OrdersReadingEveryDate(FLines, FChosenOrder);
+        FLines.Rewind();
         if (chosen < 0 || orders == 0 || (orders & (1u << chosen)))
             return;
         FDateFormat = TDateHelper::GetDateFormatByIndex(FirstOrderFrom(orders, chosen));
@@ -533,7 +534,7 @@ private:
         }
     }
 
-    const TTextLines& FLines;
+    TLineSource& FLines;
     const QString FFileName;
     const TLoadCallback& FLoad;
     const TImportItemCallback& FView;
@@ -570,9 +571,24 @@ int TQIFParser::ParseStrings(const TTextLines& list, const QString& filename,
                              const QString& aDateFormat, const QString& aCurrency,
                              const TReaderOptions& options, TLoadReport* report)
 {
+    TTextLinesSource lines(list);
+    return ParseLines(lines, filename, LoadCallback, ViewCallback, ViewCategoryCallback,
+                      ViewMemorizedCallback, ResetCallback, aDateFormat, aCurrency, options,
+                      report);
+}
+
+int TQIFParser::ParseLines(TLineSource& lines, const QString& filename,
+                           const TLoadCallback& LoadCallback,
+                           const TImportItemCallback& ViewCallback,
+                           const TImportCategoryItemCallback& ViewCategoryCallback,
+                           const TImportMemorizedItemCallback& ViewMemorizedCallback,
+                           const TImportResetCallback& ResetCallback, const QString& aDateFormat,
+                           const QString& aCurrency, const TReaderOptions& options,
+                           TLoadReport* report)
+{
     Q_UNUSED(ResetCallback);
     TLoadReport unwanted;
-    TQifRun run(list, filename, LoadCallback, ViewCallback, ViewCategoryCallback,
+    TQifRun run(lines, filename, LoadCallback, ViewCallback, ViewCategoryCallback,
                 ViewMemorizedCallback, aDateFormat, aCurrency, options,
                 report ? *report : unwanted);
     return run.Run();

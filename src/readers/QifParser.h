@@ -2,6 +2,7 @@
 
 #include "model/ImportCallbacks.h"
 #include "model/ParsedTransaction.h"
+#include "readers/LineSource.h"
 #include "readers/LoadReport.h"
 #include "readers/TextLines.h"
 
@@ -37,6 +38,14 @@ public:
                             const TImportResetCallback& ResetCallback,
                             const QString& aDateFormat, const QString& aCurrency,
                             const TReaderOptions& options = {}, TLoadReport* report = nullptr);
+    // The same, for lines read while they are parsed.
+    static int ParseLines(TLineSource& lines, const QString& filename,
+                          const TLoadCallback& LoadCallback, const TImportItemCallback& ViewCallback,
+                          const TImportCategoryItemCallback& ViewCategoryCallback,
+                          const TImportMemorizedItemCallback& ViewMemorizedCallback,
+                          const TImportResetCallback& ResetCallback, const QString& aDateFormat,
+                          const QString& aCurrency, const TReaderOptions& options = {},
+                          TLoadReport* report = nullptr);
 
     static void ParseQIFLine(QStringView line, TagValue& record);
 };

@@ -14,7 +14,7 @@ constexpr QStringView OfxFamilyExtensions = u"OFX,QFX,OFC,QBO,ASO,";
 
 } // namespace
 
-int ParseByFileKind(const TTextLines& list, const QString& filename, const QString& aDateFormat,
+int ParseByFileKind(TLineSource& lines, const QString& filename, const QString& aDateFormat,
                     const TLoadCallback& LoadCallback, const TImportItemCallback& ViewCallback,
                     const TImportCategoryItemCallback& ViewCategoryCallback,
                     const TImportMemorizedItemCallback& ViewMemorizedCallback,
@@ -23,9 +23,9 @@ int ParseByFileKind(const TTextLines& list, const QString& filename, const QStri
 {
     const QString extension = AsciiUpper(QFileInfo(filename).suffix());
     if (OfxFamilyExtensions.contains(QString(extension + u',')))
-        return TOFXParser::ParseStrings(list, filename, LoadCallback, ViewCallback, report);
+        return TOFXParser::ParseLines(lines, filename, LoadCallback, ViewCallback, report);
     if (extension == u"QIF" || extension == u"QMTF")
-        return TQIFParser::ParseStrings(list, filename, LoadCallback, ViewCallback,
+        return TQIFParser::ParseLines(lines, filename, LoadCallback, ViewCallback,
                                         ViewCategoryCallback, ViewMemorizedCallback,
                                         ResetCallback, aDateFormat, aCurrency, options, report);
     return 0;

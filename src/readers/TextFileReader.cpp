@@ -1,5 +1,7 @@
 #include "readers/TextFileReader.h"
 
+#include "platform/TextRules.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -46,6 +48,26 @@ qsizetype LineEnd(QByteArrayView bytes, qsizetype start)
     return i < bytes.size() ? i + 1 : i;
 }
 
+// Each line as UTF-8 when it is valid UTF-8, and as Windows-1252 otherwise.
+QString DecodeEachLine(QByteArrayView bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text;
+    text.reserve(bytes.size());
+    for (qsizetype start = 0; start < bytes.size();) {
+        const qsizetype end = LineEnd(bytes, start);
+        const QByteArrayView line = bytes.sliced(start, end - start);
+        utf8.resetState();
+        const QString decoded = utf8(line);
+        if (utf8.hasError())
+            AppendWindows1252(text, line);
+        else
+            text += decoded;
+        start = end;
+    }
+    return text;
+}
+
 // UTF-16 saved without a byte-order mark shows itself by its zero bytes: the high byte of
 // every ASCII character. Most of the first characters decide, in either byte order.
 std::optional<QStringDecoder::Encoding> UnmarkedUtf16(QByteArrayView bytes)
@@ -90,31 +112,16 @@ QString DecodeAnsiText(QByteArrayView bytes)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString whole = utf8(bytes);
-    if (!utf8.hasError())
-        return whole;
-    QString text;
-    text.reserve(bytes.size());
-    for (qsizetype start = 0; start < bytes.size();) {
-        const qsizetype end = LineEnd(bytes, start);
-        const QByteArrayView line = bytes.sliced(start, end - start);
-        utf8.resetState();
-        const QString decoded = utf8(line);
-        if (utf8.hasError())
-            AppendWindows1252(text, line);
-        else
-            text += decoded;
-        start = end;
-    }
-    return text;
+    return utf8.hasError() ? DecodeEachLine(bytes) : whole;
 }
 
 namespace {
 
 // A NUL character would end a field early wherever it is passed on as C text.
-void RemoveNulls(QString& text)
+void RemoveNulls(QString& text, qsizetype from = 0)
 {
-    if (text.contains(QChar::Null))
-        text.remove(QChar::Null);
+    if (QStringView(text).sliced(from).contains(QChar::Null))
+        text.resize(std::remove(text.begin() + from, text.end(), QChar::Null) - text.begin());
 }
 
 } // namespace
@@ -140,112 +147,261 @@ qsizetype PastLastLineBreak(QByteArrayView bytes)
     return 0;
 }
 
-// Decodes UTF-8 piece by piece into text, which has room for every byte.
-class TUtf8Pieces
-{
-public:
-    explicit TUtf8Pieces(QString& text) : FText(text) {}
-
-    // False when the bytes are not valid UTF-8.
-    bool Append(QByteArrayView bytes)
-    {
-        // Only the start of the file may lose a byte-order mark; one further on is a
-        // character, as it is when the whole text is decoded at once.
-        QStringDecoder& decoder = FFirst ? FStart : FFurther;
-        FFirst = false;
-        const qsizetype at = FText.size();
-        FText.resize(at + decoder.requiredSpace(bytes.size()));
-        const QChar* end = decoder.appendToBuffer(FText.data() + at, bytes);
-        FText.resize(end - FText.constData());
-        const bool valid = !decoder.hasError();
-        decoder.resetState();
-        return valid;
-    }
-
-private:
-    QString& FText;
-    QStringDecoder FStart{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
-    QStringDecoder FFurther{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless
-                                                      | QStringDecoder::Flag::ConvertInitialBom};
-    bool FFirst = true;
-};
-
-// Reads UTF-8 (marked or not) in pieces that end at a line break, so that a large file is
-// never in memory as bytes and as text at once; pieces cut there decode as the whole text
-// would. False when unmarked text turns out not to be UTF-8: it must be read line by line.
-bool ReadUtf8Pieces(QFile& file, QByteArray first, bool marked, QString& text)
-{
-    text.reserve(qsizetype(std::max<qint64>(file.size(), first.size())) + 16);
-    TUtf8Pieces pieces(text);
-    QByteArray rest = marked ? first.sliced(3) : std::move(first);
-    while (true) {
-        const QByteArray more = file.read(PieceSize);
-        const bool atEnd = more.isEmpty();
-        rest += more;
-        const qsizetype cut = atEnd ? rest.size() : PastLastLineBreak(rest);
-        if (cut > 0) {
-            // Marked text stays UTF-8 whatever it holds, as when decoded at once.
-            if (!pieces.Append(QByteArrayView(rest).first(cut)) && !marked)
-                return false;
-            rest.remove(0, cut);
-        }
-        if (atEnd)
-            return true;
-    }
-}
-
 bool IsUtf16(QByteArrayView bytes)
 {
     return bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") || UnmarkedUtf16(bytes);
 }
 
-// The file's text, decoded as DecodeText decodes its bytes.
-QString ReadText(QFile& file)
+// A byte-order mark at the start of a line. Read line by line, such a mark is dropped; in
+// text that is UTF-8 throughout it stays a character.
+bool HasMarkAtLineStart(QByteArrayView bytes)
 {
-    QByteArray first = file.read(PieceSize);
-    if (!IsUtf16(first)) {
-        QString text;
-        const bool marked = first.startsWith("\xEF\xBB\xBF");
-        if (ReadUtf8Pieces(file, first, marked, text) || file.error() != QFileDevice::NoError)
-            return text;
-        // Unmarked text that is not UTF-8 throughout: read again, a line at a time.
-        file.seek(0);
-        return DecodeAnsiText(file.readAll());
+    for (qsizetype at = bytes.indexOf("\xEF\xBB\xBF"); at >= 0;
+         at = bytes.indexOf("\xEF\xBB\xBF", at + 1)) {
+        if (at == 0 || bytes[at - 1] == '\n' || bytes[at - 1] == '\r')
+            return true;
     }
-    return DecodeText(first + file.readAll());
+    return false;
+}
+
+bool IsUtf8(QByteArrayView bytes, QString& scratch)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    scratch.resize(decoder.requiredSpace(bytes.size()));
+    decoder.appendToBuffer(scratch.data(), bytes);
+    return !decoder.hasError();
 }
 
 } // namespace
 
+// Reads a file's text a piece of about a megabyte at a time, each piece ending at a line
+// break, so that a large file is never in memory as bytes and as text at once. Pieces cut
+// there decode as the whole text would: UTF-16 (rare and small) is read whole, and UTF-8
+// that turns out to hold other bytes is read line by line from that piece on.
+class TTextPieceReader
+{
+public:
+    bool Open(const QString& fileName, QString& failure)
+    {
+        const QFileInfo info(fileName);
+        if (!info.exists())
+            return Fail(failure, u"No such file or directory"_qs);
+        // Reading a pipe or a device could wait or run forever.
+        if (!info.isFile())
+            return Fail(failure, info.isDir() ? u"Is a folder"_qs : u"Not a regular file"_qs);
+        // A character takes at least one byte.
+        if (info.size() > TTextLines::MostCharacters)
+            return Fail(failure, u"File too large"_qs);
+        FFile.setFileName(fileName);
+        // Read, not mapped: a mapped file that shrinks while it is decoded (another program
+        // rewriting it) kills the process with a bus error. Read bytes are whatever the file
+        // held.
+        return FFile.open(QIODevice::ReadOnly) || Fail(failure, FFile.errorString());
+    }
+
+    qint64 Size() const { return FFile.size(); }
+
+    // Appends the next piece of text, without NUL characters; false when the text is done or
+    // reading failed (see Failure).
+    bool AppendNext(QString& text)
+    {
+        if (FDone)
+            return false;
+        if (FKind == TKind::Unknown && !Start(text))
+            return !FDone || FFile.error() == QFileDevice::NoError;
+        qsizetype cut = 0;
+        while (cut == 0 && !FDone) {
+            const QByteArray more = FFile.read(PieceSize);
+            FDone = more.isEmpty();
+            FPending += more;
+            cut = FDone ? FPending.size() : PastLastLineBreak(FPending);
+        }
+        if (FFile.error() != QFileDevice::NoError)
+            return false;
+        if (cut == 0)
+            return false;
+        const qsizetype at = text.size();
+        AppendDecoded(QByteArrayView(FPending).first(cut), text);
+        FPending.remove(0, cut);
+        RemoveNulls(text, at);
+        return true;
+    }
+
+    void Rewind()
+    {
+        FFile.seek(0);
+        FPending.clear();
+        FKind = TKind::Unknown;
+        FDone = false;
+        FFirst = true;
+    }
+
+    // Empty unless reading failed.
+    QString Failure() const
+    {
+        return FFile.error() == QFileDevice::NoError ? QString() : FFile.errorString();
+    }
+
+private:
+    enum class TKind { Unknown, Utf8, MarkedUtf8, EachLine };
+
+    static bool Fail(QString& failure, const QString& reason)
+    {
+        failure = reason;
+        return false;
+    }
+
+    // Reads the first piece to tell the encoding; UTF-16 is decoded whole at once. False
+    // when that was all.
+    bool Start(QString& text)
+    {
+        FPending = FFile.read(PieceSize);
+        if (IsUtf16(FPending)) {
+            const qsizetype at = text.size();
+            text += DecodeText(FPending + FFile.readAll());
+            RemoveNulls(text, at);
+            FPending.clear();
+            FDone = true;
+            return false;
+        }
+        FKind = FPending.startsWith("\xEF\xBB\xBF") ? TKind::MarkedUtf8 : TKind::Utf8;
+        if (FKind == TKind::MarkedUtf8)
+            FPending.remove(0, 3);
+        return true;
+    }
+
+    void AppendDecoded(QByteArrayView bytes, QString& text)
+    {
+        if (FKind == TKind::EachLine) {
+            text += DecodeEachLine(bytes);
+            return;
+        }
+        // Only the start of the file may lose a byte-order mark; one further on is a
+        // character, as it is when the whole text is decoded at once.
+        QStringDecoder& decoder = FFirst ? FStart : FFurther;
+        FFirst = false;
+        const qsizetype at = text.size();
+        text.resize(at + decoder.requiredSpace(bytes.size()));
+        const QChar* end = decoder.appendToBuffer(text.data() + at, bytes);
+        text.resize(end - text.constData());
+        const bool valid = !decoder.hasError();
+        decoder.resetState();
+        // Marked text stays UTF-8 whatever it holds, as when decoded at once.
+        if (FKind == TKind::Utf8
+            && (!valid || (HasMarkAtLineStart(bytes) && !RestIsUtf8(bytes.size())))) {
+            text.resize(at);
+            FKind = TKind::EachLine;
+            text += DecodeEachLine(bytes);
+        }
+    }
+
+    // Whether the text after the piece of the given length is UTF-8 throughout. The file
+    // is read on to its end and then back to where it was.
+    bool RestIsUtf8(qsizetype pieceLength)
+    {
+        QString scratch;
+        QByteArray rest = FPending.sliced(pieceLength);
+        const qint64 resume = FFile.pos();
+        bool valid = true;
+        for (bool atEnd = false; valid && !atEnd;) {
+            const QByteArray more = FFile.read(PieceSize);
+            atEnd = more.isEmpty();
+            rest += more;
+            const qsizetype cut = atEnd ? rest.size() : PastLastLineBreak(rest);
+            valid = IsUtf8(QByteArrayView(rest).first(cut), scratch);
+            rest.remove(0, cut);
+        }
+        FFile.seek(resume);
+        return valid;
+    }
+
+    QFile FFile;
+    TKind FKind = TKind::Unknown;
+    QByteArray FPending;
+    bool FDone = false;
+    bool FFirst = true;
+    QStringDecoder FStart{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
+    QStringDecoder FFurther{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless
+                                                      | QStringDecoder::Flag::ConvertInitialBom};
+};
+
 bool ReadTextLines(const QString& fileName, TTextLines& lines, QString* failure)
 {
-    const auto fail = [failure](const QString& reason) {
+    TTextPieceReader reader;
+    QString reason;
+    if (!reader.Open(fileName, reason)) {
         if (failure)
             *failure = reason;
         return false;
-    };
-    const QFileInfo info(fileName);
-    if (!info.exists())
-        return fail(u"No such file or directory"_qs);
-    // Reading a pipe or a device could wait or run forever.
-    if (!info.isFile())
-        return fail(info.isDir() ? u"Is a folder"_qs : u"Not a regular file"_qs);
-    // A character takes at least one byte.
-    if (info.size() > TTextLines::MostCharacters)
-        return fail(u"File too large"_qs);
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(file.errorString());
-    // Read, not mapped: a mapped file that shrinks while it is decoded (another program
-    // rewriting it) kills the process with a bus error. Read bytes are whatever the file
-    // held.
-    QString text = ReadText(file);
-    if (file.error() != QFileDevice::NoError)
-        return fail(file.errorString());
-    RemoveNulls(text);
+    }
+    QString text;
+    text.reserve(qsizetype(reader.Size()) + 16);
+    while (reader.AppendNext(text)) {
+    }
+    reason = reader.Failure();
     // The file may have grown since its size was checked.
-    if (text.size() > TTextLines::MostCharacters)
-        return fail(u"File too large"_qs);
+    if (reason.isEmpty() && text.size() > TTextLines::MostCharacters)
+        reason = u"File too large"_qs;
+    if (!reason.isEmpty()) {
+        if (failure)
+            *failure = reason;
+        return false;
+    }
     lines = TTextLines(std::move(text));
     return true;
+}
+
+TFileLines::TFileLines() : FReader(std::make_unique<TTextPieceReader>()) {}
+
+TFileLines::~TFileLines() = default;
+
+bool TFileLines::Open(const QString& fileName, QString* failure)
+{
+    QString reason;
+    if (FReader->Open(fileName, reason))
+        return true;
+    if (failure)
+        *failure = reason;
+    return false;
+}
+
+bool TFileLines::Next(QStringView& line)
+{
+    while (FPos >= FPiece.size()) {
+        FPiece.resize(0);
+        FPos = 0;
+        if (!FReader->AppendNext(FPiece))
+            return false;
+        // A CR LF cut between two pieces is one line break.
+        if (FAfterCarriageReturn && !FPiece.isEmpty()) {
+            FPos = FPiece.front() == u'\n' ? 1 : 0;
+            FAfterCarriageReturn = false;
+        }
+    }
+    const qsizetype start = FPos;
+    qsizetype end = FindEither(FPiece, u'\r', u'\n', start);
+    if (end < 0) {
+        end = FPiece.size();
+        FPos = end;
+    } else if (FPiece[end] == u'\r' && end + 1 == FPiece.size()) {
+        FAfterCarriageReturn = true;
+        FPos = end + 1;
+    } else {
+        FPos = end + (FPiece[end] == u'\r' && FPiece[end + 1] == u'\n' ? 2 : 1);
+    }
+    line = QStringView(FPiece).sliced(start, end - start);
+    return true;
+}
+
+void TFileLines::Rewind()
+{
+    FReader->Rewind();
+    FPiece.resize(0);
+    FPos = 0;
+    FAfterCarriageReturn = false;
+}
+
+QString TFileLines::Failure() const
+{
+    return FReader->Failure();
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "readers/LineSource.h"
 #include "readers/TextLines.h"
 
 #include <QByteArrayView>
 #include <QString>
+
+#include <memory>
 
 // Turns a statement file's bytes into lines. A byte-order mark selects UTF-8 or UTF-16;
 // without one, UTF-16 is recognised by its zero bytes, and otherwise each line that is
@@ -16,3 +19,29 @@ QString DecodeAnsiText(QByteArrayView bytes);
 // False when the file cannot be read (missing, unreadable, a folder); lines stay untouched
 // and failure, when given, gets the system's reason.
 bool ReadTextLines(const QString& fileName, TTextLines& lines, QString* failure = nullptr);
+
+class TTextPieceReader;
+
+// A statement file's lines, read and decoded a piece at a time while a reader goes through
+// them, so that the whole text is never in memory. The lines are those ReadTextLines gives.
+class TFileLines final : public TLineSource
+{
+public:
+    TFileLines();
+    ~TFileLines() override;
+
+    // False when the file cannot be read, as for ReadTextLines.
+    bool Open(const QString& fileName, QString* failure = nullptr);
+    bool Next(QStringView& line) override;
+    void Rewind() override;
+    // Once the lines ran out: the system's reason when reading failed on the way, else empty.
+    QString Failure() const;
+
+private:
+    std::unique_ptr<TTextPieceReader> FReader;
+    // The decoded piece that the lines handed out stand in.
+    QString FPiece;
+    qsizetype FPos = 0;
+    // The piece before ended with a CR: an LF that starts this one belongs to it.
+    bool FAfterCarriageReturn = false;
+};

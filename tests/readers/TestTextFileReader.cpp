@@ -20,6 +20,21 @@ QStringList AllLines(const TTextLines& lines)
     return result;
 }
 
+QStringList AllLines(TLineSource& source)
+{
+    QStringList result;
+    for (QStringView line; source.Next(line);)
+        result.append(line.toString());
+    return result;
+}
+
+void WriteFile(const QString& name, const QByteArray& content)
+{
+    QFile file(name);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(content), content.size());
+}
+
 } // namespace
 
 class TestTextFileReader : public QObject
@@ -81,9 +96,19 @@ private slots:
         QCOMPARE(AllLines(DecodeTextLines(bytes)), expected);
     }
 
-    // A file is read in pieces of a megabyte; read from a file, the same bytes give the same
-    // lines, wherever a piece ends among them.
-    void readingAFile_data() { decoding_data(); }
+    // A file is read in pieces of a megabyte; read from a file, whole or while its lines are
+    // handed out, the same bytes give the same lines, wherever a piece ends among them.
+    void readingAFile_data()
+    {
+        decoding_data();
+        // Read line by line, a mark at a line start is dropped; once a later piece shows
+        // that the text is not UTF-8 throughout, the earlier one must be read that way too.
+        QTest::newRow("mark at a line start, then windows-1252 a piece later")
+            << (QByteArray("x\n\xEF\xBB\xBFy\n") + QByteArray(3 << 20, 'p') + "\nCaf\xE9")
+            << QStringList{};
+        QTest::newRow("CR LF and a nul across pieces")
+            << (QByteArray((1 << 20) - 1, 'p') + QByteArray("\r\0\nq", 4)) << QStringList{};
+    }
 
     void readingAFile()
     {
@@ -93,13 +118,17 @@ private slots:
         for (const qsizetype padding : {qsizetype(0), qsizetype(1 << 20) - 2, qsizetype(1 << 20)}) {
             const QByteArray content =
                 padding == 0 ? bytes : QByteArray(padding - 1, 'p') + '\n' + bytes;
-            QFile file(name);
-            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            QCOMPARE(file.write(content), content.size());
-            file.close();
+            WriteFile(name, content);
+            const TTextLines decoded = DecodeTextLines(content);
             TTextLines lines;
             QVERIFY(ReadTextLines(name, lines));
-            QCOMPARE(lines.Text(), DecodeTextLines(content).Text());
+            QCOMPARE(lines.Text(), decoded.Text());
+            TFileLines fileLines;
+            QVERIFY(fileLines.Open(name));
+            QCOMPARE(AllLines(fileLines), AllLines(decoded));
+            fileLines.Rewind();
+            QCOMPARE(AllLines(fileLines).size(), decoded.Count());
+            QVERIFY(fileLines.Failure().isEmpty());
         }
     }
 
@@ -120,6 +149,9 @@ private slots:
         QVERIFY(!ReadTextLines(dir.filePath(u"missing.ofx"_qs), lines, &failure));
         QCOMPARE(failure, u"No such file or directory"_qs);
         QVERIFY(!ReadTextLines(dir.path(), lines, &failure));
+        QCOMPARE(failure, u"Is a folder"_qs);
+        failure.clear();
+        QVERIFY(!TFileLines().Open(dir.path(), &failure));
         QCOMPARE(failure, u"Is a folder"_qs);
         const QString pipe = dir.filePath(u"pipe.ofx"_qs);
         QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);

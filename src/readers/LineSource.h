@@ -1,0 +1,38 @@
+#pragma once
+
+#include "readers/TextLines.h"
+
+#include <QStringView>
+
+// The lines of a statement, handed to a reader one at a time, in order: from a text in
+// memory, or read from a file while the reader works.
+class TLineSource
+{
+public:
+    virtual ~TLineSource() = default;
+    // The next line without its line break; false when none is left. The line stays valid
+    // until the next call.
+    virtual bool Next(QStringView& line) = 0;
+    // Starts again at the first line.
+    virtual void Rewind() = 0;
+};
+
+class TTextLinesSource final : public TLineSource
+{
+public:
+    explicit TTextLinesSource(const TTextLines& lines) : FLines(lines) {}
+
+    bool Next(QStringView& line) override
+    {
+        if (FNext >= FLines.Count())
+            return false;
+        line = FLines.Line(FNext++);
+        return true;
+    }
+
+    void Rewind() override { FNext = 0; }
+
+private:
+    const TTextLines& FLines;
+    qsizetype FNext = 0;
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/BatchPipe.h"
+#include "readers/LineSource.h"
+
+#include <QStringView>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One tag of an OFX file and the value that follows it.
+struct TOfxPair
+{
+    // Upper-cased, with its brackets: "<STMTTRN>", "</BANKTRANLIST>".
+    std::u16string_view Tag;
+    // Without blanks around it; comments are left out and CDATA sections put in as written.
+    QStringView Value;
+    // The value holds a CDATA section: its text stands as written.
+    bool Literal = false;
+};
+
+// Pairs in the order of the file, their texts in one buffer.
+class TOfxPairs
+{
+public:
+    size_t Count() const { return FEntries.size(); }
+    TOfxPair operator[](size_t index) const;
+
+    void Clear();
+    void Add(const TOfxPair& pair);
+    // Full enough to hand on.
+    bool Full() const;
+
+private:
+    struct TEntry
+    {
+        size_t TagStart, TagLength, ValueStart, ValueLength;
+        bool Literal;
+    };
+    std::u16string FText;
+    std::vector<TEntry> FEntries;
+};
+
+// Splits the body of an OFX file (from "<OFX>" or "<OFC>" on, SGML or XML) into tags and
+// their values, and hands them on a batch at a time; meant to run as the pipe's producer.
+// Stray text and brackets are skipped: nothing in the input stops it.
+void ScanOfxPairs(TLineSource& lines, TBatchPipe<TOfxPairs>& pipe);
