@@ -119,7 +119,7 @@ TLoadResult TParsedFilePresenter::ShowFile(const QString& aFileName, const QStri
             PopulateSecurityDetails();
         }
     }
-    failure = linesFromFile.Failure();
+    failure = linesFromFile.Finish();
     if (!failure.isEmpty()) {
         // Only part of the file could be read: none of it is kept.
         if (result > 0) {

@@ -15,6 +15,10 @@ public:
     virtual bool Next(QStringView& line) = 0;
     // Starts again at the first line.
     virtual void Rewind() = 0;
+    // Asked by a reader that takes the lines on this thread and has nothing else to do
+    // meanwhile: a source that still has to read its lines may read them on a thread of its
+    // own.
+    virtual void ReadAhead() {}
 };
 
 class TTextLinesSource final : public TLineSource

@@ -587,6 +587,7 @@ int TQIFParser::ParseLines(TLineSource& lines, const QString& filename,
                            TLoadReport* report)
 {
     Q_UNUSED(ResetCallback);
+    lines.ReadAhead();
     TLoadReport unwanted;
     TQifRun run(lines, filename, LoadCallback, ViewCallback, ViewCategoryCallback,
                 ViewMemorizedCallback, aDateFormat, aCurrency, options,

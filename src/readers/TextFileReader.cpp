@@ -1,5 +1,6 @@
 #include "readers/TextFileReader.h"
 
+#include "platform/BatchPipe.h"
 #include "platform/TextRules.h"
 
 #include <QFile>
@@ -7,6 +8,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <vector>
 #include <optional>
 
 namespace {
@@ -351,7 +353,50 @@ bool ReadTextLines(const QString& fileName, TTextLines& lines, QString* failure)
     return true;
 }
 
-TFileLines::TFileLines() : FReader(std::make_unique<TTextPieceReader>()) {}
+// A decoded piece of the file and the lines in it.
+struct TLinePiece
+{
+    QString Text;
+    // Start and end of each line, one after the other.
+    std::vector<quint32> Bounds;
+};
+
+namespace {
+
+// Splits a piece at CR, LF and CR LF. afterCarriageReturn tells that the piece before ended
+// with a CR, whose LF may start this piece, and is set again for the next one.
+void SplitLines(TLinePiece& piece, bool& afterCarriageReturn)
+{
+    const QString& text = piece.Text;
+    const qsizetype size = text.size();
+    qsizetype pos = 0;
+    if (afterCarriageReturn && size > 0) {
+        pos = text.front() == u'\n' ? 1 : 0;
+        afterCarriageReturn = false;
+    }
+    while (pos < size) {
+        const qsizetype start = pos;
+        qsizetype end = FindEither(text, u'\r', u'\n', start);
+        if (end < 0) {
+            end = size;
+            pos = size;
+        } else if (text[end] == u'\r' && end + 1 == size) {
+            afterCarriageReturn = true;
+            pos = size;
+        } else {
+            pos = end + (text[end] == u'\r' && text[end + 1] == u'\n' ? 2 : 1);
+        }
+        piece.Bounds.push_back(quint32(start));
+        piece.Bounds.push_back(quint32(end));
+    }
+}
+
+} // namespace
+
+TFileLines::TFileLines()
+    : FReader(std::make_unique<TTextPieceReader>()), FOwnPiece(std::make_unique<TLinePiece>())
+{
+}
 
 TFileLines::~TFileLines() = default;
 
@@ -365,43 +410,69 @@ bool TFileLines::Open(const QString& fileName, QString* failure)
     return false;
 }
 
+void TFileLines::ReadAhead()
+{
+    if (FPieces)
+        return;
+    FPieces = std::make_unique<TBatchPipe<TLinePiece>>([this](TBatchPipe<TLinePiece>& pipe) {
+        for (bool more = true; more;) {
+            TLinePiece* piece = pipe.Fill();
+            if (!piece)
+                return;
+            more = ReadPiece(*piece);
+            pipe.Hand(piece);
+        }
+    });
+}
+
+bool TFileLines::ReadPiece(TLinePiece& piece)
+{
+    piece.Text.resize(0);
+    piece.Bounds.clear();
+    const bool more = FReader->AppendNext(piece.Text);
+    SplitLines(piece, FAfterCarriageReturn);
+    return more;
+}
+
 bool TFileLines::Next(QStringView& line)
 {
-    while (FPos >= FPiece.size()) {
-        FPiece.resize(0);
-        FPos = 0;
-        if (!FReader->AppendNext(FPiece))
-            return false;
-        // A CR LF cut between two pieces is one line break.
-        if (FAfterCarriageReturn && !FPiece.isEmpty()) {
-            FPos = FPiece.front() == u'\n' ? 1 : 0;
-            FAfterCarriageReturn = false;
+    while (!FPiece || FNextBound >= FPiece->Bounds.size()) {
+        FNextBound = 0;
+        if (FPieces) {
+            FPiece = FPieces->Next();
+        } else if (FMore) {
+            FMore = ReadPiece(*FOwnPiece);
+            FPiece = FOwnPiece.get();
+        } else {
+            FPiece = nullptr;
         }
+        if (!FPiece)
+            return false;
     }
-    const qsizetype start = FPos;
-    qsizetype end = FindEither(FPiece, u'\r', u'\n', start);
-    if (end < 0) {
-        end = FPiece.size();
-        FPos = end;
-    } else if (FPiece[end] == u'\r' && end + 1 == FPiece.size()) {
-        FAfterCarriageReturn = true;
-        FPos = end + 1;
-    } else {
-        FPos = end + (FPiece[end] == u'\r' && FPiece[end + 1] == u'\n' ? 2 : 1);
-    }
-    line = QStringView(FPiece).sliced(start, end - start);
+    const quint32 start = FPiece->Bounds[FNextBound];
+    const quint32 end = FPiece->Bounds[FNextBound + 1];
+    FNextBound += 2;
+    line = QStringView(FPiece->Text).sliced(start, end - start);
     return true;
 }
 
 void TFileLines::Rewind()
 {
+    const bool ahead = bool(FPieces);
+    FPieces.reset();
     FReader->Rewind();
-    FPiece.resize(0);
-    FPos = 0;
+    FPiece = nullptr;
+    FNextBound = 0;
+    FMore = true;
     FAfterCarriageReturn = false;
+    if (ahead)
+        ReadAhead();
 }
 
-QString TFileLines::Failure() const
+QString TFileLines::Finish()
 {
+    FPieces.reset();
+    FPiece = nullptr;
+    FMore = false;
     return FReader->Failure();
 }

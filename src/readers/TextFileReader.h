@@ -21,6 +21,9 @@ QString DecodeAnsiText(QByteArrayView bytes);
 bool ReadTextLines(const QString& fileName, TTextLines& lines, QString* failure = nullptr);
 
 class TTextPieceReader;
+struct TLinePiece;
+template <typename TBatch>
+class TBatchPipe;
 
 // A statement file's lines, read and decoded a piece at a time while a reader goes through
 // them, so that the whole text is never in memory. The lines are those ReadTextLines gives.
@@ -34,14 +37,22 @@ public:
     bool Open(const QString& fileName, QString* failure = nullptr);
     bool Next(QStringView& line) override;
     void Rewind() override;
-    // Once the lines ran out: the system's reason when reading failed on the way, else empty.
-    QString Failure() const;
+    void ReadAhead() override;
+    // Stops reading: the system's reason when reading failed on the way, else empty.
+    QString Finish();
 
 private:
+    // False when it was the last piece.
+    bool ReadPiece(TLinePiece& piece);
+
     std::unique_ptr<TTextPieceReader> FReader;
-    // The decoded piece that the lines handed out stand in.
-    QString FPiece;
-    qsizetype FPos = 0;
-    // The piece before ended with a CR: an LF that starts this one belongs to it.
+    // The piece before ended with a CR: an LF that starts the next one belongs to it.
     bool FAfterCarriageReturn = false;
+    // Pieces read on a thread of its own, once asked to read ahead.
+    std::unique_ptr<TBatchPipe<TLinePiece>> FPieces;
+    std::unique_ptr<TLinePiece> FOwnPiece;
+    bool FMore = true;
+    // The piece that the last line handed out stands in.
+    const TLinePiece* FPiece = nullptr;
+    size_t FNextBound = 0;
 };

@@ -123,12 +123,14 @@ private slots:
             TTextLines lines;
             QVERIFY(ReadTextLines(name, lines));
             QCOMPARE(lines.Text(), decoded.Text());
+            // Read on this thread, then again on a thread of its own.
             TFileLines fileLines;
             QVERIFY(fileLines.Open(name));
             QCOMPARE(AllLines(fileLines), AllLines(decoded));
             fileLines.Rewind();
-            QCOMPARE(AllLines(fileLines).size(), decoded.Count());
-            QVERIFY(fileLines.Failure().isEmpty());
+            fileLines.ReadAhead();
+            QCOMPARE(AllLines(fileLines), AllLines(decoded));
+            QVERIFY(fileLines.Finish().isEmpty());
         }
     }
 
