@@ -3,13 +3,13 @@
 #include "model/ParsedCategory.h"
 #include "model/ParsedTransaction.h"
 #include "output/CheckedRows.h"
+#include "platform/BatchPipe.h"
 #include "platform/SystemUtils.h"
 #include "platform/UserTexts.h"
 #include "presentation/ColumnSets.h"
 #include "presentation/ItemListModel.h"
 
-#include <exception>
-#include <thread>
+#include <algorithm>
 
 namespace {
 
@@ -24,11 +24,22 @@ std::vector<bool> GuardedCells(TColumnSet set, const TCSVOptions& options)
 
 // Below this many rows a second thread costs more than it saves.
 constexpr int RowsWorthSharing = 20000;
+// Rows are formatted in chunks of this many, taken in turn by the two threads: small
+// enough that the chunks waiting to be written take little memory, large enough that
+// handing one over costs nothing.
+constexpr int ChunkRows = 8192;
+
+const TCSVBlocks& OddChunk(TBatchPipe<TCSVBlocks>& pipe)
+{
+    const TCSVBlocks* lines = pipe.Next();
+    Q_ASSERT(lines); // the other thread formats every odd chunk, or its error comes here
+    return *lines;
+}
 
 // Writes the lines of one list: the header, then the checked rows in the order shown.
 // cells(row, record) fills the row with the record's cell texts, or the header names when
-// there is no record. On a large list a second thread formats the later half of the rows
-// while this one formats and writes the first; its lines follow in order, so the file is
+// there is no record. On a large list a second thread formats every other chunk of rows
+// while this one formats the chunks between and writes them all in order, so the file is
 // the same either way.
 template <typename TRecord, typename TCells>
 bool SaveLines(const QString& fileName, TItemListModel& list, const TCSVOptions& options,
@@ -54,25 +65,28 @@ bool SaveLines(const QString& fileName, TItemListModel& list, const TCSVOptions&
         });
     };
     const int count = list.Count();
-    const int half = count >= RowsWorthSharing ? count / 2 : count;
-    TCSVBlocks laterLines;
-    std::exception_ptr laterFailure;
-    {
-        std::jthread later;
-        if (half < count) {
-            later = std::jthread([&] {
-                try {
-                    formatRows(half, count, [&](QStringView line) { laterLines.AddLine(line); });
-                } catch (...) {
-                    laterFailure = std::current_exception();
-                }
-            });
+    const auto chunkEnd = [count](int first) { return std::min(count, first + ChunkRows); };
+    if (count < RowsWorthSharing) {
+        formatRows(0, count, [&](QStringView line) { file.AddLine(line); });
+    } else {
+        TBatchPipe<TCSVBlocks> odd([&](TBatchPipe<TCSVBlocks>& pipe) {
+            for (int first = ChunkRows; first < count; first += 2 * ChunkRows) {
+                TCSVBlocks* lines = pipe.Fill();
+                if (!lines)
+                    return;
+                lines->Clear();
+                formatRows(first, chunkEnd(first),
+                           [lines](QStringView line) { lines->AddLine(line); });
+                pipe.Hand(lines);
+            }
+        });
+        for (int first = 0; first < count; first += ChunkRows) {
+            if ((first / ChunkRows) % 2 == 0)
+                formatRows(first, chunkEnd(first), [&](QStringView line) { file.AddLine(line); });
+            else
+                file.AddBlocks(OddChunk(odd));
         }
-        formatRows(0, half, [&](QStringView line) { file.AddLine(line); });
     }
-    if (laterFailure)
-        std::rethrow_exception(laterFailure);
-    file.AddBlocks(laterLines);
     if (file.Commit())
         return true;
     if (failure)

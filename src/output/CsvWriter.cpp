@@ -222,6 +222,14 @@ TCSVBlocks::TCSVBlocks()
 {
 }
 
+void TCSVBlocks::Clear()
+{
+    if (FBlocks.empty())
+        return;
+    FBlocks.resize(1);
+    FBlocks.front().resize(0);
+}
+
 void TCSVBlocks::AddLine(QStringView line)
 {
     if (FBlocks.empty() || FBlocks.back().size() >= BlockSize)

@@ -41,12 +41,14 @@ void BuildDataLine(QString& line, const TRowText& row, QChar separator,
 QString GuardFormula(const QString& field);
 
 // Lines encoded as UTF-8 without byte-order mark, each followed by CR LF, held in blocks of
-// a few megabytes: the lines that one thread formats while another writes the file.
+// a few megabytes: lines that one thread formats while another writes the file.
 class TCSVBlocks
 {
 public:
     TCSVBlocks();
     void AddLine(QStringView line);
+    // Empties it, keeping the memory of its first block for the lines to come.
+    void Clear();
     const std::vector<QByteArray>& Blocks() const { return FBlocks; }
 
 private:

@@ -591,6 +591,9 @@ private:
         SetDates(*T);
         SetTexts(*T);
         if (T->isTouched()) {
+            // Here rather than at the hand-over: this thread would otherwise wait for the
+            // scanner now and have more to do later.
+            T->EnhanceMemo();
             T->SetRow(++FCount);
             CurrentAccount()->AddTransaction(T.release());
         }
@@ -609,7 +612,6 @@ private:
             account->PopulateSecurities();
             for (size_t i = 0; i < transactions.size(); ++i) {
                 TParsedTransaction* T = transactions[i];
-                T->EnhanceMemo();
                 if (FView)
                     FView(T);
                 if (!ReportLoad(FLoad, 1, int(i)))

@@ -213,9 +213,7 @@ public:
             return !FDone || FFile.error() == QFileDevice::NoError;
         qsizetype cut = 0;
         while (cut == 0 && !FDone) {
-            const QByteArray more = FFile.read(PieceSize);
-            FDone = more.isEmpty();
-            FPending += more;
+            FDone = !ReadMore();
             cut = FDone ? FPending.size() : PastLastLineBreak(FPending);
         }
         if (FFile.error() != QFileDevice::NoError)
@@ -251,6 +249,17 @@ private:
     {
         failure = reason;
         return false;
+    }
+
+    // Appends up to a piece of the file's bytes to those pending; false at the end or on an
+    // error.
+    bool ReadMore()
+    {
+        const qsizetype at = FPending.size();
+        FPending.resize(at + PieceSize);
+        const qint64 read = FFile.read(FPending.data() + at, PieceSize);
+        FPending.resize(at + std::max<qint64>(read, 0));
+        return read > 0;
     }
 
     // Reads the first piece to tell the encoding; UTF-16 is decoded whole at once. False
