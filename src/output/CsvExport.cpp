@@ -27,7 +27,7 @@ constexpr int RowsWorthSharing = 20000;
 // Rows are formatted in chunks of this many, taken in turn by the two threads: small
 // enough that the chunks waiting to be written take little memory, large enough that
 // handing one over costs nothing.
-constexpr int ChunkRows = 8192;
+constexpr int ChunkRows = 4096;
 
 const TCSVBlocks& OddChunk(TBatchPipe<TCSVBlocks>& pipe)
 {

@@ -164,7 +164,9 @@ void BuildDataLine(QString& line, const TRowText& row, QChar separator,
 
 namespace {
 
-constexpr qsizetype BlockSize = 4 << 20;
+// Large enough that a write call costs nothing next to the lines in it, small enough that
+// the few blocks in use stay in memory already touched.
+constexpr qsizetype BlockSize = 1 << 20;
 
 QByteArray EmptyBlock()
 {

@@ -41,7 +41,7 @@ void BuildDataLine(QString& line, const TRowText& row, QChar separator,
 QString GuardFormula(const QString& field);
 
 // Lines encoded as UTF-8 without byte-order mark, each followed by CR LF, held in blocks of
-// a few megabytes: lines that one thread formats while another writes the file.
+// about a megabyte: lines that one thread formats while another writes the file.
 class TCSVBlocks
 {
 public:

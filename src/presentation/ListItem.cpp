@@ -3,26 +3,36 @@
 #include "model/ParsedCategory.h"
 #include "model/ParsedTransaction.h"
 
-// Copied into a text of the exact size: the builder's text keeps room to grow, and a
+#include <algorithm>
+
+// Copied into a block of the exact size: the builder's text keeps room to grow, and a
 // million rows would keep it all.
 void TRowCaptions::Assign(const TRowText& cells)
 {
-    FText = cells.Whole().toString();
-    FCount = cells.Count();
-    FEnds.reset(new quint32[size_t(FCount)]);
+    const int count = cells.Count();
+    const QStringView text = cells.Whole();
+    const size_t numbersSize = sizeof(quint32) * size_t(1 + count);
+    FBlock.reset(new std::byte[numbersSize + sizeof(char16_t) * size_t(text.size())]);
+    auto* numbers = reinterpret_cast<quint32*>(FBlock.get());
+    numbers[0] = quint32(count);
     qsizetype end = 0;
-    for (int i = 0; i < FCount; ++i) {
+    for (int i = 0; i < count; ++i) {
         end += cells.At(i).size();
-        FEnds[size_t(i)] = quint32(end);
+        numbers[1 + i] = quint32(end);
     }
+    std::copy_n(text.utf16(), text.size(),
+                reinterpret_cast<char16_t*>(FBlock.get() + numbersSize));
 }
 
 QStringView TRowCaptions::At(int cell) const
 {
-    if (cell < 0 || cell >= FCount)
+    const int count = Count();
+    if (cell < 0 || cell >= count)
         return {};
-    const quint32 start = cell == 0 ? 0 : FEnds[size_t(cell - 1)];
-    return QStringView(FText).mid(start, FEnds[size_t(cell)] - start);
+    const quint32* numbers = Numbers();
+    const auto* text = reinterpret_cast<const char16_t*>(numbers + 1 + count);
+    const quint32 start = cell == 0 ? 0 : numbers[cell];
+    return QStringView(text + start, qsizetype(numbers[1 + cell] - start));
 }
 
 TListItem::~TListItem()

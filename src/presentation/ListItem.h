@@ -5,24 +5,26 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstddef>
 #include <memory>
 
 class TParsedCategory;
 class TParsedTransaction;
 
-// The cell texts of one row, held as one text and the positions where cells end: a row of
-// 27 cells costs two allocations instead of 27.
+// The cell texts of one row in one block: the number of cells, where each cell ends, then
+// their text. A row of 27 cells costs one allocation, and a row without texts (nobody shows
+// the list) a null pointer.
 class TRowCaptions
 {
 public:
     void Assign(const TRowText& cells);
-    int Count() const { return FCount; }
+    int Count() const { return FBlock ? int(Numbers()[0]) : 0; }
     QStringView At(int cell) const;
 
 private:
-    QString FText;
-    std::unique_ptr<quint32[]> FEnds;
-    int FCount = 0;
+    const quint32* Numbers() const { return reinterpret_cast<const quint32*>(FBlock.get()); }
+
+    std::unique_ptr<std::byte[]> FBlock;
 };
 
 // One row of a list: the model object it shows (and owns), its check box and its texts.
