@@ -2,10 +2,44 @@
 
 #include "model/ParsedAccount.h"
 #include "model/SecurityRegistry.h"
+#include "platform/BlockPool.h"
 #include "recognize/MatchHelper.h"
 #include "platform/TextRules.h"
 
 #include <cmath>
+
+namespace {
+
+// Builds with the address sanitizer take every object from the heap, where it can watch
+// them.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool Pooled = false;
+#else
+constexpr bool Pooled = true;
+#endif
+
+// Never destroyed: transactions outlive every other object of the process.
+TBlockPool& Pool()
+{
+    static auto* pool = new TBlockPool(sizeof(TParsedTransaction));
+    return *pool;
+}
+
+} // namespace
+
+void* TParsedTransaction::operator new(size_t size)
+{
+    return Pooled && size == sizeof(TParsedTransaction) ? Pool().Allocate()
+                                                        : ::operator new(size);
+}
+
+void TParsedTransaction::operator delete(void* block, size_t size) noexcept
+{
+    if (Pooled && size == sizeof(TParsedTransaction))
+        Pool().Free(block);
+    else
+        ::operator delete(block);
+}
 
 TParsedTransaction::TParsedTransaction(TParsedAccount* anAccount)
     : FAccount(anAccount)

@@ -25,6 +25,10 @@ public:
     TParsedTransaction(const TParsedTransaction&) = delete;
     TParsedTransaction& operator=(const TParsedTransaction&) = delete;
 
+    // From a pool: a large file makes them by the million.
+    static void* operator new(size_t size);
+    static void operator delete(void* block, size_t size) noexcept;
+
     int Row() const { return FRow; }
     void SetRow(int value) { FRow = value; SetTouched(); }
     int Id() const { return FId; }

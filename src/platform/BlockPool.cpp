@@ -1,0 +1,88 @@
+#include "platform/BlockPool.h"
+
+#include <algorithm>
+#include <new>
+#include <utility>
+
+namespace {
+
+constexpr size_t ChunkSize = 4 << 20;
+constexpr size_t MostAhead = 4;
+constexpr size_t PageSize = 4096;
+
+std::byte* NewChunk()
+{
+    return static_cast<std::byte*>(::operator new(ChunkSize));
+}
+
+} // namespace
+
+TBlockPool::TBlockPool(size_t blockSize)
+    : FBlockSize((std::max(blockSize, sizeof(TFreeBlock)) + alignof(std::max_align_t) - 1)
+                 & ~(alignof(std::max_align_t) - 1))
+{
+}
+
+TBlockPool::~TBlockPool()
+{
+    if (FPreparer.joinable()) {
+        FPreparer.request_stop();
+        FPreparer.join();
+    }
+    for (std::byte* chunk : FChunks)
+        ::operator delete(chunk);
+    for (std::byte* chunk : FReady)
+        ::operator delete(chunk);
+}
+
+void* TBlockPool::Allocate()
+{
+    std::lock_guard lock(FMutex);
+    if (FFree)
+        return std::exchange(FFree, FFree->Next);
+    if (FNext + FBlockSize > FEnd)
+        TakeChunk();
+    return std::exchange(FNext, FNext + FBlockSize);
+}
+
+void TBlockPool::Free(void* block) noexcept
+{
+    std::lock_guard lock(FMutex);
+    FFree = new (block) TFreeBlock{FFree};
+}
+
+// With the lock held.
+void TBlockPool::TakeChunk()
+{
+    std::byte* chunk = nullptr;
+    if (!FReady.empty()) {
+        chunk = FReady.back();
+        FReady.pop_back();
+    } else {
+        chunk = NewChunk();
+    }
+    FChunks.push_back(chunk);
+    FNext = chunk;
+    FEnd = chunk + ChunkSize;
+    FAhead = std::min(MostAhead, FChunks.size());
+    if (!FPreparer.joinable())
+        FPreparer = std::jthread([this](std::stop_token stop) { Prepare(stop); });
+    FWanted.notify_one();
+}
+
+void TBlockPool::Prepare(std::stop_token stop)
+{
+    while (true) {
+        {
+            std::unique_lock lock(FMutex);
+            if (!FWanted.wait(lock, stop, [this] { return FReady.size() < FAhead; }))
+                return;
+        }
+        std::byte* chunk = NewChunk();
+        volatile std::byte* touched = chunk;
+        for (size_t at = 0; at < ChunkSize; at += PageSize)
+            touched[at] = std::byte{0};
+        std::lock_guard lock(FMutex);
+        FReady.push_back(chunk);
+    }
+}
