@@ -63,10 +63,7 @@ private:
 
     // Lines are joined without a separator: a value that goes on in the next line reads
     // as one word.
-    void Append(QStringView line)
-    {
-        FBuffer.append(TrimBlank(line));
-    }
+    void Append(QStringView line) { FBuffer.append(TrimBlank(line)); }
 
     // Drops the text already scanned once it is most of the buffer. Only between scanning
     // steps: within one, a tag cut by a line end ("<DTP" + "OSTED>") keeps the position of
@@ -250,7 +247,6 @@ private:
         return close < 0 ? textEnd : close + 3;
     }
 
-
     TLineSource& FLines;
     bool FInputEnded = false;
     bool FMarkerFound = false;
@@ -288,8 +284,8 @@ void TOfxPairs::Add(const TOfxPair& pair)
     FText += pair.Tag;
     const size_t valueStart = FText.size();
     FText.append(reinterpret_cast<const char16_t*>(pair.Value.utf16()), size_t(pair.Value.size()));
-    FEntries.push_back({tagStart, pair.Tag.size(), valueStart, size_t(pair.Value.size()),
-                        pair.Literal});
+    FEntries.push_back(
+        {tagStart, pair.Tag.size(), valueStart, size_t(pair.Value.size()), pair.Literal});
 }
 
 bool TOfxPairs::Full() const
