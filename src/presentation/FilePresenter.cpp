@@ -111,7 +111,13 @@ TLoadResult TParsedFilePresenter::ShowFile(const QString& aFileName, const QStri
             [this](TParsedCategory* C) { TryImportCategoryCallback(C); },
             [this](TParsedTransaction* M) { TryImportMemorizedCallback(M); },
             [this] { ChangeDateFormat(); }, QString(), FReaderOptions, &report);
-        if (result <= 0) {
+        failure = linesFromFile.Finish();
+        if (!failure.isEmpty()) {
+            // Only part of the file could be read: none of it is kept.
+            FTransactions.TruncateTo(transactionsBefore);
+            FCategories.TruncateTo(categoriesBefore);
+            FMemorized.TruncateTo(memorizedBefore);
+        } else if (result <= 0) {
             SetStatusBar(UserText(TUserText::NoTransactions));
         } else {
             FLoadList.append(QString::number(FTransactions.Count()));
@@ -119,18 +125,8 @@ TLoadResult TParsedFilePresenter::ShowFile(const QString& aFileName, const QStri
             PopulateSecurityDetails();
         }
     }
-    failure = linesFromFile.Finish();
-    if (!failure.isEmpty()) {
-        // Only part of the file could be read: none of it is kept.
-        if (result > 0) {
-            FLoadList.removeLast();
-            FCategoriesLoadList.removeLast();
-        }
-        FTransactions.TruncateTo(transactionsBefore);
-        FCategories.TruncateTo(categoriesBefore);
-        FMemorized.TruncateTo(memorizedBefore);
+    if (!failure.isEmpty())
         return unreadable();
-    }
     if (result > 0) {
         for (TItemListModel* model : {&FTransactions, &FCategories, &FMemorized})
             AdjustColumnWidthByHeader(*model);

@@ -473,6 +473,20 @@ private slots:
         QCOMPARE(Lines(Contents(Path(u"out.csv"_qs))).size(), 4);
     }
 
+    // The file opens but fails as it is read (this one at its first byte): only the
+    // failure is named, as when a file cannot be opened.
+    void inputFailingWhileReadIsReported()
+    {
+        if (!QFile(u"/proc/self/mem"_qs).open(QIODevice::ReadOnly))
+            QSKIP("/proc/self/mem cannot be opened here");
+        const TRun run = Run({u"/proc/self/mem"_qs, u"out.csv"_qs});
+        QCOMPARE(run.ExitCode, 4); // nothing read
+        QVERIFY2(run.Errors.startsWith("ravelle: /proc/self/mem: cannot be read: "),
+                 run.Errors.constData());
+        QVERIFY(!run.Errors.contains("loaded"));
+        QVERIFY(!QFile::exists(Path(u"out.csv"_qs)));
+    }
+
     void unwritableOutputFailsAndLeavesNoFile()
     {
         CopyInto(u"cli/quoting.ofx"_qs, u"q.ofx"_qs);

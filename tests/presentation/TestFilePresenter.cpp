@@ -7,6 +7,7 @@
 #include "support/TestSupport.h"
 
 #include <QAbstractItemModelTester>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -257,6 +258,17 @@ private slots:
         result = Presenter().ShowFile(dir.filePath(u"missing.ofx"_qs), QString(), 0);
         QCOMPARE(result.Outcome, TOutcome::Unreadable);
         QCOMPARE(result.TransactionsAdded, 0);
+
+        // A file that opens but fails when it is read (this one at its first byte): the
+        // lines are read while they are parsed, and the failure still ends the load.
+        const int rows = Presenter().Transactions().Count();
+        QFile failing(u"/proc/self/mem"_qs);
+        if (!failing.open(QIODevice::ReadOnly))
+            QSKIP("/proc/self/mem cannot be opened here");
+        result = Presenter().ShowFile(failing.fileName(), QString(), 0);
+        QCOMPARE(result.Outcome, TOutcome::Unreadable);
+        QVERIFY(!result.ReadFailure.isEmpty());
+        QCOMPARE(Presenter().Transactions().Count(), rows);
     }
 
     // Progress lets window events run in the middle of a load; commands they start must
