@@ -124,6 +124,6 @@ private:
     std::exception_ptr FError;
     bool FStopped = false;
     bool FDone = false;
-    // Last, so that it starts once everything it uses is in place.
+    // Started once everything it uses is in place, and joined before any of it goes.
     std::jthread FThread;
 };

@@ -209,8 +209,9 @@ public:
     {
         if (FDone)
             return false;
+        // UTF-16 comes as one piece.
         if (FKind == TKind::Unknown && !Start(text))
-            return !FDone || FFile.error() == QFileDevice::NoError;
+            return FFile.error() == QFileDevice::NoError;
         qsizetype cut = 0;
         while (cut == 0 && !FDone) {
             FDone = !ReadMore();
