@@ -7,7 +7,7 @@
 namespace {
 
 constexpr size_t ChunkSize = 4 << 20;
-constexpr size_t MostAhead = 4;
+constexpr size_t MostAhead = 2;
 constexpr size_t PageSize = 4096;
 
 std::byte* NewChunk()
