@@ -196,8 +196,8 @@ void TParsedFilePresenter::PopulateCells(const TItemListModel& lv, const TListIt
 
 void TParsedFilePresenter::FillRow(TItemListModel& lv, int row)
 {
-    // Without a view nobody reads the transaction rows' texts (SetKeepsRowTexts).
-    if (&lv == &FTransactions && !FKeepsRowTexts)
+    // Without a view nobody reads the rows' texts (SetKeepsRowTexts).
+    if (!FKeepsRowTexts)
         return;
     const TListItem& item = lv.Item(row);
     if (&lv == &FCategories ? !item.Category() : !item.Transaction())

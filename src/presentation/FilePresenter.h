@@ -76,8 +76,8 @@ public:
         FOutlets.AdjustColumnWidths = std::move(outlet);
     }
     void SetProgressOutlet(TProgressOutlet outlet) { FOutlets.Progress = std::move(outlet); }
-    // Without a view (the command line) nobody reads the transaction rows' cell texts:
-    // rows then keep only their objects, which halves the memory a large file takes.
+    // Without a view (the command line) nobody reads the rows' cell texts: rows of every
+    // list then keep only their objects, which halves the memory a large file takes.
     void SetKeepsRowTexts(bool keeps) { FKeepsRowTexts = keeps; }
 
     TItemListModel& Transactions() { return FTransactions; }
