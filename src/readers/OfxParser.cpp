@@ -223,7 +223,8 @@ private:
     // when the load callback stopped it.
     bool ScanFile()
     {
-        TBatchPipe<TOfxPairs> pipe([this](TBatchPipe<TOfxPairs>& self) { ScanOfxPairs(FLines, self); });
+        TBatchPipe<TOfxPairs> pipe(
+            [this](TBatchPipe<TOfxPairs>& self) { ScanOfxPairs(FLines, self); });
         while (const TOfxPairs* pairs = pipe.Next()) {
             for (size_t i = 0; i < pairs->Count(); ++i) {
                 const TOfxPair pair = (*pairs)[i];

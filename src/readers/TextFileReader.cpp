@@ -214,7 +214,7 @@ public:
             return FFile.error() == QFileDevice::NoError;
         qsizetype cut = 0;
         while (cut == 0 && !FDone) {
-            FDone = !ReadMore();
+            FDone = !ReadMore(FPending);
             cut = FDone ? FPending.size() : PastLastLineBreak(FPending);
         }
         if (FFile.error() != QFileDevice::NoError)
@@ -252,14 +252,13 @@ private:
         return false;
     }
 
-    // Appends up to a piece of the file's bytes to those pending; false at the end or on an
-    // error.
-    bool ReadMore()
+    // Appends up to a piece of the file's bytes to bytes; false at the end or on an error.
+    bool ReadMore(QByteArray& bytes)
     {
-        const qsizetype at = FPending.size();
-        FPending.resize(at + PieceSize);
-        const qint64 read = FFile.read(FPending.data() + at, PieceSize);
-        FPending.resize(at + std::max<qint64>(read, 0));
+        const qsizetype at = bytes.size();
+        bytes.resize(at + PieceSize);
+        const qint64 read = FFile.read(bytes.data() + at, PieceSize);
+        bytes.resize(at + std::max<qint64>(read, 0));
         return read > 0;
     }
 
@@ -316,9 +315,7 @@ private:
         const qint64 resume = FFile.pos();
         bool valid = true;
         for (bool atEnd = false; valid && !atEnd;) {
-            const QByteArray more = FFile.read(PieceSize);
-            atEnd = more.isEmpty();
-            rest += more;
+            atEnd = !ReadMore(rest);
             const qsizetype cut = atEnd ? rest.size() : PastLastLineBreak(rest);
             valid = IsUtf8(QByteArrayView(rest).first(cut), scratch);
             rest.remove(0, cut);
@@ -385,19 +382,12 @@ void SplitLines(TLinePiece& piece, bool& afterCarriageReturn)
         afterCarriageReturn = false;
     }
     while (pos < size) {
-        const qsizetype start = pos;
-        qsizetype end = FindEither(text, u'\r', u'\n', start);
-        if (end < 0) {
-            end = size;
-            pos = size;
-        } else if (text[end] == u'\r' && end + 1 == size) {
-            afterCarriageReturn = true;
-            pos = size;
-        } else {
-            pos = end + (text[end] == u'\r' && text[end + 1] == u'\n' ? 2 : 1);
-        }
-        piece.Bounds.push_back(quint32(start));
-        piece.Bounds.push_back(quint32(end));
+        const TLineSpan line = LineAt(text, pos);
+        piece.Bounds.push_back(quint32(pos));
+        piece.Bounds.push_back(quint32(line.End));
+        // A CR that ends the piece may find its LF at the start of the next one.
+        afterCarriageReturn = line.Next == size && line.End < size && text[line.End] == u'\r';
+        pos = line.Next;
     }
 }
 

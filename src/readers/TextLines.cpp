@@ -2,25 +2,25 @@
 
 #include "platform/TextRules.h"
 
+TLineSpan LineAt(QStringView text, qsizetype start)
+{
+    const qsizetype end = FindEither(text, u'\r', u'\n', start);
+    if (end < 0)
+        return {text.size(), text.size()};
+    const bool crlf = text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n';
+    return {end, end + (crlf ? 2 : 1)};
+}
+
 TTextLines::TTextLines(QString text)
     : FText(std::move(text))
 {
-    const char16_t* data = reinterpret_cast<const char16_t*>(FText.constData());
     const qsizetype size = FText.size();
     Q_ASSERT(size <= MostCharacters);
     // Room for lines of eight characters on average: what is never filled is never touched,
     // and growing a list of millions of starts would copy it again and again.
     FStarts.reserve(size_t(size / 8 + 1));
-    qsizetype i = 0;
-    while (i < size) {
+    for (qsizetype i = 0; i < size; i = LineAt(FText, i).Next)
         FStarts.push_back(quint32(i));
-        i = FindEither(FText, u'\r', u'\n', i);
-        if (i < 0)
-            break;
-        if (data[i] == u'\r' && i + 1 < size && data[i + 1] == u'\n')
-            ++i;
-        ++i;
-    }
 }
 
 QStringView TTextLines::Line(qsizetype index) const

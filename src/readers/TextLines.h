@@ -4,6 +4,15 @@
 
 #include <vector>
 
+// The line that starts at a position: where it ends (before its line break) and where the
+// next line starts. Lines end at CR, LF and CR LF.
+struct TLineSpan
+{
+    qsizetype End;
+    qsizetype Next;
+};
+TLineSpan LineAt(QStringView text, qsizetype start);
+
 // The lines of a decoded file, held as one text and the positions where lines start, so
 // that a file of millions of lines costs one buffer rather than millions of strings.
 class TTextLines
