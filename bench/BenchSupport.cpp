@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <jemalloc/jemalloc.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -29,6 +30,19 @@ TTextLines BenchSupport::ReadLines(const QString& fileName, qint64& bytes)
 double BenchSupport::Seconds(qint64 nanoseconds)
 {
     return double(nanoseconds) / 1e9;
+}
+
+void BenchSupport::WarmUpMemory()
+{
+    constexpr size_t size = size_t(2) << 30;
+    void* memory = mmap(nullptr, size, PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (memory == MAP_FAILED)
+        return;
+    volatile char* bytes = static_cast<char*>(memory);
+    for (size_t at = 0; at < size; at += 4096)
+        bytes[at] = 0;
+    munmap(memory, size);
 }
 
 double BenchSupport::PeakMemoryMiB()

@@ -28,6 +28,12 @@ double HeapAllocatedMiB();
 // Prints "PROGRAM: what" on standard error and ends the program with status 1.
 [[noreturn]] void Fail(const char* what);
 
+// Touches and frees 2 GiB. On a virtual machine the first touch of memory that the host has
+// not backed yet, or has taken back while the machine was idle, is slow (zeroing 1 GB took
+// from 0.1 s to 10 s); after this, a measured run starts on backed memory, as it would on a
+// machine of its own, whichever run came before it.
+void WarmUpMemory();
+
 // Runs work in a forked child and hands its result back through a pipe. The child ends with
 // _exit: freeing a million objects would only cost time that nobody measures.
 template <typename TResult, typename TWork>
@@ -36,6 +42,7 @@ TResult InChild(TWork work)
     int channel[2];
     if (pipe(channel) != 0)
         Fail("cannot create a pipe");
+    WarmUpMemory();
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child < 0)

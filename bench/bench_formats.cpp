@@ -6,7 +6,6 @@
 #include "StatementGenerator.h"
 #include "model/ParsedTransaction.h"
 #include "presentation/ColumnSets.h"
-#include "presentation/ListItem.h"
 #include "readers/OfxParser.h"
 #include "recognize/RegionalSettings.h"
 
@@ -46,22 +45,18 @@ std::vector<TParsedTransaction*> Load(const char* kind, long count)
     return transactions;
 }
 
-// The best of several runs; with keepRows every row list is kept, as a list view keeps them.
-double RowsPerSecond(const std::vector<TParsedTransaction*>& transactions, bool keepRows)
+// The best of several runs.
+double RowsPerSecond(const std::vector<TParsedTransaction*>& transactions)
 {
     TColumnSets sets;
     sets.SetDateFormat(u"YYYY-MM-DD"_qs);
     double best = 0;
     for (int run = 0; run < Runs; ++run) {
-        std::vector<TRowCaptions> kept(keepRows ? transactions.size() : 0);
         TRowText row;
         QElapsedTimer timer;
         timer.start();
-        for (size_t i = 0; i < transactions.size(); ++i) {
-            sets.PopulateRowText(row, transactions[i]);
-            if (keepRows)
-                kept[i].Assign(row);
-        }
+        for (TParsedTransaction* transaction : transactions)
+            sets.PopulateRowText(row, transaction);
         const double seconds = BenchSupport::Seconds(std::max<qint64>(timer.nsecsElapsed(), 1));
         best = std::max(best, double(transactions.size()) / seconds);
     }
@@ -76,10 +71,9 @@ int main(int argc, char** argv)
     TRegionalSettings::SetCurrent(TRegionalSettings());
     for (const char* kind : {"ofx-sgml-bank", "ofx-xml-investment"}) {
         const std::vector<TParsedTransaction*> transactions = Load(kind, count);
-        std::printf("kind=%s transactions=%zu rows/s_reused_list=%.0f rows/s_rows_kept=%.0f "
-                    "peak_MiB=%.0f\n",
-                    kind, transactions.size(), RowsPerSecond(transactions, false),
-                    RowsPerSecond(transactions, true), BenchSupport::PeakMemoryMiB());
+        std::printf("kind=%s transactions=%zu rows/s=%.0f peak_MiB=%.0f\n", kind,
+                    transactions.size(), RowsPerSecond(transactions),
+                    BenchSupport::PeakMemoryMiB());
     }
     return 0;
 }

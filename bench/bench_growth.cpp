@@ -58,7 +58,6 @@ QByteArray Transaction(int id, const QByteArray& name)
 double LoadSeconds(const QStringList& files)
 {
     auto* presenter = new TParsedFilePresenter;
-    presenter->SetKeepsRowTexts(false);
     presenter->Init({.Error = [](const QString& text) { Fail(qPrintable(text)); }});
     TStopwatch watch;
     for (const QString& file : files)

@@ -1,10 +1,11 @@
 // bench_presenter FILE [RUNS] [DATE_ORDER]: what showing a statement in the list costs over
 // reading it. The reader alone (file to lines, lines to model objects) is timed against the
-// presenter's ShowFile (the same plus one list item with its cell texts per row), then the
-// loaded list is sorted by Amount (a numeric comparison) and by Payee (cell texts). Every
-// run happens in a child process of its own, so that each starts from an empty heap and its
-// peak memory is its own; the medians of RUNS runs (default 3) are printed. DATE_ORDER is
-// the QIF date order index (0 m/d/y, 1 d/m/y, 2 y/m/d; default 0).
+// presenter's ShowFile (the same plus one list item per row and, as in the window, the
+// columns fitted to their longest cells), then the loaded list is sorted by Amount (a
+// numeric comparison) and by Payee (cell texts). Every run happens in a child process of its
+// own, so that each starts from an empty heap and its peak memory is its own; the medians of
+// RUNS runs (default 3) are printed. DATE_ORDER is the QIF date order index (0 m/d/y,
+// 1 d/m/y, 2 y/m/d; default 0).
 #include "BenchSupport.h"
 #include "model/ParsedCategory.h"
 #include "model/ParsedTransaction.h"
@@ -91,9 +92,15 @@ TPresenterRun ShowAndSort(const QString& fileName, int dateOrder)
     TPresenterRun run;
     // Left to the end of the process, like the process-wide presenter.
     auto* presenter = new TParsedFilePresenter;
-    // As in the window, whose Source page shows the file's text.
+    // As in the window, whose Source page shows the file's text and whose lists fit their
+    // columns to the longest cells after a load.
     presenter->Init({.Source = [](const TTextLines&) {},
-                     .Error = [](const QString& text) { Fail(qPrintable(text)); }});
+                     .Error = [](const QString& text) { Fail(qPrintable(text)); },
+                     .AdjustColumnWidths =
+                         [](TItemListModel& model) {
+                             for (int column = 0; column < model.columnCount(); ++column)
+                                 model.LongestCellText(column);
+                         }});
     run.BaseMiB = BenchSupport::CurrentMemoryMiB();
     const double heapBefore = BenchSupport::HeapAllocatedMiB();
     TStopwatch watch;

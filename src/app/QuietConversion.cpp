@@ -182,7 +182,6 @@ int RunQuietConversion(const QStringList& arguments)
     }
 
     TParsedFilePresenter& presenter = FilePresenter();
-    presenter.SetKeepsRowTexts(false);
     presenter.SetReadingChoices(ReadSetting(settings, SettingsKey::QifDateWholeFile),
                                 ReadSetting(settings, SettingsKey::SplitAmounts));
     int read = 0;

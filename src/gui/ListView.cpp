@@ -83,23 +83,11 @@ void TListView::FitColumns()
 }
 
 // Measuring every cell of a million rows would take seconds; the cell with the most
-// characters is measured instead, which is the widest one but for unusual mixes of narrow
-// and wide letters.
+// characters is measured instead.
 int TListView::WidestCellWidth(int column) const
 {
-    int longestRow = -1;
-    qsizetype longest = -1;
-    for (int row = 0; row < FModel->Count(); ++row) {
-        const TRowCaptions& captions = FModel->Item(row).Captions();
-        const qsizetype length = column < captions.Count() ? captions.At(column).size() : 0;
-        if (length > longest) {
-            longest = length;
-            longestRow = row;
-        }
-    }
-    const TRowCaptions& captions = FModel->Item(longestRow).Captions();
-    const QString text = column < captions.Count() ? captions.At(column).toString() : QString();
-    return fontMetrics().horizontalAdvance(text) + CellPadding + (column == 0 ? CheckBoxWidth : 0);
+    return fontMetrics().horizontalAdvance(FModel->LongestCellText(column)) + CellPadding
+           + (column == 0 ? CheckBoxWidth : 0);
 }
 
 void TListView::paintEvent(QPaintEvent* event)

@@ -183,7 +183,7 @@ void TColumnSets::SetSharesFormat(const QString& s)
 template <typename TObject, typename TColumn>
 void TColumnSets::Populate(TRowText& row, const TObject* object,
                            const TColumnDefs<TObject, TColumn>& columns,
-                           TPositions<TColumn>& positions)
+                           TPositions<TColumn>& positions, int onlyCell)
 {
     row.Clear();
     for (size_t i = 0; i < std::size(columns); ++i) {
@@ -192,7 +192,8 @@ void TColumnSets::Populate(TRowText& row, const TObject* object,
         if (positions[size_t(column.Column)] != quint8(i))
             positions[size_t(column.Column)] = quint8(i);
         if (object) {
-            column.Cell(FFormats, *object, row.Text());
+            if (onlyCell == EveryCell || onlyCell == int(i))
+                column.Cell(FFormats, *object, row.Text());
             row.EndCell();
         } else {
             row.AddCell(GetColumnNames().Text(column.Header));
@@ -200,19 +201,22 @@ void TColumnSets::Populate(TRowText& row, const TObject* object,
     }
 }
 
-void TColumnSets::PopulateRowText(TRowText& row, const TParsedTransaction* Transaction)
+void TColumnSets::PopulateRowText(TRowText& row, const TParsedTransaction* Transaction,
+                                  int onlyCell)
 {
-    Populate(row, Transaction, TransactionColumns, FTransactionPositions);
+    Populate(row, Transaction, TransactionColumns, FTransactionPositions, onlyCell);
 }
 
-void TColumnSets::PopulateRowTextCategory(TRowText& row, const TParsedCategory* Category)
+void TColumnSets::PopulateRowTextCategory(TRowText& row, const TParsedCategory* Category,
+                                          int onlyCell)
 {
-    Populate(row, Category, CategoryColumns, FCategoryPositions);
+    Populate(row, Category, CategoryColumns, FCategoryPositions, onlyCell);
 }
 
-void TColumnSets::PopulateRowTextMemorized(TRowText& row, const TParsedTransaction* Memorized)
+void TColumnSets::PopulateRowTextMemorized(TRowText& row, const TParsedTransaction* Memorized,
+                                           int onlyCell)
 {
-    Populate(row, Memorized, MemorizedColumns, FMemorizedPositions);
+    Populate(row, Memorized, MemorizedColumns, FMemorizedPositions, onlyCell);
 }
 
 void TColumnSets::PopulateHeaderOrRow(QStringList& list, const TParsedTransaction* Transaction)

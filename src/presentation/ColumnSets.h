@@ -62,9 +62,14 @@ public:
     void PopulateHeaderOrRowMemorized(QStringList& list, const TParsedTransaction* Memorized);
     // The same cells (or header texts) into a row text, which is emptied first: what the
     // lists and files build their rows with, a million times over, without a text per cell.
-    void PopulateRowText(TRowText& row, const TParsedTransaction* Transaction);
-    void PopulateRowTextCategory(TRowText& row, const TParsedCategory* Category);
-    void PopulateRowTextMemorized(TRowText& row, const TParsedTransaction* Memorized);
+    // With onlyCell, the other cells stay empty.
+    static constexpr int EveryCell = -1;
+    void PopulateRowText(TRowText& row, const TParsedTransaction* Transaction,
+                         int onlyCell = EveryCell);
+    void PopulateRowTextCategory(TRowText& row, const TParsedCategory* Category,
+                                 int onlyCell = EveryCell);
+    void PopulateRowTextMemorized(TRowText& row, const TParsedTransaction* Memorized,
+                                  int onlyCell = EveryCell);
 
     // Where the last header or row list of the set showed the column (0-based), or
     // NoPosition before the first one. Sorting finds its numeric columns by these.
@@ -112,7 +117,8 @@ private:
 
     template <typename TObject, typename TColumn>
     void Populate(TRowText& row, const TObject* object,
-                  const TColumnDefs<TObject, TColumn>& columns, TPositions<TColumn>& positions);
+                  const TColumnDefs<TObject, TColumn>& columns, TPositions<TColumn>& positions,
+                  int onlyCell);
 
     QString FDateFormat;
     QString FCurrencyFormat;

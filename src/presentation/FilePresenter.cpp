@@ -42,15 +42,18 @@ TParsedFilePresenter::TParsedFilePresenter()
     : FTransactions(
           TColumnSets::ColumnCount(TColumnSet::Transactions),
           [](int column) { return TColumnSets::IsRightAligned(TColumnSet::Transactions, column); },
-          [this](const TListItem& item, int column) { return TransactionSortKey(item, column); }),
+          [this](const TListItem& item, int column) { return TransactionSortKey(item, column); },
+          RowTextsOf(FTransactions)),
       FCategories(
           TColumnSets::ColumnCount(TColumnSet::Categories),
           [](int column) { return TColumnSets::IsRightAligned(TColumnSet::Categories, column); },
-          [this](const TListItem& item, int column) { return CategorySortKey(item, column); }),
+          [this](const TListItem& item, int column) { return CategorySortKey(item, column); },
+          RowTextsOf(FCategories)),
       FMemorized(
           TColumnSets::ColumnCount(TColumnSet::Memorized),
           [](int column) { return TColumnSets::IsRightAligned(TColumnSet::Memorized, column); },
-          [this](const TListItem& item, int column) { return MemorizedSortKey(item, column); })
+          [this](const TListItem& item, int column) { return MemorizedSortKey(item, column); },
+          RowTextsOf(FMemorized))
 {
     FCategories.SetSortIndicator(0, Qt::AscendingOrder);
     FMemorized.SetSortIndicator(0, Qt::AscendingOrder);
@@ -163,47 +166,42 @@ void TParsedFilePresenter::TryImportCallback(TParsedTransaction* T)
 
 void TParsedFilePresenter::AddTransactionItem(TParsedTransaction* T)
 {
-    const int count = FTransactions.AddItem(TListItem(T));
-    T->SetRow(count);
-    FillRow(FTransactions, count - 1);
+    T->SetRow(FTransactions.AddItem(TListItem(T)));
 }
 
 void TParsedFilePresenter::TryImportCategoryCallback(TParsedCategory* C)
 {
-    const int count = FCategories.AddItem(TListItem(C));
-    C->SetRow(count);
-    FillRow(FCategories, count - 1);
+    C->SetRow(FCategories.AddItem(TListItem(C)));
 }
 
 void TParsedFilePresenter::TryImportMemorizedCallback(TParsedTransaction* M)
 {
-    const int count = FMemorized.AddItem(TListItem(M));
-    M->SetRow(count);
-    FillRow(FMemorized, count - 1);
+    M->SetRow(FMemorized.AddItem(TListItem(M)));
 }
 
-void TParsedFilePresenter::PopulateCells(const TItemListModel& lv, const TListItem* item)
+TItemListModel::TRowTextsOf TParsedFilePresenter::RowTextsOf(const TItemListModel& lv)
+{
+    return [this, &lv](const TListItem& item, TRowText& cells, int onlyCell) {
+        // A row without its list's kind of object shows no texts.
+        if (&lv == &FCategories ? !item.Category() : !item.Transaction())
+            cells.Clear();
+        else
+            PopulateCells(lv, &item, cells, onlyCell);
+    };
+}
+
+void TParsedFilePresenter::PopulateCells(const TItemListModel& lv, const TListItem* item,
+                                         TRowText& cells, int onlyCell)
 {
     if (&lv == &FTransactions) {
-        FColumns.PopulateRowText(FCells, item ? item->Transaction() : nullptr);
+        FColumns.PopulateRowText(cells, item ? item->Transaction() : nullptr, onlyCell);
     } else if (&lv == &FCategories) {
-        FColumns.PopulateRowTextCategory(FCells, item ? item->Category() : nullptr);
+        FColumns.PopulateRowTextCategory(cells, item ? item->Category() : nullptr, onlyCell);
     } else {
         Q_ASSERT(&lv == &FMemorized);
-        FColumns.PopulateRowTextMemorized(FCells, item ? item->Transaction() : nullptr);
+        FColumns.PopulateRowTextMemorized(cells, item ? item->Transaction() : nullptr,
+                                          onlyCell);
     }
-}
-
-void TParsedFilePresenter::FillRow(TItemListModel& lv, int row)
-{
-    // Without a view nobody reads the rows' texts (SetKeepsRowTexts).
-    if (!FKeepsRowTexts)
-        return;
-    const TListItem& item = lv.Item(row);
-    if (&lv == &FCategories ? !item.Category() : !item.Transaction())
-        return;
-    PopulateCells(lv, &item);
-    lv.FillItem(row, FCells);
 }
 
 bool TParsedFilePresenter::LoadingProgress(int loadmode, int progress)
@@ -259,26 +257,22 @@ void TParsedFilePresenter::ClearListView(TItemListModel* lv, int aLastCount)
 
 void TParsedFilePresenter::RepopulateItems(TItemListModel& lv)
 {
-    TUpdateBracket bracket{&lv};
-    for (int row = 0; row < lv.Count(); ++row)
-        FillRow(lv, row);
+    lv.ChangedAllRows();
 }
 
 void TParsedFilePresenter::RepopulateHeaders()
 {
     for (TItemListModel* model : {&FTransactions, &FCategories, &FMemorized}) {
-        PopulateCells(*model, nullptr);
-        model->SetHeader(FCells.ToList());
+        TRowText header;
+        PopulateCells(*model, nullptr, header, TColumnSets::EveryCell);
+        model->SetHeader(header.ToList());
         RepopulateItems(*model);
     }
 }
 
 void TParsedFilePresenter::PopulateSecurityDetails()
 {
-    std::function<void(int row)> refill;
-    if (FKeepsRowTexts)
-        refill = [this](int row) { FillRow(FTransactions, row); };
-    FSecurityCompletion.Complete(FTransactions, refill);
+    FSecurityCompletion.Complete(FTransactions, [this](int row) { FTransactions.ChangedRow(row); });
 }
 
 void TParsedFilePresenter::AdjustColumnWidthByHeader(TItemListModel& lv)

@@ -76,9 +76,6 @@ public:
         FOutlets.AdjustColumnWidths = std::move(outlet);
     }
     void SetProgressOutlet(TProgressOutlet outlet) { FOutlets.Progress = std::move(outlet); }
-    // Without a view (the command line) nobody reads the rows' cell texts: rows of every
-    // list then keep only their objects, which halves the memory a large file takes.
-    void SetKeepsRowTexts(bool keeps) { FKeepsRowTexts = keeps; }
 
     TItemListModel& Transactions() { return FTransactions; }
     TItemListModel& Categories() { return FCategories; }
@@ -122,7 +119,7 @@ public:
     // all three lists. The load history stays as it is. Refused while loading.
     void ClearListView(TItemListModel* lv, int aLastCount);
 
-    // Fills every row of one of the three lists again from its object.
+    // Tells one of the three lists that every row's texts changed.
     void RepopulateItems(TItemListModel& lv);
     // The column headers of the three lists from the current header texts, and their rows
     // again, as a change of language or of a display format needs.
@@ -155,9 +152,12 @@ private:
     TSortKey CategorySortKey(const TListItem& Item, int Column) const;
     TSortKey MemorizedSortKey(const TListItem& Item, int Column) const;
     void AddTransactionItem(TParsedTransaction* T);
-    // The cell texts of item into FCells; the header's without an item.
-    void PopulateCells(const TItemListModel& lv, const TListItem* item);
-    void FillRow(TItemListModel& lv, int row);
+    // How the list lv builds its rows' texts.
+    TItemListModel::TRowTextsOf RowTextsOf(const TItemListModel& lv);
+    // The cell texts of item (or only one of them); the header's without an item. May run
+    // on several threads.
+    void PopulateCells(const TItemListModel& lv, const TListItem* item, TRowText& cells,
+                       int onlyCell);
     void UndoLastLoad();
     void ShowError(const QString& text);
 
@@ -173,9 +173,7 @@ private:
     const TProgressOutlet* FLoadProgress = nullptr;
     bool FLoading = false;
     TReaderOptions FReaderOptions;
-    TRowText FCells; // reused for every row's cell texts
     TSecurityCompletion FSecurityCompletion;
-    bool FKeepsRowTexts = true;
 };
 
 // The process-wide presenter, created on first use.

@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <future>
 #include <numeric>
 
 namespace {
@@ -59,15 +60,46 @@ private:
     bool FAscii = true;
 };
 
+// The longest text of each column over some rows; the first row wins a tie.
+using TLongestTexts = std::vector<QString>;
+
+TLongestTexts LongestTexts(const std::vector<TListItem>& items, size_t from, size_t to,
+                           int columnCount, const TItemListModel::TRowTextsOf& rowTextsOf)
+{
+    TLongestTexts longest(static_cast<size_t>(columnCount));
+    TRowText cells;
+    for (size_t row = from; row < to; ++row) {
+        rowTextsOf(items[row], cells, TItemListModel::EveryCell);
+        for (int column = 0; column < std::min(columnCount, cells.Count()); ++column) {
+            const QStringView text = cells.At(column);
+            if (text.size() > longest[size_t(column)].size())
+                longest[size_t(column)] = text.toString();
+        }
+    }
+    return longest;
+}
+
+// Texts of later rows replace the earlier ones only when longer.
+void TakeLonger(TLongestTexts& earlier, const TLongestTexts& later)
+{
+    for (size_t column = 0; column < earlier.size(); ++column) {
+        if (later[column].size() > earlier[column].size())
+            earlier[column] = later[column];
+    }
+}
+
 } // namespace
 
 TItemListModel::TItemListModel(int columnCount, std::function<bool(int column)> rightAligned,
-                               TSortKeyOf sortKeyOf, QObject* parent)
+                               TSortKeyOf sortKeyOf, TRowTextsOf rowTextsOf, QObject* parent)
     : QAbstractTableModel(parent),
       FColumnCount(columnCount),
       FRightAligned(std::move(rightAligned)),
-      FSortKeyOf(std::move(sortKeyOf))
+      FSortKeyOf(std::move(sortKeyOf)),
+      FRowTextsOf(std::move(rowTextsOf))
 {
+    if (!FRowTextsOf)
+        FRowTextsOf = [](const TListItem&, TRowText& cells, int) { cells.Clear(); };
 }
 
 int TItemListModel::CompareKeys(const TSortKey& key1, const TSortKey& key2, Qt::SortOrder order,
@@ -97,12 +129,67 @@ int TItemListModel::AddItem(TListItem item)
     return Count();
 }
 
-void TItemListModel::FillItem(int row, const TRowText& captions)
+void TItemListModel::ChangedRow(int row)
 {
     Q_ASSERT(row >= 0 && row < Count());
-    FItems[size_t(row)].SetCaptions(captions);
+    if (row == FShownRow)
+        FShownRow = -1;
+    // Its cells may have become shorter: the columns are measured afresh.
+    if (row < FMeasuredRows)
+        FMeasuredRows = 0;
     if (row < FAnnounced)
         emit dataChanged(index(row, 0), index(row, FColumnCount - 1));
+}
+
+void TItemListModel::ChangedAllRows()
+{
+    ForgetRowTexts();
+    if (FAnnounced > 0)
+        emit dataChanged(index(0, 0), index(FAnnounced - 1, FColumnCount - 1));
+}
+
+void TItemListModel::ForgetRowTexts()
+{
+    FShownRow = -1;
+    FMeasuredRows = 0;
+}
+
+QStringView TItemListModel::CellText(int row, int column) const
+{
+    Q_ASSERT(row >= 0 && row < Count());
+    if (row != FShownRow) {
+        FRowTextsOf(FItems[size_t(row)], FShownCells, EveryCell);
+        FShownRow = row;
+    }
+    return column >= 0 && column < FShownCells.Count() ? FShownCells.At(column) : QStringView();
+}
+
+QString TItemListModel::LongestCellText(int column) const
+{
+    MeasureNewRows();
+    return column >= 0 && size_t(column) < FLongest.size() ? FLongest[size_t(column)]
+                                                           : QString();
+}
+
+// A million rows take about half a second to format: the two halves are measured at once.
+void TItemListModel::MeasureNewRows() const
+{
+    if (FMeasuredRows == 0)
+        FLongest.assign(size_t(FColumnCount), QString());
+    const size_t from = size_t(FMeasuredRows);
+    const size_t to = FItems.size();
+    const size_t middle = from + (to - from) / 2;
+    constexpr size_t FewRows = 4096;
+    std::future<TLongestTexts> laterHalf;
+    if (to - from >= FewRows) {
+        laterHalf = std::async(std::launch::async, LongestTexts, std::cref(FItems), middle, to,
+                               FColumnCount, std::cref(FRowTextsOf));
+    }
+    TakeLonger(FLongest, LongestTexts(FItems, from, laterHalf.valid() ? middle : to,
+                                      FColumnCount, FRowTextsOf));
+    if (laterHalf.valid())
+        TakeLonger(FLongest, laterHalf.get());
+    FMeasuredRows = Count();
 }
 
 void TItemListModel::TruncateTo(int count)
@@ -111,6 +198,7 @@ void TItemListModel::TruncateTo(int count)
     if (count >= Count())
         return;
     ++FGeneration;
+    ForgetRowTexts();
     if (count < FAnnounced) {
         beginRemoveRows({}, count, FAnnounced - 1);
         FItems.erase(FItems.begin() + count, FItems.end());
@@ -165,7 +253,7 @@ QVariant TItemListModel::data(const QModelIndex& index, int role) const
     const TListItem& item = FItems[size_t(index.row())];
     switch (role) {
     case Qt::DisplayRole:
-        return item.Captions().At(index.column()).toString();
+        return CellText(index.row(), index.column()).toString();
     case Qt::CheckStateRole:
         if (index.column() == 0)
             return item.Checked() ? Qt::Checked : Qt::Unchecked;
@@ -249,13 +337,31 @@ std::vector<int> TItemListModel::SortedRows(int column, Qt::SortOrder order) con
 // share a rank, so comparing ranks is comparing texts.
 std::vector<int> TItemListModel::TextRanks(int column) const
 {
+    // The column's texts, built once into one buffer. Room that is reserved and not used
+    // costs no memory.
+    QString buffer;
+    buffer.reserve(qsizetype(FItems.size()) * 32);
+    std::vector<qsizetype> ends;
+    ends.reserve(FItems.size());
+    TRowText cells;
+    for (const TListItem& item : FItems) {
+        FRowTextsOf(item, cells, column);
+        if (column < cells.Count())
+            buffer.append(cells.At(column));
+        ends.push_back(buffer.size());
+    }
+    const auto cellOf = [&](size_t row) {
+        const qsizetype start = row == 0 ? 0 : ends[row - 1];
+        return QStringView(buffer).mid(start, ends[row] - start);
+    };
+
     std::vector<TSortText> texts;
     std::vector<int> textOf(FItems.size());
-    if (MostlyDistinct(column)) {
+    if (MostlyDistinct(cellOf)) {
         // References and the like: grouping would only add a lookup per row.
         texts.reserve(FItems.size());
         for (size_t i = 0; i < FItems.size(); ++i) {
-            texts.push_back(TSortText(FItems[i].Captions().At(column)));
+            texts.push_back(TSortText(cellOf(i)));
             textOf[i] = int(i);
         }
     } else {
@@ -263,7 +369,7 @@ std::vector<int> TItemListModel::TextRanks(int column) const
         // are compared.
         QHash<QStringView, int> indexOf;
         for (size_t i = 0; i < FItems.size(); ++i) {
-            const QStringView text = FItems[i].Captions().At(column);
+            const QStringView text = cellOf(i);
             auto found = indexOf.constFind(text);
             if (found == indexOf.constEnd()) {
                 found = indexOf.insert(text, int(texts.size()));
@@ -292,12 +398,12 @@ std::vector<int> TItemListModel::TextRanks(int column) const
 }
 
 // Judged by the first rows: more than half of them distinct.
-bool TItemListModel::MostlyDistinct(int column) const
+bool TItemListModel::MostlyDistinct(const std::function<QStringView(size_t row)>& cellOf) const
 {
     const size_t sample = std::min<size_t>(FItems.size(), 1024);
     QSet<QStringView> seen;
     for (size_t i = 0; i < sample; ++i)
-        seen.insert(FItems[i].Captions().At(column));
+        seen.insert(cellOf(i));
     return size_t(seen.size()) * 2 > sample;
 }
 
@@ -324,6 +430,7 @@ void TItemListModel::Reorder(const std::vector<int>& newOrder)
         moved.append(index(newRowOf[size_t(old.row())], old.column()));
     changePersistentIndexList(persistent, moved);
 
+    FShownRow = -1;
     std::vector<TListItem> reordered;
     reordered.reserve(FItems.size());
     for (int row : newOrder)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "presentation/ListItem.h"
+#include "presentation/RowText.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>
@@ -14,6 +15,10 @@
 //
 // Between BeginUpdate and EndUpdate, added rows are held back and announced to views in
 // one step, so that loading a million rows does not notify views a million times.
+//
+// The model keeps no cell texts: they are built from each row's object when a view paints
+// the row, a sort compares texts or the columns are measured, so that a list of a million
+// rows costs its objects and little more.
 class TItemListModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -39,9 +44,17 @@ public:
     static int CompareKeys(const TSortKey& key1, const TSortKey& key2, Qt::SortOrder order,
                            bool& doDefault);
 
-    // Without sortKeyOf every column sorts by its cell texts.
+    // Fills cells with the texts of the item's row; with onlyCell 0 or more, only that cell
+    // is needed and the others may stay empty. Called on several threads at once when the
+    // columns are measured.
+    static constexpr int EveryCell = -1;
+    using TRowTextsOf =
+        std::function<void(const TListItem& item, TRowText& cells, int onlyCell)>;
+
+    // Without sortKeyOf every column sorts by its cell texts; without rowTextsOf every cell
+    // is empty.
     TItemListModel(int columnCount, std::function<bool(int column)> rightAligned,
-                   TSortKeyOf sortKeyOf, QObject* parent = nullptr);
+                   TSortKeyOf sortKeyOf, TRowTextsOf rowTextsOf = {}, QObject* parent = nullptr);
     ~TItemListModel() override;
 
     void SetHeader(const QStringList& captions);
@@ -60,7 +73,16 @@ public:
     }
     // Appends a checked row; returns the new count.
     int AddItem(TListItem item);
-    void FillItem(int row, const TRowText& captions);
+    // The texts of a row (or, with ChangedAllRows, of every row) are no longer what the
+    // model's function gives: its object or the formats changed. Views are told.
+    void ChangedRow(int row);
+    void ChangedAllRows();
+    // Valid until the next call.
+    QStringView CellText(int row, int column) const;
+    // The text of the column's cell with the most characters (the first such row's), the
+    // widest one but for unusual mixes of narrow and wide letters. Rows are measured once:
+    // rows added since the last call are measured then.
+    QString LongestCellText(int column) const;
     // Removes (and frees) rows from the end until count rows remain.
     void TruncateTo(int count);
     // Changes whenever rows are removed or put in another order, so that whoever keeps
@@ -88,13 +110,22 @@ public:
 private:
     std::vector<int> SortedRows(int column, Qt::SortOrder order) const;
     std::vector<int> TextRanks(int column) const;
-    bool MostlyDistinct(int column) const;
+    bool MostlyDistinct(const std::function<QStringView(size_t row)>& cellOf) const;
+    void MeasureNewRows() const;
+    void ForgetRowTexts();
     void Reorder(const std::vector<int>& newOrder);
     void AnnounceHeldRows();
 
     const int FColumnCount;
     std::function<bool(int)> FRightAligned;
     TSortKeyOf FSortKeyOf;
+    TRowTextsOf FRowTextsOf;
+    // The texts of the row a view asked for last: it asks for a row's cells one by one.
+    mutable TRowText FShownCells;
+    mutable int FShownRow = -1;
+    // The longest text of each column over the rows before FMeasuredRows.
+    mutable std::vector<QString> FLongest;
+    mutable int FMeasuredRows = 0;
     QStringList FHeader;
     std::vector<TListItem> FItems;
     int FAnnounced = 0;

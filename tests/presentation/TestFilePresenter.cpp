@@ -223,23 +223,6 @@ private slots:
             QVERIFY(payees[i - 1].compare(payees[i], Qt::CaseInsensitive) >= 0);
     }
 
-    void rowsWithoutTexts()
-    {
-        Presenter().SetKeepsRowTexts(false);
-        Presenter().ShowFile(Fixture(u"ofx/checking-sgml.ofx"_qs), QString(), 0);
-        TItemListModel& list = Presenter().Transactions();
-        QCOMPARE(list.rowCount(), 3);
-        QCOMPARE(list.Item(2).Transaction()->Row(), 3);
-        QCOMPARE(list.data(list.index(0, Position(TTransactionColumn::Payee))).toString(),
-                 QString());
-        // Nor do the other lists keep theirs.
-        Presenter().ShowFile(Fixture(u"qif/categories.qif"_qs), QString(), 0);
-        TItemListModel& categories = Presenter().Categories();
-        QVERIFY(categories.rowCount() > 0);
-        QVERIFY(categories.Item(0).Category());
-        QCOMPARE(categories.Item(0).Captions().Count(), 0);
-    }
-
     void loadResults()
     {
         using TOutcome = TLoadResult::TOutcome;

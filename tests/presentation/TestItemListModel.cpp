@@ -1,3 +1,4 @@
+#include "model/ParsedCategory.h"
 #include "presentation/ItemListModel.h"
 
 #include <QAbstractItemModelTester>
@@ -10,22 +11,35 @@ namespace {
 
 using TSortKey = TItemListModel::TSortKey;
 
-// Column 0 holds the text under test, column 1 the row's load position. Column 1 sorts by
-// its number; a row whose text is "-" has no order in it.
+// Each row is a category: column 0 shows its name, the text under test, and column 1 its
+// description, the row's load position. Column 1 sorts by its number; a row whose text is
+// "-" has no order in it.
 TSortKey KeyOf(const TListItem& item, int column)
 {
     if (column == 0)
         return TSortKey::ByText();
-    const QStringView text = item.Captions().At(1);
+    const QString& text = item.Category()->Description();
     return text == u"-" ? TSortKey::None() : TSortKey::ByNumber(text.toDouble());
+}
+
+void TextsOf(const TListItem& item, TRowText& cells, int)
+{
+    cells = TRowText({item.Category()->Name(), item.Category()->Description()});
+}
+
+void SetTexts(TItemListModel& model, int row, const QString& name, const QString& position)
+{
+    model.Item(row).Category()->SetName(name);
+    model.Item(row).Category()->SetDescription(position);
+    model.ChangedRow(row);
 }
 
 std::unique_ptr<TItemListModel> ModelOf(const QStringList& texts)
 {
-    auto model = std::make_unique<TItemListModel>(2, [](int) { return false; }, KeyOf);
+    auto model = std::make_unique<TItemListModel>(2, [](int) { return false; }, KeyOf, TextsOf);
     for (qsizetype row = 0; row < texts.size(); ++row) {
-        model->AddItem(TListItem());
-        model->FillItem(int(row), TRowText({texts[row], QString::number(row)}));
+        model->AddItem(TListItem(new TParsedCategory));
+        SetTexts(*model, int(row), texts[row], QString::number(row));
     }
     return model;
 }
@@ -114,16 +128,36 @@ private slots:
     {
         auto model = ModelOf({u"ten"_qs, u"nine"_qs, u"ten again"_qs, u"two"_qs});
         // Load positions double as values; make two of them equal.
-        model->FillItem(2, TRowText({u"ten again"_qs, u"10"_qs}));
-        model->FillItem(0, TRowText({u"ten"_qs, u"10"_qs}));
-        model->FillItem(1, TRowText({u"nine"_qs, u"9"_qs}));
-        model->FillItem(3, TRowText({u"two"_qs, u"2"_qs}));
+        SetTexts(*model, 2, u"ten again"_qs, u"10"_qs);
+        SetTexts(*model, 0, u"ten"_qs, u"10"_qs);
+        SetTexts(*model, 1, u"nine"_qs, u"9"_qs);
+        SetTexts(*model, 3, u"two"_qs, u"2"_qs);
         model->sort(1, Qt::AscendingOrder);
         QCOMPARE(Column(*model, 0),
                  (QStringList{u"two"_qs, u"nine"_qs, u"ten"_qs, u"ten again"_qs}));
         model->sort(1, Qt::DescendingOrder);
         QCOMPARE(Column(*model, 0),
                  (QStringList{u"ten"_qs, u"ten again"_qs, u"nine"_qs, u"two"_qs}));
+    }
+
+    void longestCellTexts()
+    {
+        // More rows than one thread measures; two names tie for the longest.
+        QStringList names(10000, u"ab"_qs);
+        names[7000] = u"longest"_qs;
+        names[9000] = u"LONGEST"_qs;
+        auto model = ModelOf(names);
+        QCOMPARE(model->LongestCellText(0), u"longest"_qs);
+        QCOMPARE(model->LongestCellText(1), u"1000"_qs);
+        // A row added later is measured when next asked.
+        model->AddItem(TListItem(new TParsedCategory));
+        SetTexts(*model, 10000, u"longer still"_qs, u"-"_qs);
+        QCOMPARE(model->LongestCellText(0), u"longer still"_qs);
+        // Changed and removed rows are measured afresh.
+        SetTexts(*model, 10000, u"a"_qs, u"-"_qs);
+        QCOMPARE(model->LongestCellText(0), u"longest"_qs);
+        model->TruncateTo(7000);
+        QCOMPARE(model->LongestCellText(0), u"ab"_qs);
     }
 
     void compareKeys_data()
