@@ -55,19 +55,17 @@ bool SaveLines(const QString& fileName, TItemListModel& list, const TCSVOptions&
     if (options.FirstRowColumnNames)
         file.AddLine(JoinFields(separator, header.ToList()));
     const std::vector<bool> guarded = GuardedCells(set, options);
-    const auto formatRows = [&](int first, int last, auto&& addLine) {
+    const auto formatRows = [&](int first, int last, auto& lines) {
         TRowText row;
-        QString line;
         ForEachCheckedRow(list, first, last, record, [&](TRecord& object) {
             cells(row, &object);
-            BuildDataLine(line, row, separator.front(), guarded);
-            addLine(line);
+            lines.AddRow(row, separator.front(), guarded);
         });
     };
     const int count = list.Count();
     const auto chunkEnd = [count](int first) { return std::min(count, first + ChunkRows); };
     if (count < RowsWorthSharing) {
-        formatRows(0, count, [&](QStringView line) { file.AddLine(line); });
+        formatRows(0, count, file);
     } else {
         TBatchPipe<TCSVBlocks> odd([&](TBatchPipe<TCSVBlocks>& pipe) {
             for (int first = ChunkRows; first < count; first += 2 * ChunkRows) {
@@ -75,14 +73,13 @@ bool SaveLines(const QString& fileName, TItemListModel& list, const TCSVOptions&
                 if (!lines)
                     return;
                 lines->Clear();
-                formatRows(first, chunkEnd(first),
-                           [lines](QStringView line) { lines->AddLine(line); });
+                formatRows(first, chunkEnd(first), *lines);
                 pipe.Hand(lines);
             }
         });
         for (int first = 0; first < count; first += ChunkRows) {
             if ((first / ChunkRows) % 2 == 0)
-                formatRows(first, chunkEnd(first), [&](QStringView line) { file.AddLine(line); });
+                formatRows(first, chunkEnd(first), file);
             else
                 file.AddBlocks(OddChunk(odd));
         }

@@ -22,10 +22,13 @@ char16_t CleanedCharacter(char16_t c, char16_t separator)
     return c;
 }
 
-char16_t* WriteCleaned(char16_t* out, QStringView field, char16_t separator)
+// The writers below write UTF-16 units, or bytes for a row that is all ASCII: then every
+// unit they write (the row's own, the separator, quotes, points, spaces) is ASCII too.
+template <typename TChar>
+TChar* WriteCleaned(TChar* out, QStringView field, char16_t separator)
 {
     for (const QChar c : field)
-        *out++ = CleanedCharacter(c.unicode(), separator);
+        *out++ = TChar(CleanedCharacter(c.unicode(), separator));
     return out;
 }
 
@@ -43,22 +46,24 @@ bool NeedsQuotes(QStringView field, char16_t separator)
     return digitsOnly && field.size() > 11;
 }
 
-char16_t* WriteText(char16_t* out, QStringView text)
+template <typename TChar>
+TChar* WriteText(TChar* out, QStringView text)
 {
     return std::copy_n(text.utf16(), text.size(), out);
 }
 
 // The field in quotes, its own quotes doubled; prefix (which holds none) goes first.
-char16_t* WriteQuoted(char16_t* out, QStringView prefix, QStringView field)
+template <typename TChar>
+TChar* WriteQuoted(TChar* out, QStringView prefix, QStringView field)
 {
-    *out++ = u'"';
+    *out++ = '"';
     out = WriteText(out, prefix);
     for (const QChar c : field) {
         if (c == u'"')
-            *out++ = u'"';
-        *out++ = c.unicode();
+            *out++ = '"';
+        *out++ = TChar(c.unicode());
     }
-    *out++ = u'"';
+    *out++ = '"';
     return out;
 }
 
@@ -80,8 +85,8 @@ qsizetype PreparedRoom(QStringView field)
 
 // Writes field at out as PrepareCSVField protects it (guarded first when guardFormula is
 // on) and returns where it ends; out has PreparedRoom(field) characters.
-char16_t* WritePreparedField(char16_t* out, QStringView field, char16_t separator,
-                             bool guardFormula)
+template <typename TChar>
+TChar* WritePreparedField(TChar* out, QStringView field, char16_t separator, bool guardFormula)
 {
     // Most cells of a row are empty.
     if (field.isEmpty())
@@ -96,6 +101,37 @@ char16_t* WritePreparedField(char16_t* out, QStringView field, char16_t separato
     if (NeedsQuotes(guard, separator) || NeedsQuotes(field, separator))
         return WriteQuoted(out, guard, field);
     return WriteText(WriteText(out, guard), field);
+}
+
+// The most characters that the data line of row takes: the separators and the room of
+// each field.
+qsizetype DataLineRoom(const TRowText& row)
+{
+    return row.Count() + 2 * row.Whole().size() + 3 * row.Count();
+}
+
+// Writes the data line of row at out (DataLineRoom characters) and returns where it ends.
+template <typename TChar>
+TChar* WriteDataLine(TChar* out, const TRowText& row, char16_t separator,
+                     const std::vector<bool>& guarded)
+{
+    for (int i = 0; i < row.Count(); ++i) {
+        if (i > 0)
+            *out++ = TChar(separator);
+        const bool guard = size_t(i) < guarded.size() && guarded[size_t(i)];
+        out = WritePreparedField(out, row.At(i), separator, guard);
+    }
+    return out;
+}
+
+// No early exit, so that the compiler checks many units at once.
+bool IsAscii(QStringView text)
+{
+    const char16_t* units = text.utf16();
+    char16_t all = 0;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        all |= units[i];
+    return all < 0x80;
 }
 
 char16_t* Characters(QString& text)
@@ -149,17 +185,9 @@ QString GuardFormula(const QString& field)
 void BuildDataLine(QString& line, const TRowText& row, QChar separator,
                    const std::vector<bool>& guarded)
 {
-    // The separators, and the room of each field.
-    line.resize(row.Count() + 2 * row.Whole().size() + 3 * row.Count());
+    line.resize(DataLineRoom(row));
     char16_t* const start = Characters(line);
-    char16_t* out = start;
-    for (int i = 0; i < row.Count(); ++i) {
-        if (i > 0)
-            *out++ = separator.unicode();
-        const bool guard = size_t(i) < guarded.size() && guarded[size_t(i)];
-        out = WritePreparedField(out, row.At(i), separator.unicode(), guard);
-    }
-    line.resize(out - start);
+    line.resize(WriteDataLine(start, row, separator.unicode(), guarded) - start);
 }
 
 namespace {
@@ -198,10 +226,7 @@ bool HasSurrogate(QStringView line)
 void AppendLine(QByteArray& block, QStringView line, QStringEncoder& encoder)
 {
     const char16_t* characters = line.utf16();
-    char16_t all = 0;
-    for (qsizetype i = 0; i < line.size(); ++i)
-        all |= characters[i];
-    if (all < 0x80) {
+    if (IsAscii(line)) {
         const qsizetype at = block.size();
         block.resize(at + line.size() + 2);
         char* out = block.data() + at;
@@ -215,6 +240,24 @@ void AppendLine(QByteArray& block, QStringView line, QStringEncoder& encoder)
     } else {
         AppendEncoded(block, line, encoder);
     }
+}
+
+// What BuildDataLine and then AppendLine give; a row that is all ASCII (nearly every row)
+// is written straight as bytes. line is room for the other rows' text.
+void AppendDataLine(QByteArray& block, const TRowText& row, char16_t separator,
+                    const std::vector<bool>& guarded, QStringEncoder& encoder, QString& line)
+{
+    if (separator < 0x80 && IsAscii(row.Whole())) {
+        const qsizetype at = block.size();
+        block.resize(at + DataLineRoom(row) + 2);
+        char* end = WriteDataLine(block.data() + at, row, separator, guarded);
+        *end++ = '\r';
+        *end++ = '\n';
+        block.resize(end - block.constData());
+        return;
+    }
+    BuildDataLine(line, row, QChar(separator), guarded);
+    AppendLine(block, line, encoder);
 }
 
 } // namespace
@@ -239,6 +282,13 @@ void TCSVBlocks::AddLine(QStringView line)
     AppendLine(FBlocks.back(), line, FEncoder);
 }
 
+void TCSVBlocks::AddRow(const TRowText& row, QChar separator, const std::vector<bool>& guarded)
+{
+    if (FBlocks.empty() || FBlocks.back().size() >= BlockSize)
+        FBlocks.push_back(EmptyBlock());
+    AppendDataLine(FBlocks.back(), row, separator.unicode(), guarded, FEncoder, FLine);
+}
+
 TCSVFileWriter::TCSVFileWriter(const QString& fileName)
     : FFile(fileName), FEncoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless),
       FBlock(EmptyBlock())
@@ -248,6 +298,14 @@ TCSVFileWriter::TCSVFileWriter(const QString& fileName)
 void TCSVFileWriter::AddLine(QStringView line)
 {
     AppendLine(FBlock, line, FEncoder);
+    if (FBlock.size() >= BlockSize)
+        WriteBlock();
+}
+
+void TCSVFileWriter::AddRow(const TRowText& row, QChar separator,
+                            const std::vector<bool>& guarded)
+{
+    AppendDataLine(FBlock, row, separator.unicode(), guarded, FEncoder, FLine);
     if (FBlock.size() >= BlockSize)
         WriteBlock();
 }

@@ -47,6 +47,8 @@ class TCSVBlocks
 public:
     TCSVBlocks();
     void AddLine(QStringView line);
+    // The data line of row, as BuildDataLine builds it.
+    void AddRow(const TRowText& row, QChar separator, const std::vector<bool>& guarded);
     // Empties it, keeping the memory of its first block for the lines to come.
     void Clear();
     const std::vector<QByteArray>& Blocks() const { return FBlocks; }
@@ -54,6 +56,7 @@ public:
 private:
     QStringEncoder FEncoder;
     std::vector<QByteArray> FBlocks;
+    QString FLine;
 };
 
 // Writes lines, each followed by CR LF, as UTF-8 without byte-order mark. The lines are
@@ -64,6 +67,8 @@ class TCSVFileWriter
 public:
     explicit TCSVFileWriter(const QString& fileName);
     void AddLine(QStringView line);
+    // The data line of row, as BuildDataLine builds it.
+    void AddRow(const TRowText& row, QChar separator, const std::vector<bool>& guarded);
     // Lines encoded elsewhere, after those added so far.
     void AddBlocks(const TCSVBlocks& lines);
     // False when the file could not be written; the target is then untouched.
@@ -77,4 +82,5 @@ private:
     TAtomicFileWriter FFile;
     QStringEncoder FEncoder;
     QByteArray FBlock;
+    QString FLine;
 };

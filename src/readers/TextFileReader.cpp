@@ -8,6 +8,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 #include <optional>
 
@@ -156,11 +157,18 @@ bool IsUtf16(QByteArrayView bytes)
 
 // A byte-order mark at the start of a line. Read line by line, such a mark is dropped; in
 // text that is UTF-8 throughout it stays a character.
+// Every piece is searched: the mark's first byte is found by memchr, many bytes at a time,
+// which a search for the three bytes is not.
 bool HasMarkAtLineStart(QByteArrayView bytes)
 {
-    for (qsizetype at = bytes.indexOf("\xEF\xBB\xBF"); at >= 0;
-         at = bytes.indexOf("\xEF\xBB\xBF", at + 1)) {
-        if (at == 0 || bytes[at - 1] == '\n' || bytes[at - 1] == '\r')
+    if (bytes.isEmpty())
+        return false;
+    const char* const begin = bytes.data();
+    const char* const end = begin + bytes.size();
+    for (const char* at = begin;
+         (at = static_cast<const char*>(std::memchr(at, '\xEF', size_t(end - at)))); ++at) {
+        if (end - at >= 3 && at[1] == '\xBB' && at[2] == '\xBF'
+            && (at == begin || at[-1] == '\n' || at[-1] == '\r'))
             return true;
     }
     return false;

@@ -148,7 +148,16 @@ private slots:
             expected.append(guarded[size_t(i)] ? GuardFormula(cells[i]) : cells[i]);
         QString line = u"left over"_qs;
         BuildDataLine(line, TRowText(cells), separator, guarded);
-        QCOMPARE(line, JoinFields(QString(separator), expected, PrepareCSVField));
+        const QString joined = JoinFields(QString(separator), expected, PrepareCSVField);
+        QCOMPARE(line, joined);
+        // Rows added to blocks: written as bytes when all ASCII (without the last two
+        // cells), encoded otherwise.
+        TCSVBlocks blocks;
+        blocks.AddRow(TRowText(cells), separator, guarded);
+        blocks.AddRow(TRowText(cells.mid(0, 8)), separator, guarded);
+        const QString asciiJoined =
+            JoinFields(QString(separator), expected.mid(0, 8), PrepareCSVField);
+        QCOMPARE(blocks.Blocks().front(), (joined + u"\r\n"_qs + asciiJoined + u"\r\n"_qs).toUtf8());
     }
 
     // What the CSV writers and the report take from a list: checked rows, in the order the

@@ -106,6 +106,9 @@ private slots:
         QTest::newRow("mark at a line start, then windows-1252 a piece later")
             << (QByteArray("x\n\xEF\xBB\xBFy\n") + QByteArray(3 << 20, 'p') + "\nCaf\xE9")
             << QStringList{};
+        QTest::newRow("mark after a lone CR, then windows-1252 a piece later")
+            << (QByteArray("x\r\xEF\xBB\xBFy\r") + QByteArray(3 << 20, 'p') + "\rCaf\xE9")
+            << QStringList{};
         QTest::newRow("CR LF and a nul across pieces")
             << (QByteArray((1 << 20) - 1, 'p') + QByteArray("\r\0\nq", 4)) << QStringList{};
     }
