@@ -179,6 +179,7 @@ public:
 
 private:
     friend class TParsedAccount;
+    friend class TMemoEnhancer;
 
     struct TDetails
     {

@@ -1,5 +1,6 @@
 #include "readers/OfxParser.h"
 
+#include "model/MemoEnhancer.h"
 #include "model/ParsedAccount.h"
 #include "model/SecurityRegistry.h"
 #include "readers/OfxScanner.h"
@@ -594,7 +595,7 @@ private:
         if (T->isTouched()) {
             // Here rather than at the hand-over: this thread would otherwise wait for the
             // scanner now and have more to do later.
-            T->EnhanceMemo();
+            FMemoEnhancer.Enhance(*T);
             T->SetRow(++FCount);
             CurrentAccount()->AddTransaction(T.release());
         }
@@ -664,6 +665,7 @@ private:
     TTransactionTexts FTexts;
     // Types, payees and memos repeat from transaction to transaction.
     TTextPool FRepeatedTexts;
+    TMemoEnhancer FMemoEnhancer;
     TSecurityTexts FSecurity;
     int FCount = 0;
 };

@@ -1,3 +1,4 @@
+#include "model/MemoEnhancer.h"
 #include "model/ParsedAccount.h"
 #include "model/ParsedTransaction.h"
 #include "model/SecurityRegistry.h"
@@ -347,6 +348,19 @@ private slots:
         QCOMPARE(T.Payee(), expectedPayee);
         QCOMPARE(T.Memo(), expectedMemo);
         QCOMPARE(T.HasMemo(), hadMemo);
+        // Through an enhancer, a second transaction that shares the texts gets the result
+        // of the first.
+        TMemoEnhancer enhancer;
+        for (int i = 0; i < 2; ++i) {
+            TParsedTransaction U;
+            U.SetPayee(payee);
+            if (!memo.isEmpty())
+                U.SetMemo(memo);
+            enhancer.Enhance(U);
+            QCOMPARE(U.Payee(), expectedPayee);
+            QCOMPARE(U.Memo(), expectedMemo);
+            QCOMPARE(U.HasMemo(), hadMemo);
+        }
     }
 
     // Runs after every other test that might create the registry lazily.
