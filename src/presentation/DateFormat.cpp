@@ -7,6 +7,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace {
@@ -37,6 +38,12 @@ int WeekdayIndex(TDate date)
     return int(((day + 5) % 7 + 7) % 7);
 }
 
+quint64 NewFormatId()
+{
+    static std::atomic<quint64> last{0};
+    return ++last;
+}
+
 void AppendNumber(TOutput& out, int value, int width)
 {
     char16_t digits[4];
@@ -65,6 +72,7 @@ QChar AsciiLower(QChar c)
 } // namespace
 
 TDateFormat::TDateFormat(QStringView format)
+    : FId(NewFormatId())
 {
     Read(format.isEmpty() ? QStringView(TRegionalSettings::Current().ShortDateFormat) : format);
     const bool showsDate = std::any_of(FElements.begin(), FElements.end(), [](const TElement& e) {
@@ -126,6 +134,22 @@ void TDateFormat::AppendTo(QString& target, TDate date) const
 {
     if (!InDateRange(date))
         return;
+    // Rows one after the other often show one day, and a row shows it up to four times
+    // (posted, initiated, settled, traded): each thread keeps the last text it made.
+    struct TLastText
+    {
+        quint64 Format = 0;
+        quint64 Regional = 0;
+        long long Day = 0;
+        QString Text;
+    };
+    thread_local TLastText last;
+    const long long dayNumber = (long long)std::trunc(date);
+    const quint64 regionalGeneration = TRegionalSettings::Generation();
+    if (last.Format == FId && last.Regional == regionalGeneration && last.Day == dayNumber) {
+        target.append(last.Text.constData(), last.Text.size());
+        return;
+    }
     int year = 0;
     int month = 0;
     int day = 0;
@@ -173,4 +197,9 @@ void TDateFormat::AppendTo(QString& target, TDate date) const
         }
     }
     target.append(out.constData(), out.size());
+    last.Format = FId;
+    last.Regional = regionalGeneration;
+    last.Day = dayNumber;
+    last.Text.resize(0);
+    last.Text.append(out.constData(), out.size());
 }

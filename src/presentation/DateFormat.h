@@ -46,4 +46,6 @@ private:
     std::vector<TElement> FElements;
     QString FText;
     bool FValid = true;
+    // Tells formats apart for the texts that AppendTo keeps; a copy formats alike.
+    quint64 FId;
 };

@@ -2,7 +2,11 @@
 
 #include <QLocale>
 
+#include <atomic>
+
 namespace {
+
+std::atomic<quint64> SettingsGeneration{0};
 
 TRegionalSettings& CurrentSettings()
 {
@@ -108,4 +112,10 @@ const TRegionalSettings& TRegionalSettings::Current()
 void TRegionalSettings::SetCurrent(const TRegionalSettings& settings)
 {
     CurrentSettings() = settings;
+    ++SettingsGeneration;
+}
+
+quint64 TRegionalSettings::Generation()
+{
+    return SettingsGeneration;
 }

@@ -28,6 +28,9 @@ struct TRegionalSettings
 
     static const TRegionalSettings& Current();
     static void SetCurrent(const TRegionalSettings& settings);
+    // Changes whenever SetCurrent is called, so that texts made with the settings in force
+    // can be kept until then.
+    static quint64 Generation();
 
     static QStringList EnglishShortMonthNames();
     static QStringList EnglishLongMonthNames();

@@ -117,6 +117,25 @@ private slots:
         QCOMPARE(parsed.Format(date), expected);
     }
 
+    // A day formatted again in a row is not worked out again; the text must still follow
+    // the format, the day and the regional settings.
+    void theSameDayAgain()
+    {
+        const TDateFormat slashes(u"d/m/yyyy"_qs);
+        const TDateFormat words(u"d mmmm"_qs);
+        const TDate day = Day(2024, 3, 5);
+        QCOMPARE(slashes.Format(day + 0.1), u"5/3/2024"_qs);
+        QCOMPARE(slashes.Format(day + 0.2), u"5/3/2024"_qs);
+        QCOMPARE(words.Format(day), u"5 March"_qs);
+        QCOMPARE(slashes.Format(day + 1), u"6/3/2024"_qs);
+        TRegionalSettings::SetCurrent(German());
+        QCOMPARE(slashes.Format(day + 1), u"6.3.2024"_qs);
+        QString twice;
+        slashes.AppendTo(twice, day);
+        slashes.AppendTo(twice, day);
+        QCOMPARE(twice, u"5.3.20245.3.2024"_qs);
+    }
+
     void emptyFormatTakesTheShortDateFormatWhenRead()
     {
         TRegionalSettings::SetCurrent(German());
