@@ -5,6 +5,10 @@
 
 #include <algorithm>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 bool CleanMode = false;
@@ -30,20 +34,6 @@ TChar* WriteCleaned(TChar* out, QStringView field, char16_t separator)
     for (const QChar c : field)
         *out++ = TChar(CleanedCharacter(c.unicode(), separator));
     return out;
-}
-
-// Spreadsheets read a run of 12 or more digits as a number and lose its last digits;
-// quotes keep account numbers and references intact.
-bool NeedsQuotes(QStringView field, char16_t separator)
-{
-    bool digitsOnly = true;
-    for (const QChar ch : field) {
-        const char16_t c = ch.unicode();
-        if (c == u'"' || c == u'\n' || c == u'\r' || c == separator)
-            return true;
-        digitsOnly = digitsOnly && c >= u'0' && c <= u'9';
-    }
-    return digitsOnly && field.size() > 11;
 }
 
 template <typename TChar>
@@ -83,10 +73,28 @@ qsizetype PreparedRoom(QStringView field)
     return 2 * field.size() + 3;
 }
 
+bool IsSpecial(char16_t c, char16_t separator)
+{
+    return c == u'"' || c == u'\n' || c == u'\r' || c == separator;
+}
+
+bool HoldsSpecial(QStringView field, char16_t separator)
+{
+    return std::any_of(field.begin(), field.end(),
+                       [separator](QChar c) { return IsSpecial(c.unicode(), separator); });
+}
+
+bool IsDigitRun(QStringView field)
+{
+    return std::all_of(field.begin(), field.end(), [](QChar c) { return IsAsciiDigit(c); });
+}
+
 // Writes field at out as PrepareCSVField protects it (guarded first when guardFormula is
-// on) and returns where it ends; out has PreparedRoom(field) characters.
+// on) and returns where it ends; out has PreparedRoom(field) characters. special tells
+// whether the field holds a quote, a line break or the separator.
 template <typename TChar>
-TChar* WritePreparedField(TChar* out, QStringView field, char16_t separator, bool guardFormula)
+TChar* WritePreparedField(TChar* out, QStringView field, char16_t separator, bool guardFormula,
+                          bool special)
 {
     // Most cells of a row are empty.
     if (field.isEmpty())
@@ -95,13 +103,69 @@ TChar* WritePreparedField(TChar* out, QStringView field, char16_t separator, boo
     constexpr QStringView Apostrophe = u"'";
     const QStringView guard =
         guardFormula && NeedsFormulaGuard(field) ? Apostrophe : QStringView();
-    if (CleanMode)
+    if (CleanMode && (special || !guard.isEmpty()))
         return WriteCleaned(WriteCleaned(out, guard, separator), field, separator);
-    // A guarded field is never a run of digits, so the two parts may be checked apart.
-    if (NeedsQuotes(guard, separator) || NeedsQuotes(field, separator))
+    // Spreadsheets read a run of 12 or more digits as a number and lose its last digits;
+    // quotes keep account numbers and references intact. A guarded field is never a run of
+    // digits, so the two parts may be checked apart.
+    if (!CleanMode
+        && (special || HoldsSpecial(guard, separator) || (field.size() > 11 && IsDigitRun(field))))
         return WriteQuoted(out, guard, field);
     return WriteText(WriteText(out, guard), field);
 }
+
+// Which characters of a row's text are quotes, line breaks or the separator, a bit each,
+// found for the whole row at once: its fields are mostly short, and checking them one by
+// one cost more than writing them.
+class TSpecialUnits
+{
+public:
+    void Find(QStringView text, char16_t separator)
+    {
+        const char16_t* units = text.utf16();
+        const qsizetype size = text.size();
+        FBits.assign(size_t(size / 64 + 1), 0);
+        qsizetype i = 0;
+#ifdef __SSE2__
+        // Eight characters compared at once, their results packed to a bit each.
+        const __m128i quote = _mm_set1_epi16(short(u'"'));
+        const __m128i lineFeed = _mm_set1_epi16(short(u'\n'));
+        const __m128i carriageReturn = _mm_set1_epi16(short(u'\r'));
+        const __m128i separators = _mm_set1_epi16(short(separator));
+        for (; i + 8 <= size; i += 8) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+            const __m128i found = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi16(chunk, quote), _mm_cmpeq_epi16(chunk, lineFeed)),
+                _mm_or_si128(_mm_cmpeq_epi16(chunk, carriageReturn),
+                             _mm_cmpeq_epi16(chunk, separators)));
+            const auto bits =
+                quint64(_mm_movemask_epi8(_mm_packs_epi16(found, _mm_setzero_si128())));
+            FBits[size_t(i / 64)] |= bits << (i % 64);
+        }
+#endif
+        for (; i < size; ++i) {
+            if (IsSpecial(units[i], separator))
+                FBits[size_t(i / 64)] |= quint64(1) << (i % 64);
+        }
+    }
+
+    // Whether a character in [from, to) is one.
+    bool AnyIn(qsizetype from, qsizetype to) const
+    {
+        for (qsizetype at = from; at < to; at = (at / 64 + 1) * 64) {
+            const qsizetype end = std::min(to, (at / 64 + 1) * 64);
+            const qsizetype count = end - at;
+            const quint64 mask = (count == 64 ? ~quint64(0) : (quint64(1) << count) - 1)
+                                 << (at % 64);
+            if (FBits[size_t(at / 64)] & mask)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    std::vector<quint64> FBits;
+};
 
 // The most characters that the data line of row takes: the separators and the room of
 // each field.
@@ -115,11 +179,21 @@ template <typename TChar>
 TChar* WriteDataLine(TChar* out, const TRowText& row, char16_t separator,
                      const std::vector<bool>& guarded)
 {
+    // Kept, so that its memory serves row after row.
+    thread_local TSpecialUnits specials;
+    specials.Find(row.Whole(), separator);
+    qsizetype start = 0;
     for (int i = 0; i < row.Count(); ++i) {
         if (i > 0)
             *out++ = TChar(separator);
+        const QStringView field = row.At(i);
+        // Most cells of a row are empty.
+        if (field.isEmpty())
+            continue;
         const bool guard = size_t(i) < guarded.size() && guarded[size_t(i)];
-        out = WritePreparedField(out, row.At(i), separator, guard);
+        out = WritePreparedField(out, field, separator, guard,
+                                 specials.AnyIn(start, start + field.size()));
+        start += field.size();
     }
     return out;
 }
@@ -170,8 +244,9 @@ QString JoinFields(const QString& separator, const QStringList& fields, TPrepare
 QString PrepareCSVField(const QString& field)
 {
     QString prepared(PreparedRoom(field), Qt::Uninitialized);
-    const char16_t* end = WritePreparedField(
-        Characters(prepared), field, TRegionalSettings::Current().ListSeparator.unicode(), false);
+    const char16_t separator = TRegionalSettings::Current().ListSeparator.unicode();
+    const char16_t* end = WritePreparedField(Characters(prepared), field, separator, false,
+                                             HoldsSpecial(field, separator));
     prepared.resize(end - Characters(prepared));
     return prepared;
 }

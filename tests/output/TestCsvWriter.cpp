@@ -160,6 +160,31 @@ private slots:
         QCOMPARE(blocks.Blocks().front(), (joined + u"\r\n"_qs + asciiJoined + u"\r\n"_qs).toUtf8());
     }
 
+    // Quotes, line breaks and separators are looked for in the whole row at once, 64
+    // characters to a word; each field must still see only its own.
+    void fieldsAcrossTheWordsOfTheSearch()
+    {
+        UseSeparator(u',');
+        SetCleanForQuotes(false);
+        QStringList cells;
+        for (const int length : {1, 7, 8, 9, 63, 64, 65, 130}) {
+            for (const int special : {-1, 0, length - 1}) {
+                QString cell(length, u'a');
+                if (special >= 0)
+                    cell[special] = u',';
+                cells.append(cell);
+            }
+        }
+        const std::vector<bool> guarded(size_t(cells.size()), false);
+        const QString expected = JoinFields(u","_qs, cells, PrepareCSVField);
+        QString line;
+        BuildDataLine(line, TRowText(cells), u',', guarded);
+        QCOMPARE(line, expected);
+        TCSVBlocks blocks;
+        blocks.AddRow(TRowText(cells), u',', guarded);
+        QCOMPARE(blocks.Blocks().front(), (expected + u"\r\n"_qs).toUtf8());
+    }
+
     // What the CSV writers and the report take from a list: checked rows, in the order the
     // list shows after sorting.
     void checkedRowsInTheOrderShown()
