@@ -186,14 +186,22 @@ void TColumnSets::Populate(TRowText& row, const TObject* object,
                            TPositions<TColumn>& positions, int onlyCell)
 {
     row.Clear();
+    if (object && onlyCell != EveryCell) {
+        // The cells before it stay empty and those after it are left out.
+        Q_ASSERT(onlyCell >= 0 && size_t(onlyCell) < std::size(columns));
+        for (int i = 0; i < onlyCell; ++i)
+            row.EndCell();
+        columns[size_t(onlyCell)].Cell(FFormats, *object, row.Text());
+        row.EndCell();
+        return;
+    }
     for (size_t i = 0; i < std::size(columns); ++i) {
         const TColumnDef<TObject, TColumn>& column = columns[i];
         // Written only when it changes, so that threads sharing the rows of a list only read.
         if (positions[size_t(column.Column)] != quint8(i))
             positions[size_t(column.Column)] = quint8(i);
         if (object) {
-            if (onlyCell == EveryCell || onlyCell == int(i))
-                column.Cell(FFormats, *object, row.Text());
+            column.Cell(FFormats, *object, row.Text());
             row.EndCell();
         } else {
             row.AddCell(GetColumnNames().Text(column.Header));

@@ -62,7 +62,7 @@ public:
     void PopulateHeaderOrRowMemorized(QStringList& list, const TParsedTransaction* Memorized);
     // The same cells (or header texts) into a row text, which is emptied first: what the
     // lists and files build their rows with, a million times over, without a text per cell.
-    // With onlyCell, the other cells stay empty.
+    // With onlyCell, the cells before it stay empty and those after it are left out.
     static constexpr int EveryCell = -1;
     void PopulateRowText(TRowText& row, const TParsedTransaction* Transaction,
                          int onlyCell = EveryCell);

@@ -45,8 +45,8 @@ public:
                            bool& doDefault);
 
     // Fills cells with the texts of the item's row; with onlyCell 0 or more, only that cell
-    // is needed and the others may stay empty. Called on several threads at once when the
-    // columns are measured.
+    // is needed: the others may be empty or left out. Called on several threads at once
+    // when the columns are measured.
     static constexpr int EveryCell = -1;
     using TRowTextsOf =
         std::function<void(const TListItem& item, TRowText& cells, int onlyCell)>;
