@@ -77,18 +77,6 @@ void TParsedTransaction::SetText(QString TDetails::*field, const QString& value)
     SetTouched();
 }
 
-double TParsedTransaction::Number(double TDetails::*field) const
-{
-    return FDetails ? (*FDetails).*field : 0.0;
-}
-
-void TParsedTransaction::SetNumber(double TDetails::*field, double value)
-{
-    if (value != 0 || FDetails)
-        Details().*field = value;
-    SetTouched();
-}
-
 void TParsedTransaction::SetDate(TDate value)
 {
     FDate = value;
@@ -158,7 +146,7 @@ QList<TParsedTransaction*>& TParsedTransaction::Split()
 
 double TParsedTransaction::Price() const
 {
-    const double stored = Number(&TDetails::Price);
+    const double stored = Value(&TDetails::Price);
     const double quantity = Quantity();
     const double amount = Amount();
     if (stored != 0 || quantity == 0 || amount == 0)

@@ -31,14 +31,15 @@ public:
 
     int Row() const { return FRow; }
     void SetRow(int value) { FRow = value; SetTouched(); }
-    int Id() const { return FId; }
-    void SetId(int value) { FId = value; SetTouched(); }
-    int TransactionType() const { return FTransactionType; }
-    void SetTransactionType(int value) { FTransactionType = value; SetTouched(); }
-    int Category() const { return FCategory; }
-    void SetCategory(int value) { FCategory = value; SetTouched(); }
-    int AlreadyAdded() const { return FAlreadyAdded; }
-    void SetAlreadyAdded(int value) { FAlreadyAdded = value; SetTouched(); }
+    // No reader sets these four: they are kept with the rarely used fields.
+    int Id() const { return Value(&TDetails::Id); }
+    void SetId(int value) { SetValue(&TDetails::Id, value); }
+    int TransactionType() const { return Value(&TDetails::TransactionType); }
+    void SetTransactionType(int value) { SetValue(&TDetails::TransactionType, value); }
+    int Category() const { return Value(&TDetails::Category); }
+    void SetCategory(int value) { SetValue(&TDetails::Category, value); }
+    int AlreadyAdded() const { return Value(&TDetails::AlreadyAdded); }
+    void SetAlreadyAdded(int value) { SetValue(&TDetails::AlreadyAdded, value); }
 
     TDate Date() const { return FDate; }
     // Also fills InitiatedDate when that is still 0 and widens the account's date range.
@@ -78,8 +79,8 @@ public:
     // Also sets RawJustCategory and HasCategory.
     void SetRawCategory(const QString& value);
     const QString& RawJustCategory() const { return FRawCategory; }
-    const QString& InvestmentAction() const { return FInvestmentAction; }
-    void SetInvestmentAction(const QString& value) { FInvestmentAction = value; SetTouched(); }
+    const QString& InvestmentAction() const { return Text(&TDetails::InvestmentAction); }
+    void SetInvestmentAction(const QString& value) { SetText(&TDetails::InvestmentAction, value); }
 
     // Texts that few records carry live in a side record made on first write.
     const QString& RawDate() const { return Text(&TDetails::RawDate); }
@@ -122,17 +123,17 @@ public:
     // The stored price, or, when none is stored, (|Amount| - |Commission|) / |Quantity|
     // rounded to 4 decimals (halves to even).
     double Price() const;
-    void SetPrice(double value) { SetNumber(&TDetails::Price, value); }
-    double Quantity() const { return Number(&TDetails::Quantity); }
-    void SetQuantity(double value) { SetNumber(&TDetails::Quantity, value); }
-    double Commission() const { return Number(&TDetails::Commission); }
-    void SetCommission(double value) { SetNumber(&TDetails::Commission, value); }
-    double AmountTransferred() const { return Number(&TDetails::AmountTransferred); }
-    void SetAmountTransferred(double value) { SetNumber(&TDetails::AmountTransferred, value); }
-    double Fees() const { return Number(&TDetails::Fees); }
-    void SetFees(double value) { SetNumber(&TDetails::Fees, value); }
-    double Markup() const { return Number(&TDetails::Markup); }
-    void SetMarkup(double value) { SetNumber(&TDetails::Markup, value); }
+    void SetPrice(double value) { SetValue(&TDetails::Price, value); }
+    double Quantity() const { return Value(&TDetails::Quantity); }
+    void SetQuantity(double value) { SetValue(&TDetails::Quantity, value); }
+    double Commission() const { return Value(&TDetails::Commission); }
+    void SetCommission(double value) { SetValue(&TDetails::Commission, value); }
+    double AmountTransferred() const { return Value(&TDetails::AmountTransferred); }
+    void SetAmountTransferred(double value) { SetValue(&TDetails::AmountTransferred, value); }
+    double Fees() const { return Value(&TDetails::Fees); }
+    void SetFees(double value) { SetValue(&TDetails::Fees, value); }
+    double Markup() const { return Value(&TDetails::Markup); }
+    void SetMarkup(double value) { SetValue(&TDetails::Markup, value); }
 
     bool IsAdjustment() const { return FIsAdjustment; }
     void SetIsAdjustment(bool value) { FIsAdjustment = value; SetTouched(); }
@@ -184,25 +185,32 @@ private:
     struct TDetails
     {
         QString RawDate, RawClass, ParentClass, IIFType, RawTag, Name, NameType, Address,
-            Reimbursed, RawInvestmentAction, SecurityName, SecurityID, Ticker,
-            SecurityType, OptionSellType, OptionBuyType, Entry;
+            Reimbursed, InvestmentAction, RawInvestmentAction, SecurityName, SecurityID,
+            Ticker, SecurityType, OptionSellType, OptionBuyType, Entry;
         double Price = 0, Quantity = 0, Commission = 0, AmountTransferred = 0, Fees = 0,
                Markup = 0;
+        int Id = 0, TransactionType = 0, Category = 0, AlreadyAdded = 0;
     };
 
     TDetails& Details();
     const QString& Text(QString TDetails::*field) const;
     void SetText(QString TDetails::*field, const QString& value);
-    double Number(double TDetails::*field) const;
-    void SetNumber(double TDetails::*field, double value);
+    template <typename TValue>
+    TValue Value(TValue TDetails::*field) const
+    {
+        return FDetails ? (*FDetails).*field : TValue();
+    }
+    template <typename TValue>
+    void SetValue(TValue TDetails::*field, TValue value)
+    {
+        if (value != TValue() || FDetails)
+            Details().*field = value;
+        SetTouched();
+    }
 
     int FRow = 0;
-    int FId = 0;
-    int FTransactionType = 0;
-    int FCategory = 0;
-    int FAlreadyAdded = 0;
     // The flags fill the gap before the next 8-byte field, so that a transaction (of
-    // which a large file makes millions) fits a 320-byte allocation block.
+    // which a large file makes millions) fits a 288-byte allocation block.
     bool FTouched : 1 = false;
     bool FSplitPart : 1 = false;
     bool FSplitParent : 1 = false;
@@ -227,7 +235,6 @@ private:
     QString FCheckNum;
     QString FTransType;
     QString FRawCategory;
-    QString FInvestmentAction;
     QString FCleared;
     TParsedAccount* FAccount = nullptr;
     std::unique_ptr<TDetails> FDetails;
