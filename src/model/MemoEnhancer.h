@@ -5,7 +5,7 @@
 #include <QString>
 
 #include <unordered_map>
-#include <utility>
+#include <tuple>
 
 // Payees and memos repeat from transaction to transaction (a reader's text pool makes
 // equal ones share their characters), and so does what EnhanceMemo makes of them: each
@@ -17,7 +17,8 @@ public:
     void Enhance(TParsedTransaction& T);
 
 private:
-    using TKey = std::pair<const QChar*, const QChar*>;
+    // Where the payee's and the memo's characters are, and how many.
+    using TKey = std::tuple<const QChar*, qsizetype, const QChar*, qsizetype>;
     struct TKeyHash
     {
         size_t operator()(const TKey& key) const;
