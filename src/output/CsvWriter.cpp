@@ -278,11 +278,14 @@ QByteArray EmptyBlock()
     return block;
 }
 
-void AppendEncoded(QByteArray& block, QStringView line, QStringEncoder& encoder)
+// Appends a line and CR LF to block: write(out) writes the line at out, which has room
+// characters, and returns where it ends.
+template <typename TWrite>
+void AppendLineWith(QByteArray& block, qsizetype room, TWrite write)
 {
     const qsizetype at = block.size();
-    block.resize(at + encoder.requiredSpace(line.size()) + 2);
-    char* end = encoder.appendToBuffer(block.data() + at, line);
+    block.resize(at + room + 2);
+    char* end = write(block.data() + at);
     *end++ = '\r';
     *end++ = '\n';
     block.resize(end - block.constData());
@@ -296,24 +299,17 @@ bool HasSurrogate(QStringView line)
 // Encoded straight into the block: no byte array per line. Nearly every line is ASCII, one
 // byte a character. The encoder writes a broken surrogate pair as U+FFFD where
 // QString::toUtf8 writes "?": such a line goes the slow way, so that every file reads as it
-// always has. The loops have no early exit, so that the compiler checks and copies many
-// characters at once.
+// always has.
 void AppendLine(QByteArray& block, QStringView line, QStringEncoder& encoder)
 {
-    const char16_t* characters = line.utf16();
     if (IsAscii(line)) {
-        const qsizetype at = block.size();
-        block.resize(at + line.size() + 2);
-        char* out = block.data() + at;
-        for (qsizetype i = 0; i < line.size(); ++i)
-            out[i] = char(characters[i]);
-        out[line.size()] = '\r';
-        out[line.size() + 1] = '\n';
+        AppendLineWith(block, line.size(), [line](char* out) { return WriteText(out, line); });
     } else if (HasSurrogate(line)) {
         block += line.toUtf8();
         block += "\r\n";
     } else {
-        AppendEncoded(block, line, encoder);
+        AppendLineWith(block, encoder.requiredSpace(line.size()),
+                       [&](char* out) { return encoder.appendToBuffer(out, line); });
     }
 }
 
@@ -323,12 +319,9 @@ void AppendDataLine(QByteArray& block, const TRowText& row, char16_t separator,
                     const std::vector<bool>& guarded, QStringEncoder& encoder, QString& line)
 {
     if (separator < 0x80 && IsAscii(row.Whole())) {
-        const qsizetype at = block.size();
-        block.resize(at + DataLineRoom(row) + 2);
-        char* end = WriteDataLine(block.data() + at, row, separator, guarded);
-        *end++ = '\r';
-        *end++ = '\n';
-        block.resize(end - block.constData());
+        AppendLineWith(block, DataLineRoom(row), [&](char* out) {
+            return WriteDataLine(out, row, separator, guarded);
+        });
         return;
     }
     BuildDataLine(line, row, QChar(separator), guarded);
