@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -73,7 +74,23 @@ bool TAtomicFileWriter::Write(QByteArrayView bytes)
 {
     if (FOk && FFile->write(bytes.data(), bytes.size()) != bytes.size())
         return Fail();
+    if (FOk && !FInPlace)
+        StartWriteBack(bytes.size());
     return FOk;
+}
+
+// The commit waits until the file is on the disk. Asking the system to start writing each
+// few megabytes as soon as they are written lets the disk work while the rest is made, so
+// that the wait at the end is short.
+void TAtomicFileWriter::StartWriteBack(qint64 written)
+{
+    constexpr qint64 WriteBackStep = 4 << 20;
+    FWritten += written;
+    if (FWritten - FWrittenBack < WriteBackStep || !FFile->flush())
+        return;
+    ::sync_file_range(FFile->handle(), FWrittenBack, FWritten - FWrittenBack,
+                      SYNC_FILE_RANGE_WRITE);
+    FWrittenBack = FWritten;
 }
 
 bool TAtomicFileWriter::Commit()

@@ -31,9 +31,12 @@ public:
 
 private:
     bool Fail();
+    void StartWriteBack(qint64 written);
 
     std::unique_ptr<QFileDevice> FFile;
     bool FInPlace = false;
     bool FOk = false;
+    qint64 FWritten = 0;
+    qint64 FWrittenBack = 0;
     QString FError;
 };
