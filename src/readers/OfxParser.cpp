@@ -18,7 +18,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -56,7 +55,7 @@ struct TTagInfo
 };
 
 // Classifies upper-cased tags: the known tags by one hash lookup, and any tag whose name
-// occurs in the action list (every substring of it is in a set of views into the list).
+// occurs in the action list by a search of the list (each tag of a file is classified once).
 class TTagTable
 {
 public:
@@ -93,10 +92,6 @@ public:
         };
         for (const auto& [text, id] : known)
             FKnown.emplace(text, id);
-        for (size_t start = 0; start <= ActionList.size(); ++start) {
-            for (size_t length = 0; start + length <= ActionList.size(); ++length)
-                FActionNames.insert(ActionList.substr(start, length));
-        }
     }
 
     TTagInfo Find(std::u16string_view tag) const
@@ -122,11 +117,10 @@ private:
     // The empty text is part of every text, but "<>" in "SHOP <> STORE" names nothing.
     bool IsActionName(std::u16string_view name) const
     {
-        return !name.empty() && name.size() <= ActionList.size() && FActionNames.contains(name);
+        return !name.empty() && ActionList.find(name) != std::u16string_view::npos;
     }
 
     std::unordered_map<std::u16string_view, TTag> FKnown;
-    std::unordered_set<std::u16string_view> FActionNames;
 };
 
 const TTagTable& Tags()
