@@ -40,10 +40,21 @@ struct TNumberFormat::TDigits
     int Count = 0;
     int PointPos = 0;
 
-    explicit TDigits(double magnitude)
+    // decimals < 0: the 15 significant digits, as the general format shows them; otherwise
+    // those digits rounded to that many decimals.
+    TDigits(double magnitude, int decimals)
     {
-        if (magnitude == 0 || FromWholeCents(magnitude))
+        if (magnitude == 0)
             return;
+        if (decimals >= 0 ? FromNearlyWhole(magnitude, decimals) : FromWholeCents(magnitude))
+            return;
+        FromSignificant(magnitude);
+        if (decimals >= 0)
+            RoundTo(decimals);
+    }
+
+    void FromSignificant(double magnitude)
+    {
         char text[32];
         const auto written = std::to_chars(text, text + sizeof text, magnitude,
                                            std::chars_format::scientific, Precision - 1);
@@ -69,13 +80,42 @@ struct TNumberFormat::TDigits
         const long long cents = std::llround(magnitude * 100);
         if (cents == 0 || double(cents) / 100 != magnitude)
             return false;
-        char text[24];
-        const auto written = std::to_chars(text, text + sizeof text, cents);
-        Count = int(written.ptr - text);
-        std::copy(text, written.ptr, Digits);
-        PointPos = Count - 2;
-        StripTrailingZeros();
+        SetDigitsOf(quint64(cents), 2);
         return true;
+    }
+
+    // Most amounts lie on or very near a whole number of cents: a running balance gathers
+    // the binary error of every sum. The 15 significant digits differ from the magnitude by
+    // at most 5e-15 of it, so when magnitude * 10^decimals is nearer than that (with room
+    // for the product's own rounding) to a whole n than to a half, those digits round to n
+    // as well, and n's digits are the result.
+    bool FromNearlyWhole(double magnitude, int decimals)
+    {
+        static constexpr double PowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+        if (decimals >= int(std::size(PowersOfTen)))
+            return false;
+        const double scaled = magnitude * PowersOfTen[decimals];
+        if (!(scaled < 1e14))
+            return false;
+        // Adding and taking away 2^52 rounds a smaller double to a whole number exactly.
+        const double nearest = (scaled + 0x1p52) - 0x1p52;
+        if (!(std::fabs(scaled - nearest) < 0.5 - 6e-15 * scaled))
+            return false;
+        if (nearest != 0)
+            SetDigitsOf(quint64(nearest), decimals);
+        return true;
+    }
+
+    // The digits of whole / 10^decimals; whole has at most 15 digits.
+    void SetDigitsOf(quint64 whole, int decimals)
+    {
+        char text[24];
+        const auto written = std::to_chars(text, text + sizeof text, whole);
+        Count = int(written.ptr - text);
+        Q_ASSERT(Count <= Precision);
+        std::copy(text, written.ptr, Digits);
+        PointPos = Count - decimals;
+        StripTrailingZeros();
     }
 
     bool IsZero() const { return Count == 0; }
@@ -123,6 +163,8 @@ TNumberFormat::TNumberFormat(QStringView format)
         pos = ReadSection(format, pos, FSections[FSectionCount]);
         ++FSectionCount;
     } while (pos < format.size() && FSectionCount < int(FSections.size()));
+    for (TSection& section : FSections)
+        section.Plain = IsPlain(section);
     // A positive or negative value must show up somewhere; a zero section may be all text.
     for (int i = 0; i < std::min(FSectionCount, 2); ++i) {
         if (!FSections[i].Empty && !FSections[i].HasPlaceholders())
@@ -171,6 +213,20 @@ qsizetype TNumberFormat::ReadSection(QStringView format, qsizetype pos, TSection
     return pos < format.size() ? pos + 1 : pos;
 }
 
+// Digit placeholders after text, if any, and nothing after them: the common shapes
+// ("#,##0.00", "-0.00"), whose text is then simply the text, the digits and the fraction.
+bool TNumberFormat::IsPlain(const TSection& section)
+{
+    if (section.Empty || !section.HasPlaceholders())
+        return false;
+    const auto firstPlaceholder =
+        std::find_if(section.Elements.begin(), section.Elements.end(),
+                     [](const TElement& element) { return element.Kind != TElementKind::Text; });
+    return std::none_of(firstPlaceholder, section.Elements.end(), [](const TElement& element) {
+        return element.Kind == TElementKind::Text;
+    });
+}
+
 const TNumberFormat::TSection& TNumberFormat::SectionFor(bool negative, bool zero) const
 {
     const int index = zero ? 2 : negative ? 1 : 0;
@@ -195,21 +251,65 @@ void TNumberFormat::AppendTo(QString& target, double value) const
         return;
     }
     const bool negative = value < 0;
-    TDigits digits(std::fabs(value));
-    const TSection* section = &SectionFor(negative, digits.IsZero());
-    if (!section->Empty) {
-        digits.RoundTo(section->Decimals);
-        // A value that rounds to zero reads as zero, without a sign.
-        if (digits.IsZero())
-            section = &SectionFor(false, true);
-    }
+    const double magnitude = std::fabs(value);
+    const TSection* section = &SectionFor(negative, magnitude == 0);
+    const TDigits digits(magnitude, section->Empty ? -1 : section->Decimals);
+    // A value that rounds to zero reads as zero, without a sign.
+    if (!section->Empty && digits.IsZero())
+        section = &SectionFor(false, true);
     const bool minus = negative && !digits.IsZero() && section == &FSections[0];
+    if (section->Plain && AppendPlain(target, *section, digits, minus))
+        return;
     TOutput out;
     if (section->Empty)
         FormatGeneral(out, digits, minus);
     else
         FormatSection(out, *section, digits, minus);
     AppendOutput(target, out);
+}
+
+int TNumberFormat::FractionShown(const TSection& section, const TDigits& digits)
+{
+    int shown = section.Decimals;
+    while (shown > section.MinDecimals && digits.At(digits.PointPos + shown - 1) == '0')
+        --shown;
+    return shown;
+}
+
+// What FormatSection writes for a plain section, written in one pass into a buffer of
+// characters; false (nothing written) when it would not fit.
+bool TNumberFormat::AppendPlain(QString& target, const TSection& section, const TDigits& digits,
+                                bool minus)
+{
+    const int integerDigits = digits.IsZero() ? 0 : std::max(digits.PointPos, 0);
+    const int shown = std::max(integerDigits, section.MinIntegerDigits);
+    const int padding = shown - integerDigits;
+    const int fractionShown = FractionShown(section, digits);
+    char16_t text[64];
+    const qsizetype length = qsizetype(minus) + section.Text.size() + shown
+                             + (section.Grouping && shown > 0 ? (shown - 1) / 3 : 0)
+                             + (fractionShown > 0 ? 1 + fractionShown : 0);
+    if (length > qsizetype(std::size(text)))
+        return false;
+    const TRegionalSettings& regional = TRegionalSettings::Current();
+    char16_t* out = text;
+    if (minus)
+        *out++ = u'-';
+    out = std::copy_n(section.Text.utf16(), section.Text.size(), out);
+    for (int index = 0; index < shown; ++index) {
+        *out++ = char16_t(index < padding ? '0' : digits.At(index - padding));
+        const int following = shown - 1 - index;
+        if (section.Grouping && following > 0 && following % 3 == 0)
+            *out++ = regional.ThousandSeparator.unicode();
+    }
+    if (fractionShown > 0) {
+        *out++ = regional.DecimalSeparator.unicode();
+        for (int index = 0; index < fractionShown; ++index)
+            *out++ = char16_t(digits.At(digits.PointPos + index));
+    }
+    Q_ASSERT(out - text == length);
+    target.append(reinterpret_cast<const QChar*>(text), length);
+    return true;
 }
 
 void TNumberFormat::FormatSection(TOutput& out, const TSection& section, const TDigits& digits,
@@ -232,10 +332,7 @@ void TNumberFormat::FormatSection(TOutput& out, const TSection& section, const T
             out.append(regional.ThousandSeparator);
     };
 
-    int fractionShown = section.Decimals;
-    while (fractionShown > section.MinDecimals
-           && digits.At(digits.PointPos + fractionShown - 1) == '0')
-        --fractionShown;
+    const int fractionShown = FractionShown(section, digits);
 
     int integerIndex = 0;
     int fractionIndex = 0;

@@ -51,6 +51,8 @@ private:
         bool Grouping = false;
         bool HasDecimalPoint = false;
         bool Empty = true;
+        // Text (all of the section's text) only before the placeholders.
+        bool Plain = false;
 
         bool HasPlaceholders() const { return IntegerPlaceholders + Decimals > 0; }
     };
@@ -62,6 +64,10 @@ private:
     static void FormatSection(TOutput& out, const TSection& section, const TDigits& digits,
                               bool minus);
     static void FormatGeneral(TOutput& out, const TDigits& digits, bool minus);
+    static bool IsPlain(const TSection& section);
+    static int FractionShown(const TSection& section, const TDigits& digits);
+    static bool AppendPlain(QString& target, const TSection& section, const TDigits& digits,
+                            bool minus);
 
     std::array<TSection, 3> FSections;
     int FSectionCount = 0;

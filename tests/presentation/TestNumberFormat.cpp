@@ -4,6 +4,7 @@
 
 #include <QTest>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -30,6 +31,38 @@ void UseSeparators(QChar decimalSeparator, QChar thousandSeparator)
     settings.DecimalSeparator = decimalSeparator;
     settings.ThousandSeparator = thousandSeparator;
     TRegionalSettings::SetCurrent(settings);
+}
+
+// Value rounded to decimals places the long way: its 15 significant digits as text, rounded
+// half away from zero as a reader rounds the number written out.
+QString RoundedFromSignificant(double value, int decimals)
+{
+    char printed[32];
+    const auto end = std::to_chars(printed, printed + sizeof printed, std::fabs(value),
+                                   std::chars_format::scientific, 14);
+    const QString scientific = QString::fromLatin1(printed, end.ptr - printed);
+    const qsizetype e = scientific.indexOf(u'e');
+    const QString digits = scientific.left(e).remove(u'.');
+    // digits times 10^shift is the magnitude times 10^decimals.
+    const int shift = scientific.mid(e + 1).toInt() - 14 + decimals;
+    QString whole = shift >= 0 ? digits + QString(shift, u'0') : digits.left(std::max<qsizetype>(0, digits.size() + shift));
+    const qsizetype firstDropped = digits.size() + shift;
+    const bool up = shift < 0 && firstDropped >= 0 && digits[firstDropped] >= u'5';
+    if (whole.isEmpty())
+        whole = u"0"_qs;
+    if (up) {
+        qsizetype at = whole.size() - 1;
+        while (at >= 0 && whole[at] == u'9')
+            whole[at--] = u'0';
+        if (at < 0)
+            whole.prepend(u'1');
+        else
+            whole[at] = QChar(whole[at].unicode() + 1);
+    }
+    whole = whole.rightJustified(decimals + 1, u'0');
+    QString text = decimals > 0 ? whole.left(whole.size() - decimals) + u'.' + whole.right(decimals) : whole;
+    const bool zero = std::all_of(whole.begin(), whole.end(), [](QChar c) { return c == u'0'; });
+    return value < 0 && !zero ? u'-' + text : text;
 }
 
 } // namespace
@@ -169,6 +202,37 @@ private slots:
                 trimmed.chop(1);
             QCOMPARE(general.Format(-cents / 100.0),
                      (cents ? u"-"_qs : QString()) + whole + (trimmed.isEmpty() ? QString() : u'.' + trimmed));
+        }
+    }
+
+    // Values on and next to whole numbers of cents and halves of them (a step of a few
+    // units of the last binary place either way), and the running balances that sums of
+    // such amounts give: each equals rounding its 15 significant digits, however it is
+    // reached.
+    void nearlyWholeAmounts()
+    {
+        const std::pair<const char16_t*, int> formats[] = {
+            {u"0", 0}, {u"0.0", 1}, {u"0.00", 2}, {u"0.0000", 4}, {u"0.00000000", 8}};
+        quint64 state = 777;
+        const auto next = [&state] {
+            state = state * 6364136223846793005ull + 1442695040888963407ull;
+            return state >> 11;
+        };
+        for (const auto& [text, decimals] : formats) {
+            const TNumberFormat format(text);
+            const double unit = std::pow(10.0, -decimals);
+            double balance = 1234.56;
+            for (int i = 0; i < 20000; ++i) {
+                const double whole = double(next() % (quint64(1) << (i % 50)));
+                const double half = (whole + 0.5) * unit;
+                for (double value : {whole * unit, half, -half, balance}) {
+                    for (int step = 0; step < 4; ++step) {
+                        QCOMPARE(format.Format(value), RoundedFromSignificant(value, decimals));
+                        value = std::nextafter(value, step % 2 ? -INFINITY : INFINITY);
+                    }
+                }
+                balance += (double(next() % 200000) - 100000) / 100;
+            }
         }
     }
 
