@@ -161,6 +161,8 @@ void Collect(QString& target, QStringView value)
 
 void Forget(QString& text)
 {
+    if (text.isEmpty())
+        return;
     if (text.isDetached())
         text.resize(0);
     else
@@ -516,16 +518,21 @@ private:
     void CollectText(QString& target)
     {
         Collect(target, FValue);
-        if (!FValueLiteral)
+        if (!FValueLiteral && FValue.contains(u'&'))
             target = DecodeAmpersands(target);
     }
 
-    static TDate DateOf(const QString& text)
+    // A statement lists many transactions of one day, nearly always written alike.
+    TDate DateOf(const QString& text)
     {
-        return TOFXParser::OFXStrToDate(text);
+        if (text != FLastDateText) {
+            Collect(FLastDateText, text);
+            FLastDate = TOFXParser::OFXStrToDate(text);
+        }
+        return FLastDate;
     }
 
-    void SetDates(TParsedTransaction& T) const
+    void SetDates(TParsedTransaction& T)
     {
         const QString* dateSource = !FTexts.Posted.isEmpty()   ? &FTexts.Posted
                                     : !FTexts.User.isEmpty()   ? &FTexts.User
@@ -634,6 +641,9 @@ private:
     const TImportItemCallback& FView;
     TLoadReport& FReport;
 
+    // The last date read and its text.
+    QString FLastDateText;
+    TDate FLastDate = 0;
     // The pair being handled.
     std::u16string_view FTag;
     QStringView FValue;
