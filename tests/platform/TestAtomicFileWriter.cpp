@@ -97,6 +97,22 @@ private slots:
             QStringList{u"out.csv"_qs});
     }
 
+    // A large file is handed to the disk in steps while it is written; what arrives is
+    // every write, in order, and only once committed.
+    void largeFileInManyWrites()
+    {
+        QByteArray expected;
+        TAtomicFileWriter writer(Path(u"large.csv"_qs));
+        for (int i = 0; i < 12; ++i) {
+            const QByteArray block(1 << 20, char('a' + i));
+            QVERIFY(writer.Write(block));
+            expected += block;
+        }
+        QVERIFY(!QFileInfo::exists(Path(u"large.csv"_qs)));
+        QVERIFY(writer.Commit());
+        QVERIFY(FileBytes(Path(u"large.csv"_qs)) == expected);
+    }
+
     // A link to a file: the file behind it is replaced, the link stays a link. Also through
     // a chain of links, and a dangling link creates the file it points to.
     void linksStayLinks_data()
