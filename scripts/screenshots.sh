@@ -36,7 +36,7 @@ for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 
 # A statement big enough that its load shows the loading dialog for a while.
 big=$work/large-statement.ofx
 if [ -x build/bench/generate_statement ]; then
-  build/bench/generate_statement ofx-sgml-bank 400000 "$big" >/dev/null
+  build/bench/generate_statement ofx-sgml-bank 1500000 "$big" >/dev/null
 fi
 
 window_id() { xdotool search --sync --onlyvisible --name "$1" | head -1; }
@@ -68,7 +68,6 @@ run() {
     xdotool key --window "$id" ctrl+a
     xdotool type --window "$id" "$big"
     xdotool key --window "$id" Return
-    sleep 1.5
     shoot '^Loading the file' "loading-$suffix"
   fi
   kill "$ravelle_pid"; wait "$ravelle_pid" 2>/dev/null || true
