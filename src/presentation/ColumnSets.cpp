@@ -21,6 +21,13 @@ void AppendNonZero(QString& out, const TNumberFormat& format, double value)
         format.AppendTo(out, value);
 }
 
+// Most text cells of a row are empty, and appending an empty text still costs a call.
+void AppendText(QString& out, const QString& text)
+{
+    if (!text.isEmpty())
+        out.append(text.constData(), text.size());
+}
+
 void AppendInteger(QString& out, int value)
 {
     char digits[16];
@@ -47,7 +54,7 @@ const TColumnSets::TColumnDefs<TParsedTransaction, TTransactionColumn>
         {TTransactionColumn::Date, TColumnName::Date, false,
          [](const auto& f, const auto& T, QString& out) { AppendDate(out, f.Date, T.Date()); }},
         {TTransactionColumn::Payee, TColumnName::Payee, false,
-         [](const auto&, const auto& T, QString& out) { out += T.Payee(); }},
+         [](const auto&, const auto& T, QString& out) { AppendText(out, T.Payee()); }},
         {TTransactionColumn::Amount, TColumnName::Amount, true,
          [](const auto& f, const auto& T, QString& out) {
              if (!T.SplitPart())
@@ -67,23 +74,23 @@ const TColumnSets::TColumnDefs<TParsedTransaction, TTransactionColumn>
                  f.Currency.AppendTo(out, T.Balance());
          }},
         {TTransactionColumn::Currency, TColumnName::Currency, false,
-         [](const auto&, const auto& T, QString& out) { out += T.Currency(); }},
+         [](const auto&, const auto& T, QString& out) { AppendText(out, T.Currency()); }},
         {TTransactionColumn::Memo, TColumnName::Memo, false,
-         [](const auto&, const auto& T, QString& out) { out += T.Memo(); }},
+         [](const auto&, const auto& T, QString& out) { AppendText(out, T.Memo()); }},
         {TTransactionColumn::CheckNumber, TColumnName::CheckNumber, false,
-         [](const auto&, const auto& T, QString& out) { out += T.CheckNum(); }},
+         [](const auto&, const auto& T, QString& out) { AppendText(out, T.CheckNum()); }},
         {TTransactionColumn::Reference, TColumnName::UniqueTransactionID, false,
-         [](const auto&, const auto& T, QString& out) { out += T.Reference(); }},
+         [](const auto&, const auto& T, QString& out) { AppendText(out, T.Reference()); }},
         {TTransactionColumn::TransType, TColumnName::DebitCredit, false,
-         [](const auto&, const auto& T, QString& out) { out += T.TransType(); }},
+         [](const auto&, const auto& T, QString& out) { AppendText(out, T.TransType()); }},
         {TTransactionColumn::InvestmentAction, TColumnName::InvestmentAction, false,
-         [](const auto&, const auto& T, QString& out) { out += T.InvestmentAction(); }},
+         [](const auto&, const auto& T, QString& out) { AppendText(out, T.InvestmentAction()); }},
         {TTransactionColumn::SecurityID, TColumnName::SecurityID, false,
-         [](const auto&, const auto& T, QString& out) { out += T.SecurityID(); }},
+         [](const auto&, const auto& T, QString& out) { AppendText(out, T.SecurityID()); }},
         {TTransactionColumn::SecurityName, TColumnName::SecurityName, false,
-         [](const auto&, const auto& T, QString& out) { out += T.SecurityName(); }},
+         [](const auto&, const auto& T, QString& out) { AppendText(out, T.SecurityName()); }},
         {TTransactionColumn::Ticker, TColumnName::Ticker, false,
-         [](const auto&, const auto& T, QString& out) { out += T.Ticker(); }},
+         [](const auto&, const auto& T, QString& out) { AppendText(out, T.Ticker()); }},
         {TTransactionColumn::Price, TColumnName::Price, true,
          [](const auto& f, const auto& T, QString& out) { AppendNonZero(out, f.Shares, T.Price()); }},
         {TTransactionColumn::Quantity, TColumnName::QuantityOfShares, true,
@@ -96,12 +103,12 @@ const TColumnSets::TColumnDefs<TParsedTransaction, TTransactionColumn>
         {TTransactionColumn::SellType, TColumnName::SellType, false,
          [](const auto&, const auto& T, QString& out) {
              if (T.TradeDate() != 0)
-                 out += T.OptionSellType();
+                 AppendText(out, T.OptionSellType());
          }},
         {TTransactionColumn::BuyType, TColumnName::BuyType, false,
          [](const auto&, const auto& T, QString& out) {
              if (T.TradeDate() != 0)
-                 out += T.OptionBuyType();
+                 AppendText(out, T.OptionBuyType());
          }},
         {TTransactionColumn::InitiatedDate, TColumnName::Initiated, false,
          [](const auto& f, const auto& T, QString& out) { AppendDate(out, f.Date, T.InitiatedDate()); }},
@@ -113,27 +120,27 @@ const TColumnSets::TColumnDefs<TParsedTransaction, TTransactionColumn>
                  account->AppendAccountID(out);
          }},
         {TTransactionColumn::AccountType, TColumnName::AccountType, false,
-         [](const auto&, const auto& T, QString& out) { out += T.AccountRawType(); }},
+         [](const auto&, const auto& T, QString& out) { AppendText(out, T.AccountRawType()); }},
         {TTransactionColumn::FileName, TColumnName::FileName, false,
-         [](const auto&, const auto& T, QString& out) { out += T.FileName(); }},
+         [](const auto&, const auto& T, QString& out) { AppendText(out, T.FileName()); }},
 };
 
 const TColumnSets::TColumnDefs<TParsedCategory, TCategoryColumn> TColumnSets::CategoryColumns = {
     {TCategoryColumn::RowNumber, TColumnName::RowNumber, false,
      [](const auto&, const auto& C, QString& out) { AppendInteger(out, C.Row()); }},
     {TCategoryColumn::Name, TColumnName::Name, false,
-     [](const auto&, const auto& C, QString& out) { out += C.Name(); }},
+     [](const auto&, const auto& C, QString& out) { AppendText(out, C.Name()); }},
     {TCategoryColumn::Description, TColumnName::Description, false,
-     [](const auto&, const auto& C, QString& out) { out += C.Description(); }},
+     [](const auto&, const auto& C, QString& out) { AppendText(out, C.Description()); }},
     {TCategoryColumn::Type, TColumnName::Type, false,
-     [](const auto&, const auto& C, QString& out) { out += C.CategoryType(); }},
+     [](const auto&, const auto& C, QString& out) { AppendText(out, C.CategoryType()); }},
     {TCategoryColumn::Budget, TColumnName::Budget, true,
      [](const auto& f, const auto& C, QString& out) { f.Currency.AppendTo(out, C.Budget()); }},
     // Fixed texts: the CSV files carry them in every language.
     {TCategoryColumn::Tax, TColumnName::Tax, false,
      [](const auto&, const auto& C, QString& out) { out += C.Tax() ? u"Yes" : u"No"; }},
     {TCategoryColumn::TaxSchedule, TColumnName::TaxSchedule, false,
-     [](const auto&, const auto& C, QString& out) { out += C.TaxSchedule(); }},
+     [](const auto&, const auto& C, QString& out) { AppendText(out, C.TaxSchedule()); }},
 };
 
 const TColumnSets::TColumnDefs<TParsedTransaction, TMemorizedColumn>
@@ -141,13 +148,13 @@ const TColumnSets::TColumnDefs<TParsedTransaction, TMemorizedColumn>
         {TMemorizedColumn::Row, TColumnName::Row, true,
          [](const auto&, const auto& M, QString& out) { AppendInteger(out, M.Row()); }},
         {TMemorizedColumn::Payee, TColumnName::Payee, false,
-         [](const auto&, const auto& M, QString& out) { out += M.Payee(); }},
+         [](const auto&, const auto& M, QString& out) { AppendText(out, M.Payee()); }},
         {TMemorizedColumn::Memo, TColumnName::Memo, false,
-         [](const auto&, const auto& M, QString& out) { out += M.Memo(); }},
+         [](const auto&, const auto& M, QString& out) { AppendText(out, M.Memo()); }},
         {TMemorizedColumn::Amount, TColumnName::Amount, true,
          [](const auto& f, const auto& M, QString& out) { f.Currency.AppendTo(out, M.Amount()); }},
         {TMemorizedColumn::Type, TColumnName::Type, false,
-         [](const auto&, const auto& M, QString& out) { out += M.TransType(); }},
+         [](const auto&, const auto& M, QString& out) { AppendText(out, M.TransType()); }},
 };
 
 TColumnSets::TColumnSets()

@@ -258,8 +258,10 @@ void TNumberFormat::AppendTo(QString& target, double value) const
     if (!section->Empty && digits.IsZero())
         section = &SectionFor(false, true);
     const bool minus = negative && !digits.IsZero() && section == &FSections[0];
-    if (section->Plain && AppendPlain(target, *section, digits, minus))
+    if (section->Plain) {
+        AppendPlain(target, *section, digits, minus);
         return;
+    }
     TOutput out;
     if (section->Empty)
         FormatGeneral(out, digits, minus);
@@ -276,26 +278,26 @@ int TNumberFormat::FractionShown(const TSection& section, const TDigits& digits)
     return shown;
 }
 
-// What FormatSection writes for a plain section, written in one pass into a buffer of
-// characters; false (nothing written) when it would not fit.
-bool TNumberFormat::AppendPlain(QString& target, const TSection& section, const TDigits& digits,
+// What FormatSection writes for a plain section, written in one pass straight into target.
+void TNumberFormat::AppendPlain(QString& target, const TSection& section, const TDigits& digits,
                                 bool minus)
 {
     const int integerDigits = digits.IsZero() ? 0 : std::max(digits.PointPos, 0);
     const int shown = std::max(integerDigits, section.MinIntegerDigits);
     const int padding = shown - integerDigits;
     const int fractionShown = FractionShown(section, digits);
-    char16_t text[64];
     const qsizetype length = qsizetype(minus) + section.Text.size() + shown
                              + (section.Grouping && shown > 0 ? (shown - 1) / 3 : 0)
                              + (fractionShown > 0 ? 1 + fractionShown : 0);
-    if (length > qsizetype(std::size(text)))
-        return false;
+    const qsizetype start = target.size();
+    target.resize(start + length);
+    char16_t* const first = reinterpret_cast<char16_t*>(target.data()) + start;
+    char16_t* out = first;
     const TRegionalSettings& regional = TRegionalSettings::Current();
-    char16_t* out = text;
     if (minus)
         *out++ = u'-';
-    out = std::copy_n(section.Text.utf16(), section.Text.size(), out);
+    out = std::copy_n(reinterpret_cast<const char16_t*>(section.Text.constData()),
+                      section.Text.size(), out);
     for (int index = 0; index < shown; ++index) {
         *out++ = char16_t(index < padding ? '0' : digits.At(index - padding));
         const int following = shown - 1 - index;
@@ -307,9 +309,7 @@ bool TNumberFormat::AppendPlain(QString& target, const TSection& section, const 
         for (int index = 0; index < fractionShown; ++index)
             *out++ = char16_t(digits.At(digits.PointPos + index));
     }
-    Q_ASSERT(out - text == length);
-    target.append(reinterpret_cast<const QChar*>(text), length);
-    return true;
+    Q_ASSERT(out - first == length);
 }
 
 void TNumberFormat::FormatSection(TOutput& out, const TSection& section, const TDigits& digits,

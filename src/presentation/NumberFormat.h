@@ -66,7 +66,7 @@ private:
     static void FormatGeneral(TOutput& out, const TDigits& digits, bool minus);
     static bool IsPlain(const TSection& section);
     static int FractionShown(const TSection& section, const TDigits& digits);
-    static bool AppendPlain(QString& target, const TSection& section, const TDigits& digits,
+    static void AppendPlain(QString& target, const TSection& section, const TDigits& digits,
                             bool minus);
 
     std::array<TSection, 3> FSections;

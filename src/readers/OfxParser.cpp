@@ -241,8 +241,9 @@ private:
 
     // ---- Tags --------------------------------------------------------------------------
 
-    // A file uses a few dozen tags over and over: each is classified once and kept in a
-    // small table, a slot per tag chosen by its length and a few of its characters.
+    // A file uses a few dozen tags over and over: each is upper-cased and classified once
+    // and kept in a small table, a slot per tag as written chosen by its length and a few of
+    // its characters.
     const TTagInfo& TagInfo()
     {
         const size_t size = FTag.size();
@@ -253,8 +254,11 @@ private:
         TTagSlot& known = FTagSlots[slot];
         if (!known.Filled || known.Tag != FTag) {
             known.Tag = FTag;
-            // Its action name looks into the slot's own copy of the tag.
-            known.Info = Tags().Find(known.Tag);
+            known.Upper = FTag;
+            for (char16_t& c : known.Upper)
+                c = c >= u'a' && c <= u'z' ? char16_t(c - 32) : c;
+            // Its action name looks into the slot's own upper-cased copy of the tag.
+            known.Info = Tags().Find(known.Upper);
             known.Filled = true;
         }
         return known.Info;
@@ -651,6 +655,7 @@ private:
     struct TTagSlot
     {
         std::u16string Tag;
+        std::u16string Upper;
         TTagInfo Info;
         bool Filled = false;
     };

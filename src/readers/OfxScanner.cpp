@@ -135,14 +135,11 @@ private:
         }
     }
 
-    // Upper-cases into a buffer that is reused for every tag.
+    // Copied into a buffer that is reused for every tag: the scan buffer may move while the
+    // value is read.
     void SetTag(QStringView tag)
     {
-        FTag.resize(size_t(tag.size()));
-        for (qsizetype i = 0; i < tag.size(); ++i) {
-            const char16_t c = tag[i].unicode();
-            FTag[size_t(i)] = (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c;
-        }
+        FTag.assign(reinterpret_cast<const char16_t*>(tag.utf16()), size_t(tag.size()));
     }
 
     bool ScanValue()

@@ -12,7 +12,8 @@
 // One tag of an OFX file and the value that follows it.
 struct TOfxPair
 {
-    // Upper-cased, with its brackets: "<STMTTRN>", "</BANKTRANLIST>".
+    // As written, with its brackets: "<STMTTRN>", "</banktranlist>". The reader upper-cases
+    // each tag once, not each time it occurs.
     std::u16string_view Tag;
     // Without blanks around it; comments are left out and CDATA sections put in as written.
     QStringView Value;

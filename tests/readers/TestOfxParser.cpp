@@ -348,6 +348,11 @@ private slots:
             << QString::fromUtf16(BankHeader)
                    + u"<stmttrn><name>low</name><trnamt>1</stmttrn></STMTRS>"_qs
             << 1 << QStringList{u"payee=low"_qs};
+        QTest::newRow("tags in both cases, an action in lower case")
+            << u"<OFX><INVSTMTRS><buystock><MEMO>a</buystock><BuyStock><memo>b</BUYSTOCK>"
+               u"<Income><Memo>c</INCOME></INVSTMTRS>"_qs
+            << 3 << QStringList{u"action=BUYSTOCK a"_qs, u"action=BUYSTOCK b"_qs,
+                                u"action=INCOME c"_qs};
     }
 
     void inlineStatements()
@@ -385,6 +390,8 @@ private slots:
                                                 T->FinancialOrganizationID(), T->IntuBID());
             else if (key == u"payee")
                 actual = u"payee="_qs + T->Payee();
+            else if (key == u"action")
+                actual = u"action="_qs + T->InvestmentAction() + u' ' + T->Memo();
             QCOMPARE(actual, expected);
         }
     }
