@@ -63,9 +63,15 @@ run_once() {
   local key=$1 output=$2
   shift 2
   /usr/bin/python3 -c 'b = bytearray(2 << 30); b[::4096] = bytes(len(b) // 4096)'
-  "$gnu_time" -o "$work/time" -f '%e %U %S %M' "$@" > "$output" 2> "$work/stderr" ||
+  # GNU time gives the processor time and the peak; the wall time is taken here, to the
+  # microsecond, since its own is rounded to 10 ms (a fifteenth of a 100k conversion).
+  local start end
+  start=$(date +%s%N)
+  "$gnu_time" -o "$work/time" -f '%U %S %M' "$@" > "$output" 2> "$work/stderr" ||
     { echo "compare.sh: $key failed:" >&2; tail -n 5 "$work/stderr" >&2; exit 1; }
-  cat "$work/time" >> "$work/times-$key"
+  end=$(date +%s%N)
+  echo "$(awk -v ns=$((end - start)) 'BEGIN { printf "%.6f", ns / 1e9 }') $(cat "$work/time")" \
+    >> "$work/times-$key"
 }
 
 # report PROGRAM KEY [FILE]: one table row of the medians kept under KEY (FILE names the
@@ -73,7 +79,7 @@ run_once() {
 report() {
   local times=$work/times-$2
   seconds[$2]=$(awk '{ print $1 }' "$times" | median)
-  printf '%-9s %-24s %6s %9.2f %9.2f %9.0f\n' "$1" "${3:-$2}" "$(wc -l < "$times")" "${seconds[$2]}" \
+  printf '%-9s %-24s %6s %9.3f %9.2f %9.0f\n' "$1" "${3:-$2}" "$(wc -l < "$times")" "${seconds[$2]}" \
     "$(awk '{ print $2 + $3 }' "$times" | median)" "$(awk '{ print $4 / 1024 }' "$times" | median)"
 }
 
@@ -140,4 +146,5 @@ if [ -n "${BASELINE:-}" ]; then
     echo "$kind: baseline/ravelle 100k $(ratio "${seconds[baseline-$kind-100000]}" "${seconds[$kind-100000]}"), 1M $(ratio "${seconds[baseline-$kind-1000000]}" "${seconds[$kind-1000000]}") (target >= 3 on 1M)"
   done
 fi
-echo "1M OFX to CSV: SGML ${seconds[ofx-sgml-bank-1000000]} s, XML ${seconds[ofx-xml-bank-1000000]} s (target <= 4 s, peak <= 2560 MiB)"
+printf '1M OFX to CSV: SGML %.2f s, XML %.2f s (target <= 4 s, peak <= 2560 MiB)\n' \
+  "${seconds[ofx-sgml-bank-1000000]}" "${seconds[ofx-xml-bank-1000000]}"
