@@ -2,6 +2,13 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <bit>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 // The text rules that statement-file handling shares: "blank" is every character up to
 // and including U+0020, and upper-casing touches only the ASCII letters a to z.
 
@@ -16,11 +23,46 @@ inline bool IsAsciiDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
-QStringView TrimBlank(QStringView text);
+// Both inline: statement readers call them for millions of short stretches, where the call
+// costs as much as the work.
+inline QStringView TrimBlank(QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && IsBlank(text[begin]))
+        ++begin;
+    while (end > begin && IsBlank(text[end - 1]))
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
 // Where the first of two characters (the same one twice to look for one) stands at or after
-// from; -1 without one. Statement readers look for brackets and line breaks in millions of
-// short stretches, where a call into the general search costs more than the search.
-qsizetype FindEither(QStringView text, char16_t first, char16_t second, qsizetype from = 0);
+// from; -1 without one. Brackets and line breaks are looked for in stretches so short that
+// a call into the general search costs more than the search.
+inline qsizetype FindEither(QStringView text, char16_t first, char16_t second,
+                            qsizetype from = 0)
+{
+    const char16_t* data = text.utf16();
+    const qsizetype size = text.size();
+    qsizetype i = std::max<qsizetype>(from, 0);
+#ifdef __SSE2__
+    // Eight characters compared at once.
+    const __m128i a = _mm_set1_epi16(short(first));
+    const __m128i b = _mm_set1_epi16(short(second));
+    for (; i + 8 <= size; i += 8) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const int found =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(chunk, a), _mm_cmpeq_epi16(chunk, b)));
+        if (found != 0)
+            return i + std::countr_zero(unsigned(found)) / 2;
+    }
+#endif
+    for (; i < size; ++i) {
+        if (data[i] == first || data[i] == second)
+            return i;
+    }
+    return -1;
+}
 // The text up to its first line break (CR or LF), or all of it.
 QStringView FirstLine(QStringView text);
 QString AsciiUpper(QStringView text);

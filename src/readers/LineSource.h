@@ -13,6 +13,11 @@ public:
     // The next line without its line break; false when none is left. The line stays valid
     // until the next call.
     virtual bool Next(QStringView& line) = 0;
+    // The lines not handed out yet, many at a time, as one text with their line breaks
+    // (the last line may lack one); false when none is left. For a reader that goes through
+    // the characters anyway and would only pay for being handed each line. The text stays
+    // valid until the next call.
+    virtual bool NextLines(QStringView& text) = 0;
     // Starts again at the first line.
     virtual void Rewind() = 0;
     // Asked by a reader that takes the lines on this thread and has nothing else to do
@@ -31,6 +36,15 @@ public:
         if (FNext >= FLines.Count())
             return false;
         line = FLines.Line(FNext++);
+        return true;
+    }
+
+    bool NextLines(QStringView& text) override
+    {
+        if (FNext >= FLines.Count())
+            return false;
+        text = FLines.From(FNext);
+        FNext = FLines.Count();
         return true;
     }
 

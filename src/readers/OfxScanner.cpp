@@ -24,10 +24,13 @@ public:
     // The next pair, valid until the next call; false when the input is done.
     bool Next(TOfxPair& pair)
     {
+        DropScanned();
+        if (QuickPair(pair))
+            return true;
         while (!FInputEnded || FPos < FBuffer.size() || FAwaitingValue) {
             DropScanned();
             if (FPos >= FBuffer.size())
-                ReadLine();
+                ReadLines();
             if (ScanStep()) {
                 pair = {FTag, FValue, FValueLiteral};
                 return true;
@@ -37,33 +40,99 @@ public:
     }
 
 private:
-    // Appends the next line that belongs to the OFX body; false when none is left.
-    bool ReadLine()
+    // Appends the next lines that belong to the OFX body; false when none are left.
+    bool ReadLines()
     {
-        QStringView line;
-        while (FLines.Next(line)) {
-            if (FMarkerFound) {
-                Append(line);
-                return true;
+        QStringView text;
+        while (FLines.NextLines(text)) {
+            if (!FBodyFound) {
+                const qsizetype start = BodyStart(text);
+                if (start < 0)
+                    continue;
+                FBodyFound = true;
+                text = text.sliced(start);
             }
-            qsizetype marker = line.indexOf(u"<OFX>");
-            if (marker < 0)
-                marker = line.indexOf(u"<OFC>");
-            if (marker < 0)
-                continue;
-            FMarkerFound = true;
-            Append(line.mid(marker + 5));
-            if (FLines.Next(line))
-                Append(line);
+            AppendLines(text);
             return true;
         }
         FInputEnded = true;
         return false;
     }
 
+    // Where the body starts: past the "<OFX>" (or else "<OFC>") of the first line that
+    // holds one; -1 when no line does.
+    static qsizetype BodyStart(QStringView text)
+    {
+        for (qsizetype at = 0; (at = text.indexOf(u"<OF", at)) >= 0; ++at) {
+            const QStringView rest = text.sliced(at);
+            if (rest.startsWith(u"<OFX>"))
+                return at + 5;
+            if (!rest.startsWith(u"<OFC>"))
+                continue;
+            const qsizetype lineEnd = FindEither(text, u'\r', u'\n', at);
+            const QStringView line = text.first(lineEnd < 0 ? text.size() : lineEnd);
+            const qsizetype ofx = line.indexOf(u"<OFX>", at);
+            if (ofx >= 0)
+                at = ofx;
+            return at + 5;
+        }
+        return -1;
+    }
+
     // Lines are joined without a separator: a value that goes on in the next line reads
-    // as one word.
-    void Append(QStringView line) { FBuffer.append(TrimBlank(line)); }
+    // as one word. Each line loses the blanks around it, and a blank line is nothing.
+    void AppendLines(QStringView text)
+    {
+        const qsizetype at = FBuffer.size();
+        FBuffer.resize(at + text.size());
+        char16_t* const start = reinterpret_cast<char16_t*>(FBuffer.data()) + at;
+        char16_t* out = start;
+        const char16_t* const data = text.utf16();
+        const qsizetype size = text.size();
+        qsizetype pos = 0;
+        while (true) {
+            // Line breaks are blanks too: this skips blank lines as well.
+            while (pos < size && IsBlank(data[pos]))
+                ++pos;
+            if (pos >= size)
+                break;
+            qsizetype end = FindEither(text, u'\r', u'\n', pos);
+            if (end < 0)
+                end = size;
+            qsizetype last = end;
+            while (IsBlank(data[last - 1]))
+                --last;
+            out = std::copy(data + pos, data + last, out);
+            pos = end;
+        }
+        FBuffer.resize(at + (out - start));
+    }
+
+    // The common pair in one go: a tag, its value and the "<" after it already in the
+    // buffer, with no comment, CDATA section or empty tag about. Finds what ScanStep would.
+    bool QuickPair(TOfxPair& pair)
+    {
+        const QStringView buffer(FBuffer);
+        if (FAwaitingValue || !OpensPlainTag(buffer, FPos))
+            return false;
+        const qsizetype tagEnd = FindEither(buffer, u'>', u'>', FPos + 1);
+        const qsizetype next = tagEnd < 0 ? -1 : FindEither(buffer, u'<', u'<', tagEnd + 1);
+        if (next < 0 || !OpensPlainTag(buffer, next))
+            return false;
+        pair = {std::u16string_view(buffer.utf16() + FPos, size_t(tagEnd + 1 - FPos)),
+                TrimBlank(buffer.sliced(tagEnd + 1, next - tagEnd - 1)), false};
+        FPos = next;
+        return true;
+    }
+
+    // A "<" at pos that opens a tag, told without reading on.
+    static bool OpensPlainTag(QStringView buffer, qsizetype pos)
+    {
+        if (pos + 2 >= buffer.size() || buffer[pos] != u'<')
+            return false;
+        const QChar next = buffer[pos + 1];
+        return next != u'>' && next != u'!' && (next != u'/' || buffer[pos + 2] != u'>');
+    }
 
     // Drops the text already scanned once it is most of the buffer. Only between scanning
     // steps: within one, a tag cut by a line end ("<DTP" + "OSTED>") keeps the position of
@@ -96,7 +165,7 @@ private:
             if (at >= 0)
                 return search.Found = at;
             search.ScannedTo = FBuffer.size();
-            if (!ReadLine())
+            if (!ReadLines())
                 return -1;
         }
     }
@@ -164,8 +233,8 @@ private:
             FValueText += rest;
             FValue = TrimBlank(FValueText);
         } else {
-            // A view into the buffer: it stays valid until the next line is appended,
-            // which happens only after the pair (and a repeat of it) has been handled.
+            // A view into the buffer: it stays valid until more lines are appended, which
+            // happens only after the pair has been handed on.
             FValue = TrimBlank(rest);
         }
         FPos = end;
@@ -197,7 +266,7 @@ private:
 
     bool StartsAt(qsizetype pos, QStringView marker)
     {
-        while (FBuffer.size() < pos + marker.size() && ReadLine()) {
+        while (FBuffer.size() < pos + marker.size() && ReadLines()) {
         }
         return QStringView(FBuffer).mid(pos).startsWith(marker);
     }
@@ -211,7 +280,7 @@ private:
             if (at >= 0)
                 return at;
             from = std::max(from, FBuffer.size() - marker.size() + 1);
-            if (!ReadLine())
+            if (!ReadLines())
                 return -1;
         }
     }
@@ -246,7 +315,7 @@ private:
 
     TLineSource& FLines;
     bool FInputEnded = false;
-    bool FMarkerFound = false;
+    bool FBodyFound = false;
     QString FBuffer;
     qsizetype FPos = 0;
     TSearch FLess;
@@ -283,13 +352,6 @@ void TOfxPairs::Add(const TOfxPair& pair)
     FText.append(reinterpret_cast<const char16_t*>(pair.Value.utf16()), size_t(pair.Value.size()));
     FEntries.push_back(
         {tagStart, pair.Tag.size(), valueStart, size_t(pair.Value.size()), pair.Literal});
-}
-
-bool TOfxPairs::Full() const
-{
-    // A few thousand pairs: small enough to stay in the cache, large enough that handing
-    // them over costs nothing next to reading them.
-    return FEntries.size() >= 4096 || FText.size() >= 64 * 1024;
 }
 
 void ScanOfxPairs(TLineSource& lines, TBatchPipe<TOfxPairs>& pipe)

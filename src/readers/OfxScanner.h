@@ -30,8 +30,9 @@ public:
 
     void Clear();
     void Add(const TOfxPair& pair);
-    // Full enough to hand on.
-    bool Full() const;
+    // Full enough to hand on: a few thousand pairs, small enough to stay in the cache,
+    // large enough that handing them over costs nothing next to reading them.
+    bool Full() const { return FEntries.size() >= 4096 || FText.size() >= 64 * 1024; }
 
 private:
     struct TEntry

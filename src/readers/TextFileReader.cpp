@@ -372,29 +372,23 @@ bool ReadTextLines(const QString& fileName, TTextLines& lines, QString* failure)
 struct TLinePiece
 {
     QString Text;
-    // Start and end of each line, one after the other.
+    // Where its first line starts: past an LF that ends the line before, cut off with its CR.
+    qsizetype Start = 0;
+    // Start and end of each line, one after the other; filled only when lines are taken
+    // one at a time.
     std::vector<quint32> Bounds;
 };
 
 namespace {
 
-// Splits a piece at CR, LF and CR LF. afterCarriageReturn tells that the piece before ended
-// with a CR, whose LF may start this piece, and is set again for the next one.
-void SplitLines(TLinePiece& piece, bool& afterCarriageReturn)
+// Splits a piece at CR, LF and CR LF.
+void SplitLines(TLinePiece& piece)
 {
     const QString& text = piece.Text;
-    const qsizetype size = text.size();
-    qsizetype pos = 0;
-    if (afterCarriageReturn && size > 0) {
-        pos = text.front() == u'\n' ? 1 : 0;
-        afterCarriageReturn = false;
-    }
-    while (pos < size) {
+    for (qsizetype pos = piece.Start; pos < text.size();) {
         const TLineSpan line = LineAt(text, pos);
         piece.Bounds.push_back(quint32(pos));
         piece.Bounds.push_back(quint32(line.End));
-        // A CR that ends the piece may find its LF at the start of the next one.
-        afterCarriageReturn = line.Next == size && line.End < size && text[line.End] == u'\r';
         pos = line.Next;
     }
 }
@@ -428,6 +422,8 @@ void TFileLines::ReadAhead()
             if (!piece)
                 return;
             more = ReadPiece(*piece);
+            // Here, where it costs the reader nothing.
+            SplitLines(*piece);
             pipe.Hand(piece);
         }
     });
@@ -438,29 +434,55 @@ bool TFileLines::ReadPiece(TLinePiece& piece)
     piece.Text.resize(0);
     piece.Bounds.clear();
     const bool more = FReader->AppendNext(piece.Text);
-    SplitLines(piece, FAfterCarriageReturn);
+    const QString& text = piece.Text;
+    piece.Start = FAfterCarriageReturn && text.startsWith(u'\n') ? 1 : 0;
+    FAfterCarriageReturn = text.endsWith(u'\r');
     return more;
+}
+
+bool TFileLines::TakePiece()
+{
+    FNextBound = 0;
+    if (FPieces) {
+        FPiece = FPieces->Next();
+    } else if (FMore) {
+        FMore = ReadPiece(*FOwnPiece);
+        FPiece = FOwnPiece.get();
+    } else {
+        FPiece = nullptr;
+    }
+    return FPiece != nullptr;
 }
 
 bool TFileLines::Next(QStringView& line)
 {
     while (!FPiece || FNextBound >= FPiece->Bounds.size()) {
-        FNextBound = 0;
-        if (FPieces) {
-            FPiece = FPieces->Next();
-        } else if (FMore) {
-            FMore = ReadPiece(*FOwnPiece);
-            FPiece = FOwnPiece.get();
-        } else {
-            FPiece = nullptr;
-        }
-        if (!FPiece)
+        if (!TakePiece())
             return false;
+        if (FPiece->Bounds.empty())
+            SplitLines(*FPiece);
     }
     const quint32 start = FPiece->Bounds[FNextBound];
     const quint32 end = FPiece->Bounds[FNextBound + 1];
     FNextBound += 2;
     line = QStringView(FPiece->Text).sliced(start, end - start);
+    return true;
+}
+
+bool TFileLines::NextLines(QStringView& text)
+{
+    // Lines left over from a piece whose first lines were taken one at a time.
+    if (FPiece && FNextBound < FPiece->Bounds.size()) {
+        text = QStringView(FPiece->Text).sliced(FPiece->Bounds[FNextBound]);
+        FPiece = nullptr;
+        return true;
+    }
+    do {
+        if (!TakePiece())
+            return false;
+    } while (FPiece->Start >= FPiece->Text.size());
+    text = QStringView(FPiece->Text).sliced(FPiece->Start);
+    FPiece = nullptr;
     return true;
 }
 

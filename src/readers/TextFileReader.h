@@ -36,6 +36,7 @@ public:
     // False when the file cannot be read, as for ReadTextLines.
     bool Open(const QString& fileName, QString* failure = nullptr);
     bool Next(QStringView& line) override;
+    bool NextLines(QStringView& text) override;
     void Rewind() override;
     void ReadAhead() override;
     // Stops reading: the system's reason when reading failed on the way, else empty.
@@ -44,6 +45,8 @@ public:
 private:
     // False when it was the last piece.
     bool ReadPiece(TLinePiece& piece);
+    // Makes the next piece the current one; false when there is none.
+    bool TakePiece();
 
     std::unique_ptr<TTextPieceReader> FReader;
     // The piece before ended with a CR: an LF that starts the next one belongs to it.
@@ -52,7 +55,7 @@ private:
     std::unique_ptr<TBatchPipe<TLinePiece>> FPieces;
     std::unique_ptr<TLinePiece> FOwnPiece;
     bool FMore = true;
-    // The piece that the last line handed out stands in.
-    const TLinePiece* FPiece = nullptr;
+    // The piece that the last line handed out stands in; null when all of it was handed.
+    TLinePiece* FPiece = nullptr;
     size_t FNextBound = 0;
 };

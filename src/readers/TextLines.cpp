@@ -34,3 +34,9 @@ QStringView TTextLines::Line(qsizetype index) const
         --end;
     return QStringView(FText).mid(start, end - start);
 }
+
+QStringView TTextLines::From(qsizetype index) const
+{
+    Q_ASSERT(index >= 0 && index < Count());
+    return QStringView(FText).sliced(FStarts[size_t(index)]);
+}

@@ -29,6 +29,8 @@ public:
     qsizetype Count() const { return qsizetype(FStarts.size()); }
     // Without its line break.
     QStringView Line(qsizetype index) const;
+    // The text from a line's start to the end, line breaks and all.
+    QStringView From(qsizetype index) const;
     const QString& Text() const { return FText; }
 
 private:

@@ -291,6 +291,13 @@ private slots:
         QTest::newRow("rest of the marker line is read")
             << u"garbage<OFX><STMTRS><ACCTID>77<STMTTRN><TRNAMT>5</STMTTRN></STMTRS>"_qs << 1
             << QStringList{u"account=77"_qs};
+        QTest::newRow("marker of a money file on a later line")
+            << u"<STMTRS><ACCTID>1\n<OFC><STMTRS><ACCTID>3<STMTTRN><TRNAMT>1</STMTTRN></STMTRS>"_qs
+            << 1 << QStringList{u"account=3"_qs};
+        QTest::newRow("OFX marker later in the line goes before a money file's")
+            << u"x<OFC><STMTRS><ACCTID>1<STMTTRN><TRNAMT>5</STMTTRN>"
+               u"<OFX><STMTRS><ACCTID>2<STMTTRN><TRNAMT>6</STMTTRN></STMTRS>"_qs
+            << 1 << QStringList{u"account=2"_qs};
         QTest::newRow("newest first counts back from the ledger balance")
             << QString::fromUtf16(BankHeader)
                    + u"<STMTTRN><DTPOSTED>20170110<TRNAMT>-10</STMTTRN>"

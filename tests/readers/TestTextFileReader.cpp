@@ -28,6 +28,19 @@ QStringList AllLines(TLineSource& source)
     return result;
 }
 
+// The first lines one at a time, the rest many at a time.
+QStringList LinesInBulk(TLineSource& source, int first)
+{
+    QStringList result;
+    QStringView line;
+    while (result.size() < first && source.Next(line))
+        result.append(line.toString());
+    QString rest;
+    for (QStringView text; source.NextLines(text);)
+        rest += text;
+    return result + AllLines(TTextLines(rest));
+}
+
 void WriteFile(const QString& name, const QByteArray& content)
 {
     QFile file(name);
@@ -131,8 +144,12 @@ private slots:
             QVERIFY(fileLines.Open(name));
             QCOMPARE(AllLines(fileLines), AllLines(decoded));
             fileLines.Rewind();
+            QCOMPARE(LinesInBulk(fileLines, 2), AllLines(decoded));
+            fileLines.Rewind();
             fileLines.ReadAhead();
             QCOMPARE(AllLines(fileLines), AllLines(decoded));
+            fileLines.Rewind();
+            QCOMPARE(LinesInBulk(fileLines, 2), AllLines(decoded));
             QVERIFY(fileLines.Finish().isEmpty());
         }
     }
