@@ -39,8 +39,7 @@ inline QStringView TrimBlank(QStringView text)
 // Where the first of two characters (the same one twice to look for one) stands at or after
 // from; -1 without one. Brackets and line breaks are looked for in stretches so short that
 // a call into the general search costs more than the search.
-inline qsizetype FindEither(QStringView text, char16_t first, char16_t second,
-                            qsizetype from = 0)
+inline qsizetype FindEither(QStringView text, char16_t first, char16_t second, qsizetype from = 0)
 {
     const char16_t* data = text.utf16();
     const qsizetype size = text.size();

@@ -330,14 +330,6 @@ private:
 
 } // namespace
 
-TOfxPair TOfxPairs::operator[](size_t index) const
-{
-    const TEntry& entry = FEntries[index];
-    const std::u16string_view text(FText);
-    return {text.substr(entry.TagStart, entry.TagLength),
-            QStringView(text.substr(entry.ValueStart, entry.ValueLength)), entry.Literal};
-}
-
 void TOfxPairs::Clear()
 {
     FText.clear();

@@ -26,7 +26,13 @@ class TOfxPairs
 {
 public:
     size_t Count() const { return FEntries.size(); }
-    TOfxPair operator[](size_t index) const;
+    TOfxPair operator[](size_t index) const
+    {
+        const TEntry& entry = FEntries[index];
+        const std::u16string_view text(FText);
+        return {text.substr(entry.TagStart, entry.TagLength),
+                QStringView(text.substr(entry.ValueStart, entry.ValueLength)), entry.Literal};
+    }
 
     void Clear();
     void Add(const TOfxPair& pair);

@@ -4,6 +4,7 @@
 #include "platform/TextRules.h"
 
 #include <charconv>
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -13,6 +14,42 @@ constexpr double MaximumAmount = 999999999999.99;
 // Longer texts cannot be amounts the plain parse accepts; it keeps the ASCII copy small.
 constexpr qsizetype MaximumNumberLength = 400;
 
+// A number of up to 15 digits is exactly an integer over a power of ten, both of them exact
+// doubles, and the one rounding of their quotient gives the double nearest the number: what
+// the general conversion gives, at a fraction of its cost. Nearly every amount is such.
+struct TExactDecimal
+{
+    static constexpr int MostDigits = 15;
+    std::uint64_t Integer = 0;
+    int Digits = 0;
+    int Decimals = 0;
+    bool SeenSeparator = false;
+    bool DigitsAfterSeparator = false;
+
+    void AddDigit(int digit)
+    {
+        if (++Digits <= MostDigits)
+            Integer = Integer * 10 + std::uint64_t(digit);
+        Decimals += SeenSeparator;
+        DigitsAfterSeparator = SeenSeparator;
+    }
+
+    void AddSeparator() { SeenSeparator = true; }
+
+    // ".5" and "5." are left to the general conversion, whatever it makes of them.
+    bool Fits() const
+    {
+        return Digits <= MostDigits
+               && (!SeenSeparator || (DigitsAfterSeparator && Decimals < Digits));
+    }
+
+    double Value() const
+    {
+        static constexpr double PowersOfTen[MostDigits + 1] = {
+            1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        return double(Integer) / PowersOfTen[Decimals];
+    }
+};
 
 // The usual "-123.45" needs none of the rewrites: every step of the pipeline leaves it as
 // it is, so it goes straight to the number parse.
@@ -260,32 +297,35 @@ bool ParseDecimalNumber(QStringView text, QChar decimalSeparator, double& value)
 {
     if (text.isEmpty() || text.size() > MaximumNumberLength)
         return false;
-    std::string ascii;
-    ascii.reserve(text.size());
+    char ascii[MaximumNumberLength];
+    qsizetype length = 0;
     qsizetype i = 0;
     if (text[0] == u'-' || text[0] == u'+') {
         if (text[0] == u'-')
-            ascii.push_back('-');
+            ascii[length++] = '-';
         i = 1;
     }
-    bool seenSeparator = false;
-    bool seenDigit = false;
+    TExactDecimal exact;
     for (; i < text.size(); ++i) {
         const QChar c = text[i];
         if (IsAsciiDigit(c)) {
-            ascii.push_back(char(c.unicode()));
-            seenDigit = true;
-        } else if (c == decimalSeparator && !seenSeparator) {
-            ascii.push_back('.');
-            seenSeparator = true;
+            ascii[length++] = char(c.unicode());
+            exact.AddDigit(c.unicode() - u'0');
+        } else if (c == decimalSeparator && !exact.SeenSeparator) {
+            ascii[length++] = '.';
+            exact.AddSeparator();
         } else {
             return false;
         }
     }
-    if (!seenDigit)
+    if (exact.Digits == 0)
         return false;
-    const auto result = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
-    return result.ec == std::errc() && result.ptr == ascii.data() + ascii.size();
+    if (exact.Fits()) {
+        value = ascii[0] == '-' ? -exact.Value() : exact.Value();
+        return true;
+    }
+    const auto result = std::from_chars(ascii, ascii + length, value);
+    return result.ec == std::errc() && result.ptr == ascii + length;
 }
 
 bool ConvertAmount(QStringView text, double& amount, bool aStrict)
@@ -309,19 +349,24 @@ double StrToAmount(QStringView text)
 
 QString DecodeAmpersands(const QString& text)
 {
-    if (!text.contains(u'&'))
+    const QStringView view(text);
+    qsizetype at = view.indexOf(u'&');
+    if (at < 0)
         return text;
     // One pass that copies each character once: QString::replace moves the rest of the
     // text for every batch of matches, which grows with the square of millions of them.
-    constexpr QStringView Entity = u"&amp;";
-    const QStringView view(text);
+    constexpr QStringView Entity = u"&AMP;";
     QString result;
     result.reserve(text.size());
     qsizetype start = 0;
-    for (qsizetype at = view.indexOf(Entity, 0, Qt::CaseInsensitive); at >= 0;
-         at = view.indexOf(Entity, start, Qt::CaseInsensitive)) {
+    for (; at >= 0; at = view.indexOf(u'&', at)) {
+        if (!AsciiUpperStartsWith(view.sliced(at), Entity)) {
+            ++at;
+            continue;
+        }
         result.append(view.sliced(start, at + 1 - start)); // up to and with the "&"
         start = at + Entity.size();
+        at = start;
     }
     result.append(view.sliced(start));
     return result;

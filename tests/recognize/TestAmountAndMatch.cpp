@@ -4,6 +4,11 @@
 
 #include <QTest>
 
+#include <bit>
+#include <charconv>
+#include <random>
+#include <string>
+
 class TestAmountAndMatch : public QObject
 {
     Q_OBJECT
@@ -114,6 +119,36 @@ private slots:
         QCOMPARE(StrToAmount(text), expected);
     }
 
+    // Short numbers take a short cut past the general conversion; every number must still
+    // come out as the double the general conversion gives, bit for bit.
+    void decimalNumbersAsTheGeneralConversionReadsThem()
+    {
+        QStringList texts{u"5."_qs, u".5"_qs, u"-0"_qs, u"-0.00"_qs, u"0.1"_qs, u"+7"_qs};
+        texts << u"999999999999999"_qs << u"9999999999999999"_qs << u"9007199254740993"_qs
+              << u"0.000000000000001"_qs << u"00000000000000012.5"_qs << u"123456789012.345"_qs;
+        std::mt19937_64 random(15);
+        for (int i = 0; i < 300000; ++i) {
+            const int digits = 1 + int(random() % 17);
+            QString text = random() % 2 ? u"-"_qs : QString();
+            for (int d = 0; d < digits; ++d)
+                text += QChar(u'0' + int(random() % 10));
+            if (random() % 4 != 0)
+                text.insert(text.size() - int(random() % digits), u'.');
+            texts << text;
+        }
+        for (const QString& text : texts) {
+            double value = 1;
+            QVERIFY(ParseDecimalNumber(text, u'.', value));
+            std::string ascii = text.toStdString();
+            if (ascii.front() == '+')
+                ascii.erase(0, 1);
+            double expected = 2;
+            std::from_chars(ascii.data(), ascii.data() + ascii.size(), expected);
+            QVERIFY2(std::bit_cast<quint64>(value) == std::bit_cast<quint64>(expected),
+                     qPrintable(text));
+        }
+    }
+
     void strictModeKeepsJunk()
     {
         double amount = -1;
@@ -132,6 +167,7 @@ private slots:
         QTest::newRow("runs, ends and cut entities")
             << u"&amp;&amp;x&amp;&amp"_qs << u"&&x&&amp"_qs;
         QTest::newRow("mixed case") << u"a&AmP;b"_qs << u"a&b"_qs;
+        QTest::newRow("lone ampersand before one") << u"R&&amp;D&"_qs << u"R&&D&"_qs;
     }
 
     void decodeAmpersands()
