@@ -138,12 +138,11 @@ TTextLines DecodeTextLines(QByteArrayView bytes)
 
 namespace {
 
-constexpr qint64 PieceSize = 1 << 20;
-
-// Where the bytes up to and with the last line break end; 0 without one.
-qsizetype PastLastLineBreak(QByteArrayView bytes)
+// Where the bytes up to and with the last line break end; 0 without one. Bytes before from
+// are known to hold none: a line of many pieces is searched once, not once a piece.
+qsizetype PastLastLineBreak(QByteArrayView bytes, qsizetype from)
 {
-    for (qsizetype i = bytes.size(); i > 0; --i) {
+    for (qsizetype i = bytes.size(); i > from; --i) {
         if (bytes[i - 1] == '\n' || bytes[i - 1] == '\r')
             return i;
     }
@@ -184,8 +183,8 @@ bool IsUtf8(QByteArrayView bytes, QString& scratch)
 
 } // namespace
 
-// Reads a file's text a piece of about a megabyte at a time, each piece ending at a line
-// break, so that a large file is never in memory as bytes and as text at once. Pieces cut
+// Reads a file's text a piece at a time, each piece ending at a line break, so that a large
+// file is never in memory as bytes and as text at once. Pieces cut
 // there decode as the whole text would: UTF-16 (rare and small) is read whole, and UTF-8
 // that turns out to hold other bytes is read line by line from that piece on.
 class TTextPieceReader
@@ -221,9 +220,9 @@ public:
         if (FKind == TKind::Unknown && !Start(text))
             return FFile.error() == QFileDevice::NoError;
         qsizetype cut = 0;
-        while (cut == 0 && !FDone) {
+        for (qsizetype searched = 0; cut == 0 && !FDone; searched = FPending.size()) {
             FDone = !ReadMore(FPending);
-            cut = FDone ? FPending.size() : PastLastLineBreak(FPending);
+            cut = FDone ? FPending.size() : PastLastLineBreak(FPending, searched);
         }
         if (FFile.error() != QFileDevice::NoError)
             return false;
@@ -264,8 +263,8 @@ private:
     bool ReadMore(QByteArray& bytes)
     {
         const qsizetype at = bytes.size();
-        bytes.resize(at + PieceSize);
-        const qint64 read = FFile.read(bytes.data() + at, PieceSize);
+        bytes.resize(at + FilePieceBytes);
+        const qint64 read = FFile.read(bytes.data() + at, FilePieceBytes);
         bytes.resize(at + std::max<qint64>(read, 0));
         return read > 0;
     }
@@ -274,7 +273,7 @@ private:
     // when that was all.
     bool Start(QString& text)
     {
-        FPending = FFile.read(PieceSize);
+        FPending = FFile.read(FilePieceBytes);
         if (IsUtf16(FPending)) {
             const qsizetype at = text.size();
             text += DecodeText(FPending + FFile.readAll());
@@ -323,8 +322,9 @@ private:
         const qint64 resume = FFile.pos();
         bool valid = true;
         for (bool atEnd = false; valid && !atEnd;) {
+            const qsizetype searched = rest.size(); // what is left holds no line break
             atEnd = !ReadMore(rest);
-            const qsizetype cut = atEnd ? rest.size() : PastLastLineBreak(rest);
+            const qsizetype cut = atEnd ? rest.size() : PastLastLineBreak(rest, searched);
             valid = IsUtf8(QByteArrayView(rest).first(cut), scratch);
             rest.remove(0, cut);
         }

@@ -20,6 +20,11 @@ QString DecodeAnsiText(QByteArrayView bytes);
 // and failure, when given, gets the system's reason.
 bool ReadTextLines(const QString& fileName, TTextLines& lines, QString* failure = nullptr);
 
+// A file is read and decoded this many bytes at a time, or up to the end of a longer line:
+// enough that reading costs nothing next to decoding, few enough that the piece and its
+// text stay in the processor's cache while the reader goes through them.
+constexpr qint64 FilePieceBytes = 64 * 1024;
+
 class TTextPieceReader;
 struct TLinePiece;
 template <typename TBatch>

@@ -109,8 +109,8 @@ private slots:
         QCOMPARE(AllLines(DecodeTextLines(bytes)), expected);
     }
 
-    // A file is read in pieces of a megabyte; read from a file, whole or while its lines are
-    // handed out, the same bytes give the same lines, wherever a piece ends among them.
+    // A file is read in pieces; read from a file, whole or while its lines are handed out,
+    // the same bytes give the same lines, wherever a piece ends among them.
     void readingAFile_data()
     {
         decoding_data();
@@ -123,7 +123,7 @@ private slots:
             << (QByteArray("x\r\xEF\xBB\xBFy\r") + QByteArray(3 << 20, 'p') + "\rCaf\xE9")
             << QStringList{};
         QTest::newRow("CR LF and a nul across pieces")
-            << (QByteArray((1 << 20) - 1, 'p') + QByteArray("\r\0\nq", 4)) << QStringList{};
+            << (QByteArray(FilePieceBytes - 1, 'p') + QByteArray("\r\0\nq", 4)) << QStringList{};
     }
 
     void readingAFile()
@@ -131,7 +131,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QTemporaryDir dir;
         const QString name = dir.filePath(u"s.ofx"_qs);
-        for (const qsizetype padding : {qsizetype(0), qsizetype(1 << 20) - 2, qsizetype(1 << 20)}) {
+        for (const qsizetype padding : {qsizetype(0), FilePieceBytes - 2, FilePieceBytes}) {
             const QByteArray content =
                 padding == 0 ? bytes : QByteArray(padding - 1, 'p') + '\n' + bytes;
             WriteFile(name, content);
