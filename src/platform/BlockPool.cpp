@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <new>
+
+#include <pthread.h>
+#include <sched.h>
 #include <utility>
 
 namespace {
@@ -72,6 +75,10 @@ void TBlockPool::TakeChunk()
 
 void TBlockPool::Prepare(std::stop_token stop)
 {
+    // Only a core that would otherwise idle gains by it: with both cores busy reading a
+    // file, the work would be taken from a thread that the load waits for.
+    const sched_param idle{};
+    pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
     while (true) {
         {
             std::unique_lock lock(FMutex);
