@@ -12,7 +12,6 @@
 
 #include <QFileInfo>
 
-#include <array>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -50,12 +49,12 @@ struct TTagInfo
     TTag Id = TTag::Unknown;
     bool StartsAction = false;
     bool EndsAction = false;
-    // The tag's name, for a tag that starts an investment transaction.
+    // The tag's name in upper case, for a tag that starts an investment transaction.
     std::u16string_view ActionName;
 };
 
-// Classifies upper-cased tags: the known tags by one hash lookup, and any tag whose name
-// occurs in the action list by a search of the list (each tag of a file is classified once).
+// Classifies tags: the known tags by one hash lookup, and any tag whose name occurs in the
+// action list by a search of the list (each tag of a file is classified once).
 class TTagTable
 {
 public:
@@ -94,30 +93,36 @@ public:
             FKnown.emplace(text, id);
     }
 
+    // The tag as written, in any letter case.
     TTagInfo Find(std::u16string_view tag) const
     {
+        std::u16string upper(tag);
+        for (char16_t& c : upper)
+            c = c >= u'a' && c <= u'z' ? char16_t(c - 32) : c;
+        std::u16string_view name = upper;
         TTagInfo info;
-        const auto known = FKnown.find(tag);
+        const auto known = FKnown.find(name);
         if (known != FKnown.end())
             info.Id = known->second;
-        if (tag.ends_with(u'>'))
-            tag.remove_suffix(1);
-        if (tag.starts_with(u"</")) {
-            info.EndsAction = IsActionName(tag.substr(2));
-        } else if (tag.starts_with(u'<')) {
-            const std::u16string_view name = tag.substr(1);
-            info.StartsAction = IsActionName(name);
-            if (info.StartsAction)
-                info.ActionName = name;
+        if (name.ends_with(u'>'))
+            name.remove_suffix(1);
+        if (name.starts_with(u"</")) {
+            info.EndsAction = !ActionName(name.substr(2)).empty();
+        } else if (name.starts_with(u'<')) {
+            info.ActionName = ActionName(name.substr(1));
+            info.StartsAction = !info.ActionName.empty();
         }
         return info;
     }
 
 private:
-    // The empty text is part of every text, but "<>" in "SHOP <> STORE" names nothing.
-    bool IsActionName(std::u16string_view name) const
+    // The name as it stands in the action list; empty when it is none of them. The empty
+    // text is part of every text, but "<>" in "SHOP <> STORE" names nothing.
+    static std::u16string_view ActionName(std::u16string_view name)
     {
-        return !name.empty() && ActionList.find(name) != std::u16string_view::npos;
+        const size_t at = name.empty() ? std::u16string_view::npos : ActionList.find(name);
+        return at == std::u16string_view::npos ? std::u16string_view()
+                                                : ActionList.substr(at, name.size());
     }
 
     std::unordered_map<std::u16string_view, TTag> FKnown;
@@ -225,14 +230,14 @@ private:
         while (const TOfxPairs* pairs = pipe.Next()) {
             for (size_t i = 0; i < pairs->Count(); ++i) {
                 const TOfxPair pair = (*pairs)[i];
-                FTag = pair.Tag;
                 FValue = pair.Value;
                 FValueLiteral = pair.Literal;
+                const TTagInfo& tag = TagInfo(pair);
                 do {
                     FRehandle = false;
                     if (!ReportLoad(FLoad, 1, FCount))
                         return false;
-                    Handle();
+                    Handle(tag);
                 } while (FRehandle);
             }
         }
@@ -241,32 +246,21 @@ private:
 
     // ---- Tags --------------------------------------------------------------------------
 
-    // A file uses a few dozen tags over and over: each is upper-cased and classified once
-    // and kept in a small table, a slot per tag as written chosen by its length and a few of
-    // its characters.
-    const TTagInfo& TagInfo()
+    // A file uses a few dozen tags over and over: each is classified once and kept by its
+    // number.
+    const TTagInfo& TagInfo(const TOfxPair& pair)
     {
-        const size_t size = FTag.size();
-        const size_t slot = size == 0 ? 0
-                                      : (size * 31 + FTag[size / 2] * 7 + FTag[size - 1]
-                                         + (size > 1 ? FTag[1] * 3 : 0))
-                                            % FTagSlots.size();
-        TTagSlot& known = FTagSlots[slot];
-        if (!known.Filled || known.Tag != FTag) {
-            known.Tag = FTag;
-            known.Upper = FTag;
-            for (char16_t& c : known.Upper)
-                c = c >= u'a' && c <= u'z' ? char16_t(c - 32) : c;
-            // Its action name looks into the slot's own upper-cased copy of the tag.
-            known.Info = Tags().Find(known.Upper);
-            known.Filled = true;
-        }
-        return known.Info;
+        if (pair.TagNumber < FTagInfos.size())
+            return FTagInfos[pair.TagNumber];
+        const TTagInfo info = Tags().Find(pair.Tag);
+        if (pair.TagNumber != FTagInfos.size())
+            return FUnnumberedTag = info;
+        FTagInfos.push_back(info);
+        return FTagInfos.back();
     }
 
-    void Handle()
+    void Handle(const TTagInfo& tag)
     {
-        const TTagInfo& tag = TagInfo();
         HandleSecurityList(tag.Id);
         HandleStatementBounds(tag.Id);
         if (FInStatement) {
@@ -648,18 +642,12 @@ private:
     // The last date read and its text.
     QString FLastDateText;
     TDate FLastDate = 0;
-    // The pair being handled.
-    std::u16string_view FTag;
+    // The value of the pair being handled.
     QStringView FValue;
     bool FValueLiteral = false;
-    struct TTagSlot
-    {
-        std::u16string Tag;
-        std::u16string Upper;
-        TTagInfo Info;
-        bool Filled = false;
-    };
-    std::array<TTagSlot, 127> FTagSlots;
+    // What each numbered tag is, by its number.
+    std::vector<TTagInfo> FTagInfos;
+    TTagInfo FUnnumberedTag;
     bool FRehandle = false;
 
     std::vector<TParsedAccount*> FAccounts;

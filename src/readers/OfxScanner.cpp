@@ -5,6 +5,10 @@
 #include <QString>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <deque>
+#include <unordered_map>
 
 namespace {
 
@@ -328,6 +332,54 @@ private:
     bool FAwaitingValue = false;
 };
 
+// Numbers tags as they first occur, each way of writing one.
+class TTagNumbers
+{
+public:
+    quint32 Of(std::u16string_view tag)
+    {
+        // Nearly always found among the recent tags by a look at a few of its characters.
+        TRecent& recent = FRecent[QuickHash(tag) % FRecent.size()];
+        if (recent.Tag.size() != tag.size()
+            || std::memcmp(recent.Tag.data(), tag.data(), tag.size() * sizeof(char16_t)) != 0)
+            recent = Find(tag);
+        return recent.Number;
+    }
+
+private:
+    // A statement uses a few dozen tags; thousands are garbage, not to be kept forever.
+    static constexpr size_t MostNumbered = 4096;
+
+    struct TRecent
+    {
+        std::u16string_view Tag;
+        quint32 Number = TOfxPair::Unnumbered;
+    };
+
+    static size_t QuickHash(std::u16string_view tag)
+    {
+        const size_t size = tag.size();
+        return size < 2 ? size : size * 31 + tag[1] * 7 + tag[size / 2] * 3 + tag[size - 1];
+    }
+
+    TRecent Find(std::u16string_view tag)
+    {
+        if (const auto known = FNumbers.find(tag); known != FNumbers.end())
+            return {known->first, known->second};
+        if (FNumbers.size() >= MostNumbered)
+            return {tag, TOfxPair::Unnumbered};
+        // The key looks into its own copy of the tag, which never moves.
+        const std::u16string_view kept = FTags.emplace_back(tag);
+        const quint32 number = quint32(FNumbers.size());
+        FNumbers.emplace(kept, number);
+        return {kept, number};
+    }
+
+    std::deque<std::u16string> FTags;
+    std::unordered_map<std::u16string_view, quint32> FNumbers;
+    std::array<TRecent, 251> FRecent;
+};
+
 } // namespace
 
 void TOfxPairs::Clear()
@@ -342,13 +394,14 @@ void TOfxPairs::Add(const TOfxPair& pair)
     FText += pair.Tag;
     const size_t valueStart = FText.size();
     FText.append(reinterpret_cast<const char16_t*>(pair.Value.utf16()), size_t(pair.Value.size()));
-    FEntries.push_back(
-        {tagStart, pair.Tag.size(), valueStart, size_t(pair.Value.size()), pair.Literal});
+    FEntries.push_back({tagStart, pair.Tag.size(), valueStart, size_t(pair.Value.size()),
+                        pair.Literal, pair.TagNumber});
 }
 
 void ScanOfxPairs(TLineSource& lines, TBatchPipe<TOfxPairs>& pipe)
 {
     TOfxScanner scanner(lines);
+    TTagNumbers numbers;
     TOfxPair pair;
     bool more = true;
     while (more) {
@@ -356,8 +409,10 @@ void ScanOfxPairs(TLineSource& lines, TBatchPipe<TOfxPairs>& pipe)
         if (!batch)
             return;
         batch->Clear();
-        while (!batch->Full() && (more = scanner.Next(pair)))
+        while (!batch->Full() && (more = scanner.Next(pair))) {
+            pair.TagNumber = numbers.Of(pair.Tag);
             batch->Add(pair);
+        }
         pipe.Hand(batch);
     }
 }

@@ -12,13 +12,19 @@
 // One tag of an OFX file and the value that follows it.
 struct TOfxPair
 {
-    // As written, with its brackets: "<STMTTRN>", "</banktranlist>". The reader upper-cases
-    // each tag once, not each time it occurs.
+    static constexpr quint32 Unnumbered = 0xFFFFFFFF;
+
+    // As written, with its brackets: "<STMTTRN>", "</banktranlist>".
     std::u16string_view Tag;
     // Without blanks around it; comments are left out and CDATA sections put in as written.
     QStringView Value;
     // The value holds a CDATA section: its text stands as written.
     bool Literal = false;
+    // The same for every tag written alike: 0 for the file's first tag, 1 for the next tag
+    // written otherwise, and so on, so that a reader makes sense of each tag once and keeps
+    // what it made of it by number. Unnumbered past the first few thousand tags written
+    // otherwise, which only a damaged file has.
+    quint32 TagNumber = Unnumbered;
 };
 
 // Pairs in the order of the file, their texts in one buffer.
@@ -31,7 +37,8 @@ public:
         const TEntry& entry = FEntries[index];
         const std::u16string_view text(FText);
         return {text.substr(entry.TagStart, entry.TagLength),
-                QStringView(text.substr(entry.ValueStart, entry.ValueLength)), entry.Literal};
+                QStringView(text.substr(entry.ValueStart, entry.ValueLength)), entry.Literal,
+                entry.TagNumber};
     }
 
     void Clear();
@@ -45,6 +52,7 @@ private:
     {
         size_t TagStart, TagLength, ValueStart, ValueLength;
         bool Literal;
+        quint32 TagNumber;
     };
     std::u16string FText;
     std::vector<TEntry> FEntries;

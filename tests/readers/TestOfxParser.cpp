@@ -298,6 +298,13 @@ private slots:
             << u"x<OFC><STMTRS><ACCTID>1<STMTTRN><TRNAMT>5</STMTTRN>"
                u"<OFX><STMTRS><ACCTID>2<STMTTRN><TRNAMT>6</STMTTRN></STMTRS>"_qs
             << 1 << QStringList{u"account=2"_qs};
+        QString junkTags;
+        for (int i = 0; i < 5000; ++i)
+            junkTags += u"<J%1>x"_qs.arg(i);
+        QTest::newRow("tags of a statement after thousands of junk tags")
+            << u"<OFX>"_qs + junkTags
+                   + u"<stmtrs><stmttrn><name>late</name><trnamt>1</stmttrn></STMTRS>"_qs
+            << 1 << QStringList{u"payee=late"_qs};
         QTest::newRow("newest first counts back from the ledger balance")
             << QString::fromUtf16(BankHeader)
                    + u"<STMTTRN><DTPOSTED>20170110<TRNAMT>-10</STMTTRN>"
