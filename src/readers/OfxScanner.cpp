@@ -340,10 +340,13 @@ public:
     {
         // Nearly always found among the recent tags by a look at a few of its characters.
         TRecent& recent = FRecent[QuickHash(tag) % FRecent.size()];
-        if (recent.Tag.size() != tag.size()
-            || std::memcmp(recent.Tag.data(), tag.data(), tag.size() * sizeof(char16_t)) != 0)
-            recent = Find(tag);
-        return recent.Number;
+        if (SameText(recent.Tag, tag))
+            return recent.Number;
+        const TRecent found = Find(tag);
+        // An unnumbered tag is not kept: it looks into the scan buffer, which moves on.
+        if (found.Number != TOfxPair::Unnumbered)
+            recent = found;
+        return found.Number;
     }
 
 private:
@@ -355,6 +358,12 @@ private:
         std::u16string_view Tag;
         quint32 Number = TOfxPair::Unnumbered;
     };
+
+    static bool SameText(std::u16string_view a, std::u16string_view b)
+    {
+        return a.size() == b.size()
+               && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
+    }
 
     static size_t QuickHash(std::u16string_view tag)
     {

@@ -184,9 +184,9 @@ bool IsUtf8(QByteArrayView bytes, QString& scratch)
 } // namespace
 
 // Reads a file's text a piece at a time, each piece ending at a line break, so that a large
-// file is never in memory as bytes and as text at once. Pieces cut
-// there decode as the whole text would: UTF-16 (rare and small) is read whole, and UTF-8
-// that turns out to hold other bytes is read line by line from that piece on.
+// file is never in memory as bytes and as text at once. Pieces cut there decode as the
+// whole text would: UTF-16 (rare and small) is read whole, and UTF-8 that turns out to hold
+// other bytes is read line by line from that piece on.
 class TTextPieceReader
 {
 public:
