@@ -47,20 +47,33 @@ private:
     // Appends the next lines that belong to the OFX body; false when none are left.
     bool ReadLines()
     {
-        QStringView text;
-        while (FLines.NextLines(text)) {
-            if (!FBodyFound) {
-                const qsizetype start = BodyStart(text);
-                if (start < 0)
-                    continue;
-                FBodyFound = true;
-                text = text.sliced(start);
+        while (FRest.isEmpty()) {
+            if (!FLines.NextLines(FRest)) {
+                FInputEnded = true;
+                return false;
             }
-            AppendLines(text);
-            return true;
+            if (!FBodyFound) {
+                const qsizetype start = BodyStart(FRest);
+                FBodyFound = start >= 0;
+                FRest = FBodyFound ? FRest.sliced(start) : QStringView();
+            }
         }
-        FInputEnded = true;
-        return false;
+        AppendLines(TakeSlice(FRest));
+        return true;
+    }
+
+    // The first lines of rest, about SliceSize characters of them, taken off it: a whole
+    // file in memory is not copied at once.
+    static QStringView TakeSlice(QStringView& rest)
+    {
+        qsizetype end = rest.size();
+        if (end > SliceSize) {
+            const qsizetype lineEnd = FindEither(rest, u'\r', u'\n', SliceSize);
+            end = lineEnd < 0 ? rest.size() : lineEnd + 1;
+        }
+        const QStringView slice = rest.first(end);
+        rest = rest.sliced(end);
+        return slice;
     }
 
     // Where the body starts: past the "<OFX>" (or else "<OFC>") of the first line that
@@ -317,7 +330,11 @@ private:
         return close < 0 ? textEnd : close + 3;
     }
 
+    static constexpr qsizetype SliceSize = 32 * 1024;
+
     TLineSource& FLines;
+    // Lines handed by the source and not yet appended.
+    QStringView FRest;
     bool FInputEnded = false;
     bool FBodyFound = false;
     QString FBuffer;

@@ -424,6 +424,22 @@ private slots:
         }
     }
 
+    // Far more text than the scanner takes in at once, in indented CR LF lines: every blank
+    // inside a value stays, wherever the text is taken in parts.
+    void largeStatementKeepsItsBlanks()
+    {
+        const QString memo = u"A B C D E F G H I J K L M N O P Q R S T U V W X Y Z"_qs;
+        const QString record = u"<STMTTRN>\r\n  <TRNAMT>-%1.25\r\n  <MEMO>%2 %1\r\n</STMTTRN>\r\n"_qs;
+        QString text = u"OFXHEADER:100\r\n\r\n<OFX>\r\n<STMTRS>\r\n"_qs;
+        for (int i = 0; i < 3000; ++i)
+            text += record.arg(i).arg(memo);
+        text += u"</STMTRS>\r\n</OFX>\r\n"_qs;
+        TParse parse{TTextLines(text)};
+        QCOMPARE(parse.Result, 3000);
+        for (int i = 0; i < 3000; ++i)
+            QCOMPARE(parse[size_t(i)]->Memo(), memo + u' ' + QString::number(i));
+    }
+
     void ledgerBalanceInLocalNotation()
     {
         TRegionalSettings comma;
