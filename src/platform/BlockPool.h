@@ -9,8 +9,8 @@
 // Blocks of one size for objects that a large statement makes by the million. They are cut
 // from chunks of a few megabytes, and a thread of its own touches the next chunks before
 // they are needed: the first touch of fresh memory (the system clearing its pages) is then
-// done on the other core instead of in the middle of reading the file. Freed blocks are
-// kept for the next objects; the memory stays with the process.
+// done by a core that has nothing else to do, instead of in the middle of reading the
+// file. Freed blocks are kept for the next objects; the memory stays with the process.
 class TBlockPool
 {
 public:
