@@ -1,22 +1,14 @@
 #include "i18n/LanguageFile.h"
 
+#include "platform/TextRules.h"
+
 namespace {
 
-// Blanks and control characters, as the files' editors leave them around keys and values.
-bool IsBlankOrControl(QChar c)
+// Without the blanks and control characters that the files' editors leave around keys and
+// values.
+QString Trimmed(QStringView text)
 {
-    return c.unicode() <= 0x20;
-}
-
-QString TrimBlanksAndControls(QStringView text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && IsBlankOrControl(text[begin]))
-        ++begin;
-    while (end > begin && IsBlankOrControl(text[end - 1]))
-        --end;
-    return text.mid(begin, end - begin).toString();
+    return TrimBlank(text).toString();
 }
 
 quint16 KeyOf(const QString& text)
@@ -66,13 +58,13 @@ QString SectionNameOf(const QString& header)
 QString EntryNameOf(const QString& line)
 {
     const qsizetype equals = line.indexOf(u'=');
-    return TrimBlanksAndControls(equals < 0 ? QStringView(line) : QStringView(line).left(equals));
+    return Trimmed(equals < 0 ? QStringView(line) : QStringView(line).left(equals));
 }
 
 QString EntryValueOf(const QString& line)
 {
     const qsizetype equals = line.indexOf(u'=');
-    return equals < 0 ? QString() : TrimBlanksAndControls(QStringView(line).mid(equals + 1));
+    return equals < 0 ? QString() : Trimmed(QStringView(line).mid(equals + 1));
 }
 
 TLanguageEntry ParseLanguageEntry(const QString& line)
