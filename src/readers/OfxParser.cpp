@@ -96,10 +96,9 @@ public:
     // The tag as written, in any letter case.
     TTagInfo Find(std::u16string_view tag) const
     {
-        std::u16string upper(tag);
-        for (char16_t& c : upper)
-            c = c >= u'a' && c <= u'z' ? char16_t(c - 32) : c;
-        std::u16string_view name = upper;
+        const QString upper = AsciiUpper(QStringView(tag.data(), qsizetype(tag.size())));
+        std::u16string_view name(reinterpret_cast<const char16_t*>(upper.utf16()),
+                                 size_t(upper.size()));
         TTagInfo info;
         const auto known = FKnown.find(name);
         if (known != FKnown.end())

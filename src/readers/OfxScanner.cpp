@@ -393,7 +393,7 @@ private:
         if (const auto known = FNumbers.find(tag); known != FNumbers.end())
             return {known->first, known->second};
         if (FNumbers.size() >= MostNumbered)
-            return {tag, TOfxPair::Unnumbered};
+            return {{}, TOfxPair::Unnumbered};
         // The key looks into its own copy of the tag, which never moves.
         const std::u16string_view kept = FTags.emplace_back(tag);
         const quint32 number = quint32(FNumbers.size());

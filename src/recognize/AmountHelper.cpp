@@ -24,14 +24,12 @@ struct TExactDecimal
     int Digits = 0;
     int Decimals = 0;
     bool SeenSeparator = false;
-    bool DigitsAfterSeparator = false;
 
     void AddDigit(int digit)
     {
         if (++Digits <= MostDigits)
             Integer = Integer * 10 + std::uint64_t(digit);
         Decimals += SeenSeparator;
-        DigitsAfterSeparator = SeenSeparator;
     }
 
     void AddSeparator() { SeenSeparator = true; }
@@ -39,8 +37,7 @@ struct TExactDecimal
     // ".5" and "5." are left to the general conversion, whatever it makes of them.
     bool Fits() const
     {
-        return Digits <= MostDigits
-               && (!SeenSeparator || (DigitsAfterSeparator && Decimals < Digits));
+        return Digits <= MostDigits && (!SeenSeparator || (Decimals > 0 && Decimals < Digits));
     }
 
     double Value() const
