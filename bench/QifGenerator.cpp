@@ -7,13 +7,13 @@ namespace {
 using BenchSupport::TRandom;
 
 const char* const Payees[] = {
-    "Corner Market", "City Water Utility", "Acme Payroll", "Green Valley Realty",
+    "Corner Market", "City Water Utility", "Acme Payroll",  "Green Valley Realty",
     "Coffee Cart",   "Book Nook",          "Garden Centre", "Power Co",
     "Phone Co",      "Fuel Stop 24",
 };
 const char* const Categories[] = {
-    "Food:Groceries",  "Utilities:Water", "Salary",   "Rent",       "Food:Dining",
-    "Books",           "Garden",          "Utilities:Power", "Utilities:Phone", "Auto:Fuel",
+    "Food:Groceries", "Utilities:Water", "Salary",          "Rent",      "Food:Dining", "Books",
+    "Garden",         "Utilities:Power", "Utilities:Phone", "Auto:Fuel",
 };
 const char* const Memos[] = {"", "Ref 88213", "Recurring", "", "Note: paid in full"};
 const char* const MemorizedKinds[] = {"KC", "KD", "KP", "KE", "KI"};
@@ -27,9 +27,15 @@ void Date(std::FILE* out, long index)
     const int month = 1 + int(day / 28 % 12);
     const int dayOfMonth = 1 + int(day % 28);
     switch (index % 3) {
-    case 0: std::fprintf(out, "D%02d/%02d/%04d\n", month, dayOfMonth, year); break;
-    case 1: std::fprintf(out, "D%2d/%2d'%02d\n", month, dayOfMonth, year % 100); break;
-    default: std::fprintf(out, "D%d/%d/%02d\n", month, dayOfMonth, year % 100); break;
+    case 0:
+        std::fprintf(out, "D%02d/%02d/%04d\n", month, dayOfMonth, year);
+        break;
+    case 1:
+        std::fprintf(out, "D%2d/%2d'%02d\n", month, dayOfMonth, year % 100);
+        break;
+    default:
+        std::fprintf(out, "D%d/%d/%02d\n", month, dayOfMonth, year % 100);
+        break;
     }
 }
 

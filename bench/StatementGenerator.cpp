@@ -10,9 +10,16 @@ namespace {
 using BenchSupport::TRandom;
 
 const char* const Payees[] = {
-    "POS PURCHASE", "ACME HARDWARE #1042", "CITY WATER UTILITY", "GROCERY MART 55",
-    "ONLINE TRANSFER TO SAVINGS", "PAYROLL ACME CORP", "CHECK", "COFFEE HOUSE &amp; BAKERY",
-    "DEBIT CARD PURCHASE", "INTEREST PAYMENT",
+    "POS PURCHASE",
+    "ACME HARDWARE #1042",
+    "CITY WATER UTILITY",
+    "GROCERY MART 55",
+    "ONLINE TRANSFER TO SAVINGS",
+    "PAYROLL ACME CORP",
+    "CHECK",
+    "COFFEE HOUSE &amp; BAKERY",
+    "DEBIT CARD PURCHASE",
+    "INTEREST PAYMENT",
 };
 const char* const Memos[] = {
     "ACME STORE 123 SPRINGFIELD", "", "REF 88213 WEB", "RECURRING", "CARD 4111 MAR",
@@ -70,8 +77,8 @@ void Status(std::FILE* out, const TStyle& style)
 }
 
 // The start of a statement response: transaction id and status, then the statement.
-void ResponseStart(std::FILE* out, const TStyle& style, const char* messages,
-                   const char* response, const char* statement)
+void ResponseStart(std::FILE* out, const TStyle& style, const char* messages, const char* response,
+                   const char* statement)
 {
     std::fprintf(out, "<%s>\n<%s>\n", messages, response);
     Value(out, style, "", "TRNUID", "1");
@@ -90,10 +97,12 @@ void Header(std::FILE* out, const TStyle& style)
 {
     if (style.Xml)
         std::fputs("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                   "<?OFX OFXHEADER=\"200\" VERSION=\"211\" SECURITY=\"NONE\"?>\n", out);
+                   "<?OFX OFXHEADER=\"200\" VERSION=\"211\" SECURITY=\"NONE\"?>\n",
+                   out);
     else
         std::fputs("OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\nSECURITY:NONE\nENCODING:USASCII\n"
-                   "CHARSET:1252\nCOMPRESSION:NONE\nOLDFILEUID:NONE\nNEWFILEUID:NONE\n\n", out);
+                   "CHARSET:1252\nCOMPRESSION:NONE\nOLDFILEUID:NONE\nNEWFILEUID:NONE\n\n",
+                   out);
     std::fputs("<OFX>\n<SIGNONMSGSRSV1>\n<SONRS>\n", out);
     Status(out, style);
     Value(out, style, "", "DTSERVER", "20170320120000");
@@ -146,7 +155,8 @@ void BankStatement(std::FILE* out, const TStyle& style, long count, bool card)
     Value(out, style, "", "DTASOF", "20170320");
     std::fputs("</LEDGERBAL>\n", out);
     std::fputs(card ? "</CCSTMTRS>\n</CCSTMTTRNRS>\n</CREDITCARDMSGSRSV1>\n"
-                    : "</STMTRS>\n</STMTTRNRS>\n</BANKMSGSRSV1>\n", out);
+                    : "</STMTRS>\n</STMTTRNRS>\n</BANKMSGSRSV1>\n",
+               out);
 }
 
 void InvestmentStatement(std::FILE* out, const TStyle& style, long count)
@@ -194,9 +204,8 @@ void InvestmentStatement(std::FILE* out, const TStyle& style, long count)
 
 const std::vector<std::string>& Kinds()
 {
-    static const std::vector<std::string> kinds = {"ofx-sgml-bank", "ofx-xml-bank",
-                                                   "ofx-sgml-card", "ofx-xml-investment",
-                                                   "qif-bank"};
+    static const std::vector<std::string> kinds = {"ofx-sgml-bank", "ofx-xml-bank", "ofx-sgml-card",
+                                                   "ofx-xml-investment", "qif-bank"};
     return kinds;
 }
 

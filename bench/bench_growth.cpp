@@ -82,7 +82,8 @@ QStringList ManySmallFiles(const QDir& dir, int count)
 QStringList Ampersands(const QDir& dir, int count)
 {
     const QString file = dir.filePath(QStringLiteral("ampersands.ofx"));
-    WriteFile(file, Statement(StatementBlock("2", Transaction(1, QByteArray("A&amp;").repeated(count)))));
+    WriteFile(file,
+              Statement(StatementBlock("2", Transaction(1, QByteArray("A&amp;").repeated(count)))));
     return {file};
 }
 
@@ -103,7 +104,8 @@ void Measure(const char* shape, int base, QStringList (*make)(const QDir&, int))
         if (!dir.isValid())
             Fail("cannot make a temporary folder");
         const double seconds = LoadSeconds(make(QDir(dir.path()), size));
-        std::printf("%-10s %10d %9.3f s %9.3f us/unit\n", shape, size, seconds, 1e6 * seconds / size);
+        std::printf("%-10s %10d %9.3f s %9.3f us/unit\n", shape, size, seconds,
+                    1e6 * seconds / size);
         std::fflush(stdout);
     }
 }

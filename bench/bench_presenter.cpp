@@ -47,8 +47,7 @@ struct TReaderRun
 
 // Sorted by amount (a number), payee (few distinct texts) and reference (every text
 // distinct, the hardest case for a text column).
-constexpr TTransactionColumn SortColumns[] = {TTransactionColumn::Amount,
-                                              TTransactionColumn::Payee,
+constexpr TTransactionColumn SortColumns[] = {TTransactionColumn::Amount, TTransactionColumn::Payee,
                                               TTransactionColumn::Reference};
 constexpr size_t SortCount = std::size(SortColumns);
 
@@ -79,8 +78,9 @@ TReaderRun ReadAndParse(const QString& fileName, int dateOrder)
     const auto keep = [&](TParsedTransaction* T) { transactions.push_back(T); };
     watch.Restart();
     TTextLinesSource source(lines);
-    ParseByFileKind(source, fileName, TDateHelper::GetDateFormatByIndex(dateOrder), {}, keep,
-                    [&](TParsedCategory* C) { categories.push_back(C); }, keep, {}, QString());
+    ParseByFileKind(
+        source, fileName, TDateHelper::GetDateFormatByIndex(dateOrder), {}, keep,
+        [&](TParsedCategory* C) { categories.push_back(C); }, keep, {}, QString());
     run.Parse = TTime::Of(watch);
     run.Transactions = double(transactions.size());
     run.PeakMiB = BenchSupport::PeakMemoryMiB();
@@ -201,9 +201,8 @@ int main(int argc, char** argv)
     std::printf("sort:     ");
     for (size_t i = 0; i < SortCount; ++i) {
         static const char* const names[] = {"amount", "payee", "reference"};
-        PrintTime(names[i], MedianTime(presenters, [i](const TPresenterRun& run) {
-                      return run.Sorts[i];
-                  }));
+        PrintTime(names[i],
+                  MedianTime(presenters, [i](const TPresenterRun& run) { return run.Sorts[i]; }));
     }
     std::printf("\nmemory:    peak_rss_bytes/row=%.0f retained_heap_bytes/item=%.0f\n",
                 BytesPerItem(peak - base, rows), BytesPerItem(heap, items));

@@ -70,15 +70,14 @@ TWindowRun LoadThroughWindow(int argc, char** argv, const QString& fileName)
     TStorage settings;
     settings.AssignFile(folder.filePath(u"Ravelle.ini"_qs));
     auto* presenter = new TParsedFilePresenter;
-    TWindowServices services{.OpenFiles = [](QWidget*, const TFileDialogRequest&) { return QStringList(); },
-                             .SaveFile = [](QWidget*, const TFileDialogRequest&) { return QString(); },
-                             .About = [](QWidget*) {},
-                             .EditTranslation = [](QWidget*, const QString& language) {
-                                 return language;
-                             },
-                             .Open = [](const QString&) {},
-                             .Beep = [] {},
-                             .Ticks = [] { return quint32(0); }};
+    TWindowServices services{
+        .OpenFiles = [](QWidget*, const TFileDialogRequest&) { return QStringList(); },
+        .SaveFile = [](QWidget*, const TFileDialogRequest&) { return QString(); },
+        .About = [](QWidget*) {},
+        .EditTranslation = [](QWidget*, const QString& language) { return language; },
+        .Open = [](const QString&) {},
+        .Beep = [] {},
+        .Ticks = [] { return quint32(0); }};
     auto* window = new TfmMain(*presenter, settings, {}, services, {}, {});
     window->resize(1024, 768);
     window->show();
@@ -117,13 +116,14 @@ int main(int argc, char** argv)
     }
     const QString fileName = QString::fromLocal8Bit(argv[1]);
     const TPresenterRun alone = InChild<TPresenterRun>([&] { return ShowFileAlone(fileName); });
-    const TWindowRun window = InChild<TWindowRun>([&] { return LoadThroughWindow(argc, argv, fileName); });
+    const TWindowRun window =
+        InChild<TWindowRun>([&] { return LoadThroughWindow(argc, argv, fileName); });
     std::printf("rows=%.0f showfile_s=%.2f showfile_cpu_s=%.2f showfile_peak_mib=%.0f "
                 "window_load_s=%.2f window_load_cpu_s=%.2f cpu_ratio=%.2f sort_payee_s=%.3f "
                 "sort_amount_s=%.3f page_ms=%.2f window_peak_mib=%.0f\n",
                 alone.Rows, alone.Seconds, alone.CpuSeconds, alone.PeakMiB, window.LoadSeconds,
                 window.LoadCpuSeconds, window.LoadCpuSeconds / alone.CpuSeconds,
-                window.SortPayeeSeconds,
-                window.SortAmountSeconds, window.PageMilliseconds, window.PeakMiB);
+                window.SortPayeeSeconds, window.SortAmountSeconds, window.PageMilliseconds,
+                window.PeakMiB);
     return 0;
 }

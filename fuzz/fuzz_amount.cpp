@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TRegionalSettings settings;
     settings.DecimalSeparator = separators[data[0] % 4];
     TRegionalSettings::SetCurrent(settings);
-    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
+    const QString text =
+        QString::fromUtf8(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
     double amount = 0;
     const bool accepted = ConvertAmount(text, amount, false);
     if (!accepted && amount != 0)

@@ -60,7 +60,8 @@ void CheckReadsBack(const QString& format, const QString& text, double value)
     int decimals = 0;
     for (qsizetype i = point + 1; point >= 0 && i < format.size(); ++i)
         decimals += format.at(i) == u'0' || format.at(i) == u'#';
-    const double tolerance = 0.5 * std::pow(10.0, -decimals) * (1 + 1e-9) + std::fabs(value) * 1e-14;
+    const double tolerance =
+        0.5 * std::pow(10.0, -decimals) * (1 + 1e-9) + std::fabs(value) * 1e-14;
     Check(std::fabs(parsed - value) <= tolerance);
 }
 
@@ -99,7 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     double value = 0;
     std::memcpy(&value, data, sizeof value);
     UseRegionalSettings(data[8]);
-    const QString format = QString::fromUtf8(reinterpret_cast<const char*>(data + 9), qsizetype(size - 9));
+    const QString format =
+        QString::fromUtf8(reinterpret_cast<const char*>(data + 9), qsizetype(size - 9));
     FuzzNumber(format, value);
     FuzzDate(format, value);
     return 0;

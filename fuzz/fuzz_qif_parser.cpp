@@ -31,9 +31,9 @@ void Parse(const TTextLines& lines, const QString& format, qsizetype stopAt)
 // The date order follows from the input's length, so the seed files need no control byte.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool pinned = (TDateHelper::InitCurrentYear(2017),
-                                TClock::SetSource([] { return QDateTime(QDate(2014, 12, 27), QTime(12, 0)); }),
-                                true);
+    static const bool pinned =
+        (TDateHelper::InitCurrentYear(2017),
+         TClock::SetSource([] { return QDateTime(QDate(2014, 12, 27), QTime(12, 0)); }), true);
     Q_UNUSED(pinned);
     const TTextLines lines(QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size)));
     const QString format = TDateHelper::GetDateFormatByIndex(int(size % 4));

@@ -14,9 +14,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0)
         return 0;
     static const char* const extensions[] = {".ofx", ".qif", ".qfx", "", ".txt", ".QMTF"};
-    static const QString folder = QDir::tempPath() + QStringLiteral("/ravelle-fuzz-%1").arg(getpid());
+    static const QString folder =
+        QDir::tempPath() + QStringLiteral("/ravelle-fuzz-%1").arg(getpid());
     QDir().mkpath(folder);
-    const QString fileName = folder + u"/statement"_qs + QString::fromLatin1(extensions[data[0] % 6]);
+    const QString fileName =
+        folder + u"/statement"_qs + QString::fromLatin1(extensions[data[0] % 6]);
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return 0;

@@ -31,7 +31,8 @@ void ReadEntry(const TZipArchive& archive, const TZipEntry& entry)
 // Opens the input as an archive and reads every entry that a name finds.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     TZipArchive archive;

@@ -15,10 +15,10 @@ TMyApp::TServers TMyApp::BuildServers()
 // blanks, "&" or "#", so it is percent-encoded; a plain version such as "3.0.0.2-tag" is
 // left as it is.
 TMyApp::TMyApp(const QString& version, const TServers& servers)
-    : FVersion(version)
-    , FDownloadWebURL(servers.WebSite + u"/ravelle/download"_qs)
-    , FSetupFileName(u"Ravelle.zip"_qs)
-    , FActivateURL(servers.ActivateURL)
+    : FVersion(version),
+      FDownloadWebURL(servers.WebSite + u"/ravelle/download"_qs),
+      FSetupFileName(u"Ravelle.zip"_qs),
+      FActivateURL(servers.ActivateURL)
 {
     const QString query = QString::fromLatin1(QUrl::toPercentEncoding(version));
     FVersionURL = servers.UpdateServer + u"/ravelle.inf?version="_qs + query;

@@ -17,7 +17,8 @@ constexpr int IconSize = 64;
 TLinkLabel* Link(const QString& caption, const QString& target, const TfmAbout::TOpen& open,
                  QWidget* parent)
 {
-    auto* label = new TLinkLabel(caption, [open, target] { open(target); }, parent);
+    auto* label = new TLinkLabel(
+        caption, [open, target] { open(target); }, parent);
     label->setToolTip(target);
     QPalette colors = label->palette();
     colors.setColor(QPalette::WindowText, colors.color(QPalette::Link));
@@ -29,13 +30,13 @@ TLinkLabel* Link(const QString& caption, const QString& target, const TfmAbout::
 
 QString GetCopyright(int firstYear, int currentYear)
 {
-    const QString years = firstYear == currentYear
-        ? QString::number(firstYear)
-        : u"%1-%2"_qs.arg(firstYear).arg(currentYear);
+    const QString years = firstYear == currentYear ? QString::number(firstYear)
+                                                   : u"%1-%2"_qs.arg(firstYear).arg(currentYear);
     return u"Copyright \u00a9 "_qs + years + u" Tamberlin"_qs;
 }
 
-TfmAbout::TfmAbout(const TContents& contents, TOpen open, QWidget* parent) : QDialog(parent)
+TfmAbout::TfmAbout(const TContents& contents, TOpen open, QWidget* parent)
+    : QDialog(parent)
 {
     setObjectName(u"fmAbout"_qs);
     setWindowTitle(WindowText(TWindowText::AboutCaption));
@@ -52,13 +53,14 @@ TfmAbout::TfmAbout(const TContents& contents, TOpen open, QWidget* parent) : QDi
     name->setFont(bold);
     auto* version = new QLabel(WindowText(TWindowText::VersionPrefix) + contents.Version, this);
     version->setObjectName(u"laVersion"_qs);
-    auto* www = Link(contents.HomePage, contents.HomePage + u"?version="_qs + contents.Version,
-                     open, this);
+    auto* www =
+        Link(contents.HomePage, contents.HomePage + u"?version="_qs + contents.Version, open, this);
     www->setObjectName(u"www"_qs);
     auto* maker = Link(contents.MakerPage, contents.MakerPage, open, this);
     maker->setObjectName(u"laTamberlinURL"_qs);
-    auto* notice = new TLinkLabel(GetCopyright(contents.FirstYear, contents.CurrentYear),
-                                  [open, page = contents.MakerPage] { open(page); }, this);
+    auto* notice = new TLinkLabel(
+        GetCopyright(contents.FirstYear, contents.CurrentYear),
+        [open, page = contents.MakerPage] { open(page); }, this);
     notice->setObjectName(u"laCopyright"_qs);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);

@@ -3,7 +3,8 @@
 #include <QMouseEvent>
 
 TLinkLabel::TLinkLabel(const QString& text, std::function<void()> clicked, QWidget* parent)
-    : QLabel(text, parent), FClicked(std::move(clicked))
+    : QLabel(text, parent),
+      FClicked(std::move(clicked))
 {
     setCursor(Qt::PointingHandCursor);
 }

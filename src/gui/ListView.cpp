@@ -18,7 +18,8 @@ constexpr int CheckBoxWidth = 22;
 
 } // namespace
 
-TListView::TListView(QWidget* parent) : QTableView(parent)
+TListView::TListView(QWidget* parent)
+    : QTableView(parent)
 {
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setShowGrid(true);

@@ -4,9 +4,10 @@
 
 QString OpenDialogFilter(const QString& statementFiles, const QString& allFiles)
 {
-    return statementFiles + u" (*.ofx *.qfx *.qbo *.ofc *.aso *.qif *.qmtf);;"
-                            u"QuickBooks (Web Connect) (*.qbo);;"_qs
-        + allFiles + u" (*)"_qs;
+    return statementFiles
+           + u" (*.ofx *.qfx *.qbo *.ofc *.aso *.qif *.qmtf);;"
+             u"QuickBooks (Web Connect) (*.qbo);;"_qs
+           + allFiles + u" (*)"_qs;
 }
 
 QString ChangeFileExt(const QString& name, const QString& extension)

@@ -80,15 +80,15 @@ void SetCaption(QObject* control, const QString& text)
 
 } // namespace
 
-TfmMain::TfmMain(TParsedFilePresenter& presenter, TStorage& settings,
-                 const TProductInfo& product, TWindowServices services, TMainCommands commands,
+TfmMain::TfmMain(TParsedFilePresenter& presenter, TStorage& settings, const TProductInfo& product,
+                 TWindowServices services, TMainCommands commands,
                  const QStringList& commandLineFiles, QWidget* parent)
-    : QMainWindow(parent)
-    , FPresenter(presenter)
-    , FStorage(settings)
-    , FProduct(product)
-    , FServices(std::move(services))
-    , FCommands(std::move(commands))
+    : QMainWindow(parent),
+      FPresenter(presenter),
+      FStorage(settings),
+      FProduct(product),
+      FServices(std::move(services)),
+      FCommands(std::move(commands))
 {
     setObjectName(u"fmMain"_qs);
     setWindowTitle(u"Ravelle ("_qs + FProduct.Version + u')');
@@ -457,10 +457,10 @@ void TfmMain::UpdateContentPages()
     const TItemListModel* lists[] = {&FPresenter.Transactions(), &FPresenter.Categories(),
                                      &FPresenter.Memorized()};
     const TWindowText captions[] = {TWindowText::Transactions, TWindowText::Categories,
-                                  TWindowText::Memorized};
+                                    TWindowText::Memorized};
     for (int page = 0; page < 3; ++page)
-        pcContents->setTabText(page, u"%1 (%2)"_qs.arg(WindowText(captions[page]))
-                                         .arg(lists[page]->Count()));
+        pcContents->setTabText(
+            page, u"%1 (%2)"_qs.arg(WindowText(captions[page])).arg(lists[page]->Count()));
     for (int page = 0; page < 3; ++page) {
         if (lists[page]->Count() > 0) {
             pcContents->setCurrentIndex(page);
@@ -717,9 +717,9 @@ void TfmMain::closeEvent(QCloseEvent* event)
         return;
     }
     const QRect frameOffset(geometry().topLeft() - pos(), QSize());
-    const QRect bounds = isMaximized()
-        ? QRect(normalGeometry().topLeft() - frameOffset.topLeft(), normalGeometry().size())
-        : QRect(pos(), size());
+    const QRect bounds = isMaximized() ? QRect(normalGeometry().topLeft() - frameOffset.topLeft(),
+                                               normalGeometry().size())
+                                       : QRect(pos(), size());
     FSettings.Write(FStorage, bounds, isMaximized());
     event->accept();
 }

@@ -50,12 +50,23 @@ struct TSelfTranslateMessages : ITranslatable
     void Translate(quint16 iKey, const QString& value) override
     {
         switch (iKey) {
-        case KeySaveDialogTitle: SaveDialogTitle = value; break;
-        case KeyCannotSave: CannotSave = value; break;
-        case KeyReceived: Received = value; break;
-        case KeyCannotSend: CannotSend = value; break;
-        case KeySendQuestion: SendQuestion = value; break;
-        default: break;
+        case KeySaveDialogTitle:
+            SaveDialogTitle = value;
+            break;
+        case KeyCannotSave:
+            CannotSave = value;
+            break;
+        case KeyReceived:
+            Received = value;
+            break;
+        case KeyCannotSend:
+            CannotSend = value;
+            break;
+        case KeySendQuestion:
+            SendQuestion = value;
+            break;
+        default:
+            break;
         }
     }
     QString GetTranslateSectionName() const override { return u"TfmSelfTranslate"_qs; }
@@ -102,8 +113,7 @@ TSelfTranslateContext TSelfTranslateContext::Desktop(const QString& appName,
 {
     return {appName, appVersion, urlHome,
             [](QWidget* parent, const QString& title, const QString& proposed) {
-                return QFileDialog::getSaveFileName(parent, title, proposed,
-                                                    u"(*.lng);;(*)"_qs);
+                return QFileDialog::getSaveFileName(parent, title, proposed, u"(*.lng);;(*)"_qs);
             }};
 }
 
@@ -218,7 +228,7 @@ void TfmSelfTranslate::ChooseEditMode()
 QString TfmSelfTranslate::TargetLanguage() const
 {
     return GetSelectedLanguage(rbCreateNewTranslation->isChecked() ? cbLanguageLocale
-                                                                    : cbExistingLanguageLocale);
+                                                                   : cbExistingLanguageLocale);
 }
 
 void TfmSelfTranslate::btLoadClick()
@@ -299,16 +309,35 @@ void TfmSelfTranslate::Translate(quint16 iKey, const QString& value)
 {
     FMessages->Translate(iKey, value);
     switch (iKey) {
-    case KeyCaption: setWindowTitle(value); break;
-    case KeyCreateNew: rbCreateNewTranslation->setText(value); break;
-    case KeyEditExisting: rbEditExistingTranslation->setText(value); break;
-    case KeyBasedOn: laBasedOn->setText(value); break;
-    case KeyStep3: laStep3->setText(value); break;
-    case KeyLoad: btLoad->setText(value); break;
-    case KeyOriginal: listTranslation->horizontalHeaderItem(0)->setText(value); break;
-    case KeyTranslation: listTranslation->horizontalHeaderItem(1)->setText(value); break;
-    case KeySave: btSave->setText(value); break;
-    default: break;
+    case KeyCaption:
+        setWindowTitle(value);
+        break;
+    case KeyCreateNew:
+        rbCreateNewTranslation->setText(value);
+        break;
+    case KeyEditExisting:
+        rbEditExistingTranslation->setText(value);
+        break;
+    case KeyBasedOn:
+        laBasedOn->setText(value);
+        break;
+    case KeyStep3:
+        laStep3->setText(value);
+        break;
+    case KeyLoad:
+        btLoad->setText(value);
+        break;
+    case KeyOriginal:
+        listTranslation->horizontalHeaderItem(0)->setText(value);
+        break;
+    case KeyTranslation:
+        listTranslation->horizontalHeaderItem(1)->setText(value);
+        break;
+    case KeySave:
+        btSave->setText(value);
+        break;
+    default:
+        break;
     }
 }
 
@@ -323,9 +352,8 @@ QString TfmSelfTranslate::ShowSelfTranslate(const QString& aLanguage,
                                             QWidget* parent)
 {
     TCorvaneTranslator& translator = GetTranslator();
-    TfmSelfTranslate editor(translator,
-                            TSelfTranslateContext::Desktop(AppInternalName, AppVersion, aUrlHome),
-                            parent);
+    TfmSelfTranslate editor(
+        translator, TSelfTranslateContext::Desktop(AppInternalName, AppVersion, aUrlHome), parent);
     if (aLanguage == translator.GetDefaultLanguage())
         editor.ChooseEditMode();
     return editor.exec() == QDialog::Accepted ? editor.SavedLanguage() : aLanguage;

@@ -33,16 +33,17 @@ void LetMessagesRun()
 } // namespace
 
 TfmSelfUpdate::TfmSelfUpdate(QWidget* parent, TBrowse browse)
-    : QDialog(parent)
-    , laVersion(new QLabel(this))
-    , laDescription(new QLabel(u"Additional details:"_qs, this))
-    , meDescription(new QPlainTextEdit(this))
-    , www(new TLinkLabel(QString(), [this] { wwwClick(); }, this))
-    , ProgressBar1(new QProgressBar(this))
-    , btUpdate(new QPushButton(u"Update Now"_qs, this))
-    , btLater(new QPushButton(u"Later"_qs, this))
-    , FBrowse(browse ? std::move(browse) : TBrowse(OpenURLInBrowser))
-    , FVersionFormat(u"New version %s is available!"_qs)
+    : QDialog(parent),
+      laVersion(new QLabel(this)),
+      laDescription(new QLabel(u"Additional details:"_qs, this)),
+      meDescription(new QPlainTextEdit(this)),
+      www(new TLinkLabel(
+          QString(), [this] { wwwClick(); }, this)),
+      ProgressBar1(new QProgressBar(this)),
+      btUpdate(new QPushButton(u"Update Now"_qs, this)),
+      btLater(new QPushButton(u"Later"_qs, this)),
+      FBrowse(browse ? std::move(browse) : TBrowse(OpenURLInBrowser)),
+      FVersionFormat(u"New version %s is available!"_qs)
 {
     setObjectName(u"TfmSelfUpdate"_qs);
     setWindowTitle(u"Auto Update"_qs);

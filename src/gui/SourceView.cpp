@@ -11,7 +11,8 @@ constexpr int Margin = 4;
 
 } // namespace
 
-TSourceView::TSourceView(QWidget* parent) : QAbstractScrollArea(parent)
+TSourceView::TSourceView(QWidget* parent)
+    : QAbstractScrollArea(parent)
 {
     // A fixed-pitch font makes the longest line, in characters, the widest one.
     setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));

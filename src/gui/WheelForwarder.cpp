@@ -12,7 +12,9 @@ constexpr int NotchDelta = 120;
 
 } // namespace
 
-TWheelForwarder::TWheelForwarder(QWidget* window) : QObject(window), FWindow(window)
+TWheelForwarder::TWheelForwarder(QWidget* window)
+    : QObject(window),
+      FWindow(window)
 {
     qApp->installEventFilter(this);
 }

@@ -38,7 +38,9 @@ bool ReadWholeFile(const QString& fileName, QByteArray& text)
 
 TCorvaneTranslator::TCorvaneTranslator(const QString& appName, const QString& programFolder,
                                        const QLocale& userLocale)
-    : FLanguage(NoTranslationLanguage.toString()), FCurrentLocale(userLocale), FAppName(appName)
+    : FLanguage(NoTranslationLanguage.toString()),
+      FCurrentLocale(userLocale),
+      FAppName(appName)
 {
     FPathList << WithTrailingSlash(programFolder);
     SetLanguage(GetDefaultAvailableLanguage());

@@ -77,8 +77,8 @@ TMyLocaleInfo GetMyLocaleInfo(const QLocale& locale, bool captionCountry)
 
 QList<QLocale> SupportedLocales()
 {
-    QList<QLocale> locales = QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript,
-                                                      QLocale::AnyTerritory);
+    QList<QLocale> locales =
+        QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
     locales.removeIf([](const QLocale& locale) { return locale.language() == QLocale::C; });
     return locales;
 }

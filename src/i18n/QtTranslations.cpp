@@ -5,7 +5,8 @@
 #include <QCoreApplication>
 #include <QLibraryInfo>
 
-TQtTranslations::TQtTranslations(const TCorvaneTranslator& translator) : FTranslator(translator)
+TQtTranslations::TQtTranslations(const TCorvaneTranslator& translator)
+    : FTranslator(translator)
 {
 }
 

@@ -12,9 +12,11 @@ QString UserLanguageFolder(const QString& appName)
 {
     const QString companyFile = CompanyStorage().FileName();
     // Before the settings files are assigned: where the maker's file goes by default.
-    const QString makerFolder = companyFile.isEmpty()
-        ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u"/Tamberlin"_qs
-        : QFileInfo(companyFile).absolutePath();
+    const QString makerFolder =
+        companyFile.isEmpty()
+            ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                  + u"/Tamberlin"_qs
+            : QFileInfo(companyFile).absolutePath();
     return GetDataFolder(appName, makerFolder + u'/');
 }
 

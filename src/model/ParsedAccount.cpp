@@ -216,10 +216,21 @@ quint8 TParsedAccount::GetAccountType(const QString& s)
         quint8 code;
     };
     static const TRule rules[] = {
-        {u"DEBIT", 1},      {u"BANK", 1},  {u"CREDITUNION", 1},     {u"CHECKING", 1},
-        {u"CHEQUING", 1},   {u"CASH", 3},  {u"CREDITLINE", 7},      {u"SAVING", 8},
-        {u"INVESTMENT", 4}, {u"INVST", 4}, {u"VISA", 2},            {u"MASTER", 2},
-        {u"AMERICAN EXPRESS", 2},          {u"CREDITCARD", 2},      {u"CREDIT CARD", 2},
+        {u"DEBIT", 1},
+        {u"BANK", 1},
+        {u"CREDITUNION", 1},
+        {u"CHECKING", 1},
+        {u"CHEQUING", 1},
+        {u"CASH", 3},
+        {u"CREDITLINE", 7},
+        {u"SAVING", 8},
+        {u"INVESTMENT", 4},
+        {u"INVST", 4},
+        {u"VISA", 2},
+        {u"MASTER", 2},
+        {u"AMERICAN EXPRESS", 2},
+        {u"CREDITCARD", 2},
+        {u"CREDIT CARD", 2},
         {u"CCARD", 2},
     };
     const QString upper = AsciiUpper(s);

@@ -29,8 +29,7 @@ TBlockPool& Pool()
 
 void* TParsedTransaction::operator new(size_t size)
 {
-    return Pooled && size == sizeof(TParsedTransaction) ? Pool().Allocate()
-                                                        : ::operator new(size);
+    return Pooled && size == sizeof(TParsedTransaction) ? Pool().Allocate() : ::operator new(size);
 }
 
 void TParsedTransaction::operator delete(void* block, size_t size) noexcept

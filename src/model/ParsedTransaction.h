@@ -30,7 +30,11 @@ public:
     static void operator delete(void* block, size_t size) noexcept;
 
     int Row() const { return FRow; }
-    void SetRow(int value) { FRow = value; SetTouched(); }
+    void SetRow(int value)
+    {
+        FRow = value;
+        SetTouched();
+    }
     // No reader sets these four: they are kept with the rarely used fields.
     int Id() const { return Value(&TDetails::Id); }
     void SetId(int value) { SetValue(&TDetails::Id, value); }
@@ -45,11 +49,23 @@ public:
     // Also fills InitiatedDate when that is still 0 and widens the account's date range.
     void SetDate(TDate value);
     TDate SettleDate() const { return FSettleDate; }
-    void SetSettleDate(TDate value) { FSettleDate = value; SetTouched(); }
+    void SetSettleDate(TDate value)
+    {
+        FSettleDate = value;
+        SetTouched();
+    }
     TDate TradeDate() const { return FTradeDate; }
-    void SetTradeDate(TDate value) { FTradeDate = value; SetTouched(); }
+    void SetTradeDate(TDate value)
+    {
+        FTradeDate = value;
+        SetTouched();
+    }
     TDate InitiatedDate() const { return FInitiatedDate; }
-    void SetInitiatedDate(TDate value) { FInitiatedDate = value; SetTouched(); }
+    void SetInitiatedDate(TDate value)
+    {
+        FInitiatedDate = value;
+        SetTouched();
+    }
 
     double AmountIn() const { return FAmountIn; }
     void SetAmountIn(double value);
@@ -60,21 +76,45 @@ public:
     void SetAmount(double value);
     // 0 for a split parent, the part's own amount for a split part, else Amount.
     double SplitAmount() const;
-    void SetSplitAmount(double value) { FSplitAmount = value; SetTouched(); }
+    void SetSplitAmount(double value)
+    {
+        FSplitAmount = value;
+        SetTouched();
+    }
     double Balance() const { return FBalance; }
-    void SetBalance(double value) { FBalance = value; SetTouched(); }
+    void SetBalance(double value)
+    {
+        FBalance = value;
+        SetTouched();
+    }
 
     const QString& Payee() const { return FPayee; }
-    void SetPayee(const QString& value) { FPayee = value; SetTouched(); }
+    void SetPayee(const QString& value)
+    {
+        FPayee = value;
+        SetTouched();
+    }
     const QString& Memo() const { return FMemo; }
     void SetMemo(const QString& value);
     const QString& Notes() const { return FMemo; }
     const QString& Reference() const { return FReference; }
-    void SetReference(const QString& value) { FReference = value; SetTouched(); }
+    void SetReference(const QString& value)
+    {
+        FReference = value;
+        SetTouched();
+    }
     const QString& CheckNum() const { return FCheckNum; }
-    void SetCheckNum(const QString& value) { FCheckNum = value; SetTouched(); }
+    void SetCheckNum(const QString& value)
+    {
+        FCheckNum = value;
+        SetTouched();
+    }
     const QString& TransType() const { return FTransType; }
-    void SetTransType(const QString& value) { FTransType = value; SetTouched(); }
+    void SetTransType(const QString& value)
+    {
+        FTransType = value;
+        SetTouched();
+    }
     const QString& RawCategory() const { return FRawCategory; }
     // Also sets RawJustCategory and HasCategory.
     void SetRawCategory(const QString& value);
@@ -100,7 +140,11 @@ public:
     void SetAddress(const QString& value) { SetText(&TDetails::Address, value); }
     // Kept beside the common fields: QIF files mark nearly every record cleared.
     const QString& Cleared() const { return FCleared; }
-    void SetCleared(const QString& value) { FCleared = value; SetTouched(); }
+    void SetCleared(const QString& value)
+    {
+        FCleared = value;
+        SetTouched();
+    }
     const QString& Reimbursed() const { return Text(&TDetails::Reimbursed); }
     void SetReimbursed(const QString& value) { SetText(&TDetails::Reimbursed, value); }
     const QString& RawInvestmentAction() const { return Text(&TDetails::RawInvestmentAction); }
@@ -136,13 +180,29 @@ public:
     void SetMarkup(double value) { SetValue(&TDetails::Markup, value); }
 
     bool IsAdjustment() const { return FIsAdjustment; }
-    void SetIsAdjustment(bool value) { FIsAdjustment = value; SetTouched(); }
+    void SetIsAdjustment(bool value)
+    {
+        FIsAdjustment = value;
+        SetTouched();
+    }
     bool Billable() const { return FBillable; }
-    void SetBillable(bool value) { FBillable = value; SetTouched(); }
+    void SetBillable(bool value)
+    {
+        FBillable = value;
+        SetTouched();
+    }
     bool SplitPart() const { return FSplitPart; }
-    void SetSplitPart(bool value) { FSplitPart = value; SetTouched(); }
+    void SetSplitPart(bool value)
+    {
+        FSplitPart = value;
+        SetTouched();
+    }
     bool SplitParent() const { return FSplitParent; }
-    void SetSplitParent(bool value) { FSplitParent = value; SetTouched(); }
+    void SetSplitParent(bool value)
+    {
+        FSplitParent = value;
+        SetTouched();
+    }
     // The split parts; the list does not own them (they belong to the account).
     QList<TParsedTransaction*>& Split();
 
@@ -185,10 +245,9 @@ private:
     struct TDetails
     {
         QString RawDate, RawClass, ParentClass, IIFType, RawTag, Name, NameType, Address,
-            Reimbursed, InvestmentAction, RawInvestmentAction, SecurityName, SecurityID,
-            Ticker, SecurityType, OptionSellType, OptionBuyType, Entry;
-        double Price = 0, Quantity = 0, Commission = 0, AmountTransferred = 0, Fees = 0,
-               Markup = 0;
+            Reimbursed, InvestmentAction, RawInvestmentAction, SecurityName, SecurityID, Ticker,
+            SecurityType, OptionSellType, OptionBuyType, Entry;
+        double Price = 0, Quantity = 0, Commission = 0, AmountTransferred = 0, Fees = 0, Markup = 0;
         int Id = 0, TransactionType = 0, Category = 0, AlreadyAdded = 0;
     };
 

@@ -12,8 +12,8 @@ namespace {
 struct TRegistry
 {
     std::vector<std::unique_ptr<TSecurity>> Securities; // in registration order
-    QHash<QString, TSecurity*> ByKey;                     // keys case-folded
-    QStringList ChangedKeys;                              // folded, one per registration
+    QHash<QString, TSecurity*> ByKey;                   // keys case-folded
+    QStringList ChangedKeys;                            // folded, one per registration
 };
 
 std::unique_ptr<TRegistry>& RegistryHolder()

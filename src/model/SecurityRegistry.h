@@ -37,4 +37,3 @@ void AddSecurityById(const QString& ID, const QString& TypeID, const QString& Na
                      const QString& Ticker);
 // Registers a security listed by name; its key is the trimmed, upper-cased name.
 void AddSecurityByName(const QString& Name, const QString& Ticker, const QString& TypeID);
-

@@ -102,8 +102,8 @@ void AddRToReference(TParsedTransaction& T)
 
 } // namespace
 
-QString PopulateTransactionLine(TColumnSets& columns, const QString& c,
-                                const TParsedTransaction* T, TPrepareFunction prepare)
+QString PopulateTransactionLine(TColumnSets& columns, const QString& c, const TParsedTransaction* T,
+                                TPrepareFunction prepare)
 {
     QStringList cells;
     columns.PopulateHeaderOrRow(cells, T);
@@ -118,8 +118,8 @@ QString PopulateCategoryLine(TColumnSets& columns, const QString& c, const TPars
     return JoinFields(c, cells, prepare);
 }
 
-QString PopulateMemorizedLine(TColumnSets& columns, const QString& c,
-                              const TParsedTransaction* M, TPrepareFunction prepare)
+QString PopulateMemorizedLine(TColumnSets& columns, const QString& c, const TParsedTransaction* M,
+                              TPrepareFunction prepare)
 {
     QStringList cells;
     columns.PopulateHeaderOrRowMemorized(cells, M);
@@ -138,21 +138,17 @@ bool SaveCSVFile(const QString& fileName, TItemListModel& transactions, TColumnS
 }
 
 bool SaveCSVFileCategories(const QString& fileName, TItemListModel& categories,
-                           TColumnSets& columns, const TCSVOptions& options,
-                           QString* failure)
+                           TColumnSets& columns, const TCSVOptions& options, QString* failure)
 {
-    return SaveLines(fileName, categories, options, failure, TColumnSet::Categories,
-                     &TListItem::Category, [&](TRowText& row, TParsedCategory* C) {
-                         columns.PopulateRowTextCategory(row, C);
-                     });
+    return SaveLines(
+        fileName, categories, options, failure, TColumnSet::Categories, &TListItem::Category,
+        [&](TRowText& row, TParsedCategory* C) { columns.PopulateRowTextCategory(row, C); });
 }
 
-bool SaveCSVFileMemorized(const QString& fileName, TItemListModel& memorized,
-                          TColumnSets& columns, const TCSVOptions& options,
-                          QString* failure)
+bool SaveCSVFileMemorized(const QString& fileName, TItemListModel& memorized, TColumnSets& columns,
+                          const TCSVOptions& options, QString* failure)
 {
-    return SaveLines(fileName, memorized, options, failure, TColumnSet::Memorized,
-                     &TListItem::Transaction, [&](TRowText& row, TParsedTransaction* M) {
-                         columns.PopulateRowTextMemorized(row, M);
-                     });
+    return SaveLines(
+        fileName, memorized, options, failure, TColumnSet::Memorized, &TListItem::Transaction,
+        [&](TRowText& row, TParsedTransaction* M) { columns.PopulateRowTextMemorized(row, M); });
 }

@@ -24,12 +24,12 @@ struct TCSVOptions
 };
 
 // One line of cells (or of header names when there is no record), joined by c.
-QString PopulateTransactionLine(TColumnSets& columns, const QString& c,
-                                const TParsedTransaction* T, TPrepareFunction prepare);
+QString PopulateTransactionLine(TColumnSets& columns, const QString& c, const TParsedTransaction* T,
+                                TPrepareFunction prepare);
 QString PopulateCategoryLine(TColumnSets& columns, const QString& c, const TParsedCategory* C,
                              TPrepareFunction prepare);
-QString PopulateMemorizedLine(TColumnSets& columns, const QString& c,
-                              const TParsedTransaction* M, TPrepareFunction prepare);
+QString PopulateMemorizedLine(TColumnSets& columns, const QString& c, const TParsedTransaction* M,
+                              TPrepareFunction prepare);
 
 // True when the file was written. Otherwise the user is told "Cannot save to this file",
 // or, when failure is given, the system's reason is put there instead (the command line
@@ -39,6 +39,5 @@ bool SaveCSVFile(const QString& fileName, TItemListModel& transactions, TColumnS
 bool SaveCSVFileCategories(const QString& fileName, TItemListModel& categories,
                            TColumnSets& columns, const TCSVOptions& options,
                            QString* failure = nullptr);
-bool SaveCSVFileMemorized(const QString& fileName, TItemListModel& memorized,
-                          TColumnSets& columns, const TCSVOptions& options,
-                          QString* failure = nullptr);
+bool SaveCSVFileMemorized(const QString& fileName, TItemListModel& memorized, TColumnSets& columns,
+                          const TCSVOptions& options, QString* failure = nullptr);

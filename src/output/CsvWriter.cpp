@@ -101,8 +101,7 @@ TChar* WritePreparedField(TChar* out, QStringView field, char16_t separator, boo
         return out;
     // The guard's apostrophe is part of the field that is then protected.
     constexpr QStringView Apostrophe = u"'";
-    const QStringView guard =
-        guardFormula && NeedsFormulaGuard(field) ? Apostrophe : QStringView();
+    const QStringView guard = guardFormula && NeedsFormulaGuard(field) ? Apostrophe : QStringView();
     if (CleanMode && (special || !guard.isEmpty()))
         return WriteCleaned(WriteCleaned(out, guard, separator), field, separator);
     // Spreadsheets read a run of 12 or more digits as a number and lose its last digits;
@@ -319,9 +318,8 @@ void AppendDataLine(QByteArray& block, const TRowText& row, char16_t separator,
                     const std::vector<bool>& guarded, QStringEncoder& encoder, QString& line)
 {
     if (separator < 0x80 && IsAscii(row.Whole())) {
-        AppendLineWith(block, DataLineRoom(row), [&](char* out) {
-            return WriteDataLine(out, row, separator, guarded);
-        });
+        AppendLineWith(block, DataLineRoom(row),
+                       [&](char* out) { return WriteDataLine(out, row, separator, guarded); });
         return;
     }
     BuildDataLine(line, row, QChar(separator), guarded);
@@ -358,7 +356,8 @@ void TCSVBlocks::AddRow(const TRowText& row, QChar separator, const std::vector<
 }
 
 TCSVFileWriter::TCSVFileWriter(const QString& fileName)
-    : FFile(fileName), FEncoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless),
+    : FFile(fileName),
+      FEncoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless),
       FBlock(EmptyBlock())
 {
 }
@@ -370,8 +369,7 @@ void TCSVFileWriter::AddLine(QStringView line)
         WriteBlock();
 }
 
-void TCSVFileWriter::AddRow(const TRowText& row, QChar separator,
-                            const std::vector<bool>& guarded)
+void TCSVFileWriter::AddRow(const TRowText& row, QChar separator, const std::vector<bool>& guarded)
 {
     AppendDataLine(FBlock, row, separator.unicode(), guarded, FEncoder, FLine);
     if (FBlock.size() >= BlockSize)

@@ -40,7 +40,9 @@ void KeepOwnerAndPermissions(int handle, const struct stat& old)
 TAtomicFileWriter::TAtomicFileWriter(const QString& fileName)
 {
     const QString target = FinalTarget(fileName);
-    struct stat old {};
+    struct stat old
+    {
+    };
     const bool exists = ::stat(QFile::encodeName(target).constData(), &old) == 0;
     FInPlace = exists && IsDeviceOrPipe(old);
     if (FInPlace) {

@@ -64,8 +64,8 @@ bool TryEncodeDateTime(int year, int month, int day, int hour, int minute, int s
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59
         || millisecond < 0 || millisecond > 999)
         return false;
-    const double time = (hour * 3600000.0 + minute * 60000.0 + second * 1000.0 + millisecond)
-                        / 86400000.0;
+    const double time =
+        (hour * 3600000.0 + minute * 60000.0 + second * 1000.0 + millisecond) / 86400000.0;
     result = date >= 0 ? date + time : date - time;
     return true;
 }

@@ -92,14 +92,22 @@ const TColumnSets::TColumnDefs<TParsedTransaction, TTransactionColumn>
         {TTransactionColumn::Ticker, TColumnName::Ticker, false,
          [](const auto&, const auto& T, QString& out) { AppendText(out, T.Ticker()); }},
         {TTransactionColumn::Price, TColumnName::Price, true,
-         [](const auto& f, const auto& T, QString& out) { AppendNonZero(out, f.Shares, T.Price()); }},
+         [](const auto& f, const auto& T, QString& out) {
+             AppendNonZero(out, f.Shares, T.Price());
+         }},
         {TTransactionColumn::Quantity, TColumnName::QuantityOfShares, true,
-         [](const auto& f, const auto& T, QString& out) { AppendNonZero(out, f.Shares, T.Quantity()); }},
+         [](const auto& f, const auto& T, QString& out) {
+             AppendNonZero(out, f.Shares, T.Quantity());
+         }},
         {TTransactionColumn::Commission, TColumnName::Commission, true,
-         [](const auto& f, const auto& T, QString& out) { AppendNonZero(out, f.Shares, T.Commission()); }},
+         [](const auto& f, const auto& T, QString& out) {
+             AppendNonZero(out, f.Shares, T.Commission());
+         }},
         // The option types belong to the trade: without its date they are not shown.
         {TTransactionColumn::TradeDate, TColumnName::TradeDate, false,
-         [](const auto& f, const auto& T, QString& out) { AppendDate(out, f.Date, T.TradeDate()); }},
+         [](const auto& f, const auto& T, QString& out) {
+             AppendDate(out, f.Date, T.TradeDate());
+         }},
         {TTransactionColumn::SellType, TColumnName::SellType, false,
          [](const auto&, const auto& T, QString& out) {
              if (T.TradeDate() != 0)
@@ -111,9 +119,13 @@ const TColumnSets::TColumnDefs<TParsedTransaction, TTransactionColumn>
                  AppendText(out, T.OptionBuyType());
          }},
         {TTransactionColumn::InitiatedDate, TColumnName::Initiated, false,
-         [](const auto& f, const auto& T, QString& out) { AppendDate(out, f.Date, T.InitiatedDate()); }},
+         [](const auto& f, const auto& T, QString& out) {
+             AppendDate(out, f.Date, T.InitiatedDate());
+         }},
         {TTransactionColumn::SettleDate, TColumnName::SettleDate, false,
-         [](const auto& f, const auto& T, QString& out) { AppendDate(out, f.Date, T.SettleDate()); }},
+         [](const auto& f, const auto& T, QString& out) {
+             AppendDate(out, f.Date, T.SettleDate());
+         }},
         {TTransactionColumn::AccountID, TColumnName::AccountNumber, false,
          [](const auto&, const auto& T, QString& out) {
              if (const TParsedAccount* account = T.Account())
@@ -143,8 +155,8 @@ const TColumnSets::TColumnDefs<TParsedCategory, TCategoryColumn> TColumnSets::Ca
      [](const auto&, const auto& C, QString& out) { AppendText(out, C.TaxSchedule()); }},
 };
 
-const TColumnSets::TColumnDefs<TParsedTransaction, TMemorizedColumn>
-    TColumnSets::MemorizedColumns = {
+const TColumnSets::TColumnDefs<TParsedTransaction, TMemorizedColumn> TColumnSets::MemorizedColumns =
+    {
         {TMemorizedColumn::Row, TColumnName::Row, true,
          [](const auto&, const auto& M, QString& out) { AppendInteger(out, M.Row()); }},
         {TMemorizedColumn::Payee, TColumnName::Payee, false,
@@ -158,10 +170,10 @@ const TColumnSets::TColumnDefs<TParsedTransaction, TMemorizedColumn>
 };
 
 TColumnSets::TColumnSets()
-    : FDateFormat(TRegionalSettings::Current().ShortDateFormat)
-    , FCurrencyFormat(u",0.00;-,0.00"_qs)
-    , FSharesFormat(u",0.0000;-,0.0000"_qs)
-    , FFormats{TDateFormat(FDateFormat), TNumberFormat(FCurrencyFormat),
+    : FDateFormat(TRegionalSettings::Current().ShortDateFormat),
+      FCurrencyFormat(u",0.00;-,0.00"_qs),
+      FSharesFormat(u",0.0000;-,0.0000"_qs),
+      FFormats{TDateFormat(FDateFormat), TNumberFormat(FCurrencyFormat),
                TNumberFormat(FSharesFormat)}
 {
     FTransactionPositions.fill(NoPosition);

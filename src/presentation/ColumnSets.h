@@ -15,13 +15,44 @@ class TParsedTransaction;
 
 // The columns of each set, in the order the lists show them.
 enum class TTransactionColumn : quint8 {
-    RowNumber, Date, Payee, Amount, In, Out, Balance, Currency, Memo, CheckNumber, Reference,
-    TransType, InvestmentAction, SecurityID, SecurityName, Ticker, Price, Quantity, Commission,
-    TradeDate, SellType, BuyType, InitiatedDate, SettleDate, AccountID, AccountType, FileName,
+    RowNumber,
+    Date,
+    Payee,
+    Amount,
+    In,
+    Out,
+    Balance,
+    Currency,
+    Memo,
+    CheckNumber,
+    Reference,
+    TransType,
+    InvestmentAction,
+    SecurityID,
+    SecurityName,
+    Ticker,
+    Price,
+    Quantity,
+    Commission,
+    TradeDate,
+    SellType,
+    BuyType,
+    InitiatedDate,
+    SettleDate,
+    AccountID,
+    AccountType,
+    FileName,
     Count
 };
 enum class TCategoryColumn : quint8 {
-    RowNumber, Name, Description, Type, Budget, Tax, TaxSchedule, Count
+    RowNumber,
+    Name,
+    Description,
+    Type,
+    Budget,
+    Tax,
+    TaxSchedule,
+    Count
 };
 enum class TMemorizedColumn : quint8 { Row, Payee, Memo, Amount, Type, Count };
 

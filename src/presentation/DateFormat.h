@@ -28,8 +28,18 @@ public:
 
 private:
     enum class TElementKind : quint8 {
-        Text, Day, Day2, DayShortName, DayLongName, Month, Month2, MonthShortName,
-        MonthLongName, Year2, Year4, DateSeparator
+        Text,
+        Day,
+        Day2,
+        DayShortName,
+        DayLongName,
+        Month,
+        Month2,
+        MonthShortName,
+        MonthLongName,
+        Year2,
+        Year4,
+        DateSeparator
     };
 
     struct TElement

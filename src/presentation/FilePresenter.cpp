@@ -21,7 +21,8 @@ int LastCount(const QStringList& history)
 class TUpdateBracket
 {
 public:
-    explicit TUpdateBracket(std::initializer_list<TItemListModel*> models) : FModels(models)
+    explicit TUpdateBracket(std::initializer_list<TItemListModel*> models)
+        : FModels(models)
     {
         for (TItemListModel* model : FModels)
             model->BeginUpdate();
@@ -40,10 +41,10 @@ private:
 
 TParsedFilePresenter::TParsedFilePresenter()
     : FTransactions(
-          TColumnSets::ColumnCount(TColumnSet::Transactions),
-          [](int column) { return TColumnSets::IsRightAligned(TColumnSet::Transactions, column); },
-          [this](const TListItem& item, int column) { return TransactionSortKey(item, column); },
-          RowTextsOf(FTransactions)),
+        TColumnSets::ColumnCount(TColumnSet::Transactions),
+        [](int column) { return TColumnSets::IsRightAligned(TColumnSet::Transactions, column); },
+        [this](const TListItem& item, int column) { return TransactionSortKey(item, column); },
+        RowTextsOf(FTransactions)),
       FCategories(
           TColumnSets::ColumnCount(TColumnSet::Categories),
           [](int column) { return TColumnSets::IsRightAligned(TColumnSet::Categories, column); },
@@ -92,8 +93,8 @@ TLoadResult TParsedFilePresenter::ShowFile(const QString& aFileName, const QStri
     QString failure;
     const bool read = FOutlets.Source ? ReadTextLines(aFileName, lines, &failure)
                                       : linesFromFile.Open(aFileName, &failure);
-    TLineSource& source = FOutlets.Source ? static_cast<TLineSource&>(linesInMemory)
-                                          : linesFromFile;
+    TLineSource& source =
+        FOutlets.Source ? static_cast<TLineSource&>(linesInMemory) : linesFromFile;
     const auto unreadable = [this, &failure] {
         ShowError(UserText(TUserText::CannotOpenFile));
         return TLoadResult{.Outcome = TOutcome::Unreadable, .ReadFailure = failure};
@@ -199,8 +200,7 @@ void TParsedFilePresenter::PopulateCells(const TItemListModel& lv, const TListIt
         FColumns.PopulateRowTextCategory(cells, item ? item->Category() : nullptr, onlyCell);
     } else {
         Q_ASSERT(&lv == &FMemorized);
-        FColumns.PopulateRowTextMemorized(cells, item ? item->Transaction() : nullptr,
-                                          onlyCell);
+        FColumns.PopulateRowTextMemorized(cells, item ? item->Transaction() : nullptr, onlyCell);
     }
 }
 
@@ -334,8 +334,8 @@ TItemListModel::TSortKey TParsedFilePresenter::MemorizedSortKey(const TListItem&
     return TSortKey::ByText();
 }
 
-int TParsedFilePresenter::CompareItems(const TListItem& Item1, const TListItem& Item2,
-                                       int Column, Qt::SortOrder order, bool& DoDefault) const
+int TParsedFilePresenter::CompareItems(const TListItem& Item1, const TListItem& Item2, int Column,
+                                       Qt::SortOrder order, bool& DoDefault) const
 {
     return TItemListModel::CompareKeys(TransactionSortKey(Item1, Column),
                                        TransactionSortKey(Item2, Column), order, DoDefault);

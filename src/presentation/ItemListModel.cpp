@@ -28,7 +28,8 @@ char16_t FoldAscii(char16_t unit)
 class TSortText
 {
 public:
-    explicit TSortText(QStringView text) : FText(text)
+    explicit TSortText(QStringView text)
+        : FText(text)
     {
         for (const QChar c : text)
             FAscii = FAscii && c.unicode() < 0x80;
@@ -167,8 +168,7 @@ QStringView TItemListModel::CellText(int row, int column) const
 QString TItemListModel::LongestCellText(int column) const
 {
     MeasureNewRows();
-    return column >= 0 && size_t(column) < FLongest.size() ? FLongest[size_t(column)]
-                                                           : QString();
+    return column >= 0 && size_t(column) < FLongest.size() ? FLongest[size_t(column)] : QString();
 }
 
 // A million rows take about half a second to format: the two halves are measured at once.
@@ -185,8 +185,8 @@ void TItemListModel::MeasureNewRows() const
         laterHalf = std::async(std::launch::async, LongestTexts, std::cref(FItems), middle, to,
                                FColumnCount, std::cref(FRowTextsOf));
     }
-    TakeLonger(FLongest, LongestTexts(FItems, from, laterHalf.valid() ? middle : to,
-                                      FColumnCount, FRowTextsOf));
+    TakeLonger(FLongest, LongestTexts(FItems, from, laterHalf.valid() ? middle : to, FColumnCount,
+                                      FRowTextsOf));
     if (laterHalf.valid())
         TakeLonger(FLongest, laterHalf.get());
     FMeasuredRows = Count();

@@ -48,8 +48,7 @@ public:
     // is needed: the others may be empty or left out. Called on several threads at once
     // when the columns are measured.
     static constexpr int EveryCell = -1;
-    using TRowTextsOf =
-        std::function<void(const TListItem& item, TRowText& cells, int onlyCell)>;
+    using TRowTextsOf = std::function<void(const TListItem& item, TRowText& cells, int onlyCell)>;
 
     // Without sortKeyOf every column sorts by its cell texts; without rowTextsOf every cell
     // is empty.

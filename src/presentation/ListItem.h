@@ -11,8 +11,14 @@ class TListItem
 {
 public:
     TListItem() = default;
-    explicit TListItem(TParsedTransaction* transaction) : FTransaction(transaction) {}
-    explicit TListItem(TParsedCategory* category) : FCategory(category) {}
+    explicit TListItem(TParsedTransaction* transaction)
+        : FTransaction(transaction)
+    {
+    }
+    explicit TListItem(TParsedCategory* category)
+        : FCategory(category)
+    {
+    }
     ~TListItem();
 
     TListItem(TListItem&& other) noexcept;

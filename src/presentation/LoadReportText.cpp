@@ -29,9 +29,9 @@ QString LoadReportText(const TLoadReport& report)
             OrderCaption(report.WholeFileDateOrder)));
     }
     if (report.DatesInOtherOrder > 0) {
-        QString text = Counted(report.DatesInOtherOrder,
-                               u"%1 date read in another order than the chosen one",
-                               u"%1 dates read in another order than the chosen one");
+        QString text =
+            Counted(report.DatesInOtherOrder, u"%1 date read in another order than the chosen one",
+                    u"%1 dates read in another order than the chosen one");
         if (!report.WholeFileDateOrder.isEmpty())
             text += u" (%1 reads every date of the file)"_qs.arg(
                 OrderCaption(report.WholeFileDateOrder));

@@ -11,7 +11,6 @@
 
 namespace {
 
-
 template <typename TOutput>
 void AppendDigit(TOutput& out, char digit)
 {
@@ -222,9 +221,8 @@ bool TNumberFormat::IsPlain(const TSection& section)
     const auto firstPlaceholder =
         std::find_if(section.Elements.begin(), section.Elements.end(),
                      [](const TElement& element) { return element.Kind != TElementKind::Text; });
-    return std::none_of(firstPlaceholder, section.Elements.end(), [](const TElement& element) {
-        return element.Kind == TElementKind::Text;
-    });
+    return std::none_of(firstPlaceholder, section.Elements.end(),
+                        [](const TElement& element) { return element.Kind == TElementKind::Text; });
 }
 
 const TNumberFormat::TSection& TNumberFormat::SectionFor(bool negative, bool zero) const

@@ -29,7 +29,10 @@ public:
 class TTextLinesSource final : public TLineSource
 {
 public:
-    explicit TTextLinesSource(const TTextLines& lines) : FLines(lines) {}
+    explicit TTextLinesSource(const TTextLines& lines)
+        : FLines(lines)
+    {
+    }
 
     bool Next(QStringView& line) override
     {

@@ -61,32 +61,56 @@ public:
     TTagTable()
     {
         static const std::pair<std::u16string_view, TTag> known[] = {
-            {u"<SECLIST>", TTag::SecList}, {u"</SECLIST>", TTag::SecListEnd},
-            {u"</SECINFO>", TTag::SecInfoEnd}, {u"<UNIQUEID>", TTag::UniqueId},
-            {u"<UNIQUEIDTYPE>", TTag::UniqueIdType}, {u"<SECNAME>", TTag::SecName},
+            {u"<SECLIST>", TTag::SecList},
+            {u"</SECLIST>", TTag::SecListEnd},
+            {u"</SECINFO>", TTag::SecInfoEnd},
+            {u"<UNIQUEID>", TTag::UniqueId},
+            {u"<UNIQUEIDTYPE>", TTag::UniqueIdType},
+            {u"<SECNAME>", TTag::SecName},
             {u"<TICKER>", TTag::Ticker},
-            {u"<STMTRS>", TTag::BankStatement}, {u"<CCSTMTRS>", TTag::CardStatement},
+            {u"<STMTRS>", TTag::BankStatement},
+            {u"<CCSTMTRS>", TTag::CardStatement},
             {u"<INVSTMTRS>", TTag::InvestmentStatement},
-            {u"</STMTRS>", TTag::BankStatementEnd}, {u"</CCSTMTRS>", TTag::CardStatementEnd},
+            {u"</STMTRS>", TTag::BankStatementEnd},
+            {u"</CCSTMTRS>", TTag::CardStatementEnd},
             {u"</INVSTMTRS>", TTag::InvestmentStatementEnd},
-            {u"<ACCTID>", TTag::AcctId}, {u"<CCACCTTO>", TTag::CcAcctTo},
-            {u"</CCACCTTO>", TTag::CcAcctToEnd}, {u"<BANKACCTTO>", TTag::AcctTo},
-            {u"</BANKACCTTO>", TTag::AcctToEnd}, {u"<INVACCTTO>", TTag::AcctTo},
-            {u"</INVACCTTO>", TTag::AcctToEnd}, {u"<BANKID>", TTag::BankId},
-            {u"<BRANCHID>", TTag::BranchId}, {u"<INTU.BID>", TTag::IntuBid},
-            {u"<ORG>", TTag::Org}, {u"<FID>", TTag::Fid}, {u"<ACCTTYPE>", TTag::AcctType},
-            {u"<CURDEF>", TTag::CurDef}, {u"<LEDGERBAL>", TTag::LedgerBal},
-            {u"</LEDGERBAL>", TTag::LedgerBalEnd}, {u"<AVAILBAL>", TTag::AvailBal},
+            {u"<ACCTID>", TTag::AcctId},
+            {u"<CCACCTTO>", TTag::CcAcctTo},
+            {u"</CCACCTTO>", TTag::CcAcctToEnd},
+            {u"<BANKACCTTO>", TTag::AcctTo},
+            {u"</BANKACCTTO>", TTag::AcctToEnd},
+            {u"<INVACCTTO>", TTag::AcctTo},
+            {u"</INVACCTTO>", TTag::AcctToEnd},
+            {u"<BANKID>", TTag::BankId},
+            {u"<BRANCHID>", TTag::BranchId},
+            {u"<INTU.BID>", TTag::IntuBid},
+            {u"<ORG>", TTag::Org},
+            {u"<FID>", TTag::Fid},
+            {u"<ACCTTYPE>", TTag::AcctType},
+            {u"<CURDEF>", TTag::CurDef},
+            {u"<LEDGERBAL>", TTag::LedgerBal},
+            {u"</LEDGERBAL>", TTag::LedgerBalEnd},
+            {u"<AVAILBAL>", TTag::AvailBal},
             {u"<BALAMT>", TTag::BalAmt},
-            {u"<STMTTRN>", TTag::StmtTrn}, {u"</STMTTRN>", TTag::StmtTrnEnd},
-            {u"<TRNTYPE>", TTag::TrnType}, {u"<DTPOSTED>", TTag::DtPosted},
-            {u"<DTUSER>", TTag::DtUser}, {u"<DTSETTLE>", TTag::DtSettle},
-            {u"<DTTRADE>", TTag::DtTrade}, {u"<TRNAMT>", TTag::TrnAmt},
-            {u"<TOTAL>", TTag::Total}, {u"<FITID>", TTag::FitId}, {u"<NAME>", TTag::Name},
-            {u"<MEMO>", TTag::Memo}, {u"<CHECKNUM>", TTag::CheckNum},
-            {u"<UNITS>", TTag::Units}, {u"<UNITPRICE>", TTag::UnitPrice},
-            {u"<COMMISSION>", TTag::Commission}, {u"<FEES>", TTag::Fees},
-            {u"<MARKUP>", TTag::Markup}, {u"<OPTSELLTYPE>", TTag::OptSellType},
+            {u"<STMTTRN>", TTag::StmtTrn},
+            {u"</STMTTRN>", TTag::StmtTrnEnd},
+            {u"<TRNTYPE>", TTag::TrnType},
+            {u"<DTPOSTED>", TTag::DtPosted},
+            {u"<DTUSER>", TTag::DtUser},
+            {u"<DTSETTLE>", TTag::DtSettle},
+            {u"<DTTRADE>", TTag::DtTrade},
+            {u"<TRNAMT>", TTag::TrnAmt},
+            {u"<TOTAL>", TTag::Total},
+            {u"<FITID>", TTag::FitId},
+            {u"<NAME>", TTag::Name},
+            {u"<MEMO>", TTag::Memo},
+            {u"<CHECKNUM>", TTag::CheckNum},
+            {u"<UNITS>", TTag::Units},
+            {u"<UNITPRICE>", TTag::UnitPrice},
+            {u"<COMMISSION>", TTag::Commission},
+            {u"<FEES>", TTag::Fees},
+            {u"<MARKUP>", TTag::Markup},
+            {u"<OPTSELLTYPE>", TTag::OptSellType},
             {u"<OPTBUYTYPE>", TTag::OptBuyType},
         };
         for (const auto& [text, id] : known)
@@ -121,7 +145,7 @@ private:
     {
         const size_t at = name.empty() ? std::u16string_view::npos : ActionList.find(name);
         return at == std::u16string_view::npos ? std::u16string_view()
-                                                : ActionList.substr(at, name.size());
+                                               : ActionList.substr(at, name.size());
     }
 
     std::unordered_map<std::u16string_view, TTag> FKnown;
@@ -142,9 +166,11 @@ struct TStatementKind
 TStatementKind KindOf(TTag tag)
 {
     switch (tag) {
-    case TTag::CardStatement: case TTag::CardStatementEnd:
+    case TTag::CardStatement:
+    case TTag::CardStatementEnd:
         return {2, u"Credit Card"};
-    case TTag::InvestmentStatement: case TTag::InvestmentStatementEnd:
+    case TTag::InvestmentStatement:
+    case TTag::InvestmentStatementEnd:
         return {4, u"Investment"};
     default:
         return {1, u"Bank"};
@@ -176,16 +202,17 @@ void Forget(QString& text)
 // The texts collected for the open transaction.
 struct TTransactionTexts
 {
-    QString Type, Posted, User, Settle, Trade, Amount, Reference, Name, Memo, CheckNum,
-        SecurityId, SecurityIdKind, Units, UnitPrice, Commission, Fees, Markup, OptionSellType,
-        OptionBuyType, Action;
+    QString Type, Posted, User, Settle, Trade, Amount, Reference, Name, Memo, CheckNum, SecurityId,
+        SecurityIdKind, Units, UnitPrice, Commission, Fees, Markup, OptionSellType, OptionBuyType,
+        Action;
 
     void Clear()
     {
-        for (QString* text : {&Type, &Posted, &User, &Settle, &Trade, &Amount, &Reference, &Name,
-                              &Memo, &CheckNum, &SecurityId, &SecurityIdKind, &Units, &UnitPrice,
-                              &Commission, &Fees, &Markup, &OptionSellType, &OptionBuyType,
-                              &Action})
+        for (QString* text :
+             {&Type,       &Posted,         &User,           &Settle,        &Trade,
+              &Amount,     &Reference,      &Name,           &Memo,          &CheckNum,
+              &SecurityId, &SecurityIdKind, &Units,          &UnitPrice,     &Commission,
+              &Fees,       &Markup,         &OptionSellType, &OptionBuyType, &Action})
             Forget(*text);
     }
 };
@@ -201,7 +228,10 @@ class TOfxRun
 public:
     TOfxRun(TLineSource& lines, const QString& filename, const TLoadCallback& load,
             const TImportItemCallback& view, TLoadReport& report)
-        : FLines(lines), FFileName(QFileInfo(filename).fileName()), FLoad(load), FView(view),
+        : FLines(lines),
+          FFileName(QFileInfo(filename).fileName()),
+          FLoad(load),
+          FView(view),
           FReport(report)
     {
     }
@@ -285,10 +315,18 @@ private:
         if (!FInSecList)
             return;
         switch (tag) {
-        case TTag::UniqueId: FSecurity.Id = Value(); break;
-        case TTag::UniqueIdType: FSecurity.Kind = Value(); break;
-        case TTag::SecName: FSecurity.Name = Value(); break;
-        case TTag::Ticker: FSecurity.Ticker = Value(); break;
+        case TTag::UniqueId:
+            FSecurity.Id = Value();
+            break;
+        case TTag::UniqueIdType:
+            FSecurity.Kind = Value();
+            break;
+        case TTag::SecName:
+            FSecurity.Name = Value();
+            break;
+        case TTag::Ticker:
+            FSecurity.Ticker = Value();
+            break;
         case TTag::SecInfoEnd:
         case TTag::SecListEnd:
             if (!FSecurity.Id.isEmpty())
@@ -296,7 +334,8 @@ private:
             FSecurity = {};
             FInSecList = tag != TTag::SecListEnd;
             break;
-        default: break;
+        default:
+            break;
         }
     }
 
@@ -355,10 +394,7 @@ private:
         return FCurrent;
     }
 
-    TParsedAccount* CurrentAccount()
-    {
-        return FCurrent ? FCurrent : OpenAccount();
-    }
+    TParsedAccount* CurrentAccount() { return FCurrent ? FCurrent : OpenAccount(); }
 
     void DiscardEmptyCurrentAccount()
     {
@@ -386,14 +422,30 @@ private:
             else
                 CurrentAccount()->SetAccountID(Value());
             break;
-        case TTag::CcAcctTo: FInCcAcctTo = true; break;
-        case TTag::CcAcctToEnd: FInCcAcctTo = false; break;
-        case TTag::AcctTo: FInAcctTo = true; break;
-        case TTag::BankId: CurrentAccount()->SetBankID(Value()); break;
-        case TTag::BranchId: CurrentAccount()->SetBranchID(Value()); break;
-        case TTag::IntuBid: CurrentAccount()->SetIntuBID(Value()); break;
-        case TTag::Org: CurrentAccount()->SetFinancialOrganization(Value()); break;
-        case TTag::Fid: CurrentAccount()->SetFinancialOrganizationID(Value()); break;
+        case TTag::CcAcctTo:
+            FInCcAcctTo = true;
+            break;
+        case TTag::CcAcctToEnd:
+            FInCcAcctTo = false;
+            break;
+        case TTag::AcctTo:
+            FInAcctTo = true;
+            break;
+        case TTag::BankId:
+            CurrentAccount()->SetBankID(Value());
+            break;
+        case TTag::BranchId:
+            CurrentAccount()->SetBranchID(Value());
+            break;
+        case TTag::IntuBid:
+            CurrentAccount()->SetIntuBID(Value());
+            break;
+        case TTag::Org:
+            CurrentAccount()->SetFinancialOrganization(Value());
+            break;
+        case TTag::Fid:
+            CurrentAccount()->SetFinancialOrganizationID(Value());
+            break;
         case TTag::AcctType: {
             TParsedAccount* account = CurrentAccount();
             account->SetAccountName(Value());
@@ -401,15 +453,22 @@ private:
             account->SetAccountType(TParsedAccount::GetAccountType(Value()));
             break;
         }
-        case TTag::CurDef: CurrentAccount()->SetCurrency(Value()); break;
-        case TTag::LedgerBal: FInLedgerBal = true; break;
+        case TTag::CurDef:
+            CurrentAccount()->SetCurrency(Value());
+            break;
+        case TTag::LedgerBal:
+            FInLedgerBal = true;
+            break;
         case TTag::AvailBal:
-        case TTag::LedgerBalEnd: FInLedgerBal = false; break;
+        case TTag::LedgerBalEnd:
+            FInLedgerBal = false;
+            break;
         case TTag::BalAmt:
             if (FInLedgerBal)
                 CurrentAccount()->SetRawBalance(InLocalNotation(Value()));
             break;
-        default: break;
+        default:
+            break;
         }
     }
 
@@ -418,10 +477,17 @@ private:
     void HandleTransferTarget(TTag tag)
     {
         switch (tag) {
-        case TTag::AcctId: CurrentAccount()->SetTargetAccountID(Value()); break;
-        case TTag::AcctType: CurrentAccount()->SetTargetAccountRawType(Value()); break;
-        case TTag::AcctToEnd: FInAcctTo = false; break;
-        default: break;
+        case TTag::AcctId:
+            CurrentAccount()->SetTargetAccountID(Value());
+            break;
+        case TTag::AcctType:
+            CurrentAccount()->SetTargetAccountRawType(Value());
+            break;
+        case TTag::AcctToEnd:
+            FInAcctTo = false;
+            break;
+        default:
+            break;
         }
     }
 
@@ -487,27 +553,66 @@ private:
     void CollectTransactionText(TTag tag)
     {
         switch (tag) {
-        case TTag::TrnType: Collect(FTexts.Type, FValue); break;
-        case TTag::DtPosted: Collect(FTexts.Posted, FValue); break;
-        case TTag::DtUser: Collect(FTexts.User, FValue); break;
-        case TTag::DtSettle: Collect(FTexts.Settle, FValue); break;
-        case TTag::DtTrade: Collect(FTexts.Trade, FValue); break;
+        case TTag::TrnType:
+            Collect(FTexts.Type, FValue);
+            break;
+        case TTag::DtPosted:
+            Collect(FTexts.Posted, FValue);
+            break;
+        case TTag::DtUser:
+            Collect(FTexts.User, FValue);
+            break;
+        case TTag::DtSettle:
+            Collect(FTexts.Settle, FValue);
+            break;
+        case TTag::DtTrade:
+            Collect(FTexts.Trade, FValue);
+            break;
         case TTag::TrnAmt:
-        case TTag::Total: Collect(FTexts.Amount, FValue); break;
-        case TTag::FitId: Collect(FTexts.Reference, FValue); break;
-        case TTag::Name: CollectText(FTexts.Name); break;
-        case TTag::Memo: CollectText(FTexts.Memo); break;
-        case TTag::CheckNum: Collect(FTexts.CheckNum, FValue); break;
-        case TTag::UniqueId: Collect(FTexts.SecurityId, FValue); break;
-        case TTag::UniqueIdType: Collect(FTexts.SecurityIdKind, FValue); break;
-        case TTag::Units: Collect(FTexts.Units, FValue); break;
-        case TTag::UnitPrice: Collect(FTexts.UnitPrice, FValue); break;
-        case TTag::Commission: Collect(FTexts.Commission, FValue); break;
-        case TTag::Fees: Collect(FTexts.Fees, FValue); break;
-        case TTag::Markup: Collect(FTexts.Markup, FValue); break;
-        case TTag::OptSellType: Collect(FTexts.OptionSellType, FValue); break;
-        case TTag::OptBuyType: Collect(FTexts.OptionBuyType, FValue); break;
-        default: break;
+        case TTag::Total:
+            Collect(FTexts.Amount, FValue);
+            break;
+        case TTag::FitId:
+            Collect(FTexts.Reference, FValue);
+            break;
+        case TTag::Name:
+            CollectText(FTexts.Name);
+            break;
+        case TTag::Memo:
+            CollectText(FTexts.Memo);
+            break;
+        case TTag::CheckNum:
+            Collect(FTexts.CheckNum, FValue);
+            break;
+        case TTag::UniqueId:
+            Collect(FTexts.SecurityId, FValue);
+            break;
+        case TTag::UniqueIdType:
+            Collect(FTexts.SecurityIdKind, FValue);
+            break;
+        case TTag::Units:
+            Collect(FTexts.Units, FValue);
+            break;
+        case TTag::UnitPrice:
+            Collect(FTexts.UnitPrice, FValue);
+            break;
+        case TTag::Commission:
+            Collect(FTexts.Commission, FValue);
+            break;
+        case TTag::Fees:
+            Collect(FTexts.Fees, FValue);
+            break;
+        case TTag::Markup:
+            Collect(FTexts.Markup, FValue);
+            break;
+        case TTag::OptSellType:
+            Collect(FTexts.OptionSellType, FValue);
+            break;
+        case TTag::OptBuyType:
+            Collect(FTexts.OptionBuyType, FValue);
+            break;
+        default:
+            break;
         }
     }
 
@@ -624,8 +729,8 @@ private:
     static void ApplyBalances(TParsedAccount& account,
                               const std::vector<TParsedTransaction*>& transactions)
     {
-        const bool newestFirst = transactions.size() >= 2
-                                 && transactions.front()->Date() > transactions.back()->Date();
+        const bool newestFirst =
+            transactions.size() >= 2 && transactions.front()->Date() > transactions.back()->Date();
         if (newestFirst)
             account.ApplyBalance(true, true);
         else

@@ -19,8 +19,7 @@ public:
     // goes to report, when given.
     static int ParseStrings(const TTextLines& list, const QString& filename,
                             const TLoadCallback& LoadCallback,
-                            const TImportItemCallback& ViewCallback,
-                            TLoadReport* report = nullptr);
+                            const TImportItemCallback& ViewCallback, TLoadReport* report = nullptr);
     // The same, for lines read while they are parsed.
     static int ParseLines(TLineSource& lines, const QString& filename,
                           const TLoadCallback& LoadCallback,

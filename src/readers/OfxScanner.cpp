@@ -23,7 +23,10 @@ struct TSearch
 class TOfxScanner
 {
 public:
-    explicit TOfxScanner(TLineSource& lines) : FLines(lines) {}
+    explicit TOfxScanner(TLineSource& lines)
+        : FLines(lines)
+    {
+    }
 
     // The next pair, valid until the next call; false when the input is done.
     bool Next(TOfxPair& pair)

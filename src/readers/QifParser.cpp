@@ -73,8 +73,10 @@ quint8 QifAccountType(QStringView type)
 const QString* MemorizedKind(QStringView tag)
 {
     static const std::pair<const char16_t*, QString> kinds[] = {
-        {u"KC", u"Check transaction"_qs},      {u"KD", u"Deposit transaction"_qs},
-        {u"KP", u"Payment transaction"_qs},    {u"KI", u"Investment transaction"_qs},
+        {u"KC", u"Check transaction"_qs},
+        {u"KD", u"Deposit transaction"_qs},
+        {u"KP", u"Payment transaction"_qs},
+        {u"KI", u"Investment transaction"_qs},
         {u"KE", u"Electronic payee transaction"_qs},
     };
     for (const auto& [code, kind] : kinds) {
@@ -175,9 +177,17 @@ public:
             const TImportItemCallback& view, const TImportCategoryItemCallback& viewCategory,
             const TImportMemorizedItemCallback& viewMemorized, const QString& dateFormat,
             const QString& currency, const TReaderOptions& options, TLoadReport& report)
-        : FLines(lines), FFileName(QFileInfo(filename).fileName()), FLoad(load), FView(view),
-          FViewCategory(viewCategory), FViewMemorized(viewMemorized), FChosenOrder(dateFormat),
-          FDateFormat(dateFormat), FCurrency(currency), FReport(report), FToday(TClock::TodayDay())
+        : FLines(lines),
+          FFileName(QFileInfo(filename).fileName()),
+          FLoad(load),
+          FView(view),
+          FViewCategory(viewCategory),
+          FViewMemorized(viewMemorized),
+          FChosenOrder(dateFormat),
+          FDateFormat(dateFormat),
+          FCurrency(currency),
+          FReport(report),
+          FToday(TClock::TodayDay())
     {
         if (options.QifDateOrderForWholeFile)
             ChooseWholeFileDateOrder();
@@ -251,12 +261,21 @@ private:
             return;
         }
         switch (FSection) {
-        case TSection::AccountBlock: HandleAccountField(line); break;
-        case TSection::Categories: HandleCategoryField(line); break;
-        case TSection::Securities: HandleSecurityField(line); break;
+        case TSection::AccountBlock:
+            HandleAccountField(line);
+            break;
+        case TSection::Categories:
+            HandleCategoryField(line);
+            break;
+        case TSection::Securities:
+            HandleSecurityField(line);
+            break;
         case TSection::Transactions:
-        case TSection::Memorized: HandleRecordField(line); break;
-        case TSection::Skipped: break;
+        case TSection::Memorized:
+            HandleRecordField(line);
+            break;
+        case TSection::Skipped:
+            break;
         }
     }
 
@@ -335,14 +354,29 @@ private:
         }
         const QStringView v = line.Value;
         switch (line.Tag.size() == 1 ? line.Tag[0].unicode() : 0) {
-        case u'N': Category().SetName(v.toString()); break;
-        case u'D': Category().SetDescription(v.toString()); break;
-        case u'I': Category().SetCategoryType(u"I"_qs); break;
-        case u'E': Category().SetCategoryType(u"E"_qs); break;
-        case u'B': Category().SetBudget(ReportedAmount(v, FReport)); break;
-        case u'T': Category().SetTax(true); break;
-        case u'R': Category().SetTaxSchedule(v.toString()); break;
-        default: break;
+        case u'N':
+            Category().SetName(v.toString());
+            break;
+        case u'D':
+            Category().SetDescription(v.toString());
+            break;
+        case u'I':
+            Category().SetCategoryType(u"I"_qs);
+            break;
+        case u'E':
+            Category().SetCategoryType(u"E"_qs);
+            break;
+        case u'B':
+            Category().SetBudget(ReportedAmount(v, FReport));
+            break;
+        case u'T':
+            Category().SetTax(true);
+            break;
+        case u'R':
+            Category().SetTaxSchedule(v.toString());
+            break;
+        default:
+            break;
         }
     }
 
@@ -413,23 +447,49 @@ private:
         TParsedTransaction& T = *FRecord;
         const QStringView v = line.Value;
         switch (code) {
-        case u'D': T.SetDate(DateOf(v)); break;
-        case u'T': T.SetAmount(ReportedAmount(v, FReport)); break;
+        case u'D':
+            T.SetDate(DateOf(v));
+            break;
+        case u'T':
+            T.SetAmount(ReportedAmount(v, FReport));
+            break;
         case u'U':
             if (T.Amount() == 0)
                 T.SetAmount(ReportedAmount(v, FReport));
             break;
-        case u'M': T.SetMemo(FPool.Get(line.FullValue)); break;
-        case u'P': T.SetPayee(FPool.Get(v)); break;
-        case u'N': TakeNumberOrAction(T, v); break;
-        case u'A': AppendAddress(T, v); break;
-        case u'L': T.SetRawCategory(FPool.Get(v)); break;
-        case u'C': T.SetCleared(FPool.Get(v)); break;
-        case u'F': T.SetReimbursed(FPool.Get(v)); break;
-        case u'Y': T.SetSecurityName(FPool.Get(v)); break;
-        case u'I': T.SetPrice(ReportedAmount(v, FReport)); break;
-        case u'Q': T.SetQuantity(ReportedAmount(v, FReport)); break;
-        case u'O': T.SetCommission(ReportedAmount(v, FReport)); break;
+        case u'M':
+            T.SetMemo(FPool.Get(line.FullValue));
+            break;
+        case u'P':
+            T.SetPayee(FPool.Get(v));
+            break;
+        case u'N':
+            TakeNumberOrAction(T, v);
+            break;
+        case u'A':
+            AppendAddress(T, v);
+            break;
+        case u'L':
+            T.SetRawCategory(FPool.Get(v));
+            break;
+        case u'C':
+            T.SetCleared(FPool.Get(v));
+            break;
+        case u'F':
+            T.SetReimbursed(FPool.Get(v));
+            break;
+        case u'Y':
+            T.SetSecurityName(FPool.Get(v));
+            break;
+        case u'I':
+            T.SetPrice(ReportedAmount(v, FReport));
+            break;
+        case u'Q':
+            T.SetQuantity(ReportedAmount(v, FReport));
+            break;
+        case u'O':
+            T.SetCommission(ReportedAmount(v, FReport));
+            break;
         case u'S':
             if (!FSplitPart || FSplitPart->HasCategory())
                 StartSplitPart();
@@ -441,8 +501,11 @@ private:
                 StartSplitPart();
             FSplitPart->SetMemo(FPool.Get(v));
             break;
-        case u'$': TakeSplitAmount(T, ReportedAmount(v, FReport)); break;
-        default: break;
+        case u'$':
+            TakeSplitAmount(T, ReportedAmount(v, FReport));
+            break;
+        default:
+            break;
         }
     }
 
@@ -567,9 +630,9 @@ int TQIFParser::ParseStrings(const TTextLines& list, const QString& filename,
                              const TImportItemCallback& ViewCallback,
                              const TImportCategoryItemCallback& ViewCategoryCallback,
                              const TImportMemorizedItemCallback& ViewMemorizedCallback,
-                             const TImportResetCallback& ResetCallback,
-                             const QString& aDateFormat, const QString& aCurrency,
-                             const TReaderOptions& options, TLoadReport* report)
+                             const TImportResetCallback& ResetCallback, const QString& aDateFormat,
+                             const QString& aCurrency, const TReaderOptions& options,
+                             TLoadReport* report)
 {
     TTextLinesSource lines(list);
     return ParseLines(lines, filename, LoadCallback, ViewCallback, ViewCategoryCallback,

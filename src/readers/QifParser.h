@@ -35,12 +35,13 @@ public:
                             const TImportItemCallback& ViewCallback,
                             const TImportCategoryItemCallback& ViewCategoryCallback,
                             const TImportMemorizedItemCallback& ViewMemorizedCallback,
-                            const TImportResetCallback& ResetCallback,
-                            const QString& aDateFormat, const QString& aCurrency,
-                            const TReaderOptions& options = {}, TLoadReport* report = nullptr);
+                            const TImportResetCallback& ResetCallback, const QString& aDateFormat,
+                            const QString& aCurrency, const TReaderOptions& options = {},
+                            TLoadReport* report = nullptr);
     // The same, for lines read while they are parsed.
     static int ParseLines(TLineSource& lines, const QString& filename,
-                          const TLoadCallback& LoadCallback, const TImportItemCallback& ViewCallback,
+                          const TLoadCallback& LoadCallback,
+                          const TImportItemCallback& ViewCallback,
                           const TImportCategoryItemCallback& ViewCategoryCallback,
                           const TImportMemorizedItemCallback& ViewMemorizedCallback,
                           const TImportResetCallback& ResetCallback, const QString& aDateFormat,

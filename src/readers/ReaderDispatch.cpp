@@ -26,7 +26,7 @@ int ParseByFileKind(TLineSource& lines, const QString& filename, const QString& 
         return TOFXParser::ParseLines(lines, filename, LoadCallback, ViewCallback, report);
     if (extension == u"QIF" || extension == u"QMTF")
         return TQIFParser::ParseLines(lines, filename, LoadCallback, ViewCallback,
-                                        ViewCategoryCallback, ViewMemorizedCallback,
-                                        ResetCallback, aDateFormat, aCurrency, options, report);
+                                      ViewCategoryCallback, ViewMemorizedCallback, ResetCallback,
+                                      aDateFormat, aCurrency, options, report);
     return 0;
 }

@@ -109,9 +109,9 @@ void MoveTrailingMinusToFront(QString& s)
 void RemoveCurrencyMarks(QString& s)
 {
     static const QString marks[] = {
-        u"US$"_qs, u"USD"_qs, u"GBP"_qs, u"EUR"_qs, u"\u00E2\u201A\u00AC"_qs, u"$"_qs,
-        u"\u20AC"_qs, u"\u00A3"_qs, u"\u00A5"_qs, u"\u00C2"_qs, u"\u00A8"_qs, u"\u00A4"_qs,
-        u"POS"_qs,
+        u"US$"_qs,    u"USD"_qs,    u"GBP"_qs,    u"EUR"_qs,    u"\u00E2\u201A\u00AC"_qs,
+        u"$"_qs,      u"\u20AC"_qs, u"\u00A3"_qs, u"\u00A5"_qs, u"\u00C2"_qs,
+        u"\u00A8"_qs, u"\u00A4"_qs, u"POS"_qs,
     };
     for (const QString& mark : marks)
         s.remove(mark);

@@ -75,7 +75,6 @@ const std::array<TOrderPositions, 3>& OrderPositions()
 
 // ---- Small text rules ---------------------------------------------------------------------
 
-
 // An optional sign and ASCII digits; a value beyond the int range is no number either.
 bool ToNumber(QStringView text, int& value)
 {
@@ -137,31 +136,70 @@ struct TMonthWord
 // and the French "juin" becomes "June" before the abbreviation rule could make it "Jun".
 constexpr TMonthWord MonthWords[] = {
     // Afrikaans
-    {u"Januarie", u"January"}, {u"Februarie", u"February"}, {u"Maart", u"March"},
-    {u"Mei", u"May"}, {u"Junie", u"June"}, {u"Julie", u"July"}, {u"Augustus", u"August"},
+    {u"Januarie", u"January"},
+    {u"Februarie", u"February"},
+    {u"Maart", u"March"},
+    {u"Mei", u"May"},
+    {u"Junie", u"June"},
+    {u"Julie", u"July"},
+    {u"Augustus", u"August"},
     {u"Desember", u"December"},
     // Portuguese
-    {u"janeiro", u"January"}, {u"fevereiro", u"February"}, {u"março", u"March"},
-    {u"abril", u"April"}, {u"maio", u"May"}, {u"junho", u"June"}, {u"julho", u"July"},
-    {u"agosto", u"August"}, {u"setembro", u"September"}, {u"outubro", u"October"},
-    {u"novembro", u"November"}, {u"dezembro", u"December"},
+    {u"janeiro", u"January"},
+    {u"fevereiro", u"February"},
+    {u"março", u"March"},
+    {u"abril", u"April"},
+    {u"maio", u"May"},
+    {u"junho", u"June"},
+    {u"julho", u"July"},
+    {u"agosto", u"August"},
+    {u"setembro", u"September"},
+    {u"outubro", u"October"},
+    {u"novembro", u"November"},
+    {u"dezembro", u"December"},
     // Spanish
-    {u"enero", u"January"}, {u"febrero", u"February"}, {u"marzo", u"March"},
-    {u"abril", u"April"}, {u"mayo", u"May"}, {u"junio", u"June"}, {u"julio", u"July"},
-    {u"agosto", u"August"}, {u"septiembre", u"September"}, {u"octubre", u"October"},
-    {u"noviembre", u"November"}, {u"diciembre", u"December"},
+    {u"enero", u"January"},
+    {u"febrero", u"February"},
+    {u"marzo", u"March"},
+    {u"abril", u"April"},
+    {u"mayo", u"May"},
+    {u"junio", u"June"},
+    {u"julio", u"July"},
+    {u"agosto", u"August"},
+    {u"septiembre", u"September"},
+    {u"octubre", u"October"},
+    {u"noviembre", u"November"},
+    {u"diciembre", u"December"},
     // French
-    {u"janvier", u"January"}, {u"février", u"February"}, {u"mars", u"March"},
-    {u"avril", u"April"}, {u"mai", u"May"}, {u"juin", u"June"}, {u"juillet", u"July"},
-    {u"août", u"August"}, {u"septembre", u"September"}, {u"octobre", u"October"},
-    {u"novembre", u"November"}, {u"décembre", u"December"},
+    {u"janvier", u"January"},
+    {u"février", u"February"},
+    {u"mars", u"March"},
+    {u"avril", u"April"},
+    {u"mai", u"May"},
+    {u"juin", u"June"},
+    {u"juillet", u"July"},
+    {u"août", u"August"},
+    {u"septembre", u"September"},
+    {u"octobre", u"October"},
+    {u"novembre", u"November"},
+    {u"décembre", u"December"},
     // French and Spanish abbreviations
-    {u"fév", u"Feb"}, {u"avr", u"Apr"}, {u"aoû", u"Aug"}, {u"déc", u"Dec"}, {u"dic", u"Dec"},
-    {u"juin", u"Jun"}, {u"juil", u"Jul"},
+    {u"fév", u"Feb"},
+    {u"avr", u"Apr"},
+    {u"aoû", u"Aug"},
+    {u"déc", u"Dec"},
+    {u"dic", u"Dec"},
+    {u"juin", u"Jun"},
+    {u"juil", u"Jul"},
     // German
-    {u"Januar", u"January", u"JANUARY"}, {u"Februar", u"February", u"FEBRUARY"},
-    {u"März", u"March"}, {u"MYE", u"May"}, {u"Juni", u"June"}, {u"Juli", u"July"},
-    {u"Oktober", u"October"}, {u"Dezember", u"December"},
+    {u"Januar", u"January", u"JANUARY"},
+    {u"Februar", u"February", u"FEBRUARY"},
+    {u"März", u"March"},
+    {u"MYE", u"May"},
+    {u"Juni", u"June"},
+    {u"Juli", u"July"},
+    {u"Oktober", u"October"},
+    {u"Dezember", u"December"},
 };
 
 // The ASCII letters of a text as bits, 'A' and 'a' alike. A text with any other character
@@ -311,7 +349,11 @@ TCharClass ClassOf(QChar c)
     if (IsAsciiDigit(c))
         return TCharClass::Digit;
     switch (c.unicode()) {
-    case u' ': case u',': case u'-': case u'.': case u'/':
+    case u' ':
+    case u',':
+    case u'-':
+    case u'.':
+    case u'/':
         return TCharClass::Separator;
     default:
         return TCharClass::Other;
@@ -472,8 +514,7 @@ bool TryOrder(const TParts& parts, const TOrderPositions& order, TDate& value)
 {
     int day = 0, year = 0, month = 0;
     return ReadDay(parts.Part[order.Day], day) && ReadYear(parts.Part[order.Year], year)
-           && ReadMonth(parts.Part[order.Month], month)
-           && ReadCalendarDay(year, month, day, value);
+           && ReadMonth(parts.Part[order.Month], month) && ReadCalendarDay(year, month, day, value);
 }
 
 // The orders are tried starting with the one asked for, each once, in list order. With
@@ -510,14 +551,13 @@ bool ReadDate(QStringView s, QStringView aDateFormat, int YearToUse, TDate& aDat
 
 } // namespace
 
-bool TDateHelper::ConvertDate(QStringView s, TDate& aDate, QStringView aDateFormat,
-                              int YearToUse)
+bool TDateHelper::ConvertDate(QStringView s, TDate& aDate, QStringView aDateFormat, int YearToUse)
 {
     return Convert(s, aDate, aDateFormat, YearToUse, nullptr);
 }
 
-bool TDateHelper::ConvertDate(QStringView s, TDate& aDate, QStringView aDateFormat,
-                              int YearToUse, quint8& readers)
+bool TDateHelper::ConvertDate(QStringView s, TDate& aDate, QStringView aDateFormat, int YearToUse,
+                              quint8& readers)
 {
     readers = 0;
     return Convert(s, aDate, aDateFormat, YearToUse, &readers);

@@ -5,9 +5,22 @@ namespace {
 bool IsStrippedCharacter(QChar c)
 {
     switch (c.unicode()) {
-    case u'(': case u')': case u':': case u'/': case u'$': case 0x20AC: case 0x00A3:
-    case 0x00A5: case 0x00C2: case 0x2122: case 0x00AE: case u'*': case u'&': case u'\\':
-    case u'|': case u'.':
+    case u'(':
+    case u')':
+    case u':':
+    case u'/':
+    case u'$':
+    case 0x20AC:
+    case 0x00A3:
+    case 0x00A5:
+    case 0x00C2:
+    case 0x2122:
+    case 0x00AE:
+    case u'*':
+    case u'&':
+    case u'\\':
+    case u'|':
+    case u'.':
         return true;
     default:
         return false;

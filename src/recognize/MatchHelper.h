@@ -27,6 +27,6 @@ public:
         QString Other;
     };
     static QStringView Normalise(QStringView s, TNormaliseBuffer& buffer);
-    static bool MatchNormalised(QStringView normalised, const QStringList& keys,
-                                bool HasToBeExact, bool HastoStartWith);
+    static bool MatchNormalised(QStringView normalised, const QStringList& keys, bool HasToBeExact,
+                                bool HastoStartWith);
 };

@@ -70,9 +70,9 @@ QStringList TRegionalSettings::EnglishShortMonthNames()
 
 QStringList TRegionalSettings::EnglishLongMonthNames()
 {
-    return {u"January"_qs, u"February"_qs, u"March"_qs,     u"April"_qs,
-            u"May"_qs,     u"June"_qs,     u"July"_qs,      u"August"_qs,
-            u"September"_qs, u"October"_qs, u"November"_qs, u"December"_qs};
+    return {u"January"_qs,   u"February"_qs, u"March"_qs,    u"April"_qs,
+            u"May"_qs,       u"June"_qs,     u"July"_qs,     u"August"_qs,
+            u"September"_qs, u"October"_qs,  u"November"_qs, u"December"_qs};
 }
 
 QStringList TRegionalSettings::EnglishShortDayNames()

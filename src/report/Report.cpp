@@ -23,7 +23,9 @@ constexpr double Tolerance = 0.01;
 } // namespace
 
 TReport::TReport(TReportTemplate layout, const TReportTable& table, const QString& dataSource)
-    : FLayout(std::move(layout)), FTable(table), FSums(size_t(table.FieldCount()), 0),
+    : FLayout(std::move(layout)),
+      FTable(table),
+      FSums(size_t(table.FieldCount()), 0),
       FDate(TClock::TodayDay())
 {
     if (FLayout.DataSource != dataSource)

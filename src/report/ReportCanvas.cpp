@@ -46,7 +46,8 @@ bool SameFont(const TReportFont& a, const TReportFont& b)
 
 } // namespace
 
-TReportCanvas::TReportCanvas() : FReference(1, 1, QImage::Format_Mono)
+TReportCanvas::TReportCanvas()
+    : FReference(1, 1, QImage::Format_Mono)
 {
     const int dotsPerMeter = qRound(DotsPerMm * 1000);
     FReference.setDotsPerMeterX(dotsPerMeter);

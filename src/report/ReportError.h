@@ -9,7 +9,9 @@
 class TReportError : public std::runtime_error
 {
 public:
-    explicit TReportError(const QString& text) : std::runtime_error(text.toStdString()), FText(text)
+    explicit TReportError(const QString& text)
+        : std::runtime_error(text.toStdString()),
+          FText(text)
     {
     }
 

@@ -117,8 +117,8 @@ TReportDisplayFormat ReadFormat(const QJsonObject& object, const QString& where)
             Fail(where, u"\"format\" holds either \"date\" or \"number\""_qs);
         try {
             format = kind.contains(u"date"_qs)
-                ? TReportDisplayFormat::ForDates(Text(kind, u"date"_qs, where))
-                : TReportDisplayFormat::ForNumbers(Text(kind, u"number"_qs, where));
+                         ? TReportDisplayFormat::ForDates(Text(kind, u"date"_qs, where))
+                         : TReportDisplayFormat::ForNumbers(Text(kind, u"number"_qs, where));
         } catch (const TReportError& error) {
             Fail(where, error.Text());
         }
@@ -130,8 +130,9 @@ TReportDisplayFormat ReadFormat(const QJsonObject& object, const QString& where)
 TReportObject ReadObject(const QJsonObject& object, const TReportTemplate& report,
                          const TReportFont& font, double bandWidth, const QString& where)
 {
-    CheckKeys(object, {u"left"_qs, u"top"_qs, u"width"_qs, u"height"_qs, u"text"_qs, u"font"_qs,
-                       u"align"_qs, u"format"_qs, u"hideZeros"_qs, u"frame"_qs, u"grows"_qs},
+    CheckKeys(object,
+              {u"left"_qs, u"top"_qs, u"width"_qs, u"height"_qs, u"text"_qs, u"font"_qs,
+               u"align"_qs, u"format"_qs, u"hideZeros"_qs, u"frame"_qs, u"grows"_qs},
               where);
     TReportObject result;
     result.Box =
@@ -225,8 +226,9 @@ TReportTemplate ParseReportTemplate(const QByteArray& json)
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
     if (document.isNull())
-        throw TReportError(u"The report template is not valid JSON: %1 at offset %2"_qs
-                               .arg(error.errorString()).arg(error.offset));
+        throw TReportError(
+            u"The report template is not valid JSON: %1 at offset %2"_qs.arg(error.errorString())
+                .arg(error.offset));
     if (!document.isObject())
         throw TReportError(u"The report template must be a JSON object"_qs);
     const QJsonObject root = document.object();

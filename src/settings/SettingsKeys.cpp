@@ -49,8 +49,7 @@ void WriteSetting(TStorage& storage, const TSettingKey<QStringView>& key, const 
     storage.WriteString(key.Name, value);
 }
 
-void WriteSetting(TStorage& storage, const TSettingKey<QStringList>& key,
-                  const QStringList& value)
+void WriteSetting(TStorage& storage, const TSettingKey<QStringList>& key, const QStringList& value)
 {
     storage.WriteStringList(key.Name, value);
 }

@@ -76,8 +76,7 @@ QString ReadSetting(const TStorage& storage, const TSettingKey<QStringView>& key
 void WriteSetting(TStorage& storage, const TSettingKey<bool>& key, bool value);
 void WriteSetting(TStorage& storage, const TSettingKey<int>& key, int value);
 void WriteSetting(TStorage& storage, const TSettingKey<QStringView>& key, const QString& value);
-void WriteSetting(TStorage& storage, const TSettingKey<QStringList>& key,
-                  const QStringList& value);
+void WriteSetting(TStorage& storage, const TSettingKey<QStringList>& key, const QStringList& value);
 
 // The stored QIF date order: absent or unreadable gives systemOrder, the order that matches
 // the system's short date format; any value outside 0 to 2 then becomes 0.

@@ -224,8 +224,7 @@ const char* TStorage::RawValue(const char* section, QStringView key) const
 
 void TStorage::SetValue(const char* section, QStringView key, QStringView value)
 {
-    FIni->SetValue(section, key.toUtf8().constData(),
-                   FirstLine(value).toUtf8().constData());
+    FIni->SetValue(section, key.toUtf8().constData(), FirstLine(value).toUtf8().constData());
 }
 
 void TStorage::ChangedAndFlush()

@@ -35,7 +35,7 @@ bool InReservedDomain(const QString& url)
 
 QNetworkRequest Request(const QString& url, int readTimeoutMs)
 {
-    QNetworkRequest request {QUrl(url)};
+    QNetworkRequest request{QUrl(url)};
     if (readTimeoutMs > 0)
         request.setTransferTimeout(readTimeoutMs);
     return request;
@@ -45,8 +45,8 @@ class TReplyRunner
 {
 public:
     TReplyRunner(QNetworkReply* reply, const TTransfer& transfer)
-        : FReply(reply)
-        , FTransfer(transfer)
+        : FReply(reply),
+          FTransfer(transfer)
     {
     }
 

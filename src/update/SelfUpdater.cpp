@@ -77,7 +77,8 @@ bool ExtractEntry(const QString& archivePath, const QString& entryName, QFile& o
 
 TSelfUpdater::TSelfUpdater(TShowUpdateProc showUpdate, TStartSetupProc startSetup,
                            QByteArray publicKey)
-    : FShowUpdate(std::move(showUpdate)), FStartSetup(std::move(startSetup)),
+    : FShowUpdate(std::move(showUpdate)),
+      FStartSetup(std::move(startSetup)),
       FPublicKey(std::move(publicKey))
 {
     Q_ASSERT(FShowUpdate && FStartSetup);

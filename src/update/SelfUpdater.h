@@ -19,9 +19,9 @@ using TUpdateProceedProc = std::function<bool(const TUpdateProgressProc&, const 
 
 // The update dialog's results.
 enum TUpdateModalResult : quint16 {
-    mrOk = 1, // the new version was started
+    mrOk = 1,     // the new version was started
     mrCancel = 2, // "Later", the close box or Escape
-    mrAbort = 3, // the update failed or was stopped
+    mrAbort = 3,  // the update failed or was stopped
 };
 
 // Shows the update dialog modally and returns its result. With installsInPlace false the
@@ -49,8 +49,8 @@ public:
     // DoUpdate's results.
     enum TResult : quint16 {
         UpToDate = 0,
-        Started = 1, // the new version was started and this process is ending
-        Failed = 2, // a newer version exists but the update failed or was stopped
+        Started = 1,    // the new version was started and this process is ending
+        Failed = 2,     // a newer version exists but the update failed or was stopped
         NotChecked = 3, // no version file, or the user closed the dialog
     };
 

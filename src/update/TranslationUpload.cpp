@@ -30,7 +30,10 @@ QByteArray ContentTypeOf(const QString& fileName)
 class TMultipartBody
 {
 public:
-    TMultipartBody() : FBoundary("ravelle-" + QUuid::createUuid().toByteArray(QUuid::Id128)) {}
+    TMultipartBody()
+        : FBoundary("ravelle-" + QUuid::createUuid().toByteArray(QUuid::Id128))
+    {
+    }
 
     void AddField(const QString& name, const QString& value)
     {

@@ -32,8 +32,8 @@ QString NormalizeZipName(const QString& name)
 }
 
 TZipEntry::TZipEntry(const TCentralDirectoryFile& cdFile, const TLocalFile& lFile)
-    : FCdFile(cdFile)
-    , FLFile(lFile)
+    : FCdFile(cdFile),
+      FLFile(lFile)
 {
 }
 

@@ -10,11 +10,11 @@ constexpr qint64 InputChunk = 64 * 1024;
 
 TZipEntryStream::TZipEntryStream(std::unique_ptr<QIODevice> source, TCompressionMethod method,
                                  quint32 uncompressedSize, quint32 crc32)
-    : FSource(std::move(source))
-    , FMethod(method)
-    , FUncompressedSize(uncompressedSize)
-    , FCrc32(crc32)
-    , FRunningCrc(quint32(::crc32(0, nullptr, 0)))
+    : FSource(std::move(source)),
+      FMethod(method),
+      FUncompressedSize(uncompressedSize),
+      FCrc32(crc32),
+      FRunningCrc(quint32(::crc32(0, nullptr, 0)))
 {
     Q_ASSERT(method == cmStored || method == cmDeflated);
     if (method == cmDeflated) {

@@ -1,9 +1,9 @@
 #include "update/ZipSubStream.h"
 
 TZipSubStream::TZipSubStream(QIODevice* baseStream, qint64 offset, qint64 size)
-    : FBaseStream(baseStream)
-    , FOffset(offset)
-    , FSize(size)
+    : FBaseStream(baseStream),
+      FOffset(offset),
+      FSize(size)
 {
     Q_ASSERT(baseStream && offset >= 0 && size >= 0);
     open(QIODevice::ReadOnly | QIODevice::Unbuffered);

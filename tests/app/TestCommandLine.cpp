@@ -379,7 +379,8 @@ private slots:
         } else if (kind == u"hard") {
             output = u"out.csv"_qs;
             QCOMPARE(::link(QFile::encodeName(Path(u"in.csv"_qs)).constData(),
-                            QFile::encodeName(Path(output)).constData()), 0);
+                            QFile::encodeName(Path(output)).constData()),
+                     0);
         }
         const TRun run = Run({u"*.csv"_qs, output});
         QCOMPARE(run.ExitCode, 1);
@@ -423,7 +424,9 @@ private slots:
         QTest::newRow("utf-16") << QByteArray("\xFF\xFE[\0m\0a\0i\0n\0]\0\n\0", 14);
         QTest::newRow("line the reader would drop")
             << QByteArray("[main]\ncleanforquotes=1\nkeep this line\n");
-        QTest::newRow("no ini at all") << QByteArray("\x7F" "ELF\x02\x01\x01\0\0\0", 10);
+        QTest::newRow("no ini at all") << QByteArray("\x7F"
+                                                     "ELF\x02\x01\x01\0\0\0",
+                                                     10);
     }
 
     void settingsNotUnderstoodAreLeftAlone()

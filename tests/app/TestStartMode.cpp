@@ -17,8 +17,8 @@ private slots:
         QTest::newRow("setup") << QStringList{u"setup"_qs, program} << false << TStartMode::Setup;
         QTest::newRow("Setup is not setup")
             << QStringList{u"Setup"_qs, program} << false << TStartMode::Window;
-        QTest::newRow("failed setup starts as usual") << QStringList{u"setup"_qs, program} << true
-                                                      << TStartMode::Window;
+        QTest::newRow("failed setup starts as usual")
+            << QStringList{u"setup"_qs, program} << true << TStartMode::Window;
         QTest::newRow("setup of no program")
             << QStringList{u"setup"_qs, u"/nonexistent/ravelle"_qs} << false << TStartMode::Window;
         QTest::newRow("setup with a csv name converts")
@@ -39,10 +39,10 @@ private slots:
             << QStringList{u"--"_qs, u"a.qfx"_qs, u"a.csv"_qs} << false << TStartMode::Window;
         QTest::newRow("-- and a pdf name")
             << QStringList{u"--"_qs, u"a.qfx"_qs, u"a.PDF"_qs} << false << TStartMode::Window;
-        QTest::newRow("-- and setup") << QStringList{u"--"_qs, u"setup"_qs, program} << false
-                                      << TStartMode::Window;
-        QTest::newRow("-- and --version") << QStringList{u"--"_qs, u"--version"_qs} << false
-                                          << TStartMode::Window;
+        QTest::newRow("-- and setup")
+            << QStringList{u"--"_qs, u"setup"_qs, program} << false << TStartMode::Window;
+        QTest::newRow("-- and --version")
+            << QStringList{u"--"_qs, u"--version"_qs} << false << TStartMode::Window;
     }
 
     void pickedFromTheArguments()

@@ -37,8 +37,8 @@ QString Fixture(const QString& name)
     return QStringLiteral(RAVELLE_TEST_DATA "/") + name;
 }
 
-const QString Checking = Fixture(u"ofx/checking-sgml.ofx"_qs);  // 3 transactions
-const QString Splits = Fixture(u"qif/bank-splits.qif"_qs);       // 6 rows
+const QString Checking = Fixture(u"ofx/checking-sgml.ofx"_qs);    // 3 transactions
+const QString Splits = Fixture(u"qif/bank-splits.qif"_qs);        // 6 rows
 const QString CreditCard = Fixture(u"qif/ccard-accounts.qif"_qs); // 4 transactions
 const QString CategoriesOnly = Fixture(u"qif/categories.qif"_qs);
 
@@ -169,23 +169,39 @@ private slots:
     void controlsCarryTheirNames()
     {
         auto window = Window({Checking});
-        for (const char* name :
-             {"edFileName", "btReadFile", "pcMain", "tsGrid", "tsFile", "tsSettings", "lvImport",
-              "paBottom", "ckSelectAll", "btPrint", "btCopyToClipboard", "btSave", "meFileSource",
-              "ckOpenAfterSave", "ckQifDateWholeFile", "ckSplitAmounts", "laCopyright",
-              "StatusBar1", "pcContents", "lvCategories", "lvMemorized"})
+        for (const char* name : {"edFileName",
+                                 "btReadFile",
+                                 "pcMain",
+                                 "tsGrid",
+                                 "tsFile",
+                                 "tsSettings",
+                                 "lvImport",
+                                 "paBottom",
+                                 "ckSelectAll",
+                                 "btPrint",
+                                 "btCopyToClipboard",
+                                 "btSave",
+                                 "meFileSource",
+                                 "ckOpenAfterSave",
+                                 "ckQifDateWholeFile",
+                                 "ckSplitAmounts",
+                                 "laCopyright",
+                                 "StatusBar1",
+                                 "pcContents",
+                                 "lvCategories",
+                                 "lvMemorized"})
             QVERIFY2(window->findChild<QWidget*>(QString::fromLatin1(name)), name);
-        for (const char* name :
-             {"mnLoad", "mnSave", "mnExit", "mnCopyToClipboard", "UndoLastLoad1",
-              "mnAddEditTranslation", "Submitselectedtranslation1", "mnOnlineHelp",
-              "mnCheckForUpdates", "mnAbout"})
+        for (const char* name : {"mnLoad", "mnSave", "mnExit", "mnCopyToClipboard", "UndoLastLoad1",
+                                 "mnAddEditTranslation", "Submitselectedtranslation1",
+                                 "mnOnlineHelp", "mnCheckForUpdates", "mnAbout"})
             QVERIFY2(window->findChild<QAction*>(QString::fromLatin1(name)), name);
         QCOMPARE(window->windowTitle(), u"Ravelle (1.2.3)"_qs);
         QCOMPARE(Find<QPushButton>(*window, u"btSave"_qs)->text(), u"Convert to PDF"_qs);
         auto* view = Find<TListView>(*window, u"lvImport"_qs);
         QCOMPARE(view->horizontalHeader()->height(), TListView::HeaderHeight);
         QCOMPARE(view->rowHeight(0), TListView::RowHeight);
-        QCOMPARE(view->model()->data(view->model()->index(0, 0), Qt::CheckStateRole)
+        QCOMPARE(view->model()
+                     ->data(view->model()->index(0, 0), Qt::CheckStateRole)
                      .value<Qt::CheckState>(),
                  Qt::Checked);
     }
@@ -197,13 +213,13 @@ private slots:
         QTest::addColumn<int>("qifDateFormat");
         QTest::addColumn<QString>("currencyFormat");
 
-        QTest::newRow("date order out of range") << u"inputdateformat"_qs << u"5"_qs << 0
-                                                 << u"0.00;-0.00"_qs;
+        QTest::newRow("date order out of range")
+            << u"inputdateformat"_qs << u"5"_qs << 0 << u"0.00;-0.00"_qs;
         QTest::newRow("date order 2") << u"inputdateformat"_qs << u"2"_qs << 2 << u"0.00;-0.00"_qs;
         QTest::newRow("empty currency format keeps the default")
             << u"CurrencyFormat"_qs << QString() << -1 << u"0.00;-0.00"_qs;
-        QTest::newRow("stored currency format") << u"CurrencyFormat"_qs << u"#.00;-#.00"_qs << -1
-                                                << u"#.00;-#.00"_qs;
+        QTest::newRow("stored currency format")
+            << u"CurrencyFormat"_qs << u"#.00;-#.00"_qs << -1 << u"#.00;-#.00"_qs;
     }
 
     void settingsAreReadAtCreation()
@@ -249,8 +265,8 @@ private slots:
         // The second date, 13/05, reads only day first: the whole file then reads day first.
         QTest::newRow("whole-file date order")
             << u"ckQifDateWholeFile"_qs << u"Read all dates of a QIF file in one order"_qs
-            << u"qifdatewholefile"_qs
-            << Fixture(u"qif/day-first-dates.qif"_qs) << u"Date"_qs << u"2017-05-03"_qs;
+            << u"qifdatewholefile"_qs << Fixture(u"qif/day-first-dates.qif"_qs) << u"Date"_qs
+            << u"2017-05-03"_qs;
         QTest::newRow("split amounts")
             << u"ckSplitAmounts"_qs << u"Show the amounts of split parts"_qs << u"splitamounts"_qs
             << Splits << u"Amount"_qs << u"-60.00"_qs;

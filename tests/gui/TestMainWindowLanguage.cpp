@@ -41,10 +41,11 @@ private:
             .OpenFiles = [](QWidget*, const TFileDialogRequest&) { return QStringList(); },
             .SaveFile = [](QWidget*, const TFileDialogRequest&) { return QString(); },
             .About = [](QWidget*) {},
-            .EditTranslation = [this](QWidget*, const QString& language) {
-                FEditedLanguages.append(language);
-                return FEditorResult.isEmpty() ? language : FEditorResult;
-            },
+            .EditTranslation =
+                [this](QWidget*, const QString& language) {
+                    FEditedLanguages.append(language);
+                    return FEditorResult.isEmpty() ? language : FEditorResult;
+                },
             .Open = [](const QString&) {},
             .Beep = [] {},
             .Ticks = [] { return quint32(0); },
@@ -71,7 +72,9 @@ private:
     static QString Header(TfmMain& window, int column)
     {
         return window.findChild<TListView*>(u"lvImport"_qs)
-            ->model()->headerData(column, Qt::Horizontal).toString();
+            ->model()
+            ->headerData(column, Qt::Horizontal)
+            .toString();
     }
 
     static QList<QAction*> LanguageItems(TfmMain& window)

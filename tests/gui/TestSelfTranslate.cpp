@@ -102,10 +102,7 @@ private slots:
         });
     }
 
-    void cleanup()
-    {
-        SetMessageBoxSink({});
-    }
+    void cleanup() { SetMessageBoxSink({}); }
 
     void createModeStartsFromTheReference()
     {
@@ -219,8 +216,8 @@ private slots:
         const QString fileName = UserFolder() + u"de.lng"_qs;
         WriteFileBytes(fileName, "[TfmMain]\r\n10003=x\r\n");
 
-        QVERIFY(!TfmSelfTranslate::SendLanguageFile(u"de"_qs, fileName, u"Ravelle"_qs,
-                                                    u"1.0.0"_qs, home));
+        QVERIFY(!TfmSelfTranslate::SendLanguageFile(u"de"_qs, fileName, u"Ravelle"_qs, u"1.0.0"_qs,
+                                                    home));
         QCOMPARE(FMessages.size(), 1);
         QCOMPARE(
             FMessages[0].Text,

@@ -176,7 +176,7 @@ private slots:
         const auto dialog = Dialog(step, false);
         QTest::mouseClick(Find<QPushButton>(dialog.get(), u"btUpdate"_qs), Qt::LeftButton);
         QCOMPARE(step.Runs, 0);
-        QCOMPARE(FBrowsed, QStringList {Page});
+        QCOMPARE(FBrowsed, QStringList{Page});
         QCOMPARE(dialog->result(), int(mrCancel));
     }
 
@@ -188,7 +188,7 @@ private slots:
         QTest::mouseClick(link, Qt::LeftButton);
         link->setToolTip(QString());
         QTest::mouseClick(link, Qt::LeftButton);
-        QCOMPARE(FBrowsed, (QStringList {Page, u"Download page"_qs}));
+        QCOMPARE(FBrowsed, (QStringList{Page, u"Download page"_qs}));
         QVERIFY(dialog->isVisible());
     }
 
@@ -236,7 +236,7 @@ private slots:
         RunUpdateCheck(product, dialog, start);
         SetMessageBoxSink(TMessageBoxSink());
         TranslateWindowText(10045, u"The application is up to date"_qs);
-        QCOMPARE(shown, message.isEmpty() ? QStringList() : QStringList {message});
+        QCOMPARE(shown, message.isEmpty() ? QStringList() : QStringList{message});
     }
 };
 

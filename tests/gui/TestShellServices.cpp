@@ -27,7 +27,7 @@ public slots:
 
 namespace {
 
-const QStringList Schemes {u"file"_qs, u"http"_qs, u"https"_qs, u"mailto"_qs};
+const QStringList Schemes{u"file"_qs, u"http"_qs, u"https"_qs, u"mailto"_qs};
 
 QMessageBox::StandardButton StandardButtonOf(int id)
 {
@@ -95,10 +95,7 @@ private slots:
         SetMessageBoxSink(TMessageBoxSink());
     }
 
-    void init()
-    {
-        FOpened.Urls.clear();
-    }
+    void init() { FOpened.Urls.clear(); }
 
     void shellOpen_data()
     {
@@ -110,8 +107,8 @@ private slots:
             << u"june.pdf"_qs << QUrl::fromLocalFile(QDir::current().filePath(u"june.pdf"_qs));
         QTest::newRow("web address") << u"https://www.ravelle.example/help?page=1"_qs
                                      << QUrl(u"https://www.ravelle.example/help?page=1"_qs);
-        QTest::newRow("mail address") << u"mailto:support@ravelle.example"_qs
-                                      << QUrl(u"mailto:support@ravelle.example"_qs);
+        QTest::newRow("mail address")
+            << u"mailto:support@ravelle.example"_qs << QUrl(u"mailto:support@ravelle.example"_qs);
     }
 
     void shellOpen()
@@ -119,7 +116,7 @@ private slots:
         QFETCH(QString, target);
         QFETCH(QUrl, opened);
         ShellOpen(target);
-        QCOMPARE(FOpened.Urls, QList<QUrl> {opened});
+        QCOMPARE(FOpened.Urls, QList<QUrl>{opened});
     }
 
     // A file whose name looks like an address is still the file.
@@ -150,7 +147,7 @@ private slots:
         QFETCH(QString, address);
         QFETCH(QUrl, opened);
         OpenURLInBrowser(address);
-        QCOMPARE(FOpened.Urls, QList<QUrl> {opened});
+        QCOMPARE(FOpened.Urls, QList<QUrl>{opened});
     }
 
     void nothingToOpen()

@@ -17,7 +17,10 @@ namespace {
 class TFakeWindow : public ITranslatable
 {
 public:
-    explicit TFakeWindow(const QString& section) : FSection(section) {}
+    explicit TFakeWindow(const QString& section)
+        : FSection(section)
+    {
+    }
 
     void Translate(quint16 iKey, const QString& value) override
     {
@@ -145,8 +148,7 @@ private slots:
         QTest::newRow("Brazilian Portuguese") << u"pt_BR"_qs << QString() << u"pt"_qs;
         QTest::newRow("Ukrainian") << u"uk_UA"_qs << QString() << u"uk"_qs;
         QTest::newRow("language built in, country not") << u"de_AT"_qs << QString() << u"de"_qs;
-        QTest::newRow("file for the country")
-            << u"de_AT"_qs << u"de-at.lng"_qs << u"de-at"_qs;
+        QTest::newRow("file for the country") << u"de_AT"_qs << u"de-at.lng"_qs << u"de-at"_qs;
         QTest::newRow("no text for the language") << u"ja_JP"_qs << QString() << u"default"_qs;
         QTest::newRow("C locale") << u"C"_qs << QString() << u"default"_qs;
     }

@@ -18,8 +18,10 @@ private slots:
         QTest::newRow("plain") << u"10003=Browse"_qs << 10003 << u"Browse"_qs;
         QTest::newRow("blanks and tabs around both")
             << u"  10003 \t=  Browse \t"_qs << 10003 << u"Browse"_qs;
-        QTest::newRow("control characters around both")
-            << u"\x01" "10003\x02=\x1f" "Browse\x7f"_qs << 10003 << u"Browse\x7f"_qs;
+        QTest::newRow("control characters around both") << u"\x01"
+                                                           "10003\x02=\x1f"
+                                                           "Browse\x7f"_qs
+                                                        << 10003 << u"Browse\x7f"_qs;
         QTest::newRow("nothing after the equals sign") << u"10003="_qs << 10003 << QString();
         QTest::newRow("value holds another equals sign")
             << u"10003=a = b"_qs << 10003 << u"a = b"_qs;
@@ -54,8 +56,9 @@ private slots:
             << QByteArray("a\r\n\r\nb") << QStringList{u"a"_qs, QString(), u"b"_qs};
         QTest::newRow("byte-order mark skipped")
             << QByteArray("\xEF\xBB\xBF[TfmMain]\r\n") << QStringList{u"[TfmMain]"_qs};
-        QTest::newRow("UTF-8 text") << QByteArray("10003=\xC3\x9C" "bersicht")
-                                     << QStringList{u"10003=Übersicht"_qs};
+        QTest::newRow("UTF-8 text") << QByteArray("10003=\xC3\x9C"
+                                                  "bersicht")
+                                    << QStringList{u"10003=Übersicht"_qs};
         QTest::newRow("empty") << QByteArray() << QStringList();
     }
 
@@ -83,13 +86,12 @@ private slots:
             << u"  [TfmMain] ; main window\n10003=B"_qs << u"TfmMain"_qs
             << QStringList{u"10003=B"_qs};
         QTest::newRow("a bracket in a value opens a section")
-            << u"[TfmMain]\n10003=Browse [x]\n10007=Q"_qs << u"x"_qs
-            << QStringList{u"10007=Q"_qs};
+            << u"[TfmMain]\n10003=Browse [x]\n10007=Q"_qs << u"x"_qs << QStringList{u"10007=Q"_qs};
         QTest::newRow("a header without entries is not recorded")
             << u"[TfmMain]\n10003=Browse [x]\n10007=Q"_qs << u"TfmMain"_qs << QStringList();
         QTest::newRow("second section of the same name ignored")
-            << u"[TfmMain]\n10003=first\n[Other]\n1=o\n[TfmMain]\n10003=second"_qs
-            << u"TfmMain"_qs << QStringList{u"10003=first"_qs};
+            << u"[TfmMain]\n10003=first\n[Other]\n1=o\n[TfmMain]\n10003=second"_qs << u"TfmMain"_qs
+            << QStringList{u"10003=first"_qs};
         QTest::newRow("entries before the first header serve a missing section")
             << u"10003=B\n[TfmImportLoading]\n14001=L"_qs << u"TfmMain"_qs
             << QStringList{u"10003=B"_qs};

@@ -26,8 +26,7 @@ private slots:
             << QStringList{u"-|[TfmMain]|"_qs, u"E|Browse|Browse"_qs, u"E|QIF Dates:|QIF Dates:"_qs,
                            u"-|[credits]|"_qs, u"E|Tamberlin|Tamberlin"_qs};
         QTest::newRow("the left column shows the reference text")
-            << QStringList{u"[TfmMain]"_qs, u"10003 = Durchsuchen"_qs, u"10099=Neu"_qs}
-            << english
+            << QStringList{u"[TfmMain]"_qs, u"10003 = Durchsuchen"_qs, u"10099=Neu"_qs} << english
             << QStringList{u"-|[TfmMain]|"_qs, u"E|Browse| Durchsuchen"_qs, u"E|Neu|Neu"_qs};
         QTest::newRow("the first reference line of a key counts, in any section")
             << QStringList{u"1=Anna"_qs}

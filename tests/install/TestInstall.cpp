@@ -176,9 +176,10 @@ private:
 
     QString RenderedManualPage() const
     {
-        const TRun run = Run(u"man"_qs, {u"-E"_qs, u"UTF-8"_qs, u"-l"_qs,
-                                         Installed(u"share/man/man1/ravelle.1.gz"_qs)},
-                             {{u"LC_ALL"_qs, u"C.UTF-8"_qs}, {u"MANWIDTH"_qs, u"250"_qs}});
+        const TRun run =
+            Run(u"man"_qs,
+                {u"-E"_qs, u"UTF-8"_qs, u"-l"_qs, Installed(u"share/man/man1/ravelle.1.gz"_qs)},
+                {{u"LC_ALL"_qs, u"C.UTF-8"_qs}, {u"MANWIDTH"_qs, u"250"_qs}});
         return run.ExitCode == 0 ? QString::fromUtf8(run.Output) : QString();
     }
 
@@ -203,10 +204,10 @@ private slots:
     void initTestCase()
     {
         QVERIFY(FWork.isValid());
-        const TRun install = Run(QStringLiteral(RAVELLE_CMAKE),
-                                 {u"--install"_qs, QStringLiteral(RAVELLE_BUILD_DIR),
-                                  u"--prefix"_qs, u"/usr"_qs},
-                                 {{u"DESTDIR"_qs, Root()}});
+        const TRun install =
+            Run(QStringLiteral(RAVELLE_CMAKE),
+                {u"--install"_qs, QStringLiteral(RAVELLE_BUILD_DIR), u"--prefix"_qs, u"/usr"_qs},
+                {{u"DESTDIR"_qs, Root()}});
         QVERIFY2(install.ExitCode == 0, install.Errors.constData());
 
         // The desktop compiles every package in mime/packages into one database, the system's
@@ -225,10 +226,7 @@ private slots:
             qputenv(name.toLatin1().constData(), value.toLocal8Bit());
     }
 
-    void installsExactlyTheExpectedFiles()
-    {
-        QCOMPARE(InstalledFiles(Root()), ExpectedFiles());
-    }
+    void installsExactlyTheExpectedFiles() { QCOMPARE(InstalledFiles(Root()), ExpectedFiles()); }
 
     void debianPackageHoldsTheSameFiles()
     {
@@ -296,8 +294,8 @@ private slots:
     void metainfoIsValid()
     {
         const QString metainfo = Installed(u"share/metainfo/"_qs + AppId + u".metainfo.xml"_qs);
-        const TRun run = Run(u"appstreamcli"_qs,
-                             {u"validate"_qs, u"--no-net"_qs, u"--strict"_qs, metainfo});
+        const TRun run =
+            Run(u"appstreamcli"_qs, {u"validate"_qs, u"--no-net"_qs, u"--strict"_qs, metainfo});
         QVERIFY2(run.ExitCode == 0, run.Output.constData());
     }
 

@@ -11,12 +11,12 @@ namespace {
 int LayerOf(const QString& folder)
 {
     static const QHash<QString, int> layers = {
-        {QStringLiteral("platform"), 0},  {QStringLiteral("recognize"), 1},
-        {QStringLiteral("model"), 2},     {QStringLiteral("readers"), 3},
+        {QStringLiteral("platform"), 0},     {QStringLiteral("recognize"), 1},
+        {QStringLiteral("model"), 2},        {QStringLiteral("readers"), 3},
         {QStringLiteral("presentation"), 4}, {QStringLiteral("output"), 5},
-        {QStringLiteral("settings"), 5},  {QStringLiteral("i18n"), 5},
-        {QStringLiteral("update"), 5},    {QStringLiteral("report"), 6},
-        {QStringLiteral("gui"), 7},       {QStringLiteral("app"), 8},
+        {QStringLiteral("settings"), 5},     {QStringLiteral("i18n"), 5},
+        {QStringLiteral("update"), 5},       {QStringLiteral("report"), 6},
+        {QStringLiteral("gui"), 7},          {QStringLiteral("app"), 8},
     };
     return layers.value(folder, -1);
 }

@@ -220,18 +220,18 @@ private slots:
         QTest::addColumn<QString>("rawBalance");
         QTest::addColumn<QList<double>>("expected");
         // Transactions in list order: -20, -10, +5.
-        QTest::newRow("closing balance, oldest first") << false << false << u"1000"_qs
-                                                      << QList<double>{1005, 995, 1000};
-        QTest::newRow("closing balance, newest first") << true << true << u"1000"_qs
-                                                      << QList<double>{1000, 1020, 1030};
-        QTest::newRow("opening balance") << true << false << u"1000"_qs
-                                         << QList<double>{1000, 980, 970};
-        QTest::newRow("backwards from the end") << false << true << u"1000"_qs
-                                                << QList<double>{995, 1005, 1000};
-        QTest::newRow("raw balance with a decimal comma") << false << false << u"1000,50"_qs
-                                                         << QList<double>{1005.5, 995.5, 1000.5};
-        QTest::newRow("raw balance that does not convert") << false << false << u"n/a"_qs
-                                                          << QList<double>{55, 45, 50};
+        QTest::newRow("closing balance, oldest first")
+            << false << false << u"1000"_qs << QList<double>{1005, 995, 1000};
+        QTest::newRow("closing balance, newest first")
+            << true << true << u"1000"_qs << QList<double>{1000, 1020, 1030};
+        QTest::newRow("opening balance")
+            << true << false << u"1000"_qs << QList<double>{1000, 980, 970};
+        QTest::newRow("backwards from the end")
+            << false << true << u"1000"_qs << QList<double>{995, 1005, 1000};
+        QTest::newRow("raw balance with a decimal comma")
+            << false << false << u"1000,50"_qs << QList<double>{1005.5, 995.5, 1000.5};
+        QTest::newRow("raw balance that does not convert")
+            << false << false << u"n/a"_qs << QList<double>{55, 45, 50};
     }
 
     void applyBalance()
@@ -320,15 +320,15 @@ private slots:
         QTest::addColumn<QString>("expectedMemo");
         QTest::newRow("generic payee") << u"POS PURCHASE"_qs << u"ACME STORE 123"_qs
                                        << u"ACME STORE 123"_qs << u"ACME STORE 123"_qs;
-        QTest::newRow("payee starts with phrase") << u"POS PURCHASE ACME"_qs << u"ACME STORE"_qs
-                                                  << u"ACME STORE"_qs
-                                                  << u"ACME STORE POS PURCHASE ACME"_qs;
+        QTest::newRow("payee starts with phrase")
+            << u"POS PURCHASE ACME"_qs << u"ACME STORE"_qs << u"ACME STORE"_qs
+            << u"ACME STORE POS PURCHASE ACME"_qs;
         QTest::newRow("memo starts with phrase") << u"ACME"_qs << u"DEBIT PURCHASE 1234"_qs
                                                  << u"ACME"_qs << u"ACME DEBIT PURCHASE 1234"_qs;
-        QTest::newRow("generic payee, no memo") << u"POS PURCHASE"_qs << QString() << QString()
-                                                << QString();
-        QTest::newRow("double spaces collapse") << u"A   B"_qs << u"C  D"_qs << u"A B"_qs
-                                                << u"C D"_qs;
+        QTest::newRow("generic payee, no memo")
+            << u"POS PURCHASE"_qs << QString() << QString() << QString();
+        QTest::newRow("double spaces collapse")
+            << u"A   B"_qs << u"C  D"_qs << u"A B"_qs << u"C D"_qs;
         QTest::newRow("punctuated phrase") << u"Debit Card Purchase: Bob's"_qs << u"BOB"_qs
                                            << u"BOB"_qs << u"BOB Debit Card Purchase: Bob's"_qs;
     }

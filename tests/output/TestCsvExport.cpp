@@ -103,12 +103,11 @@ private slots:
         QString ofx = u"<OFX><BANKMSGSRSV1><STMTTRNRS><STMTRS><CURDEF>USD<BANKACCTFROM>"
                       u"<ACCTID>1234<ACCTTYPE>CHECKING</BANKACCTFROM><BANKTRANLIST>\n"_qs;
         for (int i = 1; i <= Count; ++i) {
-            const QString payee = i % 7 == 0 ? u"=1+%1"_qs.arg(i)
+            const QString payee = i % 7 == 0   ? u"=1+%1"_qs.arg(i)
                                   : i % 5 == 0 ? u"Shop, no. %1"_qs.arg(i)
                                                : u"Payee %1"_qs.arg(i);
             ofx += u"<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>2017010%1<TRNAMT>-%2.%3<FITID>%4"
-                   u"<NAME>%5<MEMO>Caf\u00E9 \"%4\"</STMTTRN>\n"_qs
-                       .arg(i % 9 + 1)
+                   u"<NAME>%5<MEMO>Caf\u00E9 \"%4\"</STMTTRN>\n"_qs.arg(i % 9 + 1)
                        .arg(i)
                        .arg(i % 100, 2, 10, QChar(u'0'))
                        .arg(i)
@@ -128,8 +127,8 @@ private slots:
         TColumnSets& columns = FPresenter->Columns();
         QVERIFY(SaveCSVFile(Output(), list, columns, {.AddRToReferences = true}));
 
-        QByteArray expected = (PopulateTransactionLine(columns, u","_qs, nullptr, nullptr)
-                               + u"\r\n"_qs).toUtf8();
+        QByteArray expected =
+            (PopulateTransactionLine(columns, u","_qs, nullptr, nullptr) + u"\r\n"_qs).toUtf8();
         for (int row = 0; row < list.Count(); ++row) {
             if (!list.Item(row).Checked())
                 continue;

@@ -138,10 +138,11 @@ private slots:
         QFETCH(bool, clean);
         UseSeparator(separator);
         SetCleanForQuotes(clean);
-        const QStringList cells = {
-            u"=SUM(A1)"_qs, u"-Fee, \"late\""_qs, u"123456789012"_qs, QString(), u"a.b c'd"_qs,
-            u"line\r\nbreak"_qs, u"-5"_qs, u"+\"x\""_qs, u"Caf\u00E9"_qs, u"12.50"_qs};
-        const std::vector<bool> guarded = {true, true, true, true, true,
+        const QStringList cells = {u"=SUM(A1)"_qs, u"-Fee, \"late\""_qs, u"123456789012"_qs,
+                                   QString(),      u"a.b c'd"_qs,        u"line\r\nbreak"_qs,
+                                   u"-5"_qs,       u"+\"x\""_qs,         u"Caf\u00E9"_qs,
+                                   u"12.50"_qs};
+        const std::vector<bool> guarded = {true, true, true,  true, true,
                                            true, true, false, true, false};
         QStringList expected;
         for (qsizetype i = 0; i < cells.size(); ++i)
@@ -157,7 +158,8 @@ private slots:
         blocks.AddRow(TRowText(cells.mid(0, 8)), separator, guarded);
         const QString asciiJoined =
             JoinFields(QString(separator), expected.mid(0, 8), PrepareCSVField);
-        QCOMPARE(blocks.Blocks().front(), (joined + u"\r\n"_qs + asciiJoined + u"\r\n"_qs).toUtf8());
+        QCOMPARE(blocks.Blocks().front(),
+                 (joined + u"\r\n"_qs + asciiJoined + u"\r\n"_qs).toUtf8());
     }
 
     // Quotes, line breaks and separators are looked for in the whole row at once, 64

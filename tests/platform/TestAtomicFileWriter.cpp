@@ -27,7 +27,9 @@ bool WriteAtomically(const QString& fileName, const QByteArray& bytes)
 
 struct stat Status(const QString& fileName)
 {
-    struct stat status {};
+    struct stat status
+    {
+    };
     ::lstat(QFile::encodeName(fileName).constData(), &status);
     return status;
 }

@@ -88,10 +88,7 @@ private slots:
         SetMessageBoxSink(TMessageBoxSink());
     }
 
-    void cleanup()
-    {
-        FFolders.reset();
-    }
+    void cleanup() { FFolders.reset(); }
 
     void versionOfTheRunningProgram()
     {
@@ -240,16 +237,16 @@ private slots:
         QTest::addColumn<int>("flags");
         QTest::addColumn<QList<int>>("buttons");
         QTest::addColumn<int>("defaultButton");
-        QTest::newRow("OK") << MB_OK << QList<int> {IDOK} << IDOK;
-        QTest::newRow("OK, icon") << (MB_OK | MB_ICONINFORMATION) << QList<int> {IDOK} << IDOK;
-        QTest::newRow("OK Cancel") << MB_OKCANCEL << QList<int> {IDOK, IDCANCEL} << IDOK;
+        QTest::newRow("OK") << MB_OK << QList<int>{IDOK} << IDOK;
+        QTest::newRow("OK, icon") << (MB_OK | MB_ICONINFORMATION) << QList<int>{IDOK} << IDOK;
+        QTest::newRow("OK Cancel") << MB_OKCANCEL << QList<int>{IDOK, IDCANCEL} << IDOK;
         QTest::newRow("Yes No") << (MB_YESNO | MB_ICONQUESTION) << QList<int>{IDYES, IDNO} << IDYES;
         QTest::newRow("Yes No, second default")
             << (MB_YESNO | MB_DEFBUTTON2) << QList<int>{IDYES, IDNO} << IDNO;
         QTest::newRow("Yes No Cancel, third default")
-            << (MB_YESNOCANCEL | MB_DEFBUTTON3) << QList<int> {IDYES, IDNO, IDCANCEL} << IDCANCEL;
+            << (MB_YESNOCANCEL | MB_DEFBUTTON3) << QList<int>{IDYES, IDNO, IDCANCEL} << IDCANCEL;
         QTest::newRow("Abort Retry Ignore")
-            << MB_ABORTRETRYIGNORE << QList<int> {IDABORT, IDRETRY, IDIGNORE} << IDABORT;
+            << MB_ABORTRETRYIGNORE << QList<int>{IDABORT, IDRETRY, IDIGNORE} << IDABORT;
         QTest::newRow("Retry Cancel") << MB_RETRYCANCEL << QList<int>{IDRETRY, IDCANCEL} << IDRETRY;
         QTest::newRow("default beyond the buttons")
             << (MB_OK | MB_DEFBUTTON3) << QList<int>{IDOK} << IDOK;

@@ -20,8 +20,8 @@ private slots:
         QTest::newRow("short, second") << u"a>b"_qs << qsizetype(0) << qsizetype(1);
         QTest::newRow("later block") << longText << qsizetype(0) << qsizetype(21);
         QTest::newRow("from past a hit") << longText << qsizetype(22) << qsizetype(25);
-        QTest::newRow("tail after the blocks") << u"abcdefghijklmnopq>"_qs << qsizetype(3)
-                                               << qsizetype(17);
+        QTest::newRow("tail after the blocks")
+            << u"abcdefghijklmnopq>"_qs << qsizetype(3) << qsizetype(17);
         QTest::newRow("none") << u"abcdefghijklmnopqrstuvwxyz"_qs << qsizetype(0) << qsizetype(-1);
         QTest::newRow("from past the end") << u"a<b"_qs << qsizetype(5) << qsizetype(-1);
     }

@@ -54,13 +54,33 @@ QList<int> RightAligned(TColumnSet set)
     return positions;
 }
 
-const QStringList TransactionHeader = {
-    u"Row #"_qs, u"Date"_qs, u"Payee"_qs, u"Amount"_qs, u"In"_qs, u"Out"_qs, u"Balance"_qs,
-    u"Currency"_qs, u"Memo"_qs, u"Check #"_qs, u"Unique Trans. ID"_qs, u"DEBIT/CREDIT"_qs,
-    u"Investment Action"_qs, u"Security ID"_qs, u"Security Name"_qs, u"Ticker"_qs, u"Price"_qs,
-    u"Quantity of Shares"_qs, u"Commission"_qs, u"Trade Date"_qs, u"Sell Type"_qs,
-    u"Buy Type"_qs, u"Initiated"_qs, u"Settle Date"_qs, u"Account #"_qs, u"Account Type"_qs,
-    u"FileName"_qs};
+const QStringList TransactionHeader = {u"Row #"_qs,
+                                       u"Date"_qs,
+                                       u"Payee"_qs,
+                                       u"Amount"_qs,
+                                       u"In"_qs,
+                                       u"Out"_qs,
+                                       u"Balance"_qs,
+                                       u"Currency"_qs,
+                                       u"Memo"_qs,
+                                       u"Check #"_qs,
+                                       u"Unique Trans. ID"_qs,
+                                       u"DEBIT/CREDIT"_qs,
+                                       u"Investment Action"_qs,
+                                       u"Security ID"_qs,
+                                       u"Security Name"_qs,
+                                       u"Ticker"_qs,
+                                       u"Price"_qs,
+                                       u"Quantity of Shares"_qs,
+                                       u"Commission"_qs,
+                                       u"Trade Date"_qs,
+                                       u"Sell Type"_qs,
+                                       u"Buy Type"_qs,
+                                       u"Initiated"_qs,
+                                       u"Settle Date"_qs,
+                                       u"Account #"_qs,
+                                       u"Account Type"_qs,
+                                       u"FileName"_qs};
 
 } // namespace
 
@@ -73,10 +93,7 @@ class TestColumnSets : public QObject
 private:
     std::unique_ptr<TParsedAccount> FAccount;
 
-    TParsedTransaction* NewTransaction()
-    {
-        return new TParsedTransaction(FAccount.get());
-    }
+    TParsedTransaction* NewTransaction() { return new TParsedTransaction(FAccount.get()); }
 
 private slots:
     void init()
@@ -103,8 +120,8 @@ private slots:
                                       << QList<int>{0, 3, 4, 5, 6, 16, 17, 18};
         QTest::newRow("categories")
             << TColumnSet::Categories
-            << QStringList{u"Row #"_qs, u"Name"_qs, u"Description"_qs, u"Type"_qs,
-                           u"Budget"_qs, u"Tax"_qs, u"Tax Schedule"_qs}
+            << QStringList{u"Row #"_qs,  u"Name"_qs, u"Description"_qs, u"Type"_qs,
+                           u"Budget"_qs, u"Tax"_qs,  u"Tax Schedule"_qs}
             << QList<int>{4};
         QTest::newRow("memorized")
             << TColumnSet::Memorized
@@ -223,12 +240,15 @@ private slots:
         T->SetSettleDate(Day(2024, 3, 7));
 
         const QStringList expected = {
-            u"7"_qs, u"2024-03-05"_qs, u"Broker"_qs, u"-1,510.00"_qs, QString(), u"1,510.00"_qs,
-            u"250.50"_qs, u"USD"_qs, u"Buy shares"_qs, u"1001"_qs, u"FIT-9"_qs, u"DEBIT"_qs,
-            u"BUYSTOCK"_qs, u"037833100"_qs, u"Example Corp"_qs, u"EXC"_qs, u"150.0000"_qs,
-            u"10.0000"_qs, u"10.0000"_qs, u"2024-03-04"_qs, u"SELLTOCLOSE"_qs, u"BUYTOOPEN"_qs,
-            u"2024-03-01"_qs, u"2024-03-07"_qs, u"12345"_qs, u"CHECKING"_qs,
-            u"/home/u/statement.qfx"_qs};
+            u"7"_qs,         u"2024-03-05"_qs, u"Broker"_qs,
+            u"-1,510.00"_qs, QString(),        u"1,510.00"_qs,
+            u"250.50"_qs,    u"USD"_qs,        u"Buy shares"_qs,
+            u"1001"_qs,      u"FIT-9"_qs,      u"DEBIT"_qs,
+            u"BUYSTOCK"_qs,  u"037833100"_qs,  u"Example Corp"_qs,
+            u"EXC"_qs,       u"150.0000"_qs,   u"10.0000"_qs,
+            u"10.0000"_qs,   u"2024-03-04"_qs, u"SELLTOCLOSE"_qs,
+            u"BUYTOOPEN"_qs, u"2024-03-01"_qs, u"2024-03-07"_qs,
+            u"12345"_qs,     u"CHECKING"_qs,   u"/home/u/statement.qfx"_qs};
         QCOMPARE(Row(sets, *T), expected);
     }
 
@@ -243,9 +263,9 @@ private slots:
         QTest::addColumn<QStringList>("expected");
 
         const QString none;
-        QTest::newRow("deposit")
-            << 25.0 << 0.0 << 100.0 << false << TDate(0)
-            << QStringList{u"25.00"_qs, u"25.00"_qs, none, u"100.00"_qs, none, none, none};
+        QTest::newRow("deposit") << 25.0 << 0.0 << 100.0 << false << TDate(0)
+                                 << QStringList{u"25.00"_qs, u"25.00"_qs, none, u"100.00"_qs,
+                                                none,        none,        none};
         QTest::newRow("zero amount, zero balance shown")
             << 0.0 << 0.0 << 0.0 << false << TDate(0)
             << QStringList{none, none, none, u"0.00"_qs, none, none, none};
@@ -263,8 +283,9 @@ private slots:
             << QStringList{none, u"5.00"_qs, none, u"40.00"_qs, none, none, none};
         QTest::newRow("traded option")
             << 0.0 << 0.0 << 1.0 << false << Day(2024, 3, 6)
-            << QStringList{none, none, none, u"1.00"_qs, u"2024-03-06"_qs, u"SELLTOCLOSE"_qs,
-                           u"BUYTOOPEN"_qs};
+            << QStringList{
+                   none,           none, none, u"1.00"_qs, u"2024-03-06"_qs, u"SELLTOCLOSE"_qs,
+                   u"BUYTOOPEN"_qs};
     }
 
     void blankCells()
@@ -349,13 +370,12 @@ private slots:
         QTest::addColumn<double>("budget");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("taxed, no budget")
-            << true << 0.0
-            << QStringList{u"3"_qs, u"Auto:Fuel"_qs, u"Fuel"_qs, u"E"_qs, u"0.00"_qs, u"Yes"_qs,
-                           u"Schedule C"_qs};
+            << true << 0.0 << QStringList{u"3"_qs,    u"Auto:Fuel"_qs, u"Fuel"_qs,      u"E"_qs,
+                                          u"0.00"_qs, u"Yes"_qs,       u"Schedule C"_qs};
         QTest::newRow("untaxed with budget")
             << false << 1500.0
-            << QStringList{u"3"_qs, u"Auto:Fuel"_qs, u"Fuel"_qs, u"E"_qs, u"1,500.00"_qs,
-                           u"No"_qs, u"Schedule C"_qs};
+            << QStringList{u"3"_qs,        u"Auto:Fuel"_qs, u"Fuel"_qs,      u"E"_qs,
+                           u"1,500.00"_qs, u"No"_qs,        u"Schedule C"_qs};
     }
 
     void categoryRow()
@@ -381,8 +401,7 @@ private slots:
         QTest::addColumn<double>("amount");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("zero amount shown")
-            << 0.0
-            << QStringList{u"2"_qs, u"Rent"_qs, u"Monthly"_qs, u"0.00"_qs, u"Payment"_qs};
+            << 0.0 << QStringList{u"2"_qs, u"Rent"_qs, u"Monthly"_qs, u"0.00"_qs, u"Payment"_qs};
         QTest::newRow("negative amount")
             << -800.0
             << QStringList{u"2"_qs, u"Rent"_qs, u"Monthly"_qs, u"-800.00"_qs, u"Payment"_qs};

@@ -24,12 +24,12 @@ TRegionalSettings German()
     settings.DateSeparator = u'.';
     settings.ShortMonthNames = {u"Jan"_qs, u"Feb"_qs, u"Mär"_qs, u"Apr"_qs, u"Mai"_qs, u"Jun"_qs,
                                 u"Jul"_qs, u"Aug"_qs, u"Sep"_qs, u"Okt"_qs, u"Nov"_qs, u"Dez"_qs};
-    settings.LongMonthNames = {u"Januar"_qs, u"Februar"_qs, u"März"_qs, u"April"_qs,
-                               u"Mai"_qs, u"Juni"_qs, u"Juli"_qs, u"August"_qs,
+    settings.LongMonthNames = {u"Januar"_qs,    u"Februar"_qs, u"März"_qs,     u"April"_qs,
+                               u"Mai"_qs,       u"Juni"_qs,    u"Juli"_qs,     u"August"_qs,
                                u"September"_qs, u"Oktober"_qs, u"November"_qs, u"Dezember"_qs};
     settings.ShortDayNames = {u"Mo"_qs, u"Di"_qs, u"Mi"_qs, u"Do"_qs, u"Fr"_qs, u"Sa"_qs, u"So"_qs};
-    settings.LongDayNames = {u"Montag"_qs, u"Dienstag"_qs, u"Mittwoch"_qs, u"Donnerstag"_qs,
-                             u"Freitag"_qs, u"Samstag"_qs, u"Sonntag"_qs};
+    settings.LongDayNames = {u"Montag"_qs,  u"Dienstag"_qs, u"Mittwoch"_qs, u"Donnerstag"_qs,
+                             u"Freitag"_qs, u"Samstag"_qs,  u"Sonntag"_qs};
     return settings;
 }
 

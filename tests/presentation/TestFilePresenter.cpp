@@ -48,8 +48,8 @@ private slots:
         FErrors.clear();
         FPresenter->Init({.Status = [this](const QString& s) { FStatus.append(s); },
                           .Error = [this](const QString& s) { FErrors.append(s); }});
-        for (TItemListModel* model : {&Presenter().Transactions(), &Presenter().Categories(),
-                                      &Presenter().Memorized()})
+        for (TItemListModel* model :
+             {&Presenter().Transactions(), &Presenter().Categories(), &Presenter().Memorized()})
             FTesters.push_back(std::make_unique<QAbstractItemModelTester>(
                 model, QAbstractItemModelTester::FailureReportingMode::QtTest));
     }
@@ -144,9 +144,9 @@ private slots:
 
     void sorting()
     {
-        for (const char16_t* file : {u"ofx/checking-sgml.ofx", u"ofx/two-statements.ofx",
-                                     u"ofx/investment-seclist.ofx", u"ofx/checking-sgml.ofx",
-                                     u"ofx/two-statements.ofx"})
+        for (const char16_t* file :
+             {u"ofx/checking-sgml.ofx", u"ofx/two-statements.ofx", u"ofx/investment-seclist.ofx",
+              u"ofx/checking-sgml.ofx", u"ofx/two-statements.ofx"})
             Presenter().ShowFile(Fixture(QString::fromUtf16(file)), QString(), 0);
         TItemListModel& list = Presenter().Transactions();
         QCOMPARE(list.rowCount(), 15);
@@ -366,9 +366,11 @@ private slots:
                                        "D3/12'17\nNBuy\nY "
                                      + security.toLower().toUtf8() + " \nT-10.00\n^\n");
         const QString later = dir.filePath(u"later.qif"_qs);
-        WriteFileBytes(later, "!Type:Security\nN" + security.toUtf8() + "\nSTICK\nTStock\n^\n"
-                              "!Account\nNBrokerage\nTInvst\n^\n!Type:Invst\n"
-                              "D4/1'17\nNDiv\nY" + security.toUtf8() + "\nT1.50\n^\n");
+        WriteFileBytes(later, "!Type:Security\nN" + security.toUtf8()
+                                  + "\nSTICK\nTStock\n^\n"
+                                    "!Account\nNBrokerage\nTInvst\n^\n!Type:Invst\n"
+                                    "D4/1'17\nNDiv\nY"
+                                  + security.toUtf8() + "\nT1.50\n^\n");
 
         Presenter().ShowFile(unlisted, QString(), 0);
         TItemListModel& list = Presenter().Transactions();

@@ -36,7 +36,8 @@ void SetTexts(TItemListModel& model, int row, const QString& name, const QString
 
 std::unique_ptr<TItemListModel> ModelOf(const QStringList& texts)
 {
-    auto model = std::make_unique<TItemListModel>(2, [](int) { return false; }, KeyOf, TextsOf);
+    auto model = std::make_unique<TItemListModel>(
+        2, [](int) { return false; }, KeyOf, TextsOf);
     for (qsizetype row = 0; row < texts.size(); ++row) {
         model->AddItem(TListItem(new TParsedCategory));
         SetTexts(*model, int(row), texts[row], QString::number(row));
@@ -92,20 +93,18 @@ private slots:
                                      u"["_qs, u"Z"_qs, u"z"_qs, u"@"_qs, u""_qs};
         QTest::newRow("letters fold to lower case, so _ sorts before A") << letters;
         QTest::newRow("the same texts many times") << Repeated(letters, 5);
-        QTest::newRow("long texts that differ from the tenth unit on")
-            << QStringList{u"ABCDEFGHIJ2"_qs, u"abcdefghij1"_qs, u"abcdefghi"_qs,
-                           u"abcdefgh"_qs, u"abcdefghiJ"_qs, u"ABCDEFGHIJ1"_qs,
-                           u"abcdefghiB"_qs, u"ABCDEFGHIa"_qs};
+        QTest::newRow("long texts that differ from the tenth unit on") << QStringList{
+            u"ABCDEFGHIJ2"_qs, u"abcdefghij1"_qs, u"abcdefghi"_qs,  u"abcdefgh"_qs,
+            u"abcdefghiJ"_qs,  u"ABCDEFGHIJ1"_qs, u"abcdefghiB"_qs, u"ABCDEFGHIa"_qs};
         QTest::newRow("references of different lengths")
-            << QStringList{u"100000010"_qs, u"10000001"_qs, u"100000009"_qs, u"1000000100"_qs,
-                           u"99"_qs, u"100000010"_qs};
+            << QStringList{u"100000010"_qs,  u"10000001"_qs, u"100000009"_qs,
+                           u"1000000100"_qs, u"99"_qs,       u"100000010"_qs};
         QTest::newRow("zero units and their absence")
-            << QStringList{u"ab\0"_qs, u"ab"_qs, u"ab\0c"_qs, u"abc"_qs,
-                           u"\0"_qs, u""_qs};
+            << QStringList{u"ab\0"_qs, u"ab"_qs, u"ab\0c"_qs, u"abc"_qs, u"\0"_qs, u""_qs};
         QTest::newRow("letters beyond ASCII")
-            << QStringList{u"\u00c9mile"_qs, u"emile"_qs, u"\u00e9mile"_qs, u"Zo\u00eb"_qs,
-                           u"zoe"_qs, u"\u00df"_qs, u"SS"_qs, u"\u00b5"_qs, u"\u039c"_qs,
-                           u"\u212a"_qs, u"k"_qs, u"K"_qs};
+            << QStringList{u"\u00c9mile"_qs, u"emile"_qs,  u"\u00e9mile"_qs, u"Zo\u00eb"_qs,
+                           u"zoe"_qs,        u"\u00df"_qs, u"SS"_qs,         u"\u00b5"_qs,
+                           u"\u039c"_qs,     u"\u212a"_qs, u"k"_qs,          u"K"_qs};
         QTest::newRow("ASCII and other texts many times")
             << Repeated({u"Caf\u00e9"_qs, u"CAFE"_qs, u"caf\u00c9"_qs, u"cafe"_qs}, 4);
     }

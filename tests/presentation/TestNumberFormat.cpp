@@ -45,7 +45,8 @@ QString RoundedFromSignificant(double value, int decimals)
     const QString digits = scientific.left(e).remove(u'.');
     // digits times 10^shift is the magnitude times 10^decimals.
     const int shift = scientific.mid(e + 1).toInt() - 14 + decimals;
-    QString whole = shift >= 0 ? digits + QString(shift, u'0') : digits.left(std::max<qsizetype>(0, digits.size() + shift));
+    QString whole = shift >= 0 ? digits + QString(shift, u'0')
+                               : digits.left(std::max<qsizetype>(0, digits.size() + shift));
     const qsizetype firstDropped = digits.size() + shift;
     const bool up = shift < 0 && firstDropped >= 0 && digits[firstDropped] >= u'5';
     if (whole.isEmpty())
@@ -60,7 +61,8 @@ QString RoundedFromSignificant(double value, int decimals)
             whole[at] = QChar(whole[at].unicode() + 1);
     }
     whole = whole.rightJustified(decimals + 1, u'0');
-    QString text = decimals > 0 ? whole.left(whole.size() - decimals) + u'.' + whole.right(decimals) : whole;
+    QString text =
+        decimals > 0 ? whole.left(whole.size() - decimals) + u'.' + whole.right(decimals) : whole;
     const bool zero = std::all_of(whole.begin(), whole.end(), [](QChar c) { return c == u'0'; });
     return value < 0 && !zero ? u'-' + text : text;
 }
@@ -201,7 +203,8 @@ private slots:
             while (trimmed.endsWith(u'0'))
                 trimmed.chop(1);
             QCOMPARE(general.Format(-cents / 100.0),
-                     (cents ? u"-"_qs : QString()) + whole + (trimmed.isEmpty() ? QString() : u'.' + trimmed));
+                     (cents ? u"-"_qs : QString()) + whole
+                         + (trimmed.isEmpty() ? QString() : u'.' + trimmed));
         }
     }
 

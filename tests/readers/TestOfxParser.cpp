@@ -52,9 +52,9 @@ struct TParse
             LoadModes.append(mode);
             return load ? load(mode, progress) : true;
         };
-        Result = TOFXParser::ParseStrings(lines, fileName, recordingLoad,
-                                          [&](TParsedTransaction* T) { Delivered.push_back(T); },
-                                          &Report);
+        Result = TOFXParser::ParseStrings(
+            lines, fileName, recordingLoad, [&](TParsedTransaction* T) { Delivered.push_back(T); },
+            &Report);
         const auto& all = ParsedAccountList::Accounts();
         Accounts.assign(all.begin() + accountsBefore, all.end());
     }
@@ -71,13 +71,25 @@ struct TParse
 // Everything a reader sets, as one comparable text per transaction.
 QString Describe(const TParsedTransaction* T)
 {
-    return QStringList{
-        QString::number(T->Row()), QString::number(T->Date(), 'f', 6),
-        QString::number(T->InitiatedDate(), 'f', 6), QString::number(T->SettleDate(), 'f', 6),
-        QString::number(T->TradeDate(), 'f', 6), QString::number(T->AmountIn()),
-        QString::number(T->AmountOut()), QString::number(T->Balance()), T->Payee(), T->Memo(),
-        T->Reference(), T->CheckNum(), T->TransType(), T->InvestmentAction(), T->AccountID(),
-        T->BankID(), T->Currency(), T->AccountName(), QString::number(T->AccountType())}
+    return QStringList{QString::number(T->Row()),
+                       QString::number(T->Date(), 'f', 6),
+                       QString::number(T->InitiatedDate(), 'f', 6),
+                       QString::number(T->SettleDate(), 'f', 6),
+                       QString::number(T->TradeDate(), 'f', 6),
+                       QString::number(T->AmountIn()),
+                       QString::number(T->AmountOut()),
+                       QString::number(T->Balance()),
+                       T->Payee(),
+                       T->Memo(),
+                       T->Reference(),
+                       T->CheckNum(),
+                       T->TransType(),
+                       T->InvestmentAction(),
+                       T->AccountID(),
+                       T->BankID(),
+                       T->Currency(),
+                       T->AccountName(),
+                       QString::number(T->AccountType())}
         .join(u'|');
 }
 
@@ -352,8 +364,9 @@ private slots:
                u"<STMTTRN><TRNAMT>1<CCACCTTO><ACCTID>5555</CCACCTTO></STMTTRN>"
                u"<STMTTRN><TRNAMT>2<CCACCTTO><ACCTID>6666</CCACCTTO></STMTTRN>"
                u"<STMTTRN><TRNAMT>3<CCACCTTO><ACCTID>6666</CCACCTTO></STMTTRN></CCSTMTRS>"_qs
-            << 3 << QStringList{u"account=4111-5555 type=2"_qs, u"account=4111-6666 type=2"_qs,
-                                u"account=4111-6666 type=2"_qs};
+            << 3
+            << QStringList{u"account=4111-5555 type=2"_qs, u"account=4111-6666 type=2"_qs,
+                           u"account=4111-6666 type=2"_qs};
         QTest::newRow("tag with attributes matches nothing")
             << QString::fromUtf16(BankHeader)
                    + u"<STMTTRN><NAME lang=\"en\">X<TRNAMT>1</STMTTRN></STMTRS>"_qs
@@ -365,8 +378,8 @@ private slots:
         QTest::newRow("tags in both cases, an action in lower case")
             << u"<OFX><INVSTMTRS><buystock><MEMO>a</buystock><BuyStock><memo>b</BUYSTOCK>"
                u"<Income><Memo>c</INCOME></INVSTMTRS>"_qs
-            << 3 << QStringList{u"action=BUYSTOCK a"_qs, u"action=BUYSTOCK b"_qs,
-                                u"action=INCOME c"_qs};
+            << 3
+            << QStringList{u"action=BUYSTOCK a"_qs, u"action=BUYSTOCK b"_qs, u"action=INCOME c"_qs};
     }
 
     void inlineStatements()
@@ -429,7 +442,8 @@ private slots:
     void largeStatementKeepsItsBlanks()
     {
         const QString memo = u"A B C D E F G H I J K L M N O P Q R S T U V W X Y Z"_qs;
-        const QString record = u"<STMTTRN>\r\n  <TRNAMT>-%1.25\r\n  <MEMO>%2 %1\r\n</STMTTRN>\r\n"_qs;
+        const QString record =
+            u"<STMTTRN>\r\n  <TRNAMT>-%1.25\r\n  <MEMO>%2 %1\r\n</STMTTRN>\r\n"_qs;
         QString text = u"OFXHEADER:100\r\n\r\n<OFX>\r\n<STMTRS>\r\n"_qs;
         for (int i = 0; i < 3000; ++i)
             text += record.arg(i).arg(memo);

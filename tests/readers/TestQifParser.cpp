@@ -16,7 +16,6 @@
 
 namespace {
 
-
 const TDate Today = Day(2020, 2, 2);
 
 TTextLines ReadFixture(const QString& name)
@@ -45,8 +44,7 @@ struct TParse
     TLoadReport Report;
 
     explicit TParse(const TTextLines& lines, const QString& dateFormat = u"m/d/y"_qs,
-                    TLoadCallback load = {}, bool withReceivers = true,
-                    TReaderOptions options = {})
+                    TLoadCallback load = {}, bool withReceivers = true, TReaderOptions options = {})
     {
         const int accountsBefore = ParsedAccountList::Count();
         TLoadCallback recordingLoad = [&](int mode, int progress) {
@@ -101,8 +99,8 @@ QString Describe(TParsedTransaction* T)
     add(u"commission", QString::number(T->Commission()));
     add(u"kind", T->TransType());
     for (const TParsedTransaction* part : std::as_const(T->Split()))
-        fields.append(u"split(%1|%2|%3)"_qs.arg(part->RawCategory(), part->Memo())
-                          .arg(part->SplitAmount()));
+        fields.append(
+            u"split(%1|%2|%3)"_qs.arg(part->RawCategory(), part->Memo()).arg(part->SplitAmount()));
     return fields.join(u' ');
 }
 
@@ -398,15 +396,14 @@ private slots:
             << Join({u"!Type:Bank"_qs, u"^"_qs, QString(), u"^"_qs, u"T1"_qs, u"^"_qs}) << 1
             << QStringList{u"in=1"_qs};
         QTest::newRow("lines in quotes")
-            << Join({u"\"!Type:Bank\""_qs, u"\"PQuoted\""_qs, u"\"T-1\""_qs, u"\"^\""_qs})
-            << 1 << QStringList{u"out=1 payee=Quoted"_qs};
+            << Join({u"\"!Type:Bank\""_qs, u"\"PQuoted\""_qs, u"\"T-1\""_qs, u"\"^\""_qs}) << 1
+            << QStringList{u"out=1 payee=Quoted"_qs};
         QTest::newRow("lower-case header")
-            << Join({u"!type:cat"_qs, u"NFood"_qs, u"^"_qs, u"!TYPE:bank"_qs, u"T1"_qs,
-                     u"^"_qs})
+            << Join({u"!type:cat"_qs, u"NFood"_qs, u"^"_qs, u"!TYPE:bank"_qs, u"T1"_qs, u"^"_qs})
             << 1 << QStringList{u"in=1"_qs};
         QStringList skipped;
-        for (const QString& type : {u"Class"_qs, u"Tag"_qs, u"Prices"_qs, u"Budget"_qs,
-                                    u"Invitem"_qs, u"Template"_qs})
+        for (const QString& type :
+             {u"Class"_qs, u"Tag"_qs, u"Prices"_qs, u"Budget"_qs, u"Invitem"_qs, u"Template"_qs})
             skipped << u"!Type:"_qs + type << u"NBusiness"_qs << u"T9"_qs << u"^"_qs;
         QTest::newRow("skipped sections")
             << Join(skipped << u"!Type:Bank"_qs << u"T2"_qs << u"^"_qs) << 1
@@ -420,11 +417,9 @@ private slots:
         QTest::newRow("no header at all")
             << Join({u"D1/2/2017"_qs, u"T3"_qs, u"^"_qs}) << 1 << QStringList{u"in=3"_qs};
         QTest::newRow("unknown field codes are ignored")
-            << Join({u"!Type:Bank"_qs, u"Xwhatever"_qs, u"KZ"_qs, u"^"_qs}) << 0
-            << QStringList{};
+            << Join({u"!Type:Bank"_qs, u"Xwhatever"_qs, u"KZ"_qs, u"^"_qs}) << 0 << QStringList{};
         QTest::newRow("check number outside investments")
-            << Join({u"!Type:Bank"_qs, u"NBuy"_qs, u"^"_qs}) << 1
-            << QStringList{u"check=Buy"_qs};
+            << Join({u"!Type:Bank"_qs, u"NBuy"_qs, u"^"_qs}) << 1 << QStringList{u"check=Buy"_qs};
     }
 
     void inlineFiles()
@@ -447,21 +442,19 @@ private slots:
         QTest::addColumn<QString>("rawType");
         QTest::addColumn<int>("type");
 
-        QTest::newRow("type line only") << Join({u"!Type:Bank"_qs, u"T1"_qs, u"^"_qs})
-                                        << u"Bank"_qs << u"Bank"_qs << 1;
+        QTest::newRow("type line only")
+            << Join({u"!Type:Bank"_qs, u"T1"_qs, u"^"_qs}) << u"Bank"_qs << u"Bank"_qs << 1;
         QTest::newRow("account block with type")
-            << Join({u"!Account"_qs, u"NMy Checking"_qs, u"TBank"_qs, u"^"_qs,
-                     u"!Type:Bank"_qs, u"T1"_qs, u"^"_qs})
+            << Join({u"!Account"_qs, u"NMy Checking"_qs, u"TBank"_qs, u"^"_qs, u"!Type:Bank"_qs,
+                     u"T1"_qs, u"^"_qs})
             << u"My Checking"_qs << u"Bank"_qs << 1;
-        QTest::newRow("account block without type")
-            << Join({u"!Account"_qs, u"NMy Checking"_qs, u"^"_qs, u"!Type:Bank"_qs, u"T1"_qs,
-                     u"^"_qs})
-            << u"Bank"_qs << u"Bank"_qs << 1;
-        QTest::newRow("unknown type keeps code 0")
-            << Join({u"!Type:Savings"_qs, u"T1"_qs, u"^"_qs}) << u"Savings"_qs
-            << u"Savings"_qs << 0;
-        QTest::newRow("other asset") << Join({u"!Type:Oth A"_qs, u"T1"_qs, u"^"_qs})
-                                     << u"Oth A"_qs << u"Oth A"_qs << 5;
+        QTest::newRow("account block without type") << Join(
+            {u"!Account"_qs, u"NMy Checking"_qs, u"^"_qs, u"!Type:Bank"_qs, u"T1"_qs, u"^"_qs})
+                                                    << u"Bank"_qs << u"Bank"_qs << 1;
+        QTest::newRow("unknown type keeps code 0") << Join({u"!Type:Savings"_qs, u"T1"_qs, u"^"_qs})
+                                                   << u"Savings"_qs << u"Savings"_qs << 0;
+        QTest::newRow("other asset")
+            << Join({u"!Type:Oth A"_qs, u"T1"_qs, u"^"_qs}) << u"Oth A"_qs << u"Oth A"_qs << 5;
         QTest::newRow("other liability, any case")
             << Join({u"!Type:oth l"_qs, u"T1"_qs, u"^"_qs}) << u"oth l"_qs << u"oth l"_qs << 6;
         QTest::newRow("block type not in the table")
@@ -508,9 +501,8 @@ private slots:
 
     void categoriesHandedOverWhenAnotherSectionStarts()
     {
-        TParse parse(Lines(Join({u"!Type:Cat"_qs, u"NFood"_qs, u"E"_qs, u"^"_qs,
-                                 u"NSalary"_qs, u"I"_qs, u"^"_qs, u"!Type:Bank"_qs, u"T1"_qs,
-                                 u"^"_qs})));
+        TParse parse(Lines(Join({u"!Type:Cat"_qs, u"NFood"_qs, u"E"_qs, u"^"_qs, u"NSalary"_qs,
+                                 u"I"_qs, u"^"_qs, u"!Type:Bank"_qs, u"T1"_qs, u"^"_qs})));
         QCOMPARE(parse.Categories.size(), size_t(2));
         QCOMPARE(parse.Categories[0]->CategoryType(), u"E"_qs);
         QCOMPARE(parse.Categories[1]->CategoryType(), u"I"_qs);
@@ -551,9 +543,8 @@ private slots:
                                    u"^"_qs, u"T2"_qs, u"PStopped here"_qs, u"T3"_qs, u"^"_qs});
         // Line 7 ("T3") is never read.
         int lines = 0;
-        TParse parse(Lines(text), u"m/d/y"_qs, [&](int mode, int) {
-            return mode != 1 || ++lines < 8;
-        });
+        TParse parse(Lines(text), u"m/d/y"_qs,
+                     [&](int mode, int) { return mode != 1 || ++lines < 8; });
         QCOMPARE(parse.Result, 2);
         QCOMPARE(parse.Categories.size(), size_t(1));
         QCOMPARE(Describe(parse[1]), u"in=2 payee=Stopped here"_qs);
@@ -570,13 +561,13 @@ private slots:
     void progressCountsCompletedRecords()
     {
         QList<int> progress;
-        TParse parse(Lines(Join({u"!Type:Bank"_qs, u"T1"_qs, u"^"_qs, u"T2"_qs, u"^"_qs,
-                                 u"T3"_qs})),
-                     u"m/d/y"_qs, [&](int mode, int n) {
-                         if (mode == 1)
-                             progress.append(n);
-                         return true;
-                     });
+        TParse parse(
+            Lines(Join({u"!Type:Bank"_qs, u"T1"_qs, u"^"_qs, u"T2"_qs, u"^"_qs, u"T3"_qs})),
+            u"m/d/y"_qs, [&](int mode, int n) {
+                if (mode == 1)
+                    progress.append(n);
+                return true;
+            });
         QCOMPARE(progress, (QList<int>{0, 0, 0, 1, 1, 2}));
         QCOMPARE(parse.Result, 3);
         QCOMPARE(parse.LoadModes.count(0), 1);
@@ -597,11 +588,12 @@ private slots:
                     modes.append(mode);
                     return true;
                 },
-                {}, [](TParsedCategory* C) {
+                {},
+                [](TParsedCategory* C) {
                     delete C;
                     throw std::runtime_error("view failed");
-                }, {}, {},
-                u"m/d/y"_qs, QString());
+                },
+                {}, {}, u"m/d/y"_qs, QString());
         } catch (const std::runtime_error&) {
             thrown = true;
         }
@@ -653,8 +645,7 @@ private slots:
         QTest::newRow("only separators") << u"D/-.'/\nT,.,\n^\n"_qs.repeated(100);
         QTest::newRow("unpaired quotes") << u"\"!Type:Bank\n\"T1\nP\"\n\"\n^\""_qs;
         QTest::newRow("headers without colon") << u"!Type\n!Account Bank\n!\n!:\nT1\n^"_qs;
-        QTest::newRow("caret everywhere")
-            << u"^!Type:Bank\n^T1\nT^1\n^^\nD^\n!Type:Cat\nN^\n^"_qs;
+        QTest::newRow("caret everywhere") << u"^!Type:Bank\n^T1\nT^1\n^^\nD^\n!Type:Cat\nN^\n^"_qs;
         QTest::newRow("many empty accounts") << u"!Account\nT1\n^\n"_qs.repeated(20'000);
         QTest::newRow("empty accounts after many full ones")
             << u"!Account\n!Type:Bank\nT1\n^\n"_qs.repeated(20'000)

@@ -98,8 +98,10 @@ private slots:
                                                 << QStringList{u"<OFX>"_qs, u"\u00E9"_qs};
         QTest::newRow("nul characters dropped")
             << QByteArray("<NAME>Jo\0hn\n\0x", 14) << QStringList{u"<NAME>John"_qs, u"x"_qs};
-        QTest::newRow("nul characters dropped from utf-16")
-            << QByteArray("\xFF\xFE" "a\0\0\0b\0", 8) << QStringList{u"ab"_qs};
+        QTest::newRow("nul characters dropped from utf-16") << QByteArray("\xFF\xFE"
+                                                                          "a\0\0\0b\0",
+                                                                          8)
+                                                            << QStringList{u"ab"_qs};
     }
 
     void decoding()

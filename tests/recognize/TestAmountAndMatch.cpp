@@ -32,7 +32,13 @@ private slots:
         QTest::addColumn<double>("expected");
         QTest::addColumn<bool>("accepted");
 
-        struct Row { const char* name; const char16_t* text; double expected; bool accepted; };
+        struct Row
+        {
+            const char* name;
+            const char16_t* text;
+            double expected;
+            bool accepted;
+        };
         const Row pointRows[] = {
             {"empty", u"", 0, false},
             {"spaces only", u"   ", 0, false},
@@ -94,8 +100,8 @@ private slots:
             {"tab and newline around", u"\t12.5\n", 12.5, true},
         };
         for (const Row& row : pointRows)
-            QTest::newRow(row.name) << QChar(u'.') << QString::fromUtf16(row.text) << row.expected
-                                    << row.accepted;
+            QTest::newRow(row.name)
+                << QChar(u'.') << QString::fromUtf16(row.text) << row.expected << row.accepted;
 
         QTest::newRow("comma DS, point grouping")
             << QChar(u',') << u"1.234,56"_qs << 1234.56 << true;
@@ -231,18 +237,16 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("punctuation and spaces") << u"Debit Purchase: $4.50 (card)"_qs
-                                                << u"DEBITPURCHASE450CARD"_qs;
-        QTest::newRow("payment s kept apart") << u"Bill payment s Acme"_qs
-                                              << u"BILLPAYMENT_SACME"_qs;
-        QTest::newRow("payment s across a stripped point") << u"PAYMENT. S/2"_qs
-                                                           << u"PAYMENT_S2"_qs;
-        QTest::newRow("twice, no overlap") << u"payment spayment s"_qs
-                                           << u"PAYMENT_SPAYMENT_S"_qs;
+        QTest::newRow("punctuation and spaces")
+            << u"Debit Purchase: $4.50 (card)"_qs << u"DEBITPURCHASE450CARD"_qs;
+        QTest::newRow("payment s kept apart")
+            << u"Bill payment s Acme"_qs << u"BILLPAYMENT_SACME"_qs;
+        QTest::newRow("payment s across a stripped point")
+            << u"PAYMENT. S/2"_qs << u"PAYMENT_S2"_qs;
+        QTest::newRow("twice, no overlap") << u"payment spayment s"_qs << u"PAYMENT_SPAYMENT_S"_qs;
         QTest::newRow("empty") << QString() << QString();
         QTest::newRow("currency signs") << u"\u20AC12 \u00A3 caf\u00E9"_qs << u"12CAF\u00C9"_qs;
-        QTest::newRow("upper case longer") << u"Stra\u00DFe payment s"_qs
-                                           << u"STRASSEPAYMENT_S"_qs;
+        QTest::newRow("upper case longer") << u"Stra\u00DFe payment s"_qs << u"STRASSEPAYMENT_S"_qs;
     }
 
     void normalise()

@@ -42,8 +42,8 @@ private slots:
         QTest::addColumn<bool>("found");
         QTest::addColumn<double>("expected");
 
-        auto row = [](const char* name, const QString& text, const QString& format,
-                      bool found, double expected, int yearToUse = 0) {
+        auto row = [](const char* name, const QString& text, const QString& format, bool found,
+                      double expected, int yearToUse = 0) {
             QTest::newRow(name) << text << format << yearToUse << found << expected;
         };
         row("month first", u"03/05/2017"_qs, MDY, true, At13(2017, 3, 5));
@@ -111,10 +111,9 @@ private slots:
         // 70-99 are 1970-1999, 100-146 are taken as written, 147-1901 fail, 1902 on are
         // taken as written. Day 13 keeps y/m/d from reading a two-digit year as a day.
         const std::pair<const char*, int> years[] = {
-            {"0", 2000},   {"00", 2000},  {"17", 2017},   {"46", 2046},   {"47", 0},
-            {"69", 0},     {"70", 1970},  {"99", 1999},   {"100", 100},   {"146", 146},
-            {"147", 0},    {"1901", 0},   {"1902", 1902}, {"2017", 2017}, {"9999", 9999},
-            {"10000", 0},
+            {"0", 2000},    {"00", 2000},   {"17", 2017},   {"46", 2046}, {"47", 0},  {"69", 0},
+            {"70", 1970},   {"99", 1999},   {"100", 100},   {"146", 146}, {"147", 0}, {"1901", 0},
+            {"1902", 1902}, {"2017", 2017}, {"9999", 9999}, {"10000", 0},
         };
         for (const auto& [year, expected] : years) {
             const QByteArray name = "year window " + QByteArray(year);
@@ -140,12 +139,32 @@ private slots:
     void plainDatesAgreeWithTheFullChain_data()
     {
         QTest::addColumn<QString>("text");
-        for (const char* text :
-             {"12/31/2016", "12/31'16", "1'2'17", "1'2'3'4", "31.12.2016", "2016-12-31",
-              "2016-12-31-", "20161231", "19001231", "161231", "1231", "12/31", "12//31",
-              "/12/31/16", "12/31/", "0/0/0", "00000000", "29.02.2017", "2.29'16",
-              "99999999999999999999/1/1", "1/1/99999999999", "12-31.2016'", "'", "-", "1",
-              "123456789012345678901234567890123"}) {
+        for (const char* text : {"12/31/2016",
+                                 "12/31'16",
+                                 "1'2'17",
+                                 "1'2'3'4",
+                                 "31.12.2016",
+                                 "2016-12-31",
+                                 "2016-12-31-",
+                                 "20161231",
+                                 "19001231",
+                                 "161231",
+                                 "1231",
+                                 "12/31",
+                                 "12//31",
+                                 "/12/31/16",
+                                 "12/31/",
+                                 "0/0/0",
+                                 "00000000",
+                                 "29.02.2017",
+                                 "2.29'16",
+                                 "99999999999999999999/1/1",
+                                 "1/1/99999999999",
+                                 "12-31.2016'",
+                                 "'",
+                                 "-",
+                                 "1",
+                                 "123456789012345678901234567890123"}) {
             QTest::newRow(text) << QString::fromLatin1(text);
         }
     }
@@ -200,17 +219,17 @@ private slots:
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("text");
         QTest::addColumn<double>("expected");
-        QTest::newRow("month first") << u"M/d/yyyy"_qs << u"M/d/yyyy"_qs << 0
-                                     << u"03/05/2017"_qs << At13(2017, 3, 5);
+        QTest::newRow("month first")
+            << u"M/d/yyyy"_qs << u"M/d/yyyy"_qs << 0 << u"03/05/2017"_qs << At13(2017, 3, 5);
         // Only an order spelled exactly like a default one is started with.
-        QTest::newRow("day first") << u"dd.MM.yyyy"_qs << u"dd.MM.yyyy"_qs << 1
-                                   << u"03/05/2017"_qs << At13(2017, 3, 5);
+        QTest::newRow("day first")
+            << u"dd.MM.yyyy"_qs << u"dd.MM.yyyy"_qs << 1 << u"03/05/2017"_qs << At13(2017, 3, 5);
         QTest::newRow("day first spelled as an order")
             << u"D/M/Y"_qs << u"D/M/Y"_qs << 1 << u"03/05/2017"_qs << At13(2017, 5, 3);
-        QTest::newRow("year first") << u"yyyy-MM-dd"_qs << u"M/D/Y"_qs << 0
-                                    << u"03/05/2017"_qs << At13(2017, 3, 5);
-        QTest::newRow("no format") << QString() << QString() << -1 << u"03/05/2017"_qs
-                                   << At13(2017, 3, 5);
+        QTest::newRow("year first")
+            << u"yyyy-MM-dd"_qs << u"M/D/Y"_qs << 0 << u"03/05/2017"_qs << At13(2017, 3, 5);
+        QTest::newRow("no format")
+            << QString() << QString() << -1 << u"03/05/2017"_qs << At13(2017, 3, 5);
     }
 
     void preferredFormat()
@@ -324,7 +343,8 @@ private slots:
         QTest::newRow("digits without separators") << QString(100'000, u'7');
         QTest::newRow("colons") << u"1:2:3: 4:5"_qs.repeated(1000);
         QTest::newRow("control characters") << QString::fromUtf16(u"\u0001\u0000\u001f/1/2");
-        QTest::newRow("lone surrogates") << QString::fromUtf16(u"\xD800" u"1/2/17\xDC00");
+        QTest::newRow("lone surrogates") << QString::fromUtf16(u"\xD800"
+                                                               u"1/2/17\xDC00");
     }
 
     void badInput()

@@ -31,9 +31,9 @@ Template(const QByteArray& object =
 
 TReportDisplayFormat Format(const QString& kind, const QString& text, bool hideZeros)
 {
-    TReportDisplayFormat format = kind == u"date" ? TReportDisplayFormat::ForDates(text)
-        : kind == u"number"                       ? TReportDisplayFormat::ForNumbers(text)
-                                                  : TReportDisplayFormat();
+    TReportDisplayFormat format = kind == u"date"     ? TReportDisplayFormat::ForDates(text)
+                                  : kind == u"number" ? TReportDisplayFormat::ForNumbers(text)
+                                                      : TReportDisplayFormat();
     format.SetHideZeros(hideZeros);
     return format;
 }
@@ -175,8 +175,8 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QStringList, parts);
-        static const QStringList kinds = {u"Literal"_qs, u"Field"_qs, u"Sum"_qs, u"Count"_qs,
-                                          u"Date"_qs, u"Page"_qs, u"TotalPages"_qs};
+        static const QStringList kinds = {u"Literal"_qs, u"Field"_qs, u"Sum"_qs,       u"Count"_qs,
+                                          u"Date"_qs,    u"Page"_qs,  u"TotalPages"_qs};
         const TReportText parsed(text, u"frDB"_qs);
         QStringList read;
         for (const TReportText::TPart& part : parsed.Parts())

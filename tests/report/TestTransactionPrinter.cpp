@@ -244,7 +244,8 @@ private slots:
         for (int i = 0; i < 30; ++i) {
             const bool longOne = i % 3 == 0;
             statement.Add({longOne ? words.repeated(3) : u"Short %1"_qs.arg(i), -1, 0,
-                           longOne ? words.repeated(4) : QString()}, 1 + i % 28);
+                           longOne ? words.repeated(4) : QString()},
+                          1 + i % 28);
         }
         // A check number too long for its column wraps instead of losing digits.
         statement.Add({u"Check"_qs, -1, 0, {}, u"123456789012345678901234567890"_qs}, 2);

@@ -41,7 +41,6 @@ TRegionalSettings Regional(const QString& shortDateFormat, QChar decimalSeparato
     return settings;
 }
 
-
 } // namespace
 
 class TestStorage : public QObject
@@ -83,9 +82,9 @@ private slots:
         QCOMPARE(storage.ReadString(SettingsKey::LoadPath, u"default"_qs), u"default"_qs);
         QCOMPARE(storage.ReadInteger(SettingsKey::FormTop, 42), 42);
         QVERIFY(!storage.ValueStored(SettingsKey::LoadPath));
-        QStringList list {u"kept"_qs};
+        QStringList list{u"kept"_qs};
         storage.ReadStringList(SettingsKey::DateFormatList, list);
-        QCOMPARE(list, QStringList {u"kept"_qs});
+        QCOMPARE(list, QStringList{u"kept"_qs});
         QCOMPARE(storage.FileName(), QString());
         QCOMPARE(storage.StorageFolder(), QString());
     }
@@ -333,7 +332,7 @@ private slots:
         QVERIFY(storage.ValueStored(u"lOaDpAtH"));
         QStringList list;
         storage.ReadStringList(u"CURRENCYFORMATLIST", list);
-        QCOMPARE(list, QStringList {u"z"_qs});
+        QCOMPARE(list, QStringList{u"z"_qs});
         // One key and one section each.
         QCOMPARE(FileBytes(FFile), QByteArray("[main]\nLoadPath=b\ncurrencyformatlist=1\n\n\n"
                                               "[main_CurrencyFormatList]\n0=z\n"));
@@ -351,7 +350,7 @@ private slots:
                             "[main_CurrencyFormatList]\n0=three0\n1=three1\n2=three2\n"));
         TStorage fresh;
         fresh.AssignFile(FFile);
-        QStringList list {u"old"_qs};
+        QStringList list{u"old"_qs};
         fresh.ReadStringList(SettingsKey::CurrencyFormatList, list);
         QCOMPARE(list, Items(u"three"_qs, 3));
     }
@@ -365,7 +364,7 @@ private slots:
         storage.WriteStringList(SettingsKey::DateFormatList, QStringList());
         QCOMPARE(FileBytes(FFile), QByteArray("[main]\nloadpath=a\n"));
         QVERIFY(!storage.ValueStored(SettingsKey::DateFormatList));
-        QStringList list {u"old"_qs};
+        QStringList list{u"old"_qs};
         storage.ReadStringList(SettingsKey::DateFormatList, list);
         QCOMPARE(list, QStringList());
     }
@@ -376,10 +375,10 @@ private slots:
         QTest::addColumn<QStringList>("list");
         QTest::newRow("missing items read empty")
             << QByteArray("[main]\nDateFormatList=3\n[main_DateFormatList]\n0=a\n2=c\n")
-            << QStringList {u"a"_qs, QString(), u"c"_qs};
+            << QStringList{u"a"_qs, QString(), u"c"_qs};
         QTest::newRow("items beyond the count are ignored")
             << QByteArray("[main]\nDateFormatList=1\n[main_DateFormatList]\n0=a\n1=b\n")
-            << QStringList {u"a"_qs};
+            << QStringList{u"a"_qs};
         QTest::newRow("unreadable count")
             << QByteArray("[main]\nDateFormatList=many\n[main_DateFormatList]\n0=a\n")
             << QStringList();
@@ -396,7 +395,7 @@ private slots:
         WriteFileBytes(FFile, file);
         TStorage storage;
         storage.AssignFile(FFile);
-        QStringList read {u"old"_qs};
+        QStringList read{u"old"_qs};
         storage.ReadStringList(SettingsKey::DateFormatList, read);
         QCOMPARE(read, list);
     }
@@ -513,7 +512,7 @@ private slots:
         QCOMPARE(storage.ReadBoolean(SettingsKey::OpenAfterSave, true), false);
         QStringList list;
         storage.ReadStringList(SettingsKey::DateFormatList, list);
-        QCOMPARE(list, (QStringList {u"YYYY-MM-DD"_qs, u"DD.MM.YYYY"_qs}));
+        QCOMPARE(list, (QStringList{u"YYYY-MM-DD"_qs, u"DD.MM.YYYY"_qs}));
 
         // Writing keeps what the program does not know: other sections and comments.
         storage.WriteString(SettingsKey::Language, u"de"_qs);
@@ -579,7 +578,8 @@ private slots:
         QTest::newRow("utf-16 with mark")
             << QByteArray("\xFF\xFE[\0m\0a\0i\0n\0]\0\n\0l\0=\0x\0", 20);
         QTest::newRow("utf-16 without mark") << QByteArray("[\0m\0a\0i\0n\0]\0\n\0", 14);
-        QTest::newRow("not utf-8") << QByteArray("[main]\nlanguage=fran\xE7" "ais\n");
+        QTest::newRow("not utf-8") << QByteArray("[main]\nlanguage=fran\xE7"
+                                                 "ais\n");
         QTest::newRow("line without key") << QByteArray("[main]\nlanguage=fr\nremember this\n");
         QTest::newRow("unclosed section") << QByteArray("[main\nlanguage=fr\n");
         QTest::newRow("value without key") << QByteArray("[main]\n=fr\n");
@@ -637,7 +637,7 @@ private slots:
         }
         QCOMPARE(FileBytes(FFile), before);
         QCOMPARE(QDir(FFolders->ConfigHome()).entryList(QDir::Files | QDir::Hidden | QDir::System),
-                 QStringList {u"test.ini"_qs});
+                 QStringList{u"test.ini"_qs});
 
         storage.Flush();
         TStorage fresh;

@@ -27,6 +27,6 @@ public:
     TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
 
 private:
-    rlimit FOld {};
+    rlimit FOld{};
     void (*FOldHandler)(int) = nullptr;
 };

@@ -24,7 +24,7 @@ public:
             NeverAnswer,
         };
         int Status = 200;
-        QByteArray Body {};
+        QByteArray Body{};
         // Without it the body ends when the connection closes.
         bool AnnounceLength = true;
         TMode Mode = Answer;
@@ -104,7 +104,7 @@ private:
     {
         const QByteArray path = request.Target.left(
             request.Target.indexOf('?') < 0 ? request.Target.size() : request.Target.indexOf('?'));
-        const TResponse response = FResponses.value(path, TResponse {404, "not found"});
+        const TResponse response = FResponses.value(path, TResponse{404, "not found"});
         if (response.Mode == TResponse::NeverAnswer)
             return;
         if (response.Mode == TResponse::CloseAtOnce) {

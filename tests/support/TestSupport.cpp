@@ -27,7 +27,10 @@ QString Fixture(const QString& name)
     return QStringLiteral(RAVELLE_TEST_DATA "/") + name;
 }
 
-TScopedAccounts::TScopedAccounts() : FCountBefore(ParsedAccountList::Count()) {}
+TScopedAccounts::TScopedAccounts()
+    : FCountBefore(ParsedAccountList::Count())
+{
+}
 
 TScopedAccounts::~TScopedAccounts()
 {

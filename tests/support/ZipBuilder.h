@@ -13,8 +13,8 @@ class TZipBuilder
 public:
     struct TEntry
     {
-        QByteArray Name {};
-        QByteArray Data {};
+        QByteArray Name{};
+        QByteArray Data{};
         // 0 stored, 8 deflated; the data is compressed here for 8.
         quint16 Method = 0;
         quint32 ExternalAttributes = 0;
@@ -24,13 +24,13 @@ public:
         qint64 UncompressedSize = -1;
         qint64 LocalCompressedSize = -1;
         // Overrides the compressed bytes (for corrupt Deflate data).
-        QByteArray RawData {};
+        QByteArray RawData{};
         QByteArray LocalSignature = "PK\x03\x04";
     };
 
     static QByteArray RawDeflate(const QByteArray& data)
     {
-        z_stream z {};
+        z_stream z{};
         deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
         QByteArray out(int(deflateBound(&z, uLong(data.size()))), '\0');
         z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
@@ -71,8 +71,8 @@ public:
         QByteArray central;
         for (const TEntry& entry : FEntries) {
             const QByteArray stored = !entry.RawData.isNull() ? entry.RawData
-                : entry.Method == 8                         ? RawDeflate(entry.Data)
-                                                            : entry.Data;
+                                      : entry.Method == 8     ? RawDeflate(entry.Data)
+                                                              : entry.Data;
             const quint32 crc = entry.Crc32 >= 0 ? quint32(entry.Crc32) : Crc32(entry.Data);
             const quint32 size = entry.UncompressedSize >= 0 ? quint32(entry.UncompressedSize)
                                                              : quint32(entry.Data.size());

@@ -48,9 +48,9 @@ struct TDialog
             InstallsInPlace = installsInPlace;
             if (!PressUpdate)
                 return mrCancel;
-            const bool started = proceed([this](qint32 position) { Progress << position; },
-                                         [this] { return ++CancelChecks == CancelAtCall; },
-                                         [this] { ++Failures; });
+            const bool started =
+                proceed([this](qint32 position) { Progress << position; },
+                        [this] { return ++CancelChecks == CancelAtCall; }, [this] { ++Failures; });
             return started ? mrOk : mrAbort;
         };
     }
@@ -222,7 +222,7 @@ private slots:
         QCOMPARE(start.Calls, 1);
         QVERIFY(start.Program.startsWith(FTemp.path() + u"/ravelle-update-"_qs));
         QVERIFY(start.Program.endsWith(u"/Ravelle"_qs));
-        QCOMPARE(start.Arguments, (QStringList {u"setup"_qs, Installed}));
+        QCOMPARE(start.Arguments, (QStringList{u"setup"_qs, Installed}));
         QCOMPARE(start.Bytes, Program);
         QVERIFY(start.Permissions.testFlag(QFile::ExeOwner));
         QVERIFY(!start.Permissions.testFlag(QFile::WriteOther));
@@ -271,7 +271,7 @@ private slots:
     void refusesDamagedArchives_data()
     {
         QTest::addColumn<QByteArray>("archive");
-        TZipBuilder::TEntry badCrc {.Name = "Ravelle", .Data = Program, .Method = 8, .Crc32 = 1};
+        TZipBuilder::TEntry badCrc{.Name = "Ravelle", .Data = Program, .Method = 8, .Crc32 = 1};
         QTest::newRow("wrong CRC-32") << TZipBuilder().Add(badCrc).Build();
         QTest::newRow("no program entry") << TZipBuilder().Add("Ravelle.exe", Program).Build();
         QTest::newRow("not an archive") << QByteArray("<html>maintenance</html>");

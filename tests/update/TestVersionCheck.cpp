@@ -35,8 +35,8 @@ private slots:
             << QByteArray("[update]\n# version=1\nversions=2\nversion=3.0.1.0") << u"3.0.1.0"_qs
             << QString() << QString();
         QTest::newRow("empty body") << QByteArray() << QString() << QString() << QString();
-        QTest::newRow("Windows-1252 description") << QByteArray("description=Caf\xe9\n")
-                                                  << QString() << u"Caf\u00e9"_qs << QString();
+        QTest::newRow("Windows-1252 description")
+            << QByteArray("description=Caf\xe9\n") << QString() << u"Caf\u00e9"_qs << QString();
     }
 
     void readsTheVersionFile()

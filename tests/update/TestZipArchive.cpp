@@ -43,8 +43,8 @@ class TOpenArchive
 {
 public:
     explicit TOpenArchive(const QByteArray& bytes)
-        : FBytes(bytes)
-        , FBuffer(&FBytes)
+        : FBytes(bytes),
+          FBuffer(&FBytes)
     {
         FBuffer.open(QIODevice::ReadOnly);
         FArchive.OpenArchive(&FBuffer);
@@ -213,8 +213,8 @@ private slots:
             QCOMPARE(error.Message(), u"Can't get the stream for folder"_qs);
         }
 
-        TZipBuilder::TEntry bzip2 {.Name = "Ravelle", .Data = "data", .Method = 12};
-        TZipBuilder::TEntry encrypted {.Name = "secret", .Data = "plain", .Flags = 1};
+        TZipBuilder::TEntry bzip2{.Name = "Ravelle", .Data = "data", .Method = 12};
+        TZipBuilder::TEntry encrypted{.Name = "secret", .Data = "plain", .Flags = 1};
         TOpenArchive other(TZipBuilder().Add(bzip2).Add(encrypted).Build());
         QCOMPARE(other->ZipEntries().Item(0).CompressionMethod(), TCompressionMethod(12));
         try {
@@ -317,10 +317,10 @@ private slots:
         QByteArray cut = TZipBuilder::RawDeflate(data);
         cut.chop(10);
         QTest::newRow("Deflate data cut short")
-            << TZipBuilder::TEntry {.Name = "e", .Data = data, .Method = 8, .RawData = cut}
+            << TZipBuilder::TEntry{.Name = "e", .Data = data, .Method = 8, .RawData = cut}
             << u"The entry's data ends before its size"_qs;
         QTest::newRow("wrong CRC-32, stored")
-            << TZipBuilder::TEntry {.Name = "e", .Data = data, .Crc32 = 1} << u"CRC-32 mismatch"_qs;
+            << TZipBuilder::TEntry{.Name = "e", .Data = data, .Crc32 = 1} << u"CRC-32 mismatch"_qs;
         QTest::newRow("wrong CRC-32, deflated")
             << TZipBuilder::TEntry{.Name = "e", .Data = data, .Method = 8, .Crc32 = 1}
             << u"CRC-32 mismatch"_qs;
@@ -330,10 +330,10 @@ private slots:
                                                              .UncompressedSize = 100}
                                       << u"The entry's data is longer than its size"_qs;
         QTest::newRow("stored data shorter than its size")
-            << TZipBuilder::TEntry {.Name = "e", .Data = data, .UncompressedSize = 9000}
+            << TZipBuilder::TEntry{.Name = "e", .Data = data, .UncompressedSize = 9000}
             << u"The entry's data ends before its size"_qs;
         QTest::newRow("data descriptor: no size in the local header")
-            << TZipBuilder::TEntry {.Name = "e", .Data = data, .Flags = 8, .LocalCompressedSize = 0}
+            << TZipBuilder::TEntry{.Name = "e", .Data = data, .Flags = 8, .LocalCompressedSize = 0}
             << u"The entry's data ends before its size"_qs;
     }
 
