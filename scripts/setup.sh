@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-svg-dev
   zlib1g-dev libsimpleini-dev libsodium-dev libjemalloc-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   fonts-liberation2 poppler-utils
   # Qt's own texts (message-box buttons, file dialogs) in the user's language
   qt6-translations-l10n
