@@ -40,8 +40,9 @@ std::vector<TParsedTransaction*> Load(const char* kind, long count)
     qint64 bytes = 0;
     const TTextLines lines = BenchSupport::ReadLines(file.fileName(), bytes);
     std::vector<TParsedTransaction*> transactions;
-    TOFXParser::ParseStrings(lines, file.fileName(), {},
-                             [&](TParsedTransaction* T) { transactions.push_back(T); });
+    TOFXParser::ParseStrings(lines, file.fileName(), {.Transaction = [&](TParsedTransaction* T) {
+                                 transactions.push_back(T);
+                             }});
     return transactions;
 }
 
@@ -56,7 +57,7 @@ double RowsPerSecond(const std::vector<TParsedTransaction*>& transactions)
         QElapsedTimer timer;
         timer.start();
         for (TParsedTransaction* transaction : transactions)
-            sets.PopulateRowText(row, transaction);
+            sets.Populate<TColumnSet::Transactions>(row, transaction);
         const double seconds = BenchSupport::Seconds(std::max<qint64>(timer.nsecsElapsed(), 1));
         best = std::max(best, double(transactions.size()) / seconds);
     }

@@ -61,7 +61,7 @@ double LoadSeconds(const QStringList& files)
     presenter->Init({.Error = [](const QString& text) { Fail(qPrintable(text)); }});
     TStopwatch watch;
     for (const QString& file : files)
-        presenter->ShowFile(file, QString(), 0);
+        presenter->ShowFile(file);
     return watch.CpuSeconds();
 }
 

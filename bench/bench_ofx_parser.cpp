@@ -14,8 +14,8 @@ int main(int argc, char** argv)
     BenchSupport::TParseRun run(argv[1]);
     run.StartParse();
     long delivered = 0;
-    const int count = TOFXParser::ParseStrings(run.Lines(), run.FileName(), {},
-                                               [&](TParsedTransaction*) { ++delivered; });
+    const int count = TOFXParser::ParseStrings(
+        run.Lines(), run.FileName(), {.Transaction = [&](TParsedTransaction*) { ++delivered; }});
     run.Report("transactions", count);
     return delivered == count ? 0 : 1;
 }

@@ -78,9 +78,11 @@ TReaderRun ReadAndParse(const QString& fileName, int dateOrder)
     const auto keep = [&](TParsedTransaction* T) { transactions.push_back(T); };
     watch.Restart();
     TTextLinesSource source(lines);
-    ParseByFileKind(
-        source, fileName, TDateHelper::GetDateFormatByIndex(dateOrder), {}, keep,
-        [&](TParsedCategory* C) { categories.push_back(C); }, keep, {}, QString());
+    ParseByFileKind(source, fileName,
+                    {.Transaction = keep,
+                     .Category = [&](TParsedCategory* C) { categories.push_back(C); },
+                     .Memorized = keep},
+                    {.QifDateOrder = TDateHelper::GetDateFormatByIndex(dateOrder)});
     run.Parse = TTime::Of(watch);
     run.Transactions = double(transactions.size());
     run.PeakMiB = BenchSupport::PeakMemoryMiB();
@@ -104,7 +106,7 @@ TPresenterRun ShowAndSort(const QString& fileName, int dateOrder)
     run.BaseMiB = BenchSupport::CurrentMemoryMiB();
     const double heapBefore = BenchSupport::HeapAllocatedMiB();
     TStopwatch watch;
-    presenter->ShowFile(fileName, QString(), dateOrder);
+    presenter->ShowFile(fileName, {.QifDateOrder = dateOrder});
     run.ShowFile = TTime::Of(watch);
     run.PeakMiB = BenchSupport::PeakMemoryMiB();
     run.RetainedHeapMiB = BenchSupport::HeapAllocatedMiB() - heapBefore;
@@ -113,7 +115,7 @@ TPresenterRun ShowAndSort(const QString& fileName, int dateOrder)
     run.Items = run.Rows + presenter->Categories().Count() + presenter->Memorized().Count();
     for (size_t i = 0; i < SortCount; ++i) {
         watch.Restart();
-        list.sort(presenter->Columns().ColumnPosition(SortColumns[i]), Qt::AscendingOrder);
+        list.sort(TColumnSets::Position(SortColumns[i]), Qt::AscendingOrder);
         run.Sorts[i] = TTime::Of(watch);
     }
     return run;

@@ -18,18 +18,21 @@ int main(int argc, char** argv)
     long delivered = 0;
     long categories = 0;
     long progressCalls = 0;
-    const int count = TQIFParser::ParseStrings(
-        run.Lines(), run.FileName(),
-        [&](int, int) {
-            ++progressCalls;
-            return true;
-        },
-        [&](TParsedTransaction*) { ++delivered; },
-        [&](TParsedCategory* C) {
-            ++categories;
-            delete C;
-        },
-        [&](TParsedTransaction*) { ++delivered; }, {}, dateOrder, QString());
+    const int count =
+        TQIFParser::ParseStrings(run.Lines(), run.FileName(),
+                                 {.Progress =
+                                      [&](int, int) {
+                                          ++progressCalls;
+                                          return true;
+                                      },
+                                  .Transaction = [&](TParsedTransaction*) { ++delivered; },
+                                  .Category =
+                                      [&](TParsedCategory* C) {
+                                          ++categories;
+                                          delete C;
+                                      },
+                                  .Memorized = [&](TParsedTransaction*) { ++delivered; }},
+                                 {.QifDateOrder = dateOrder});
     run.Report("records", count,
                u"lines=%1 categories=%2"_qs.arg(run.Lines().Count()).arg(categories));
     return delivered == count && progressCalls > 0 ? 0 : 1;

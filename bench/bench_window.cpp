@@ -48,7 +48,7 @@ TPresenterRun ShowFileAlone(const QString& fileName)
     auto* presenter = new TParsedFilePresenter;
     presenter->Init({.Error = [](const QString& text) { Fail(qPrintable(text)); }});
     TStopwatch watch;
-    presenter->ShowFile(fileName, QString(), 0);
+    presenter->ShowFile(fileName);
     return {watch.WallSeconds(), watch.CpuSeconds(), BenchSupport::PeakMemoryMiB(),
             double(presenter->Transactions().Count())};
 }
@@ -93,8 +93,8 @@ TWindowRun LoadThroughWindow(int argc, char** argv, const QString& fileName)
     run.LoadCpuSeconds = watch.CpuSeconds();
 
     const TColumnSets& columns = presenter->Columns();
-    run.SortPayeeSeconds = ClickHeader(*view, columns.ColumnPosition(TTransactionColumn::Payee));
-    run.SortAmountSeconds = ClickHeader(*view, columns.ColumnPosition(TTransactionColumn::Amount));
+    run.SortPayeeSeconds = ClickHeader(*view, TColumnSets::Position(TTransactionColumn::Payee));
+    run.SortAmountSeconds = ClickHeader(*view, TColumnSets::Position(TTransactionColumn::Amount));
 
     watch.Restart();
     for (int page = 0; page < ScrolledPages; ++page) {

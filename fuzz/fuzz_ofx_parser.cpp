@@ -9,8 +9,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     const int accountsBefore = ParsedAccountList::Count();
     int delivered = 0;
-    const int count = TOFXParser::ParseStrings(TTextLines(text), QStringLiteral("fuzz.ofx"), {},
-                                               [&](TParsedTransaction*) { ++delivered; });
+    const int count =
+        TOFXParser::ParseStrings(TTextLines(text), QStringLiteral("fuzz.ofx"),
+                                 {.Transaction = [&](TParsedTransaction*) { ++delivered; }});
     if (delivered != count)
         __builtin_trap();
     while (ParsedAccountList::Count() > accountsBefore)

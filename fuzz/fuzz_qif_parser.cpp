@@ -17,9 +17,11 @@ void Parse(const TTextLines& lines, const QString& format, qsizetype stopAt)
     qsizetype line = 0;
     const int count = TQIFParser::ParseStrings(
         lines, QStringLiteral("fuzz.qif"),
-        [&](int mode, int) { return mode != 1 || stopAt < 0 || line++ < stopAt; },
-        [&](TParsedTransaction*) { ++delivered; }, [](TParsedCategory* C) { delete C; },
-        [&](TParsedTransaction*) { ++delivered; }, {}, format, QString());
+        {.Progress = [&](int mode, int) { return mode != 1 || stopAt < 0 || line++ < stopAt; },
+         .Transaction = [&](TParsedTransaction*) { ++delivered; },
+         .Category = [](TParsedCategory* C) { delete C; },
+         .Memorized = [&](TParsedTransaction*) { ++delivered; }},
+        {.QifDateOrder = format});
     if (delivered != count)
         __builtin_trap();
     while (ParsedAccountList::Count() > accountsBefore)

@@ -5,20 +5,18 @@
 #include "i18n/ColumnHeaderTexts.h"
 #include "i18n/CorvaneTranslator.h"
 #include "i18n/StoredLanguage.h"
-#include "output/CsvExport.h"
 #include "platform/Clock.h"
 #include "platform/SystemUtils.h"
 #include "platform/UserTexts.h"
 #include "presentation/FilePresenter.h"
 #include "recognize/DateHelper.h"
-#include "report/ReportError.h"
-#include "report/TransactionPrinter.h"
+#include "report/Export.h"
 #include "settings/SettingsKeys.h"
 #include "settings/Storage.h"
 #include "update/InstallReport.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <exception>
 
 namespace {
 
@@ -91,71 +89,76 @@ QString InputThatIsOutput(const QStringList& inputs, const QString& output)
     return QString();
 }
 
-// False when the file could not be read at all; a file without transactions was read.
-bool LoadFile(TParsedFilePresenter& presenter, const QString& fileName, int dateOrder)
+// What the command line says of a file it could not load. The presenter's own message
+// speaks to a window user (close the file in other programs); here the system's reason says
+// more, when there is one.
+void ReportUnloaded(const TLoadResult& result, const QString& presenterMessage)
 {
-    const auto report = [fileName](const QString& text) { PrintError(fileName, text); };
-    // The presenter's message speaks to a window user (close the file in other programs);
-    // on the command line the system's reason says more, when there is one.
+    using TOutcome = TLoadResult::TOutcome;
+    if (result.Outcome == TOutcome::Failed)
+        PrintError(result.FileName, result.Failure);
+    else if (result.Failure.isEmpty())
+        PrintError(result.FileName, presenterMessage);
+    else
+        PrintError(result.FileName, u"cannot be read: "_qs + result.Failure);
+}
+
+bool Loaded(const TLoadResult& result)
+{
+    using TOutcome = TLoadResult::TOutcome;
+    return result.Outcome == TOutcome::Loaded || result.Outcome == TOutcome::NoTransactions;
+}
+
+// Every file on top of the previous ones; returns how many could be read. The status
+// messages (a file without transactions, what a reader guessed) name their file.
+int LoadInputs(const QStringList& files, TStorage& settings)
+{
+    TParsedFilePresenter& presenter = FilePresenter();
+    QString current;
     QString message;
-    presenter.Init(
-        {.Status = report, .Error = [&message](const QString& text) { message = text; }});
-    try {
-        const TLoadResult result = presenter.ShowFile(fileName, QString(), dateOrder);
-        if (result.Outcome != TLoadResult::TOutcome::Unreadable)
-            return true;
-        report(result.ReadFailure.isEmpty() ? message
-                                            : u"cannot be read: "_qs + result.ReadFailure);
-        return false;
-    } catch (const std::exception& error) {
-        report(QString::fromLocal8Bit(error.what()));
-        return false;
-    }
+    presenter.Init({.Status = [&current](const QString& text) { PrintError(current, text); },
+                    .Error = [&message](const QString& text) { message = text; }});
+    const std::vector<TLoadResult> results = presenter.LoadFiles(
+        files,
+        {.QifDateOrder = ReadInputDateFormat(settings, TDateHelper::GetDateFormatIndex(QString())),
+         .QifDateOrderForWholeFile = ReadSetting(settings, SettingsKey::QifDateWholeFile),
+         .SplitAmounts = ReadSetting(settings, SettingsKey::SplitAmounts),
+         .BeforeFile =
+             [&](const QString& file) {
+                 current = file;
+                 message.clear();
+                 return true;
+             },
+         .AfterFile =
+             [&message](const TLoadResult& result) {
+                 if (!Loaded(result))
+                     ReportUnloaded(result, message);
+             }});
+    presenter.Init({});
+    return int(std::count_if(results.begin(), results.end(), Loaded));
 }
 
-int SaveReport(TParsedFilePresenter& presenter, const QString& output)
+int SaveOutput(const TExportFormatInfo& format, TStorage& settings, const QString& output)
 {
-    TTransactionPrinter printer;
-    printer.AddTransactions(printer.GetDataset(), presenter.Transactions());
-    try {
-        printer.PDF(output, u"REP_PARSED_TRANSACTIONS"_qs, QString(), printer.GetDataset());
+    const TExportResult result =
+        ExportList(FilePresenter(),
+                   {.Set = TColumnSet::Transactions,
+                    .Format = format.Format,
+                    .FileName = output,
+                    .Csv = {.AddRToReferences = ReadSetting(settings, SettingsKey::FixReferences),
+                            .FormulaGuard = ReadSetting(settings, SettingsKey::CsvFormulaGuard),
+                            .CleanForQuotes = ReadSetting(settings, SettingsKey::CleanForQuotes)}});
+    if (result.Written)
         return ExitStatus::Written;
-    } catch (const TReportError& error) {
-        PrintError(output, error.Text());
-        return ExitStatus::NotWritten;
-    }
-}
-
-int SaveOutput(TParsedFilePresenter& presenter, TStorage& settings, const QString& output)
-{
-    if (output.endsWith(u".pdf"_qs, Qt::CaseInsensitive))
-        return SaveReport(presenter, output);
-    SetCleanForQuotes(ReadSetting(settings, SettingsKey::CleanForQuotes));
-    TCSVOptions options;
-    options.AddRToReferences = ReadSetting(settings, SettingsKey::FixReferences);
-    options.FormulaGuard = ReadSetting(settings, SettingsKey::CsvFormulaGuard);
-    QString failure;
-    if (SaveCSVFile(output, presenter.Transactions(), presenter.Columns(), options, &failure))
-        return ExitStatus::Written;
-    PrintError(output, UserText(TUserText::CannotSave) + u": "_qs + failure);
+    PrintError(output, result.Message);
     return ExitStatus::NotWritten;
-}
-
-bool LastArgumentEndsWith(const QStringList& arguments, const QString& extension)
-{
-    return arguments.size() >= 2 && arguments.last().endsWith(extension, Qt::CaseInsensitive);
 }
 
 } // namespace
 
-bool IsCommandLineQuiet(const QStringList& arguments)
+const TExportFormatInfo* CommandLineOutputFormat(const QStringList& arguments)
 {
-    return LastArgumentEndsWith(arguments, u".csv"_qs);
-}
-
-bool IsCommandLineReport(const QStringList& arguments)
-{
-    return LastArgumentEndsWith(arguments, u".pdf"_qs);
+    return arguments.size() >= 2 ? ExportFormatOfFile(arguments.last()) : nullptr;
 }
 
 int RunQuietConversion(const QStringList& arguments)
@@ -169,8 +172,6 @@ int RunQuietConversion(const QStringList& arguments)
     // in force.
     SetTranslatorAppName(u"Ravelle"_qs);
     TranslateColumnHeaders(UseStoredLanguage(settings));
-    const int dateOrder = ReadInputDateFormat(settings, TDateHelper::GetDateFormatIndex(QString()));
-
     const QString& output = arguments.last();
     if (!UsableOrReported(output))
         return ExitStatus::NotWritten;
@@ -181,20 +182,12 @@ int RunQuietConversion(const QStringList& arguments)
         return ExitStatus::NotWritten;
     }
 
-    TParsedFilePresenter& presenter = FilePresenter();
-    presenter.SetReadingChoices(ReadSetting(settings, SettingsKey::QifDateWholeFile),
-                                ReadSetting(settings, SettingsKey::SplitAmounts));
-    int read = 0;
-    for (const QString& fileName : inputs.Files) {
-        if (LoadFile(presenter, fileName, dateOrder))
-            ++read;
-        else
-            ++inputs.Skipped;
-    }
+    const int read = LoadInputs(inputs.Files, settings);
+    inputs.Skipped += int(inputs.Files.size()) - read;
     if (read == 0) {
         PrintError(output, u"no input could be read; the file is left as it was"_qs);
         return ExitStatus::NothingRead;
     }
-    const int status = SaveOutput(presenter, settings, output);
+    const int status = SaveOutput(*CommandLineOutputFormat(arguments), settings, output);
     return status == ExitStatus::Written && inputs.Skipped > 0 ? ExitStatus::InputSkipped : status;
 }

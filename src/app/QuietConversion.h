@@ -1,5 +1,7 @@
 #pragma once
 
+#include "report/ExportFormats.h"
+
 #include <QStringList>
 
 // The exit statuses of the command line.
@@ -16,15 +18,14 @@ inline constexpr int InputSkipped = 3;
 inline constexpr int NothingRead = 4;
 } // namespace ExitStatus
 
-// The command line's quiet conversions: input patterns followed by a last argument ending
-// in ".csv" (CSV file) or ".pdf" (the statement report), in any letter case, at least two
-// arguments in all.
-bool IsCommandLineQuiet(const QStringList& arguments);
-bool IsCommandLineReport(const QStringList& arguments);
+// The command line's quiet conversions: input patterns followed by a last argument whose
+// extension names an output format (".csv", ".pdf", in any letter case), at least two
+// arguments in all. The format, or nullptr for any other command line.
+const TExportFormatInfo* CommandLineOutputFormat(const QStringList& arguments);
 
 // Loads every file the input patterns name, in command-line order, on top of each other,
-// and writes their transactions to the file named last, as CSV or as the PDF report by its
-// extension. Runs without any window (the report needs a QGuiApplication, on the offscreen
-// platform when there is no display); every failure is named on standard error. Returns
-// the exit status.
+// and writes their transactions to the file named last, in the format its extension names.
+// Runs without any window (a format drawn with QtGui needs a QGuiApplication, on the
+// offscreen platform when there is no display); every failure is named on standard error.
+// Returns the exit status.
 int RunQuietConversion(const QStringList& arguments);

@@ -22,10 +22,8 @@ TStartMode PickStartMode(const QStringList& arguments, bool setupFailed)
         return TStartMode::Help;
     if (arguments == QStringList{u"--version"_qs})
         return TStartMode::Version;
-    if (IsCommandLineQuiet(arguments))
-        return TStartMode::Quiet;
-    if (IsCommandLineReport(arguments))
-        return TStartMode::Report;
+    if (CommandLineOutputFormat(arguments))
+        return TStartMode::Convert;
     return TStartMode::Window;
 }
 

@@ -8,8 +8,8 @@ enum class TStartMode {
     Setup,   // "setup" and the installed program (IsSetupCommandLine): finish a self-update
     Help,    // "--help" or "-h"
     Version, // "--version"
-    Quiet,   // input patterns and an output file ending in ".csv": convert without a window
-    Report,  // the same with an output file ending in ".pdf": the report, without a window
+    Convert, // input patterns and an output file whose extension names an output format
+             // (CommandLineOutputFormat): convert without a window
     Window,  // "--" and files, or anything else, no arguments included
 };
 

@@ -5,7 +5,6 @@
 #include "app/StartMode.h"
 #include "gui/MainWindow.h"
 #include "gui/ProgramIcon.h"
-#include "gui/ReportCommands.h"
 #include "gui/ReportPreviewDialog.h"
 #include "gui/UpdateCheck.h"
 #include "gui/WidgetMessageBox.h"
@@ -63,20 +62,20 @@ void PrintVersion(int argc, char** argv)
 
 // The report is drawn with QtGui, which needs a platform; the offscreen one needs no
 // display, so the PDF conversion runs on servers and in terminals alike.
-std::unique_ptr<QCoreApplication> MakeConversionApplication(int& argc, char** argv, TStartMode mode)
+std::unique_ptr<QCoreApplication> MakeConversionApplication(int& argc, char** argv,
+                                                            const TExportFormatInfo& format)
 {
-    if (mode == TStartMode::Report) {
+    if (format.NeedsGui) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         return std::make_unique<QGuiApplication>(argc, argv);
     }
     return std::make_unique<QCoreApplication>(argc, argv);
 }
 
-[[noreturn]] void ConvertQuietly(int argc, char** argv, TStartMode mode,
-                                 const QStringList& arguments)
+[[noreturn]] void ConvertQuietly(int argc, char** argv, const QStringList& arguments)
 {
     const std::unique_ptr<QCoreApplication> application =
-        MakeConversionApplication(argc, argv, mode);
+        MakeConversionApplication(argc, argv, *CommandLineOutputFormat(arguments));
     NameTheProcess();
     InitSettingsFiles(ProductName);
     const int status = RunQuietConversion(arguments);
@@ -140,11 +139,8 @@ int RunWindow(int& argc, char** argv, const QStringList& arguments)
     for (const QString& pattern : arguments)
         files += ExpandInputPattern(pattern);
     const TProductInfo product = Product();
-    TMainCommands commands = ServerCommands();
-    commands.ExportPdf = ExportReportPdf;
-    commands.Print = PrintReport;
     TfmMain window(FilePresenter(), AppStorage(), product, TWindowServices::Desktop(product),
-                   commands, files);
+                   ServerCommands(), files);
     window.show();
     const int status = application.exec();
     // The settings are on disk; freeing every loaded row one by one would only delay the exit.
@@ -171,9 +167,8 @@ int main(int argc, char** argv)
     case TStartMode::Version:
         PrintVersion(argc, argv);
         return 0;
-    case TStartMode::Quiet:
-    case TStartMode::Report:
-        ConvertQuietly(argc, argv, mode, arguments);
+    case TStartMode::Convert:
+        ConvertQuietly(argc, argv, arguments);
     case TStartMode::Setup:
     case TStartMode::Window:
         break;

@@ -3,10 +3,10 @@
 #include "gui/About.h"
 #include "gui/SelfTranslate.h"
 #include "gui/ShellServices.h"
+#include "platform/Clock.h"
 #include "platform/TickCount.h"
 
 #include <QApplication>
-#include <QDate>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -71,7 +71,7 @@ TWindowServices TWindowServices::Desktop(const TProductInfo& product)
                             .Version = product.Version,
                             .HomePage = product.HomePage,
                             .MakerPage = product.MakerPage,
-                            .CurrentYear = QDate::currentDate().year()},
+                            .CurrentYear = TClock::Today().year()},
                            OpenURLInBrowser);
     };
     services.EditTranslation = [product](QWidget* parent, const QString& language) {

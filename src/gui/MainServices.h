@@ -6,7 +6,6 @@
 #include <functional>
 
 class QWidget;
-class TItemListModel;
 
 // The product's version and the addresses the window shows or opens.
 struct TProductInfo
@@ -54,15 +53,10 @@ struct TWindowServices
     static TWindowServices Desktop(const TProductInfo& product);
 };
 
-// The commands that other modules provide: the statement report and the update check. The
-// program wires them at start; a command left empty tells the user it is not available yet.
+// The commands that talk to the maker's servers. The program wires them at start; a command
+// left empty tells the user it is not available yet.
 struct TMainCommands
 {
-    // Writes the checked transactions, in the order shown, to fileName as a PDF report;
-    // True when the file was written (a failure has been told to the user).
-    std::function<bool(QWidget* parent, const QString& fileName, TItemListModel& transactions)>
-        ExportPdf;
-    std::function<void(QWidget* parent, TItemListModel& transactions)> Print;
     std::function<void(QWidget* parent)> CheckForUpdates;
     // Sent once, on the first run.
     std::function<void()> SendInstallReport;

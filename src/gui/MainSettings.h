@@ -1,5 +1,7 @@
 #pragma once
 
+#include "presentation/ColumnSets.h"
+
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -28,6 +30,11 @@ struct TMainSettings
     bool SplitAmounts = false;
     // Read only: a preference the user sets in the file, with no control of its own.
     bool CsvFormulaGuard = true;
+
+    TDisplayFormats Formats() const
+    {
+        return {.Currency = CurrencyFormat, .Shares = SharesFormat, .Date = DateFormat};
+    }
 
     // Everything but the window's bounds; systemDateOrder is the QIF date order that matches
     // the system's short date format, used when none is stored.

@@ -2,22 +2,22 @@
 
 #include "gui/About.h"
 #include "gui/ImportLoading.h"
+#include "gui/LanguageMenu.h"
 #include "gui/LinkLabel.h"
 #include "gui/ListView.h"
 #include "gui/MainFileNames.h"
-#include "gui/WindowTexts.h"
-#include "gui/SourceView.h"
 #include "gui/SelfTranslate.h"
+#include "gui/SourceView.h"
 #include "gui/WheelForwarder.h"
+#include "gui/WindowTexts.h"
 #include "i18n/CorvaneTranslator.h"
-#include "i18n/LanguageChoices.h"
 #include "i18n/StoredLanguage.h"
-#include "output/CsvExport.h"
-#include "platform/DayNumbers.h"
+#include "platform/Clock.h"
 #include "platform/SystemUtils.h"
 #include "presentation/FilePresenter.h"
 #include "presentation/ParsedTransactionColumnNames.h"
 #include "recognize/DateHelper.h"
+#include "report/Export.h"
 #include "settings/SettingsKeys.h"
 #include "settings/Storage.h"
 #include "update/InstallReport.h"
@@ -25,7 +25,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDate>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -41,7 +40,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <exception>
+#include <algorithm>
 
 namespace {
 
@@ -101,9 +100,9 @@ TfmMain::TfmMain(TParsedFilePresenter& presenter, TStorage& settings, const TPro
     layout->setContentsMargins(6, 6, 6, 0);
     CreateTopBar(client);
     pcMain = Named(new QTabWidget(client), u"pcMain"_qs);
-    pcMain->addTab(CreateContentsPage(), WindowText(TWindowText::Contents));
-    pcMain->addTab(CreateSourcePage(), WindowText(TWindowText::Source));
-    pcMain->addTab(CreateSettingsPage(), WindowText(TWindowText::SettingsPage));
+    pcMain->addTab(CreateContentsPage(), QString());
+    pcMain->addTab(CreateSourcePage(), QString());
+    pcMain->addTab(CreateSettingsPage(), QString());
     layout->addWidget(pcMain);
     setCentralWidget(client);
     CreateHiddenContentPages();
@@ -112,14 +111,15 @@ TfmMain::TfmMain(TParsedFilePresenter& presenter, TStorage& settings, const TPro
     statusBar()->setObjectName(u"StatusBar1"_qs);
     statusBar()->addWidget(laStatus, 1);
 
-    // The formats in force start as the built-in defaults, whatever the settings hold.
-    CurrentCurrencyFormat = SettingsKey::CurrencyFormat.Default.toString();
-    CurrentSharesFormat = SettingsKey::SharesFormat.Default.toString();
-    CurrentDateFormat = SettingsKey::DateFormat.Default.toString();
+    // The formats chosen start as the built-in defaults, whatever the settings hold; the
+    // settings' own come into force with the first Browse or page switch.
+    FPresenter.Columns().ChooseFormats({.Currency = SettingsKey::CurrencyFormat.Default.toString(),
+                                        .Shares = SettingsKey::SharesFormat.Default.toString(),
+                                        .Date = SettingsKey::DateFormat.Default.toString()});
     AttachPresenter();
     RememberFirstRun();
     FSettings.Read(FStorage, TDateHelper::GetDateFormatIndex());
-    // The pass also builds the lists' column headers.
+    // The pass sets every caption and builds the lists' column headers.
     UseStoredLanguage(FStorage).Translate(this);
     ApplySettings();
     pcMain->setCurrentIndex(1);
@@ -127,7 +127,7 @@ TfmMain::TfmMain(TParsedFilePresenter& presenter, TStorage& settings, const TPro
     connect(pcMain, &QTabWidget::currentChanged, this, &TfmMain::PageChanged);
 
     FFirstTime = true;
-    LoadFromCommandLine(commandLineFiles);
+    FCommandLineFiles = commandLineFiles;
     PlaceWindow();
     edFileName->setFocus();
     QTimer::singleShot(0, this, &TfmMain::FirstIdle);
@@ -147,7 +147,7 @@ void TfmMain::CreateTopBar(QWidget* parent)
 {
     auto* bar = new QHBoxLayout;
     edFileName = Named(new QLineEdit(parent), u"edFileName"_qs);
-    btReadFile = Named(new QPushButton(WindowText(TWindowText::Browse), parent), u"btReadFile"_qs);
+    btReadFile = Named(new QPushButton(parent), u"btReadFile"_qs);
     connect(edFileName, &QLineEdit::returnPressed, this, &TfmMain::LoadTypedFile);
     connect(btReadFile, &QPushButton::clicked, this, &TfmMain::BrowseAndLoad);
     bar->addWidget(edFileName, 1);
@@ -167,22 +167,19 @@ QWidget* TfmMain::CreateContentsPage()
     auto* bottom = Named(new QWidget(page), u"paBottom"_qs);
     auto* row = new QHBoxLayout(bottom);
     row->setContentsMargins(0, 0, 0, 0);
-    ckSelectAll =
-        Named(new QCheckBox(WindowText(TWindowText::SelectAll), bottom), u"ckSelectAll"_qs);
+    ckSelectAll = Named(new QCheckBox(bottom), u"ckSelectAll"_qs);
     ckSelectAll->setChecked(true);
     connect(ckSelectAll, &QCheckBox::clicked, this, &TfmMain::SelectAll);
     row->addWidget(ckSelectAll);
     row->addStretch(1);
-    const auto addButton = [&](const QString& name, const QString& text,
-                               void (TfmMain::*command)()) {
-        auto* button = Named(new QPushButton(text, bottom), name);
+    const auto addButton = [&](const QString& name, void (TfmMain::*command)()) {
+        auto* button = Named(new QPushButton(bottom), name);
         connect(button, &QPushButton::clicked, this, command);
         row->addWidget(button);
     };
-    addButton(u"btPrint"_qs, WindowText(TWindowText::Print), &TfmMain::Print);
-    addButton(u"btCopyToClipboard"_qs, WindowText(TWindowText::CopyToClipboard),
-              &TfmMain::CopyToClipboard);
-    addButton(u"btSave"_qs, WindowText(TWindowText::ConvertToPdf), &TfmMain::Convert);
+    addButton(u"btPrint"_qs, &TfmMain::Print);
+    addButton(u"btCopyToClipboard"_qs, &TfmMain::CopyToClipboard);
+    addButton(u"btSave"_qs, &TfmMain::Convert);
     layout->addWidget(bottom);
     return page;
 }
@@ -202,21 +199,21 @@ QWidget* TfmMain::CreateSettingsPage()
 {
     auto* page = Named(new QWidget, u"tsSettings"_qs);
     auto* layout = new QVBoxLayout(page);
-    auto* other = Named(new QGroupBox(WindowText(TWindowText::Other), page), u"grBoxOther"_qs);
+    auto* other = Named(new QGroupBox(page), u"grBoxOther"_qs);
     auto* otherLayout = new QVBoxLayout(other);
-    const auto addCheckBox = [other, otherLayout](const QString& name, TWindowText caption) {
-        auto* box = Named(new QCheckBox(WindowText(caption), other), name);
+    const auto addCheckBox = [other, otherLayout](const QString& name) {
+        auto* box = Named(new QCheckBox(other), name);
         otherLayout->addWidget(box);
         return box;
     };
-    ckOpenAfterSave = addCheckBox(u"ckOpenAfterSave"_qs, TWindowText::OpenAfterSave);
+    ckOpenAfterSave = addCheckBox(u"ckOpenAfterSave"_qs);
     ckOpenAfterSave->setChecked(true);
-    ckQifDateWholeFile = addCheckBox(u"ckQifDateWholeFile"_qs, TWindowText::QifDateWholeFile);
-    ckSplitAmounts = addCheckBox(u"ckSplitAmounts"_qs, TWindowText::SplitAmounts);
+    ckQifDateWholeFile = addCheckBox(u"ckQifDateWholeFile"_qs);
+    ckSplitAmounts = addCheckBox(u"ckSplitAmounts"_qs);
     layout->addWidget(other);
     layout->addStretch(1);
     auto* notice = Named(new TLinkLabel(
-                             GetCopyright(TfmAbout::FirstYear, QDate::currentDate().year()),
+                             GetCopyright(TfmAbout::FirstYear, TClock::Today().year()),
                              [this] { FServices.Open(FProduct.MakerPage); }, page),
                          u"laCopyright"_qs);
     notice->SetBlueWhenHovered(true);
@@ -230,22 +227,20 @@ void TfmMain::CreateHiddenContentPages()
 {
     pcContents = Named(new QTabWidget(this), u"pcContents"_qs);
     pcContents->hide();
-    pcContents->addTab(Named(new QWidget, u"tsTransactions"_qs),
-                       WindowText(TWindowText::Transactions));
+    pcContents->addTab(Named(new QWidget, u"tsTransactions"_qs), QString());
     lvCategories = CreateListView(u"lvCategories"_qs, &FPresenter.Categories(), nullptr);
-    pcContents->addTab(lvCategories, WindowText(TWindowText::Categories));
+    pcContents->addTab(lvCategories, QString());
     lvMemorized = CreateListView(u"lvMemorized"_qs, &FPresenter.Memorized(), nullptr);
-    pcContents->addTab(lvMemorized, WindowText(TWindowText::Memorized));
+    pcContents->addTab(lvMemorized, QString());
     for (TListView* view : {lvImport, lvCategories, lvMemorized}) {
         view->SetSortAllowed([this] { return !IsLoading(); });
         FWheel->TrackList(view);
     }
 }
 
-QAction* TfmMain::AddAction(QMenu* menu, const QString& name, const QString& text,
-                            void (TfmMain::*command)())
+QAction* TfmMain::AddAction(QMenu* menu, const QString& name, void (TfmMain::*command)())
 {
-    QAction* action = menu->addAction(text);
+    QAction* action = menu->addAction(QString());
     action->setObjectName(name);
     connect(action, &QAction::triggered, this, command);
     return action;
@@ -254,44 +249,46 @@ QAction* TfmMain::AddAction(QMenu* menu, const QString& name, const QString& tex
 void TfmMain::CreateMenus()
 {
     menuBar()->setObjectName(u"MainMenu1"_qs);
-    QMenu* file = Named(menuBar()->addMenu(WindowText(TWindowText::File)), u"mnFile"_qs);
-    AddAction(file, u"mnLoad"_qs, WindowText(TWindowText::Load), &TfmMain::BrowseAndLoad)
-        ->setShortcut(QKeySequence::Open);
-    AddAction(file, u"mnSave"_qs, WindowText(TWindowText::ConvertMenu), &TfmMain::Convert);
+    const auto addMenu = [this](QMenu* parent, const QString& name) {
+        QMenu* menu = parent ? parent->addMenu(QString()) : menuBar()->addMenu(QString());
+        return Named(menu, name);
+    };
+    QMenu* file = addMenu(nullptr, u"mnFile"_qs);
+    AddAction(file, u"mnLoad"_qs, &TfmMain::BrowseAndLoad)->setShortcut(QKeySequence::Open);
+    AddAction(file, u"mnSave"_qs, &TfmMain::Convert);
     file->addSeparator();
-    QAction* exit = file->addAction(WindowText(TWindowText::Exit));
+    QAction* exit = file->addAction(QString());
     exit->setObjectName(u"mnExit"_qs);
     exit->setShortcut(QKeySequence::Quit);
     connect(exit, &QAction::triggered, this, &TfmMain::close);
 
-    QMenu* edit = Named(menuBar()->addMenu(WindowText(TWindowText::Edit)), u"mnEdit"_qs);
-    AddAction(edit, u"mnCopyToClipboard"_qs, WindowText(TWindowText::CopyToClipboardMenu),
-              &TfmMain::CopyToClipboard);
-    UndoLastLoad1 = AddAction(edit, u"UndoLastLoad1"_qs, WindowText(TWindowText::UndoLastLoad),
-                              &TfmMain::UndoLastLoad);
+    QMenu* edit = addMenu(nullptr, u"mnEdit"_qs);
+    AddAction(edit, u"mnCopyToClipboard"_qs, &TfmMain::CopyToClipboard);
+    UndoLastLoad1 = AddAction(edit, u"UndoLastLoad1"_qs, &TfmMain::UndoLastLoad);
     UndoLastLoad1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     connect(edit, &QMenu::aboutToShow, this, &TfmMain::UpdateUndo);
     UpdateUndo();
 
-    QMenu* settings =
-        Named(menuBar()->addMenu(WindowText(TWindowText::SettingsMenu)), u"mnSettings"_qs);
-    mnLanguage = Named(settings->addMenu(WindowText(TWindowText::Language)), u"mnLanguage"_qs);
-    AddAction(mnLanguage, u"mnAddEditTranslation"_qs, WindowText(TWindowText::AddEditTranslation),
-              &TfmMain::EditTranslation);
-    Submitselectedtranslation1 =
-        AddAction(mnLanguage, u"Submitselectedtranslation1"_qs,
-                  WindowText(TWindowText::SubmitTranslation), &TfmMain::SubmitTranslation);
-    mnLanguage->addSeparator();
-    connect(mnLanguage, &QMenu::aboutToShow, this, &TfmMain::mnLanguageClick);
+    QMenu* settings = addMenu(nullptr, u"mnSettings"_qs);
+    auto* language = new TLanguageMenu(
+        FStorage,
+        {.EditTranslation =
+             [this](const QString& language) { return FServices.EditTranslation(this, language); },
+         .SubmitTranslation =
+             [this](const QString& language, const QString& fileName) {
+                 TfmSelfTranslate::SendLanguageFile(language, fileName, u"Ravelle"_qs,
+                                                    FProduct.Version, FProduct.HomePage);
+             }},
+        settings);
+    settings->addMenu(language);
 
-    QMenu* help = Named(menuBar()->addMenu(WindowText(TWindowText::Help)), u"mnHelp"_qs);
-    QAction* onlineHelp = help->addAction(WindowText(TWindowText::OnlineHelp));
+    QMenu* help = addMenu(nullptr, u"mnHelp"_qs);
+    QAction* onlineHelp = help->addAction(QString());
     onlineHelp->setObjectName(u"mnOnlineHelp"_qs);
     onlineHelp->setShortcut(QKeySequence::HelpContents);
     connect(onlineHelp, &QAction::triggered, this, [this] { FServices.Open(FProduct.HelpPage); });
-    AddAction(help, u"mnCheckForUpdates"_qs, WindowText(TWindowText::CheckForUpdates),
-              &TfmMain::CheckForUpdates);
-    QAction* about = help->addAction(WindowText(TWindowText::About));
+    AddAction(help, u"mnCheckForUpdates"_qs, &TfmMain::CheckForUpdates);
+    QAction* about = help->addAction(QString());
     about->setObjectName(u"mnAbout"_qs);
     connect(about, &QAction::triggered, this, [this] { FServices.About(this); });
 }
@@ -313,10 +310,7 @@ void TfmMain::AttachPresenter()
 
 void TfmMain::RememberFirstRun()
 {
-    const QDate today = QDate::currentDate();
-    TDate day = 0;
-    TryEncodeDate(today.year(), today.month(), today.day(), day);
-    RunFirstStartStep(FStorage, day, FCommands.SendInstallReport);
+    RunFirstStartStep(FStorage, TClock::TodayDay(), FCommands.SendInstallReport);
 }
 
 void TfmMain::ApplySettings()
@@ -346,28 +340,44 @@ void TfmMain::PlaceWindow()
     resize(bounds.size());
 }
 
-void TfmMain::LoadFromCommandLine(const QStringList& files)
-{
-    RunLoadCommand([&] {
-        for (const QString& file : files) {
-            edFileName->setText(file);
-            LoadFile(file);
-            QCoreApplication::processEvents();
-            FFirstTime = false;
-        }
-    });
-}
-
 // Window events run during a load; while it lasts, the commands that would change the lists
 // are refused, and a close asked for meanwhile happens once it has ended.
-void TfmMain::RunLoadCommand(const std::function<void()>& load)
+void TfmMain::LoadFiles(const QStringList& files)
 {
+    QStringList existing = files;
+    existing.removeIf([](const QString& file) { return !QFileInfo(file).isFile(); });
     FLoading = true;
-    load();
+    FPresenter.LoadFiles(existing, LoadRequest());
     FLoading = false;
     UpdateUndo();
     if (FCloseAfterLoad)
         QTimer::singleShot(0, this, &QWidget::close);
+}
+
+TLoadRequest TfmMain::LoadRequest()
+{
+    return {.QifDateOrder = FSettings.QIFDateFormat,
+            .QifDateOrderForWholeFile = FSettings.QifDateWholeFile,
+            .SplitAmounts = FSettings.SplitAmounts,
+            .Progress = TfmImportLoading::Loading,
+            .BeforeFile =
+                [this](const QString& file) {
+                    if (FCloseAfterLoad)
+                        return false;
+                    edFileName->setText(file);
+                    FFileStarted = FServices.Ticks();
+                    return true;
+                },
+            .AfterFile =
+                [this](const TLoadResult& result) {
+                    if (result.Outcome == TLoadResult::TOutcome::Failed)
+                        ShowMessageBox(result.Failure, MB_OK | MB_ICONERROR);
+                    UpdateContentPages();
+                    QCoreApplication::processEvents();
+                    // For a user who turned to other work meanwhile.
+                    if (quint32(FServices.Ticks() - FFileStarted) > LongLoadMilliseconds)
+                        FServices.Beep();
+                }};
 }
 
 void TfmMain::FirstIdle()
@@ -375,30 +385,17 @@ void TfmMain::FirstIdle()
     if (!FFirstTime)
         return;
     FFirstTime = false;
-    BrowseAndLoad();
-}
-
-bool TfmMain::LoadFile(const QString& fileName)
-{
-    if (!QFileInfo(fileName).isFile())
-        return false;
-    FPresenter.SetReadingChoices(FSettings.QifDateWholeFile, FSettings.SplitAmounts);
-    try {
-        FPresenter.ShowFile(fileName, QString(), FSettings.QIFDateFormat,
-                            TfmImportLoading::Loading);
-    } catch (const std::exception& error) {
-        // Out of memory, mostly: the rows read so far stay, the user is told.
-        ShowMessageBox(QString::fromLocal8Bit(error.what()), MB_OK | MB_ICONERROR);
-    }
-    return true;
+    if (FCommandLineFiles.isEmpty())
+        BrowseAndLoad();
+    else
+        LoadFiles(std::exchange(FCommandLineFiles, {}));
 }
 
 void TfmMain::BrowseAndLoad()
 {
     if (IsLoading())
         return;
-    TakeValidFormats();
-    PassFormatsToPresenter();
+    ApplyChosenFormats();
     const QString typed = edFileName->text();
     const QStringList files = FServices.OpenFiles(
         this, {.Title = WindowText(TWindowText::OpenDialogTitle),
@@ -410,20 +407,7 @@ void TfmMain::BrowseAndLoad()
         return;
     FSettings.LoadPath = files.first();
     FPresenter.ClearListView(nullptr, 0);
-    RunLoadCommand([&] {
-        for (const QString& file : files) {
-            if (FCloseAfterLoad)
-                break;
-            edFileName->setText(file);
-            const quint32 started = FServices.Ticks();
-            if (!LoadFile(file))
-                continue;
-            UpdateContentPages();
-            QCoreApplication::processEvents();
-            if (quint32(FServices.Ticks() - started) > LongLoadMilliseconds)
-                FServices.Beep();
-        }
-    });
+    LoadFiles(files);
 }
 
 void TfmMain::LoadTypedFile()
@@ -431,38 +415,31 @@ void TfmMain::LoadTypedFile()
     if (IsLoading())
         return;
     if (QFileInfo(edFileName->text()).isFile())
-        RunLoadCommand([this] { LoadFile(edFileName->text()); });
+        LoadFiles({edFileName->text()});
     else
         BrowseAndLoad();
 }
 
 void TfmMain::LoadDroppedFiles(const QStringList& files)
 {
-    if (IsLoading())
-        return;
-    RunLoadCommand([&] {
-        for (const QString& file : files) {
-            if (FCloseAfterLoad)
-                break;
-            if (!QFileInfo(file).isFile())
-                continue;
-            edFileName->setText(file);
-            LoadFile(file);
-        }
-    });
+    if (!IsLoading())
+        LoadFiles(files);
 }
 
+// The hidden content page shows the first list that holds rows; it decides what Convert
+// writes. Its pages are in the order of the lists' sets.
 void TfmMain::UpdateContentPages()
 {
-    const TItemListModel* lists[] = {&FPresenter.Transactions(), &FPresenter.Categories(),
-                                     &FPresenter.Memorized()};
     const TWindowText captions[] = {TWindowText::Transactions, TWindowText::Categories,
                                     TWindowText::Memorized};
+    const TColumnSet sets[] = {TColumnSet::Transactions, TColumnSet::Categories,
+                               TColumnSet::Memorized};
     for (int page = 0; page < 3; ++page)
         pcContents->setTabText(
-            page, u"%1 (%2)"_qs.arg(WindowText(captions[page])).arg(lists[page]->Count()));
+            page,
+            u"%1 (%2)"_qs.arg(WindowText(captions[page])).arg(FPresenter.List(sets[page]).Count()));
     for (int page = 0; page < 3; ++page) {
-        if (lists[page]->Count() > 0) {
+        if (FPresenter.List(sets[page]).Count() > 0) {
             pcContents->setCurrentIndex(page);
             break;
         }
@@ -474,9 +451,11 @@ bool TfmMain::IsLoading() const
     return FLoading || FPresenter.IsLoading();
 }
 
-TfmMain::TContentPage TfmMain::ContentPage() const
+TColumnSet TfmMain::ContentPage() const
 {
-    return TContentPage(pcContents->currentIndex());
+    const int page = pcContents->currentIndex();
+    Q_ASSERT(page >= 0 && page < 3);
+    return TColumnSet(page);
 }
 
 void TfmMain::UpdateUndo()
@@ -484,104 +463,63 @@ void TfmMain::UpdateUndo()
     UndoLastLoad1->setEnabled(!FPresenter.LoadList().isEmpty());
 }
 
-bool TfmMain::TakeValidFormats()
+void TfmMain::ApplyChosenFormats()
 {
-    bool changed = false;
-    const auto take = [&changed](const QString& text, bool valid, QString& current) {
-        if (valid && text != current) {
-            current = text;
-            changed = true;
-        }
-    };
-    take(FSettings.CurrencyFormat, TColumnSets::IsValidNumberFormat(FSettings.CurrencyFormat),
-         CurrentCurrencyFormat);
-    take(FSettings.SharesFormat, TColumnSets::IsValidNumberFormat(FSettings.SharesFormat),
-         CurrentSharesFormat);
-    take(FSettings.DateFormat, TColumnSets::IsValidDateFormat(FSettings.DateFormat),
-         CurrentDateFormat);
-    return changed;
-}
-
-void TfmMain::PassFormatsToPresenter()
-{
-    FPresenter.Columns().SetDateFormat(CurrentDateFormat);
-    FPresenter.Columns().SetCurrencyFormat(CurrentCurrencyFormat);
-    FPresenter.Columns().SetSharesFormat(CurrentSharesFormat);
+    FPresenter.Columns().ChooseFormats(FSettings.Formats());
+    FPresenter.Columns().ApplyChosenFormats();
 }
 
 void TfmMain::PageChanged()
 {
-    if (IsLoading() || !TakeValidFormats())
+    if (IsLoading() || !FPresenter.Columns().ChooseFormats(FSettings.Formats()))
         return;
-    PassFormatsToPresenter();
+    FPresenter.Columns().ApplyChosenFormats();
     FPresenter.RepopulateItems(FPresenter.Transactions());
 }
 
+// Transactions go to the report by default, or, for people who want a spreadsheet, to CSV;
+// the other lists to CSV.
 void TfmMain::Convert()
 {
     if (IsLoading())
         return;
-    const TContentPage page = ContentPage();
-    const bool transactions = page == TContentPage::Transactions;
-    if (transactions && !FCommands.ExportPdf) {
-        NotAvailable();
-        return;
-    }
-    // Transactions go to the report, or, for people who want a spreadsheet, to CSV.
+    const TColumnSet set = ContentPage();
+    const TExportFormatInfo& preferred = DefaultExportFormat(set);
     const QString fileName = FServices.SaveFile(
         this, {.Title = WindowText(TWindowText::SaveDialogTitle),
-               .FileName = ProposedSaveName(edFileName->text(), FSettings.SavePath, u".pdf"_qs),
-               .Filter = transactions ? u"PDF (*.pdf);;CSV (*.csv)"_qs : u"CSV (*.csv)"_qs,
-               .DefaultSuffix = transactions ? u"pdf"_qs : u"csv"_qs});
+               .FileName = ProposedSaveName(edFileName->text(), FSettings.SavePath,
+                                            u'.' + preferred.Extension.toString()),
+               .Filter = ExportDialogFilter(set),
+               .DefaultSuffix = preferred.Extension.toString()});
     if (fileName.isEmpty())
         return;
     FSettings.SavePath = fileName;
-    if (WriteConverted(page, fileName) && FSettings.OpenAfterSave)
+    const TExportFormatInfo* named = ExportFormatOfFile(fileName);
+    const TExportFormatInfo& format = named && WritesList(*named, set) ? *named : preferred;
+    const TExportResult result =
+        ExportList(FPresenter, {.Set = set,
+                                .Format = format.Format,
+                                .FileName = fileName,
+                                .Csv = {.AddRToReferences = FSettings.FixReferences,
+                                        .FormulaGuard = FSettings.CsvFormulaGuard}});
+    if (!result.Written)
+        ShowMessageBox(result.Message, MB_OK | MB_ICONERROR);
+    else if (FSettings.OpenAfterSave)
         FServices.Open(fileName);
-}
-
-bool TfmMain::WriteConverted(TContentPage page, const QString& fileName)
-{
-    const TCSVOptions options{.AddRToReferences = FSettings.FixReferences,
-                              .FormulaGuard = FSettings.CsvFormulaGuard};
-    switch (page) {
-    case TContentPage::Categories:
-        return SaveCSVFileCategories(fileName, FPresenter.Categories(), FPresenter.Columns(),
-                                     options);
-    case TContentPage::Memorized:
-        return SaveCSVFileMemorized(fileName, FPresenter.Memorized(), FPresenter.Columns(),
-                                    options);
-    case TContentPage::Transactions:
-        break;
-    }
-    if (fileName.endsWith(u".csv"_qs, Qt::CaseInsensitive))
-        return SaveCSVFile(fileName, FPresenter.Transactions(), FPresenter.Columns(), options);
-    return FCommands.ExportPdf(this, fileName, FPresenter.Transactions())
-           && QFileInfo::exists(fileName);
 }
 
 void TfmMain::Print()
 {
     if (IsLoading())
         return;
-    if (FCommands.Print)
-        FCommands.Print(this, FPresenter.Transactions());
-    else
-        NotAvailable();
+    if (const TExportResult result = PrintTransactions(FPresenter); !result.Written)
+        ShowMessageBox(result.Message, MB_OK | MB_ICONERROR);
 }
 
 void TfmMain::SelectAll(bool checked)
 {
-    if (IsLoading())
-        return;
-    TItemListModel& list = FPresenter.Transactions();
-    for (int row = 0; row < list.Count(); ++row) {
-        if (list.Item(row).Transaction())
-            list.Item(row).SetChecked(checked);
-    }
-    if (list.rowCount() > 0)
-        emit list.dataChanged(list.index(0, 0), list.index(list.rowCount() - 1, 0),
-                              {Qt::CheckStateRole});
+    if (!IsLoading())
+        FPresenter.Transactions().SetAllChecked(checked);
 }
 
 void TfmMain::CopyToClipboard()
@@ -605,51 +543,6 @@ void TfmMain::CheckForUpdates()
         FCommands.CheckForUpdates(this);
     else
         NotAvailable();
-}
-
-void TfmMain::EditTranslation()
-{
-    TCorvaneTranslator& translator = GetTranslator();
-    const QString edited = FServices.EditTranslation(this, translator.Language());
-    if (!edited.isEmpty())
-        translator.SetLanguage(edited);
-}
-
-void TfmMain::SubmitTranslation()
-{
-    const TCorvaneTranslator& translator = GetTranslator();
-    TfmSelfTranslate::SendLanguageFile(translator.Language(), translator.GetFileName(),
-                                       u"Ravelle"_qs, FProduct.Version, FProduct.HomePage);
-}
-
-void TfmMain::mnLanguageClick()
-{
-    // The language items carry their code; the editor's two items and the separator do not.
-    static const char* const CodeProperty = "languageCode";
-    for (QAction* item : mnLanguage->actions()) {
-        if (item->property(CodeProperty).isValid())
-            delete item;
-    }
-    const TCorvaneTranslator& translator = GetTranslator();
-    for (const TLanguageChoice& choice : MenuLanguageChoices(translator)) {
-        QAction* item = mnLanguage->addAction(choice.Caption);
-        item->setProperty(CodeProperty, choice.Code);
-        item->setCheckable(true);
-        item->setChecked(choice.Code.compare(translator.Language(), Qt::CaseInsensitive) == 0);
-        connect(item, &QAction::triggered, this,
-                [this, code = choice.Code] { ChooseLanguage(code); });
-    }
-    Submitselectedtranslation1->setEnabled(translator.GetTranslationType()
-                                           == TTranlationLanguageFileType::tlftFile);
-}
-
-void TfmMain::ChooseLanguage(const QString& code)
-{
-    TCorvaneTranslator& translator = GetTranslator();
-    if (code == translator.Language())
-        return;
-    translator.SetLanguage(code);
-    FStorage.WriteString(SettingsKey::Language, code);
 }
 
 void TfmMain::Translate(quint16 iKey, const QString& value)
@@ -698,6 +591,7 @@ void TfmMain::PostTranslate()
                                  TWindowText::SettingsPage};
     for (int page = 0; page < 3; ++page)
         pcMain->setTabText(page, WindowText(pages[page]));
+    UpdateContentPages();
     FPresenter.RepopulateHeaders();
 }
 

@@ -3,20 +3,19 @@
 #include "gui/MainServices.h"
 #include "gui/MainSettings.h"
 #include "i18n/Translatable.h"
+#include "presentation/ColumnSets.h"
 
 #include <QMainWindow>
-
-#include <functional>
 
 class QAction;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QMenu;
 class QPushButton;
 class QTabWidget;
 class TListView;
 class TParsedFilePresenter;
+struct TLoadRequest;
 class TSourceView;
 class TStorage;
 class TWheelForwarder;
@@ -31,19 +30,17 @@ class TfmMain : public QMainWindow, public ITranslatable
     Q_OBJECT
 
 public:
-    // What the content page (which the window does not show) holds; it decides what Convert
-    // writes.
-    enum class TContentPage { Transactions, Categories, Memorized };
-
-    // Loads commandLineFiles (names, not patterns) before the window is first shown; with
-    // none, the first idle moment opens the load dialog.
+    // Loads commandLineFiles (names, not patterns) at the first idle moment, once the window
+    // is shown; with none, that moment opens the load dialog.
     TfmMain(TParsedFilePresenter& presenter, TStorage& settings, const TProductInfo& product,
             TWindowServices services, TMainCommands commands,
             const QStringList& commandLineFiles = {}, QWidget* parent = nullptr);
     ~TfmMain() override;
 
     const TMainSettings& Settings() const { return FSettings; }
-    TContentPage ContentPage() const;
+    // The list that the content page (which the window does not show) holds; it decides
+    // what Convert writes.
+    TColumnSet ContentPage() const;
     bool FirstTime() const { return FFirstTime; }
     // True while a load command runs (its file dialog aside).
     bool IsLoading() const;
@@ -58,12 +55,6 @@ public:
     void CopyToClipboard();
     void UndoLastLoad();
     void CheckForUpdates();
-    void EditTranslation();
-    void SubmitTranslation();
-    // The language items of the Language menu, built afresh each time it opens.
-    void mnLanguageClick();
-    // Switches every window to code and stores it; nothing when it is the language in force.
-    void ChooseLanguage(const QString& code);
 
     void Translate(quint16 iKey, const QString& value) override;
     QString GetTranslateSectionName() const override;
@@ -82,25 +73,19 @@ private:
     QWidget* CreateSettingsPage();
     void CreateHiddenContentPages();
     void CreateMenus();
-    QAction* AddAction(QMenu* menu, const QString& name, const QString& text,
-                       void (TfmMain::*command)());
+    QAction* AddAction(QMenu* menu, const QString& name, void (TfmMain::*command)());
     void AttachPresenter();
     void RememberFirstRun();
     void ApplySettings();
     void PlaceWindow();
 
-    void LoadFromCommandLine(const QStringList& files);
-    void RunLoadCommand(const std::function<void()>& load);
-    // Loads one file on top of the lists; False when it did not exist.
-    bool LoadFile(const QString& fileName);
+    // Every load command ends here: the files on top of what the lists hold.
+    void LoadFiles(const QStringList& files);
+    TLoadRequest LoadRequest();
     void UpdateContentPages();
     void UpdateUndo();
-    // Takes the valid formats into force; True when one changed.
-    bool TakeValidFormats();
-    void PassFormatsToPresenter();
-    // Writes what Convert writes for the page: CSV, or for transactions the report (CSV when
-    // the name ends in ".csv"); True when the file was written.
-    bool WriteConverted(TContentPage page, const QString& fileName);
+    // The formats of the settings, where valid, come into force.
+    void ApplyChosenFormats();
     void PageChanged();
     void FirstIdle();
     void NotAvailable();
@@ -112,12 +97,12 @@ private:
     TMainCommands FCommands;
     TMainSettings FSettings;
 
+    QStringList FCommandLineFiles;
     bool FFirstTime = false;
     bool FLoading = false;
     bool FCloseAfterLoad = false;
-    QString CurrentCurrencyFormat;
-    QString CurrentSharesFormat;
-    QString CurrentDateFormat;
+    // When the file being loaded started, for the beep after a long load.
+    quint32 FFileStarted = 0;
 
     QLineEdit* edFileName = nullptr;
     QPushButton* btReadFile = nullptr;
@@ -133,7 +118,5 @@ private:
     TListView* lvMemorized = nullptr;
     QLabel* laStatus = nullptr;
     QAction* UndoLastLoad1 = nullptr;
-    QMenu* mnLanguage = nullptr;
-    QAction* Submitselectedtranslation1 = nullptr;
     TWheelForwarder* FWheel = nullptr;
 };

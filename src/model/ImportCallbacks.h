@@ -14,8 +14,16 @@ using TLoadCallback = std::function<bool(int loadmode, int progress)>;
 using TImportItemCallback = std::function<void(TParsedTransaction*)>;
 using TImportCategoryItemCallback = std::function<void(TParsedCategory*)>;
 using TImportMemorizedItemCallback = std::function<void(TParsedTransaction*)>;
-// Asks the receiver to drop what it was handed during the current load.
-using TImportResetCallback = std::function<void()>;
+
+// Everything a reader reports to its caller while it reads one file. Each may be empty: a
+// transaction nobody takes stays with its account, a category nobody takes is freed.
+struct TReaderCallbacks
+{
+    TLoadCallback Progress = {};
+    TImportItemCallback Transaction = {};
+    TImportCategoryItemCallback Category = {};
+    TImportMemorizedItemCallback Memorized = {};
+};
 
 inline bool ReportLoad(const TLoadCallback& callback, int loadmode, int progress)
 {

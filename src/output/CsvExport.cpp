@@ -3,10 +3,8 @@
 #include "model/ParsedCategory.h"
 #include "model/ParsedTransaction.h"
 #include "output/CheckedRows.h"
+#include "output/CsvWriter.h"
 #include "platform/BatchPipe.h"
-#include "platform/SystemUtils.h"
-#include "platform/UserTexts.h"
-#include "presentation/ColumnSets.h"
 #include "presentation/ItemListModel.h"
 
 #include <algorithm>
@@ -18,7 +16,7 @@ std::vector<bool> GuardedCells(TColumnSet set, const TCSVOptions& options)
 {
     std::vector<bool> guarded(size_t(TColumnSets::ColumnCount(set)));
     for (size_t i = 0; i < guarded.size(); ++i)
-        guarded[i] = options.FormulaGuard && TColumnSets::HoldsText(set, int(i));
+        guarded[i] = options.FormulaGuard && TColumnSets::Kind(set, int(i)) == TColumnKind::Text;
     return guarded;
 }
 
@@ -41,23 +39,22 @@ const TCSVBlocks& OddChunk(TBatchPipe<TCSVBlocks>& pipe)
 // there is no record. On a large list a second thread formats every other chunk of rows
 // while this one formats the chunks between and writes them all in order, so the file is
 // the same either way.
-template <typename TRecord, typename TCells>
+template <TColumnSet Set, typename TCells>
 bool SaveLines(const QString& fileName, TItemListModel& list, const TCSVOptions& options,
-               QString* failure, TColumnSet set, TRecord* (TListItem::*record)() const,
-               TCells cells)
+               QString& failure, TCells cells)
 {
+    using TRecord = TRecordOf<Set>;
     const QString separator = CSVSeparator();
     TCSVFileWriter file(fileName);
-    // Built even when not written: it settles the column positions before two threads read
-    // them.
-    TRowText header;
-    cells(header, nullptr);
-    if (options.FirstRowColumnNames)
+    if (options.FirstRowColumnNames) {
+        TRowText header;
+        cells(header, nullptr);
         file.AddLine(JoinFields(separator, header.ToList()));
-    const std::vector<bool> guarded = GuardedCells(set, options);
+    }
+    const std::vector<bool> guarded = GuardedCells(Set, options);
     const auto formatRows = [&](int first, int last, auto& lines) {
         TRowText row;
-        ForEachCheckedRow(list, first, last, record, [&](TRecord& object) {
+        ForEachCheckedRow<TRecord>(list, first, last, [&](TRecord& object) {
             cells(row, &object);
             lines.AddRow(row, separator.front(), guarded);
         });
@@ -86,10 +83,7 @@ bool SaveLines(const QString& fileName, TItemListModel& list, const TCSVOptions&
     }
     if (file.Commit())
         return true;
-    if (failure)
-        *failure = file.ErrorString();
-    else
-        ShowMessageBox(UserText(TUserText::CannotSave), MB_OK);
+    failure = file.ErrorString();
     return false;
 }
 
@@ -102,53 +96,29 @@ void AddRToReference(TParsedTransaction& T)
 
 } // namespace
 
-QString PopulateTransactionLine(TColumnSets& columns, const QString& c, const TParsedTransaction* T,
-                                TPrepareFunction prepare)
+bool SaveCSVFile(TColumnSet set, const QString& fileName, TItemListModel& list,
+                 const TColumnSets& columns, const TCSVOptions& options, QString& failure)
 {
-    QStringList cells;
-    columns.PopulateHeaderOrRow(cells, T);
-    return JoinFields(c, cells, prepare);
-}
-
-QString PopulateCategoryLine(TColumnSets& columns, const QString& c, const TParsedCategory* C,
-                             TPrepareFunction prepare)
-{
-    QStringList cells;
-    columns.PopulateHeaderOrRowCategory(cells, C);
-    return JoinFields(c, cells, prepare);
-}
-
-QString PopulateMemorizedLine(TColumnSets& columns, const QString& c, const TParsedTransaction* M,
-                              TPrepareFunction prepare)
-{
-    QStringList cells;
-    columns.PopulateHeaderOrRowMemorized(cells, M);
-    return JoinFields(c, cells, prepare);
-}
-
-bool SaveCSVFile(const QString& fileName, TItemListModel& transactions, TColumnSets& columns,
-                 const TCSVOptions& options, QString* failure)
-{
-    return SaveLines(fileName, transactions, options, failure, TColumnSet::Transactions,
-                     &TListItem::Transaction, [&](TRowText& row, TParsedTransaction* T) {
-                         if (T && options.AddRToReferences)
-                             AddRToReference(*T);
-                         columns.PopulateRowText(row, T);
-                     });
-}
-
-bool SaveCSVFileCategories(const QString& fileName, TItemListModel& categories,
-                           TColumnSets& columns, const TCSVOptions& options, QString* failure)
-{
-    return SaveLines(
-        fileName, categories, options, failure, TColumnSet::Categories, &TListItem::Category,
-        [&](TRowText& row, TParsedCategory* C) { columns.PopulateRowTextCategory(row, C); });
-}
-
-bool SaveCSVFileMemorized(const QString& fileName, TItemListModel& memorized, TColumnSets& columns,
-                          const TCSVOptions& options, QString* failure)
-{
-    return SaveLines(
-        fileName, memorized, options, failure, TColumnSet::Memorized, &TListItem::Transaction,
-        [&](TRowText& row, TParsedTransaction* M) { columns.PopulateRowTextMemorized(row, M); });
+    SetCleanForQuotes(options.CleanForQuotes);
+    switch (set) {
+    case TColumnSet::Transactions:
+        return SaveLines<TColumnSet::Transactions>(
+            fileName, list, options, failure, [&](TRowText& row, TParsedTransaction* T) {
+                if (T && options.AddRToReferences)
+                    AddRToReference(*T);
+                columns.Populate<TColumnSet::Transactions>(row, T);
+            });
+    case TColumnSet::Categories:
+        return SaveLines<TColumnSet::Categories>(
+            fileName, list, options, failure, [&](TRowText& row, TParsedCategory* C) {
+                columns.Populate<TColumnSet::Categories>(row, C);
+            });
+    case TColumnSet::Memorized:
+        return SaveLines<TColumnSet::Memorized>(fileName, list, options, failure,
+                                                [&](TRowText& row, TParsedTransaction* M) {
+                                                    columns.Populate<TColumnSet::Memorized>(row, M);
+                                                });
+    }
+    Q_UNREACHABLE();
+    return false;
 }

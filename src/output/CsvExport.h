@@ -1,16 +1,13 @@
 #pragma once
 
-#include "output/CsvWriter.h"
+#include "presentation/ColumnSets.h"
 
 #include <QString>
 
-class TColumnSets;
 class TItemListModel;
-class TParsedCategory;
-class TParsedTransaction;
 
-// Writing the three lists as CSV files: a header line, then one line per checked row in
-// the order the list shows, with the cell texts of the column sets.
+// Writing a list as a CSV file: a header line, then one line per checked row in the order
+// the list shows, with the cell texts of the column sets.
 
 struct TCSVOptions
 {
@@ -21,23 +18,13 @@ struct TCSVOptions
     // Text cells that a spreadsheet would run as formulas get a leading apostrophe
     // (GuardFormula); off for programs that need the raw text.
     bool FormulaGuard = true;
+    // Fields are cleaned of quotes, line breaks and separators instead of being quoted
+    // (CleanForQuotes): a choice of the command line's conversion, which the window's Convert
+    // never makes.
+    bool CleanForQuotes = false;
 };
 
-// One line of cells (or of header names when there is no record), joined by c.
-QString PopulateTransactionLine(TColumnSets& columns, const QString& c, const TParsedTransaction* T,
-                                TPrepareFunction prepare);
-QString PopulateCategoryLine(TColumnSets& columns, const QString& c, const TParsedCategory* C,
-                             TPrepareFunction prepare);
-QString PopulateMemorizedLine(TColumnSets& columns, const QString& c, const TParsedTransaction* M,
-                              TPrepareFunction prepare);
-
-// True when the file was written. Otherwise the user is told "Cannot save to this file",
-// or, when failure is given, the system's reason is put there instead (the command line
-// names the file and the reason).
-bool SaveCSVFile(const QString& fileName, TItemListModel& transactions, TColumnSets& columns,
-                 const TCSVOptions& options, QString* failure = nullptr);
-bool SaveCSVFileCategories(const QString& fileName, TItemListModel& categories,
-                           TColumnSets& columns, const TCSVOptions& options,
-                           QString* failure = nullptr);
-bool SaveCSVFileMemorized(const QString& fileName, TItemListModel& memorized, TColumnSets& columns,
-                          const TCSVOptions& options, QString* failure = nullptr);
+// Writes the list of the set to the file, whole or not at all. True when the file was
+// written; otherwise failure holds the system's reason.
+bool SaveCSVFile(TColumnSet set, const QString& fileName, TItemListModel& list,
+                 const TColumnSets& columns, const TCSVOptions& options, QString& failure);

@@ -14,7 +14,7 @@
 using TPrepareFunction = QString (*)(const QString& field);
 
 // When on, fields are cleaned of quotes, line breaks and separators instead of being
-// quoted. Off at start; only the quiet command-line conversion turns it on.
+// quoted. Off at start; each CSV export sets it from its options (TCSVOptions).
 bool CleanForQuotes();
 void SetCleanForQuotes(bool value);
 

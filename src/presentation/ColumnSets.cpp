@@ -36,138 +36,209 @@ void AppendInteger(QString& out, int value)
 }
 
 // In, Out and Balance of a split part whose own amount shows: blank, the parent has them.
-template <typename TFormats>
-void AppendMoney(QString& out, const TFormats& f, const TParsedTransaction& T, double value)
+void AppendMoney(QString& out, const TColumnSets::TCellFormats& f, const TParsedTransaction& T,
+                 double value)
 {
     if (!(T.SplitPart() && f.SplitAmounts))
         AppendNonZero(out, f.Currency, value);
 }
 
-} // namespace
+using TCellFormats = TColumnSets::TCellFormats;
+
+// One column of a set: its header, what it holds, how its cell is written and, for a
+// numeric column, the value it sorts by.
+template <typename TObject, typename TColumn>
+struct TColumnDef
+{
+    TColumn Column;
+    TColumnName Header;
+    TColumnKind Kind;
+    // Appends the cell's text to out.
+    void (*Cell)(const TCellFormats& formats, const TObject& object, QString& out);
+    double (*Value)(const TObject& object) = nullptr;
+};
+
+using TTransactionColumnDef = TColumnDef<TParsedTransaction, TTransactionColumn>;
+using TCategoryColumnDef = TColumnDef<TParsedCategory, TCategoryColumn>;
+using TMemorizedColumnDef = TColumnDef<TParsedTransaction, TMemorizedColumn>;
+
+using enum TColumnKind;
 
 // The cells of a transaction row: blank where the value is absent, and a split part shows
 // neither its amount (the parent carries it) nor a zero balance.
-const TColumnSets::TColumnDefs<TParsedTransaction, TTransactionColumn>
-    TColumnSets::TransactionColumns = {
-        {TTransactionColumn::RowNumber, TColumnName::RowNumber, true,
-         [](const auto&, const auto& T, QString& out) { AppendInteger(out, T.Row()); }},
-        {TTransactionColumn::Date, TColumnName::Date, false,
-         [](const auto& f, const auto& T, QString& out) { AppendDate(out, f.Date, T.Date()); }},
-        {TTransactionColumn::Payee, TColumnName::Payee, false,
-         [](const auto&, const auto& T, QString& out) { AppendText(out, T.Payee()); }},
-        {TTransactionColumn::Amount, TColumnName::Amount, true,
-         [](const auto& f, const auto& T, QString& out) {
-             if (!T.SplitPart())
-                 AppendNonZero(out, f.Currency, T.Amount());
-             else if (f.SplitAmounts)
-                 AppendNonZero(out, f.Currency, T.SplitAmount());
-         }},
-        {TTransactionColumn::In, TColumnName::In, true,
-         [](const auto& f, const auto& T, QString& out) { AppendMoney(out, f, T, T.AmountIn()); }},
-        {TTransactionColumn::Out, TColumnName::Out, true,
-         [](const auto& f, const auto& T, QString& out) { AppendMoney(out, f, T, T.AmountOut()); }},
-        {TTransactionColumn::Balance, TColumnName::Balance, true,
-         [](const auto& f, const auto& T, QString& out) {
-             if (T.SplitPart())
-                 AppendMoney(out, f, T, T.Balance());
-             else
-                 f.Currency.AppendTo(out, T.Balance());
-         }},
-        {TTransactionColumn::Currency, TColumnName::Currency, false,
-         [](const auto&, const auto& T, QString& out) { AppendText(out, T.Currency()); }},
-        {TTransactionColumn::Memo, TColumnName::Memo, false,
-         [](const auto&, const auto& T, QString& out) { AppendText(out, T.Memo()); }},
-        {TTransactionColumn::CheckNumber, TColumnName::CheckNumber, false,
-         [](const auto&, const auto& T, QString& out) { AppendText(out, T.CheckNum()); }},
-        {TTransactionColumn::Reference, TColumnName::UniqueTransactionID, false,
-         [](const auto&, const auto& T, QString& out) { AppendText(out, T.Reference()); }},
-        {TTransactionColumn::TransType, TColumnName::DebitCredit, false,
-         [](const auto&, const auto& T, QString& out) { AppendText(out, T.TransType()); }},
-        {TTransactionColumn::InvestmentAction, TColumnName::InvestmentAction, false,
-         [](const auto&, const auto& T, QString& out) { AppendText(out, T.InvestmentAction()); }},
-        {TTransactionColumn::SecurityID, TColumnName::SecurityID, false,
-         [](const auto&, const auto& T, QString& out) { AppendText(out, T.SecurityID()); }},
-        {TTransactionColumn::SecurityName, TColumnName::SecurityName, false,
-         [](const auto&, const auto& T, QString& out) { AppendText(out, T.SecurityName()); }},
-        {TTransactionColumn::Ticker, TColumnName::Ticker, false,
-         [](const auto&, const auto& T, QString& out) { AppendText(out, T.Ticker()); }},
-        {TTransactionColumn::Price, TColumnName::Price, true,
-         [](const auto& f, const auto& T, QString& out) {
-             AppendNonZero(out, f.Shares, T.Price());
-         }},
-        {TTransactionColumn::Quantity, TColumnName::QuantityOfShares, true,
-         [](const auto& f, const auto& T, QString& out) {
-             AppendNonZero(out, f.Shares, T.Quantity());
-         }},
-        {TTransactionColumn::Commission, TColumnName::Commission, true,
-         [](const auto& f, const auto& T, QString& out) {
-             AppendNonZero(out, f.Shares, T.Commission());
-         }},
-        // The option types belong to the trade: without its date they are not shown.
-        {TTransactionColumn::TradeDate, TColumnName::TradeDate, false,
-         [](const auto& f, const auto& T, QString& out) {
-             AppendDate(out, f.Date, T.TradeDate());
-         }},
-        {TTransactionColumn::SellType, TColumnName::SellType, false,
-         [](const auto&, const auto& T, QString& out) {
-             if (T.TradeDate() != 0)
-                 AppendText(out, T.OptionSellType());
-         }},
-        {TTransactionColumn::BuyType, TColumnName::BuyType, false,
-         [](const auto&, const auto& T, QString& out) {
-             if (T.TradeDate() != 0)
-                 AppendText(out, T.OptionBuyType());
-         }},
-        {TTransactionColumn::InitiatedDate, TColumnName::Initiated, false,
-         [](const auto& f, const auto& T, QString& out) {
-             AppendDate(out, f.Date, T.InitiatedDate());
-         }},
-        {TTransactionColumn::SettleDate, TColumnName::SettleDate, false,
-         [](const auto& f, const auto& T, QString& out) {
-             AppendDate(out, f.Date, T.SettleDate());
-         }},
-        {TTransactionColumn::AccountID, TColumnName::AccountNumber, false,
-         [](const auto&, const auto& T, QString& out) {
-             if (const TParsedAccount* account = T.Account())
-                 account->AppendAccountID(out);
-         }},
-        {TTransactionColumn::AccountType, TColumnName::AccountType, false,
-         [](const auto&, const auto& T, QString& out) { AppendText(out, T.AccountRawType()); }},
-        {TTransactionColumn::FileName, TColumnName::FileName, false,
-         [](const auto&, const auto& T, QString& out) { AppendText(out, T.FileName()); }},
+constexpr TTransactionColumnDef TransactionColumns[] = {
+    {TTransactionColumn::RowNumber, TColumnName::RowNumber, Number,
+     [](const auto&, const auto& T, QString& out) { AppendInteger(out, T.Row()); },
+     [](const auto& T) { return double(T.Row()); }},
+    {TTransactionColumn::Date, TColumnName::Date, Date,
+     [](const auto& f, const auto& T, QString& out) { AppendDate(out, f.Date, T.Date()); },
+     [](const auto& T) { return T.Date(); }},
+    {TTransactionColumn::Payee, TColumnName::Payee, Text,
+     [](const auto&, const auto& T, QString& out) { AppendText(out, T.Payee()); }},
+    {TTransactionColumn::Amount, TColumnName::Amount, Amount,
+     [](const auto& f, const auto& T, QString& out) {
+         if (!T.SplitPart())
+             AppendNonZero(out, f.Currency, T.Amount());
+         else if (f.SplitAmounts)
+             AppendNonZero(out, f.Currency, T.SplitAmount());
+     },
+     [](const auto& T) { return T.Amount(); }},
+    {TTransactionColumn::In, TColumnName::In, Amount,
+     [](const auto& f, const auto& T, QString& out) { AppendMoney(out, f, T, T.AmountIn()); },
+     [](const auto& T) { return T.AmountIn(); }},
+    {TTransactionColumn::Out, TColumnName::Out, Amount,
+     [](const auto& f, const auto& T, QString& out) { AppendMoney(out, f, T, T.AmountOut()); },
+     [](const auto& T) { return T.AmountOut(); }},
+    {TTransactionColumn::Balance, TColumnName::Balance, Amount,
+     [](const auto& f, const auto& T, QString& out) {
+         if (T.SplitPart())
+             AppendMoney(out, f, T, T.Balance());
+         else
+             f.Currency.AppendTo(out, T.Balance());
+     },
+     [](const auto& T) { return T.Balance(); }},
+    {TTransactionColumn::Currency, TColumnName::Currency, Text,
+     [](const auto&, const auto& T, QString& out) { AppendText(out, T.Currency()); }},
+    {TTransactionColumn::Memo, TColumnName::Memo, Text,
+     [](const auto&, const auto& T, QString& out) { AppendText(out, T.Memo()); }},
+    {TTransactionColumn::CheckNumber, TColumnName::CheckNumber, Text,
+     [](const auto&, const auto& T, QString& out) { AppendText(out, T.CheckNum()); }},
+    {TTransactionColumn::Reference, TColumnName::UniqueTransactionID, Text,
+     [](const auto&, const auto& T, QString& out) { AppendText(out, T.Reference()); }},
+    {TTransactionColumn::TransType, TColumnName::DebitCredit, Text,
+     [](const auto&, const auto& T, QString& out) { AppendText(out, T.TransType()); }},
+    {TTransactionColumn::InvestmentAction, TColumnName::InvestmentAction, Text,
+     [](const auto&, const auto& T, QString& out) { AppendText(out, T.InvestmentAction()); }},
+    {TTransactionColumn::SecurityID, TColumnName::SecurityID, Text,
+     [](const auto&, const auto& T, QString& out) { AppendText(out, T.SecurityID()); }},
+    {TTransactionColumn::SecurityName, TColumnName::SecurityName, Text,
+     [](const auto&, const auto& T, QString& out) { AppendText(out, T.SecurityName()); }},
+    {TTransactionColumn::Ticker, TColumnName::Ticker, Text,
+     [](const auto&, const auto& T, QString& out) { AppendText(out, T.Ticker()); }},
+    {TTransactionColumn::Price, TColumnName::Price, Amount,
+     [](const auto& f, const auto& T, QString& out) { AppendNonZero(out, f.Shares, T.Price()); },
+     [](const auto& T) { return T.Price(); }},
+    {TTransactionColumn::Quantity, TColumnName::QuantityOfShares, Amount,
+     [](const auto& f, const auto& T, QString& out) { AppendNonZero(out, f.Shares, T.Quantity()); },
+     [](const auto& T) { return T.Quantity(); }},
+    {TTransactionColumn::Commission, TColumnName::Commission, Amount,
+     [](const auto& f, const auto& T, QString& out) {
+         AppendNonZero(out, f.Shares, T.Commission());
+     },
+     [](const auto& T) { return T.Commission(); }},
+    // The option types belong to the trade: without its date they are not shown.
+    {TTransactionColumn::TradeDate, TColumnName::TradeDate, Date,
+     [](const auto& f, const auto& T, QString& out) { AppendDate(out, f.Date, T.TradeDate()); },
+     [](const auto& T) { return T.TradeDate(); }},
+    {TTransactionColumn::SellType, TColumnName::SellType, Text,
+     [](const auto&, const auto& T, QString& out) {
+         if (T.TradeDate() != 0)
+             AppendText(out, T.OptionSellType());
+     }},
+    {TTransactionColumn::BuyType, TColumnName::BuyType, Text,
+     [](const auto&, const auto& T, QString& out) {
+         if (T.TradeDate() != 0)
+             AppendText(out, T.OptionBuyType());
+     }},
+    {TTransactionColumn::InitiatedDate, TColumnName::Initiated, Date,
+     [](const auto& f, const auto& T, QString& out) { AppendDate(out, f.Date, T.InitiatedDate()); },
+     [](const auto& T) { return T.InitiatedDate(); }},
+    {TTransactionColumn::SettleDate, TColumnName::SettleDate, Date,
+     [](const auto& f, const auto& T, QString& out) { AppendDate(out, f.Date, T.SettleDate()); },
+     [](const auto& T) { return T.SettleDate(); }},
+    {TTransactionColumn::AccountID, TColumnName::AccountNumber, Text,
+     [](const auto&, const auto& T, QString& out) {
+         if (const TParsedAccount* account = T.Account())
+             account->AppendAccountID(out);
+     }},
+    {TTransactionColumn::AccountType, TColumnName::AccountType, Text,
+     [](const auto&, const auto& T, QString& out) { AppendText(out, T.AccountRawType()); }},
+    {TTransactionColumn::FileName, TColumnName::FileName, Text,
+     [](const auto&, const auto& T, QString& out) { AppendText(out, T.FileName()); }},
 };
 
-const TColumnSets::TColumnDefs<TParsedCategory, TCategoryColumn> TColumnSets::CategoryColumns = {
-    {TCategoryColumn::RowNumber, TColumnName::RowNumber, false,
-     [](const auto&, const auto& C, QString& out) { AppendInteger(out, C.Row()); }},
-    {TCategoryColumn::Name, TColumnName::Name, false,
+constexpr TCategoryColumnDef CategoryColumns[] = {
+    {TCategoryColumn::RowNumber, TColumnName::RowNumber, Number,
+     [](const auto&, const auto& C, QString& out) { AppendInteger(out, C.Row()); },
+     [](const auto& C) { return double(C.Row()); }},
+    {TCategoryColumn::Name, TColumnName::Name, Text,
      [](const auto&, const auto& C, QString& out) { AppendText(out, C.Name()); }},
-    {TCategoryColumn::Description, TColumnName::Description, false,
+    {TCategoryColumn::Description, TColumnName::Description, Text,
      [](const auto&, const auto& C, QString& out) { AppendText(out, C.Description()); }},
-    {TCategoryColumn::Type, TColumnName::Type, false,
+    {TCategoryColumn::Type, TColumnName::Type, Text,
      [](const auto&, const auto& C, QString& out) { AppendText(out, C.CategoryType()); }},
-    {TCategoryColumn::Budget, TColumnName::Budget, true,
-     [](const auto& f, const auto& C, QString& out) { f.Currency.AppendTo(out, C.Budget()); }},
+    {TCategoryColumn::Budget, TColumnName::Budget, Amount,
+     [](const auto& f, const auto& C, QString& out) { f.Currency.AppendTo(out, C.Budget()); },
+     [](const auto& C) { return C.Budget(); }},
     // Fixed texts: the CSV files carry them in every language.
-    {TCategoryColumn::Tax, TColumnName::Tax, false,
+    {TCategoryColumn::Tax, TColumnName::Tax, Text,
      [](const auto&, const auto& C, QString& out) { out += C.Tax() ? u"Yes" : u"No"; }},
-    {TCategoryColumn::TaxSchedule, TColumnName::TaxSchedule, false,
+    {TCategoryColumn::TaxSchedule, TColumnName::TaxSchedule, Text,
      [](const auto&, const auto& C, QString& out) { AppendText(out, C.TaxSchedule()); }},
 };
 
-const TColumnSets::TColumnDefs<TParsedTransaction, TMemorizedColumn> TColumnSets::MemorizedColumns =
-    {
-        {TMemorizedColumn::Row, TColumnName::Row, true,
-         [](const auto&, const auto& M, QString& out) { AppendInteger(out, M.Row()); }},
-        {TMemorizedColumn::Payee, TColumnName::Payee, false,
-         [](const auto&, const auto& M, QString& out) { AppendText(out, M.Payee()); }},
-        {TMemorizedColumn::Memo, TColumnName::Memo, false,
-         [](const auto&, const auto& M, QString& out) { AppendText(out, M.Memo()); }},
-        {TMemorizedColumn::Amount, TColumnName::Amount, true,
-         [](const auto& f, const auto& M, QString& out) { f.Currency.AppendTo(out, M.Amount()); }},
-        {TMemorizedColumn::Type, TColumnName::Type, false,
-         [](const auto&, const auto& M, QString& out) { AppendText(out, M.TransType()); }},
+constexpr TMemorizedColumnDef MemorizedColumns[] = {
+    {TMemorizedColumn::Row, TColumnName::Row, Number,
+     [](const auto&, const auto& M, QString& out) { AppendInteger(out, M.Row()); },
+     [](const auto& M) { return double(M.Row()); }},
+    {TMemorizedColumn::Payee, TColumnName::Payee, Text,
+     [](const auto&, const auto& M, QString& out) { AppendText(out, M.Payee()); }},
+    {TMemorizedColumn::Memo, TColumnName::Memo, Text,
+     [](const auto&, const auto& M, QString& out) { AppendText(out, M.Memo()); }},
+    {TMemorizedColumn::Amount, TColumnName::Amount, Amount,
+     [](const auto& f, const auto& M, QString& out) { f.Currency.AppendTo(out, M.Amount()); },
+     [](const auto& M) { return M.Amount(); }},
+    {TMemorizedColumn::Type, TColumnName::Type, Text,
+     [](const auto&, const auto& M, QString& out) { AppendText(out, M.TransType()); }},
 };
+
+// Every column of the set at the position its enum gives, and a value to sort by exactly
+// where the column holds a number.
+template <typename TDef, size_t Size>
+consteval bool IsComplete(const TDef (&columns)[Size])
+{
+    if (Size != size_t(decltype(columns[0].Column)::Count))
+        return false;
+    for (size_t i = 0; i < Size; ++i) {
+        if (size_t(columns[i].Column) != i || !columns[i].Cell
+            || (columns[i].Kind == Text) != (columns[i].Value == nullptr))
+            return false;
+    }
+    return true;
+}
+static_assert(IsComplete(TransactionColumns));
+static_assert(IsComplete(CategoryColumns));
+static_assert(IsComplete(MemorizedColumns));
+
+template <TColumnSet Set>
+constexpr const auto& ColumnsOf()
+{
+    if constexpr (Set == TColumnSet::Transactions)
+        return TransactionColumns;
+    else if constexpr (Set == TColumnSet::Categories)
+        return CategoryColumns;
+    else
+        return MemorizedColumns;
+}
+
+template <TColumnSet Set>
+TColumnKind KindIn(int position)
+{
+    const auto& columns = ColumnsOf<Set>();
+    Q_ASSERT(position >= 0 && size_t(position) < std::size(columns));
+    return columns[size_t(position)].Kind;
+}
+
+// A chosen format that cannot format anything keeps the last valid choice.
+bool TakeIfValid(const QString& chosen, bool valid, QString& kept)
+{
+    if (!valid || chosen == kept)
+        return false;
+    kept = chosen;
+    return true;
+}
+
+} // namespace
 
 TColumnSets::TColumnSets()
     : FDateFormat(TRegionalSettings::Current().ShortDateFormat),
@@ -176,9 +247,6 @@ TColumnSets::TColumnSets()
       FFormats{TDateFormat(FDateFormat), TNumberFormat(FCurrencyFormat),
                TNumberFormat(FSharesFormat)}
 {
-    FTransactionPositions.fill(NoPosition);
-    FCategoryPositions.fill(NoPosition);
-    FMemorizedPositions.fill(NoPosition);
 }
 
 void TColumnSets::SetDateFormat(const QString& s)
@@ -199,86 +267,86 @@ void TColumnSets::SetSharesFormat(const QString& s)
     FFormats.Shares = TNumberFormat(s);
 }
 
-template <typename TObject, typename TColumn>
-void TColumnSets::Populate(TRowText& row, const TObject* object,
-                           const TColumnDefs<TObject, TColumn>& columns,
-                           TPositions<TColumn>& positions, int onlyCell)
+bool TColumnSets::ChooseFormats(const TDisplayFormats& chosen)
 {
+    // Each is looked at, whatever the others did.
+    const bool currency =
+        TakeIfValid(chosen.Currency, IsValidNumberFormat(chosen.Currency), FChosen.Currency);
+    const bool shares =
+        TakeIfValid(chosen.Shares, IsValidNumberFormat(chosen.Shares), FChosen.Shares);
+    const bool date = TakeIfValid(chosen.Date, IsValidDateFormat(chosen.Date), FChosen.Date);
+    return currency || shares || date;
+}
+
+void TColumnSets::ApplyChosenFormats()
+{
+    SetDateFormat(FChosen.Date);
+    SetCurrencyFormat(FChosen.Currency);
+    SetSharesFormat(FChosen.Shares);
+}
+
+template <TColumnSet Set>
+void TColumnSets::Populate(TRowText& row, const TRecordOf<Set>* record, int onlyCell) const
+{
+    const auto& columns = ColumnsOf<Set>();
     row.Clear();
-    if (object && onlyCell != EveryCell) {
+    if (!record) {
+        for (const auto& column : columns)
+            row.AddCell(GetColumnNames().Text(column.Header));
+        return;
+    }
+    if (onlyCell != EveryCell) {
         // The cells before it stay empty and those after it are left out.
         Q_ASSERT(onlyCell >= 0 && size_t(onlyCell) < std::size(columns));
         for (int i = 0; i < onlyCell; ++i)
             row.EndCell();
-        columns[size_t(onlyCell)].Cell(FFormats, *object, row.Text());
+        columns[size_t(onlyCell)].Cell(FFormats, *record, row.Text());
         row.EndCell();
         return;
     }
-    for (size_t i = 0; i < std::size(columns); ++i) {
-        const TColumnDef<TObject, TColumn>& column = columns[i];
-        // Written only when it changes, so that threads sharing the rows of a list only read.
-        if (positions[size_t(column.Column)] != quint8(i))
-            positions[size_t(column.Column)] = quint8(i);
-        if (object) {
-            column.Cell(FFormats, *object, row.Text());
-            row.EndCell();
-        } else {
-            row.AddCell(GetColumnNames().Text(column.Header));
-        }
+    for (const auto& column : columns) {
+        column.Cell(FFormats, *record, row.Text());
+        row.EndCell();
     }
 }
 
-void TColumnSets::PopulateRowText(TRowText& row, const TParsedTransaction* Transaction,
-                                  int onlyCell)
+template <TColumnSet Set>
+QStringList TColumnSets::Texts(const TRecordOf<Set>* record) const
 {
-    Populate(row, Transaction, TransactionColumns, FTransactionPositions, onlyCell);
+    TRowText row;
+    Populate<Set>(row, record);
+    return row.ToList();
 }
 
-void TColumnSets::PopulateRowTextCategory(TRowText& row, const TParsedCategory* Category,
-                                          int onlyCell)
+template <TColumnSet Set>
+double TColumnSets::Value(const TRecordOf<Set>& record, int position)
 {
-    Populate(row, Category, CategoryColumns, FCategoryPositions, onlyCell);
+    const auto& columns = ColumnsOf<Set>();
+    Q_ASSERT(position >= 0 && size_t(position) < std::size(columns));
+    const auto value = columns[size_t(position)].Value;
+    return value ? value(record) : 0;
 }
 
-void TColumnSets::PopulateRowTextMemorized(TRowText& row, const TParsedTransaction* Memorized,
-                                           int onlyCell)
-{
-    Populate(row, Memorized, MemorizedColumns, FMemorizedPositions, onlyCell);
-}
-
-void TColumnSets::PopulateHeaderOrRow(QStringList& list, const TParsedTransaction* Transaction)
-{
-    PopulateRowText(FScratch, Transaction);
-    list = FScratch.ToList();
-}
-
-void TColumnSets::PopulateHeaderOrRowCategory(QStringList& list, const TParsedCategory* Category)
-{
-    PopulateRowTextCategory(FScratch, Category);
-    list += FScratch.ToList();
-}
-
-void TColumnSets::PopulateHeaderOrRowMemorized(QStringList& list,
-                                               const TParsedTransaction* Memorized)
-{
-    PopulateRowTextMemorized(FScratch, Memorized);
-    list += FScratch.ToList();
-}
-
-quint8 TColumnSets::ColumnPosition(TTransactionColumn column) const
-{
-    return FTransactionPositions[size_t(column)];
-}
-
-quint8 TColumnSets::ColumnPosition(TCategoryColumn column) const
-{
-    return FCategoryPositions[size_t(column)];
-}
-
-quint8 TColumnSets::ColumnPosition(TMemorizedColumn column) const
-{
-    return FMemorizedPositions[size_t(column)];
-}
+template void TColumnSets::Populate<TColumnSet::Transactions>(
+    TRowText&, const TRecordOf<TColumnSet::Transactions>*, int) const;
+template QStringList
+TColumnSets::Texts<TColumnSet::Transactions>(const TRecordOf<TColumnSet::Transactions>*) const;
+template double
+TColumnSets::Value<TColumnSet::Transactions>(const TRecordOf<TColumnSet::Transactions>&, int);
+template void
+TColumnSets::Populate<TColumnSet::Categories>(TRowText&, const TRecordOf<TColumnSet::Categories>*,
+                                              int) const;
+template QStringList
+TColumnSets::Texts<TColumnSet::Categories>(const TRecordOf<TColumnSet::Categories>*) const;
+template double TColumnSets::Value<TColumnSet::Categories>(const TRecordOf<TColumnSet::Categories>&,
+                                                           int);
+template void TColumnSets::Populate<TColumnSet::Memorized>(TRowText&,
+                                                           const TRecordOf<TColumnSet::Memorized>*,
+                                                           int) const;
+template QStringList
+TColumnSets::Texts<TColumnSet::Memorized>(const TRecordOf<TColumnSet::Memorized>*) const;
+template double TColumnSets::Value<TColumnSet::Memorized>(const TRecordOf<TColumnSet::Memorized>&,
+                                                          int);
 
 int TColumnSets::ColumnCount(TColumnSet set)
 {
@@ -290,46 +358,22 @@ int TColumnSets::ColumnCount(TColumnSet set)
     case TColumnSet::Memorized:
         return int(TMemorizedColumn::Count);
     }
+    Q_UNREACHABLE();
     return 0;
 }
 
-bool TColumnSets::IsRightAligned(TColumnSet set, int position)
+TColumnKind TColumnSets::Kind(TColumnSet set, int position)
 {
-    if (position < 0 || position >= ColumnCount(set))
-        return false;
     switch (set) {
     case TColumnSet::Transactions:
-        return TransactionColumns[position].RightAligned;
+        return KindIn<TColumnSet::Transactions>(position);
     case TColumnSet::Categories:
-        return CategoryColumns[position].RightAligned;
+        return KindIn<TColumnSet::Categories>(position);
     case TColumnSet::Memorized:
-        return MemorizedColumns[position].RightAligned;
+        return KindIn<TColumnSet::Memorized>(position);
     }
-    return false;
-}
-
-bool TColumnSets::HoldsText(TColumnSet set, int position)
-{
-    if (position < 0 || position >= ColumnCount(set) || IsRightAligned(set, position))
-        return false;
-    switch (set) {
-    case TColumnSet::Transactions:
-        switch (TransactionColumns[position].Column) {
-        case TTransactionColumn::RowNumber:
-        case TTransactionColumn::Date:
-        case TTransactionColumn::TradeDate:
-        case TTransactionColumn::InitiatedDate:
-        case TTransactionColumn::SettleDate:
-            return false;
-        default:
-            return true;
-        }
-    case TColumnSet::Categories:
-        return CategoryColumns[position].Column != TCategoryColumn::RowNumber;
-    case TColumnSet::Memorized:
-        return true;
-    }
-    return false;
+    Q_UNREACHABLE();
+    return Text;
 }
 
 bool TColumnSets::IsValidNumberFormat(const QString& format)

@@ -8,12 +8,12 @@
 #include <QString>
 #include <QStringList>
 
-#include <array>
-
 class TParsedCategory;
 class TParsedTransaction;
 
-// The columns of each set, in the order the lists show them.
+// The columns of each set, in the order the lists show them: a column's position in its
+// set is its value here (the tables behind the sets are checked against this order when
+// they are compiled).
 enum class TTransactionColumn : quint8 {
     RowNumber,
     Date,
@@ -58,68 +58,98 @@ enum class TMemorizedColumn : quint8 { Row, Payee, Memo, Amount, Type, Count };
 
 enum class TColumnSet : quint8 { Transactions, Categories, Memorized };
 
+// What a column holds. Numbers (amounts, dates, counts) are right-aligned where they are
+// numbers to a reader, sort by their values, and are never guarded as text in output; text
+// from the file (payees, memos, names) sorts by its letters and is guarded.
+enum class TColumnKind : quint8 { Text, Amount, Date, Number };
+
+// The object a row of each set shows: memorized transactions come from the readers as plain
+// transactions.
+template <TColumnSet Set>
+struct TRecordOfSet
+{
+    using Type = TParsedTransaction;
+};
+template <>
+struct TRecordOfSet<TColumnSet::Categories>
+{
+    using Type = TParsedCategory;
+};
+template <TColumnSet Set>
+using TRecordOf = typename TRecordOfSet<Set>::Type;
+
+// The display formats: one for every date cell, one for the money columns (Amount, In, Out,
+// Balance, Budget), one for Price, Quantity of Shares and Commission.
+struct TDisplayFormats
+{
+    QString Currency;
+    QString Shares;
+    QString Date;
+
+    bool operator==(const TDisplayFormats&) const = default;
+};
+
 // The three column sets (transactions, QIF categories, QIF memorized transactions) with the
-// three display formats: turns model objects into rows of cell texts and gives each set's
-// header texts. The list views and the CSV files both take their rows from here, so a cell
-// reads the same on screen and in every file. Owned by the file presenter; no widgets.
+// display formats: turns model objects into rows of cell texts and gives each set's header
+// texts. The list views and every output take their rows from here, so a cell reads the
+// same on screen and in every file. Owned by the file presenter; no widgets.
 class TColumnSets
 {
 public:
-    // The position of a column that no header or row list has shown yet.
-    static constexpr quint8 NoPosition = 255;
-
     // The date format starts as the regional short date format, the currency format as
     // ",0.00;-,0.00" and the shares format as ",0.0000;-,0.0000".
     TColumnSets();
 
+    // The formats in force. Rows built afterwards use a new format; rows built before keep
+    // their texts.
     const QString& DateFormat() const { return FDateFormat; }
     const QString& CurrencyFormat() const { return FCurrencyFormat; }
     const QString& SharesFormat() const { return FSharesFormat; }
-    // Rows built afterwards use the new format; rows built before keep their texts.
     void SetDateFormat(const QString& s);
     void SetCurrencyFormat(const QString& s);
     void SetSharesFormat(const QString& s);
+    // The user's choice of formats is kept apart from the formats in force until
+    // ApplyChosenFormats. A chosen format that cannot format anything leaves the last valid
+    // choice of its kind. True when the kept choice changed.
+    bool ChooseFormats(const TDisplayFormats& chosen);
+    void ApplyChosenFormats();
+
     // A split part's Amount cell is blank, so that a column sum counts no split twice. On,
     // it shows the part's own amount, and the part's In, Out and Balance stay blank.
     bool SplitAmounts() const { return FFormats.SplitAmounts; }
     void SetSplitAmounts(bool shows) { FFormats.SplitAmounts = shows; }
 
-    // Empties `list` and fills it with the 27 cell texts of the transaction, or with the
-    // header texts when there is none.
-    void PopulateHeaderOrRow(QStringList& list, const TParsedTransaction* Transaction);
-    // Append the 7 (categories) or 5 (memorized) cell or header texts to `list`. Memorized
-    // transactions come from the readers as plain transactions.
-    void PopulateHeaderOrRowCategory(QStringList& list, const TParsedCategory* Category);
-    void PopulateHeaderOrRowMemorized(QStringList& list, const TParsedTransaction* Memorized);
-    // The same cells (or header texts) into a row text, which is emptied first: what the
-    // lists and files build their rows with, a million times over, without a text per cell.
-    // With onlyCell, the cells before it stay empty and those after it are left out.
+    // Fills row (emptied first) with the cell texts of the record, or with the set's header
+    // texts when there is none. With onlyCell, the cells before it stay empty and those
+    // after it are left out. Only reads the column sets, so several threads may build rows
+    // at once.
     static constexpr int EveryCell = -1;
-    void PopulateRowText(TRowText& row, const TParsedTransaction* Transaction,
-                         int onlyCell = EveryCell);
-    void PopulateRowTextCategory(TRowText& row, const TParsedCategory* Category,
-                                 int onlyCell = EveryCell);
-    void PopulateRowTextMemorized(TRowText& row, const TParsedTransaction* Memorized,
-                                  int onlyCell = EveryCell);
-
-    // Where the last header or row list of the set showed the column (0-based), or
-    // NoPosition before the first one. Sorting finds its numeric columns by these.
-    quint8 ColumnPosition(TTransactionColumn column) const;
-    quint8 ColumnPosition(TCategoryColumn column) const;
-    quint8 ColumnPosition(TMemorizedColumn column) const;
+    template <TColumnSet Set>
+    void Populate(TRowText& row, const TRecordOf<Set>* record, int onlyCell = EveryCell) const;
+    // The same cells (or header texts) as a list.
+    template <TColumnSet Set>
+    QStringList Texts(const TRecordOf<Set>* record) const;
+    // The value a numeric column sorts by; 0 for a text column.
+    template <TColumnSet Set>
+    static double Value(const TRecordOf<Set>& record, int position);
 
     static int ColumnCount(TColumnSet set);
-    // Numbers are right-aligned; position as in the set's header list.
-    static bool IsRightAligned(TColumnSet set, int position);
-    // Free text from the file (payees, memos, names), as opposed to numbers and dates.
-    static bool HoldsText(TColumnSet set, int position);
+    static TColumnKind Kind(TColumnSet set, int position);
+    static bool IsRightAligned(TColumnSet set, int position)
+    {
+        const TColumnKind kind = Kind(set, position);
+        return kind == TColumnKind::Amount || kind == TColumnKind::Number;
+    }
+    static constexpr int Position(TTransactionColumn column) { return int(column); }
+    static constexpr int Position(TCategoryColumn column) { return int(column); }
+    static constexpr int Position(TMemorizedColumn column) { return int(column); }
 
     // The verdicts of the formatters: True when the format can format numbers (dates).
     static bool IsValidNumberFormat(const QString& format);
     static bool IsValidDateFormat(const QString& format);
 
-private:
-    struct TFormats
+    // What a cell needs to be written: the formats in force.
+    struct TCellFormats
     {
         TDateFormat Date;
         TNumberFormat Currency;
@@ -127,36 +157,10 @@ private:
         bool SplitAmounts = false;
     };
 
-    template <typename TObject, typename TColumn>
-    struct TColumnDef
-    {
-        TColumn Column;
-        TColumnName Header;
-        bool RightAligned;
-        // Appends the cell's text to out.
-        void (*Cell)(const TFormats& formats, const TObject& object, QString& out);
-    };
-
-    template <typename TObject, typename TColumn>
-    using TColumnDefs = TColumnDef<TObject, TColumn>[size_t(TColumn::Count)];
-    template <typename TColumn>
-    using TPositions = std::array<quint8, size_t(TColumn::Count)>;
-
-    static const TColumnDefs<TParsedTransaction, TTransactionColumn> TransactionColumns;
-    static const TColumnDefs<TParsedCategory, TCategoryColumn> CategoryColumns;
-    static const TColumnDefs<TParsedTransaction, TMemorizedColumn> MemorizedColumns;
-
-    template <typename TObject, typename TColumn>
-    void Populate(TRowText& row, const TObject* object,
-                  const TColumnDefs<TObject, TColumn>& columns, TPositions<TColumn>& positions,
-                  int onlyCell);
-
+private:
     QString FDateFormat;
     QString FCurrencyFormat;
     QString FSharesFormat;
-    TFormats FFormats;
-    TRowText FScratch;
-    TPositions<TTransactionColumn> FTransactionPositions;
-    TPositions<TCategoryColumn> FCategoryPositions;
-    TPositions<TMemorizedColumn> FMemorizedPositions;
+    TDisplayFormats FChosen;
+    TCellFormats FFormats;
 };

@@ -9,6 +9,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <exception>
 
 namespace {
 
@@ -37,24 +38,38 @@ private:
     std::vector<TItemListModel*> FModels;
 };
 
+template <TColumnSet Set>
+bool RightAligned(int column)
+{
+    return TColumnSets::IsRightAligned(Set, column);
+}
+
+// Numeric columns sort by their values, the others by their texts; a row without the list's
+// kind of object has no order.
+template <TColumnSet Set>
+TItemListModel::TSortKey SortKey(const TListItem& item, int column)
+{
+    using TSortKey = TItemListModel::TSortKey;
+    const TRecordOf<Set>* record = item.Record<TRecordOf<Set>>();
+    if (!record)
+        return TSortKey::None();
+    if (TColumnSets::Kind(Set, column) == TColumnKind::Text)
+        return TSortKey::ByText();
+    return TSortKey::ByNumber(TColumnSets::Value<Set>(*record, column));
+}
+
 } // namespace
 
 TParsedFilePresenter::TParsedFilePresenter()
-    : FTransactions(
-        TColumnSets::ColumnCount(TColumnSet::Transactions),
-        [](int column) { return TColumnSets::IsRightAligned(TColumnSet::Transactions, column); },
-        [this](const TListItem& item, int column) { return TransactionSortKey(item, column); },
-        RowTextsOf(FTransactions)),
-      FCategories(
-          TColumnSets::ColumnCount(TColumnSet::Categories),
-          [](int column) { return TColumnSets::IsRightAligned(TColumnSet::Categories, column); },
-          [this](const TListItem& item, int column) { return CategorySortKey(item, column); },
-          RowTextsOf(FCategories)),
-      FMemorized(
-          TColumnSets::ColumnCount(TColumnSet::Memorized),
-          [](int column) { return TColumnSets::IsRightAligned(TColumnSet::Memorized, column); },
-          [this](const TListItem& item, int column) { return MemorizedSortKey(item, column); },
-          RowTextsOf(FMemorized))
+    : FTransactions(TColumnSets::ColumnCount(TColumnSet::Transactions),
+                    RightAligned<TColumnSet::Transactions>, SortKey<TColumnSet::Transactions>,
+                    RowTextsOf<TColumnSet::Transactions>()),
+      FCategories(TColumnSets::ColumnCount(TColumnSet::Categories),
+                  RightAligned<TColumnSet::Categories>, SortKey<TColumnSet::Categories>,
+                  RowTextsOf<TColumnSet::Categories>()),
+      FMemorized(TColumnSets::ColumnCount(TColumnSet::Memorized),
+                 RightAligned<TColumnSet::Memorized>, SortKey<TColumnSet::Memorized>,
+                 RowTextsOf<TColumnSet::Memorized>())
 {
     FCategories.SetSortIndicator(0, Qt::AscendingOrder);
     FMemorized.SetSortIndicator(0, Qt::AscendingOrder);
@@ -63,20 +78,36 @@ TParsedFilePresenter::TParsedFilePresenter()
 
 TParsedFilePresenter::~TParsedFilePresenter() = default;
 
+TItemListModel& TParsedFilePresenter::List(TColumnSet set)
+{
+    switch (set) {
+    case TColumnSet::Transactions:
+        return FTransactions;
+    case TColumnSet::Categories:
+        return FCategories;
+    case TColumnSet::Memorized:
+        return FMemorized;
+    }
+    Q_UNREACHABLE();
+    return FTransactions;
+}
+
 void TParsedFilePresenter::Init(TPresenterOutlets outlets)
 {
     FOutlets = std::move(outlets);
 }
 
-TLoadResult TParsedFilePresenter::ShowFile(const QString& aFileName, const QString& Currency,
-                                           int DateFormatIndex, const TProgressOutlet& progress)
+std::vector<TLoadResult> TParsedFilePresenter::LoadFiles(const QStringList& files,
+                                                         const TLoadRequest& request)
 {
-    Q_UNUSED(Currency);
-    using TOutcome = TLoadResult::TOutcome;
-    if (FLoading)
-        return {.Outcome = TOutcome::Refused};
+    std::vector<TLoadResult> results;
+    if (FLoading) {
+        for (const QString& file : files)
+            results.push_back({.FileName = file, .Outcome = TLoadResult::TOutcome::Refused});
+        return results;
+    }
     FLoading = true;
-    FLoadProgress = progress ? &progress : &FOutlets.Progress;
+    FLoadProgress = request.Progress ? &request.Progress : &FOutlets.Progress;
     for (TItemListModel* model : {&FTransactions, &FCategories, &FMemorized})
         model->SetSortingRefused(true);
     const auto loaded = qScopeGuard([this] {
@@ -85,6 +116,46 @@ TLoadResult TParsedFilePresenter::ShowFile(const QString& aFileName, const QStri
         for (TItemListModel* model : {&FTransactions, &FCategories, &FMemorized})
             model->SetSortingRefused(false);
     });
+    FColumns.SetSplitAmounts(request.SplitAmounts);
+    for (const QString& file : files) {
+        if (request.BeforeFile && !request.BeforeFile(file))
+            break;
+        results.push_back(LoadFile(file, request));
+        if (request.AfterFile)
+            request.AfterFile(results.back());
+    }
+    return results;
+}
+
+TLoadResult TParsedFilePresenter::ShowFile(const QString& fileName, const TLoadRequest& request)
+{
+    const std::vector<TLoadResult> results = LoadFiles({fileName}, request);
+    return results.empty() ? TLoadResult{.FileName = fileName} : results.front();
+}
+
+// An error that stops the reader (out of memory, mostly) ends this file's load, not the
+// others': the rows read so far stay, and the caller tells the user.
+TLoadResult TParsedFilePresenter::LoadFile(const QString& aFileName, const TLoadRequest& request)
+{
+    using TOutcome = TLoadResult::TOutcome;
+    const int transactionsBefore = FTransactions.Count();
+    const int categoriesBefore = FCategories.Count();
+    const int memorizedBefore = FMemorized.Count();
+    try {
+        return ReadFile(aFileName, request);
+    } catch (const std::exception& error) {
+        return {.FileName = aFileName,
+                .Outcome = TOutcome::Failed,
+                .TransactionsAdded = FTransactions.Count() - transactionsBefore,
+                .CategoriesAdded = FCategories.Count() - categoriesBefore,
+                .MemorizedAdded = FMemorized.Count() - memorizedBefore,
+                .Failure = QString::fromLocal8Bit(error.what())};
+    }
+}
+
+TLoadResult TParsedFilePresenter::ReadFile(const QString& aFileName, const TLoadRequest& request)
+{
+    using TOutcome = TLoadResult::TOutcome;
 
     // The Source page shows the whole text; without it the file is read while it is parsed.
     TTextLines lines;
@@ -95,9 +166,10 @@ TLoadResult TParsedFilePresenter::ShowFile(const QString& aFileName, const QStri
                                       : linesFromFile.Open(aFileName, &failure);
     TLineSource& source =
         FOutlets.Source ? static_cast<TLineSource&>(linesInMemory) : linesFromFile;
-    const auto unreadable = [this, &failure] {
+    const auto unreadable = [this, &failure, &aFileName] {
         ShowError(UserText(TUserText::CannotOpenFile));
-        return TLoadResult{.Outcome = TOutcome::Unreadable, .ReadFailure = failure};
+        return TLoadResult{
+            .FileName = aFileName, .Outcome = TOutcome::Unreadable, .Failure = failure};
     };
     if (!read)
         return unreadable();
@@ -109,12 +181,14 @@ TLoadResult TParsedFilePresenter::ShowFile(const QString& aFileName, const QStri
     {
         TUpdateBracket bracket{&FTransactions, &FCategories, &FMemorized};
         result = ParseByFileKind(
-            source, aFileName, TDateHelper::GetDateFormatByIndex(DateFormatIndex),
-            [this](int mode, int done) { return LoadingProgress(mode, done); },
-            [this](TParsedTransaction* T) { TryImportCallback(T); },
-            [this](TParsedCategory* C) { TryImportCategoryCallback(C); },
-            [this](TParsedTransaction* M) { TryImportMemorizedCallback(M); },
-            [this] { ChangeDateFormat(); }, QString(), FReaderOptions, &report);
+            source, aFileName,
+            {.Progress = [this](int mode, int done) { return LoadingProgress(mode, done); },
+             .Transaction = [this](TParsedTransaction* T) { TryImportCallback(T); },
+             .Category = [this](TParsedCategory* C) { TryImportCategoryCallback(C); },
+             .Memorized = [this](TParsedTransaction* M) { TryImportMemorizedCallback(M); }},
+            {.QifDateOrder = TDateHelper::GetDateFormatByIndex(request.QifDateOrder),
+             .QifDateOrderForWholeFile = request.QifDateOrderForWholeFile},
+            &report);
         failure = linesFromFile.Finish();
         if (!failure.isEmpty()) {
             // Only part of the file could be read: none of it is kept.
@@ -145,7 +219,8 @@ TLoadResult TParsedFilePresenter::ShowFile(const QString& aFileName, const QStri
             // The Source page is a convenience; a load that worked stays loaded.
         }
     }
-    return {.Outcome = result > 0 ? TOutcome::Loaded : TOutcome::NoTransactions,
+    return {.FileName = aFileName,
+            .Outcome = result > 0 ? TOutcome::Loaded : TOutcome::NoTransactions,
             .TransactionsAdded = std::max(0, FTransactions.Count() - transactionsBefore),
             .CategoriesAdded = std::max(0, FCategories.Count() - categoriesBefore),
             .MemorizedAdded = std::max(0, FMemorized.Count() - memorizedBefore),
@@ -180,41 +255,22 @@ void TParsedFilePresenter::TryImportMemorizedCallback(TParsedTransaction* M)
     M->SetRow(FMemorized.AddItem(TListItem(M)));
 }
 
-TItemListModel::TRowTextsOf TParsedFilePresenter::RowTextsOf(const TItemListModel& lv)
+template <TColumnSet Set>
+TItemListModel::TRowTextsOf TParsedFilePresenter::RowTextsOf() const
 {
-    return [this, &lv](const TListItem& item, TRowText& cells, int onlyCell) {
+    return [this](const TListItem& item, TRowText& cells, int onlyCell) {
         // A row without its list's kind of object shows no texts.
-        if (&lv == &FCategories ? !item.Category() : !item.Transaction())
-            cells.Clear();
+        if (const TRecordOf<Set>* record = item.Record<TRecordOf<Set>>())
+            FColumns.Populate<Set>(cells, record, onlyCell);
         else
-            PopulateCells(lv, &item, cells, onlyCell);
+            cells.Clear();
     };
-}
-
-void TParsedFilePresenter::PopulateCells(const TItemListModel& lv, const TListItem* item,
-                                         TRowText& cells, int onlyCell)
-{
-    if (&lv == &FTransactions) {
-        FColumns.PopulateRowText(cells, item ? item->Transaction() : nullptr, onlyCell);
-    } else if (&lv == &FCategories) {
-        FColumns.PopulateRowTextCategory(cells, item ? item->Category() : nullptr, onlyCell);
-    } else {
-        Q_ASSERT(&lv == &FMemorized);
-        FColumns.PopulateRowTextMemorized(cells, item ? item->Transaction() : nullptr, onlyCell);
-    }
 }
 
 bool TParsedFilePresenter::LoadingProgress(int loadmode, int progress)
 {
     const TProgressOutlet& outlet = FLoadProgress ? *FLoadProgress : FOutlets.Progress;
     return outlet ? outlet(loadmode, progress) : true;
-}
-
-void TParsedFilePresenter::ChangeDateFormat()
-{
-    // Called by a reader in the middle of a load, so it bypasses the loading guard.
-    FDateFormatIndex = (FDateFormatIndex + 1) % 3;
-    UndoLastLoad();
 }
 
 int TParsedFilePresenter::GetLastLoadCount() const
@@ -262,12 +318,11 @@ void TParsedFilePresenter::RepopulateItems(TItemListModel& lv)
 
 void TParsedFilePresenter::RepopulateHeaders()
 {
-    for (TItemListModel* model : {&FTransactions, &FCategories, &FMemorized}) {
-        TRowText header;
-        PopulateCells(*model, nullptr, header, TColumnSets::EveryCell);
-        model->SetHeader(header.ToList());
+    FTransactions.SetHeader(FColumns.Texts<TColumnSet::Transactions>(nullptr));
+    FCategories.SetHeader(FColumns.Texts<TColumnSet::Categories>(nullptr));
+    FMemorized.SetHeader(FColumns.Texts<TColumnSet::Memorized>(nullptr));
+    for (TItemListModel* model : {&FTransactions, &FCategories, &FMemorized})
         RepopulateItems(*model);
-    }
 }
 
 void TParsedFilePresenter::PopulateSecurityDetails()
@@ -284,77 +339,6 @@ void TParsedFilePresenter::AdjustColumnWidthByHeader(TItemListModel& lv)
 int TParsedFilePresenter::AdjustedColumnWidth(int fittedWidth, int headerTextWidth)
 {
     return std::max(fittedWidth, headerTextWidth + 30);
-}
-
-TItemListModel::TSortKey TParsedFilePresenter::TransactionSortKey(const TListItem& Item,
-                                                                  int Column) const
-{
-    const TParsedTransaction* T = Item.Transaction();
-    if (!T)
-        return TSortKey::None();
-    auto at = [&](TTransactionColumn column) { return FColumns.ColumnPosition(column) == Column; };
-    if (at(TTransactionColumn::RowNumber))
-        return TSortKey::ByNumber(T->Row());
-    if (at(TTransactionColumn::Date))
-        return TSortKey::ByNumber(T->Date());
-    if (at(TTransactionColumn::Amount))
-        return TSortKey::ByNumber(T->Amount());
-    if (at(TTransactionColumn::Price))
-        return TSortKey::ByNumber(T->Price());
-    if (at(TTransactionColumn::Quantity))
-        return TSortKey::ByNumber(T->Quantity());
-    if (at(TTransactionColumn::Commission))
-        return TSortKey::ByNumber(T->Commission());
-    return TSortKey::ByText();
-}
-
-TItemListModel::TSortKey TParsedFilePresenter::CategorySortKey(const TListItem& Item,
-                                                               int Column) const
-{
-    const TParsedCategory* C = Item.Category();
-    if (!C)
-        return TSortKey::None();
-    if (FColumns.ColumnPosition(TCategoryColumn::RowNumber) == Column)
-        return TSortKey::ByNumber(C->Row());
-    if (FColumns.ColumnPosition(TCategoryColumn::Budget) == Column)
-        return TSortKey::ByNumber(C->Budget());
-    return TSortKey::ByText();
-}
-
-TItemListModel::TSortKey TParsedFilePresenter::MemorizedSortKey(const TListItem& Item,
-                                                                int Column) const
-{
-    const TParsedTransaction* M = Item.Transaction();
-    if (!M)
-        return TSortKey::None();
-    if (FColumns.ColumnPosition(TMemorizedColumn::Row) == Column)
-        return TSortKey::ByNumber(M->Row());
-    if (FColumns.ColumnPosition(TMemorizedColumn::Amount) == Column)
-        return TSortKey::ByNumber(M->Amount());
-    return TSortKey::ByText();
-}
-
-int TParsedFilePresenter::CompareItems(const TListItem& Item1, const TListItem& Item2, int Column,
-                                       Qt::SortOrder order, bool& DoDefault) const
-{
-    return TItemListModel::CompareKeys(TransactionSortKey(Item1, Column),
-                                       TransactionSortKey(Item2, Column), order, DoDefault);
-}
-
-int TParsedFilePresenter::CompareCategoryItems(const TListItem& Item1, const TListItem& Item2,
-                                               int Column, Qt::SortOrder order,
-                                               bool& DoDefault) const
-{
-    return TItemListModel::CompareKeys(CategorySortKey(Item1, Column),
-                                       CategorySortKey(Item2, Column), order, DoDefault);
-}
-
-int TParsedFilePresenter::CompareMemorizedItems(const TListItem& Item1, const TListItem& Item2,
-                                                int Column, Qt::SortOrder order,
-                                                bool& DoDefault) const
-{
-    return TItemListModel::CompareKeys(MemorizedSortKey(Item1, Column),
-                                       MemorizedSortKey(Item2, Column), order, DoDefault);
 }
 
 void TParsedFilePresenter::SetStatusBar(const QString& s)

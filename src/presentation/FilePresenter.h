@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 // Where the presenter's messages and the loaded text go. The window connects them to its
 // status bar, Source page and message boxes; the command line to standard error or
@@ -34,29 +35,49 @@ struct TPresenterOutlets
     TProgressOutlet Progress = {};
 };
 
-// What one ShowFile did.
+// What loading one file did.
 struct TLoadResult
 {
     enum class TOutcome {
         Loaded,         // the file brought transactions; the load history grew by one
         NoTransactions, // read, but without transactions (categories may have come)
         Unreadable,     // the file could not be read; nothing changed
+        Failed,         // an error stopped the reader (out of memory, mostly); what it read
+                        // stays, but the load history did not grow
         Refused,        // another load was running; nothing changed
     };
+    QString FileName = {};
     TOutcome Outcome = TOutcome::Refused;
-    // Rows the lists gained (a reader's date-order reset may have taken rows away).
+    // Rows the lists gained.
     int TransactionsAdded = 0;
     int CategoriesAdded = 0;
     int MemorizedAdded = 0;
-    // Unreadable: the system's reason, when it gave one.
-    QString ReadFailure = {};
+    // Unreadable: the system's reason, when it gave one. Failed: what stopped the reader.
+    QString Failure = {};
     // What the reader had to guess (empty when it read everything as written).
     TLoadReport Report = {};
 };
 
+// How a load reads its files, and what it tells its caller on the way.
+struct TLoadRequest
+{
+    // The QIF date order: 0 "m/d/y", 1 "d/m/y", 2 "y/m/d".
+    int QifDateOrder = 0;
+    // The reading choices the user keeps in the settings: the QIF whole-file date order, and
+    // the split parts' own amounts in the Amount column (of every row, from this load on).
+    bool QifDateOrderForWholeFile = false;
+    bool SplitAmounts = false;
+    // Drives the loading dialog during each file, in place of the outlet set with Init.
+    TProgressOutlet Progress = {};
+    // Called before each file; False ends the load there, that file and the rest unread.
+    std::function<bool(const QString& fileName)> BeforeFile = {};
+    // Called after each file with what it did.
+    std::function<void(const TLoadResult& result)> AfterFile = {};
+};
+
 // Loads statement files into the three lists (transactions, QIF categories, QIF memorized
 // transactions), keeps the history of loads for undo, and sorts. One per process, reached
-// through FilePresenter(); the window and the command line load files through ShowFile.
+// through FilePresenter(); the window and the command line load files through LoadFiles.
 class TParsedFilePresenter
 {
 public:
@@ -80,37 +101,26 @@ public:
     TItemListModel& Transactions() { return FTransactions; }
     TItemListModel& Categories() { return FCategories; }
     TItemListModel& Memorized() { return FMemorized; }
+    TItemListModel& List(TColumnSet set);
     TColumnSets& Columns() { return FColumns; }
 
-    // Loads one file on top of what the lists hold. DateFormatIndex is the QIF date order
-    // (0 "m/d/y", 1 "d/m/y", 2 "y/m/d"); Currency is not used. A progress outlet given here
-    // drives this load alone, in place of the one set before.
-    TLoadResult ShowFile(const QString& aFileName, const QString& Currency, int DateFormatIndex,
-                         const TProgressOutlet& progress = {});
-    // True while ShowFile runs. Progress lets window events run meanwhile, and a command
-    // they start must not change the lists under the reader: a second load, Undo
+    // Loads the files one after the other, each on top of what the lists hold, and returns
+    // what each did, in order; files that BeforeFile kept from loading are left out. While
+    // another load runs, every file is refused.
+    std::vector<TLoadResult> LoadFiles(const QStringList& files, const TLoadRequest& request = {});
+    // LoadFiles with one file.
+    TLoadResult ShowFile(const QString& fileName, const TLoadRequest& request = {});
+    // True while a load runs. Progress lets window events run meanwhile, and a command they
+    // start must not change the lists under the reader: a second load, Undo
     // (ResetToPreviousState), Clear (ClearListView) and sorting are refused until it ends.
     bool IsLoading() const { return FLoading; }
-    // How the readers may read beyond the chosen settings (the QIF whole-file date order).
-    void SetReaderOptions(const TReaderOptions& options) { FReaderOptions = options; }
-    // The two reading choices the user keeps in the settings, applied alike by the window and
-    // the command line: the QIF whole-file date order and the split parts' own amounts.
-    void SetReadingChoices(bool qifDateOrderForWholeFile, bool splitAmounts)
-    {
-        SetReaderOptions({.QifDateOrderForWholeFile = qifDateOrderForWholeFile});
-        FColumns.SetSplitAmounts(splitAmounts);
-    }
 
     void TryImportCallback(TParsedTransaction* T);
     void TryImportCategoryCallback(TParsedCategory* C);
     void TryImportMemorizedCallback(TParsedTransaction* M);
     bool LoadingProgress(int loadmode, int progress);
-    // Moves to the next QIF date order and undoes the last load.
-    void ChangeDateFormat();
-    int DateFormatIndex() const { return FDateFormatIndex; }
 
     const QStringList& LoadList() const { return FLoadList; }
-    const QStringList& CategoriesLoadList() const { return FCategoriesLoadList; }
     int GetLastLoadCount() const;
     int GetLastLoadCountCategories() const;
     // Undoes the last load (refused while loading).
@@ -132,36 +142,18 @@ public:
     // text fits with 30 pixels to spare.
     static int AdjustedColumnWidth(int fittedWidth, int headerTextWidth);
 
-    // Comparisons behind the lists' sorting, made from the rows' sort keys below. A result
-    // of 0 with doDefault set asks for the default comparison of the cell texts.
-    int CompareItems(const TListItem& Item1, const TListItem& Item2, int Column,
-                     Qt::SortOrder order, bool& DoDefault) const;
-    int CompareCategoryItems(const TListItem& Item1, const TListItem& Item2, int Column,
-                             Qt::SortOrder order, bool& DoDefault) const;
-    int CompareMemorizedItems(const TListItem& Item1, const TListItem& Item2, int Column,
-                              Qt::SortOrder order, bool& DoDefault) const;
-
     void SetStatusBar(const QString& s);
 
 private:
-    using TSortKey = TItemListModel::TSortKey;
-
-    // Numeric columns sort by their values, the others by their texts; a row without the
-    // list's kind of object has no order.
-    TSortKey TransactionSortKey(const TListItem& Item, int Column) const;
-    TSortKey CategorySortKey(const TListItem& Item, int Column) const;
-    TSortKey MemorizedSortKey(const TListItem& Item, int Column) const;
+    // How the set's list builds its rows' texts; may run on several threads.
+    template <TColumnSet Set>
+    TItemListModel::TRowTextsOf RowTextsOf() const;
+    TLoadResult LoadFile(const QString& fileName, const TLoadRequest& request);
+    TLoadResult ReadFile(const QString& fileName, const TLoadRequest& request);
     void AddTransactionItem(TParsedTransaction* T);
-    // How the list lv builds its rows' texts.
-    TItemListModel::TRowTextsOf RowTextsOf(const TItemListModel& lv);
-    // The cell texts of item (or only one of them); the header's without an item. May run
-    // on several threads.
-    void PopulateCells(const TItemListModel& lv, const TListItem* item, TRowText& cells,
-                       int onlyCell);
     void UndoLastLoad();
     void ShowError(const QString& text);
 
-    int FDateFormatIndex = 0;
     TColumnSets FColumns;
     TItemListModel FTransactions;
     TItemListModel FCategories;
@@ -169,10 +161,10 @@ private:
     QStringList FLoadList;
     QStringList FCategoriesLoadList;
     TPresenterOutlets FOutlets;
-    // The progress outlet of the load that runs; FOutlets.Progress unless ShowFile got one.
+    // The progress outlet of the load that runs; FOutlets.Progress unless the request
+    // brought one.
     const TProgressOutlet* FLoadProgress = nullptr;
     bool FLoading = false;
-    TReaderOptions FReaderOptions;
     TSecurityCompletion FSecurityCompletion;
 };
 

@@ -142,6 +142,14 @@ void TItemListModel::ChangedRow(int row)
         emit dataChanged(index(row, 0), index(row, FColumnCount - 1));
 }
 
+void TItemListModel::SetAllChecked(bool checked)
+{
+    for (TListItem& item : FItems)
+        item.SetChecked(checked);
+    if (FAnnounced > 0)
+        emit dataChanged(index(0, 0), index(FAnnounced - 1, 0), {Qt::CheckStateRole});
+}
+
 void TItemListModel::ChangedAllRows()
 {
     ForgetRowTexts();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <type_traits>
 #include <utility>
 
 class TParsedCategory;
@@ -26,6 +27,15 @@ public:
 
     TParsedTransaction* Transaction() const { return FTransaction; }
     TParsedCategory* Category() const { return FCategory; }
+    // The object when it is a TRecord (TParsedTransaction or TParsedCategory), else none.
+    template <typename TRecord>
+    TRecord* Record() const
+    {
+        if constexpr (std::is_same_v<TRecord, TParsedCategory>)
+            return FCategory;
+        else
+            return FTransaction;
+    }
     bool Checked() const { return FChecked; }
     void SetChecked(bool value) { FChecked = value; }
 

@@ -28,9 +28,12 @@ struct TLoadReport
     }
 };
 
-// How the readers may read a file beyond the chosen settings.
+// How the user has chosen to read files.
 struct TReaderOptions
 {
+    // QIF: the date order of the file's dates, one of TDateHelper's ("m/d/y", "d/m/y",
+    // "y/m/d").
+    QString QifDateOrder = QStringLiteral("m/d/y");
     // QIF: read the whole file in the one date order that reads every date, starting the
     // search with the chosen order; without such an order, date by date.
     bool QifDateOrderForWholeFile = false;

@@ -789,19 +789,20 @@ int NumberAt(QStringView text, qsizetype from, qsizetype length)
 } // namespace
 
 int TOFXParser::ParseStrings(const TTextLines& list, const QString& filename,
-                             const TLoadCallback& LoadCallback,
-                             const TImportItemCallback& ViewCallback, TLoadReport* report)
+                             const TReaderCallbacks& callbacks, const TReaderOptions& options,
+                             TLoadReport* report)
 {
     TTextLinesSource lines(list);
-    return ParseLines(lines, filename, LoadCallback, ViewCallback, report);
+    return ParseLines(lines, filename, callbacks, options, report);
 }
 
 int TOFXParser::ParseLines(TLineSource& lines, const QString& filename,
-                           const TLoadCallback& LoadCallback,
-                           const TImportItemCallback& ViewCallback, TLoadReport* report)
+                           const TReaderCallbacks& callbacks, const TReaderOptions&,
+                           TLoadReport* report)
 {
     TLoadReport unwanted;
-    TOfxRun run(lines, filename, LoadCallback, ViewCallback, report ? *report : unwanted);
+    TOfxRun run(lines, filename, callbacks.Progress, callbacks.Transaction,
+                report ? *report : unwanted);
     return run.Run();
 }
 

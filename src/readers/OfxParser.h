@@ -14,16 +14,16 @@
 class TOFXParser
 {
 public:
-    // Hands every transaction to ViewCallback once the whole file is read (balances need
-    // the complete list). Returns the number of transactions created. What it had to guess
-    // goes to report, when given.
+    // Hands every transaction to callbacks.Transaction once the whole file is read
+    // (balances need the complete list); no options apply to it. Returns the number of
+    // transactions created. What it had to guess goes to report, when given.
     static int ParseStrings(const TTextLines& list, const QString& filename,
-                            const TLoadCallback& LoadCallback,
-                            const TImportItemCallback& ViewCallback, TLoadReport* report = nullptr);
+                            const TReaderCallbacks& callbacks, const TReaderOptions& options = {},
+                            TLoadReport* report = nullptr);
     // The same, for lines read while they are parsed.
     static int ParseLines(TLineSource& lines, const QString& filename,
-                          const TLoadCallback& LoadCallback,
-                          const TImportItemCallback& ViewCallback, TLoadReport* report = nullptr);
+                          const TReaderCallbacks& callbacks, const TReaderOptions& options = {},
+                          TLoadReport* report = nullptr);
 
     // "YYYYMMDDHHMMSS.XXX[zone]" to a day number; the zone is ignored. 0 when the text
     // does not hold a valid date.

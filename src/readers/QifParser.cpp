@@ -173,19 +173,16 @@ struct TSecurityTexts
 class TQifRun
 {
 public:
-    TQifRun(TLineSource& lines, const QString& filename, const TLoadCallback& load,
-            const TImportItemCallback& view, const TImportCategoryItemCallback& viewCategory,
-            const TImportMemorizedItemCallback& viewMemorized, const QString& dateFormat,
-            const QString& currency, const TReaderOptions& options, TLoadReport& report)
+    TQifRun(TLineSource& lines, const QString& filename, const TReaderCallbacks& callbacks,
+            const TReaderOptions& options, TLoadReport& report)
         : FLines(lines),
           FFileName(QFileInfo(filename).fileName()),
-          FLoad(load),
-          FView(view),
-          FViewCategory(viewCategory),
-          FViewMemorized(viewMemorized),
-          FChosenOrder(dateFormat),
-          FDateFormat(dateFormat),
-          FCurrency(currency),
+          FLoad(callbacks.Progress),
+          FView(callbacks.Transaction),
+          FViewCategory(callbacks.Category),
+          FViewMemorized(callbacks.Memorized),
+          FChosenOrder(options.QifDateOrder),
+          FDateFormat(options.QifDateOrder),
           FReport(report),
           FToday(TClock::TodayDay())
     {
@@ -307,7 +304,6 @@ private:
     TParsedAccount* OpenAccount(QStringView fileName)
     {
         FAccount = new TParsedAccount(fileName.toString());
-        FAccount->SetCurrency(FCurrency);
         return FAccount;
     }
 
@@ -606,7 +602,6 @@ private:
     const QString& FChosenOrder;
     // The chosen order, or the one that reads every date of the file.
     QString FDateFormat;
-    const QString& FCurrency;
     TLoadReport& FReport;
     const TDate FToday;
     int FOrderIndex = -1; // of FDateFormat
@@ -626,35 +621,20 @@ private:
 } // namespace
 
 int TQIFParser::ParseStrings(const TTextLines& list, const QString& filename,
-                             const TLoadCallback& LoadCallback,
-                             const TImportItemCallback& ViewCallback,
-                             const TImportCategoryItemCallback& ViewCategoryCallback,
-                             const TImportMemorizedItemCallback& ViewMemorizedCallback,
-                             const TImportResetCallback& ResetCallback, const QString& aDateFormat,
-                             const QString& aCurrency, const TReaderOptions& options,
+                             const TReaderCallbacks& callbacks, const TReaderOptions& options,
                              TLoadReport* report)
 {
     TTextLinesSource lines(list);
-    return ParseLines(lines, filename, LoadCallback, ViewCallback, ViewCategoryCallback,
-                      ViewMemorizedCallback, ResetCallback, aDateFormat, aCurrency, options,
-                      report);
+    return ParseLines(lines, filename, callbacks, options, report);
 }
 
 int TQIFParser::ParseLines(TLineSource& lines, const QString& filename,
-                           const TLoadCallback& LoadCallback,
-                           const TImportItemCallback& ViewCallback,
-                           const TImportCategoryItemCallback& ViewCategoryCallback,
-                           const TImportMemorizedItemCallback& ViewMemorizedCallback,
-                           const TImportResetCallback& ResetCallback, const QString& aDateFormat,
-                           const QString& aCurrency, const TReaderOptions& options,
+                           const TReaderCallbacks& callbacks, const TReaderOptions& options,
                            TLoadReport* report)
 {
-    Q_UNUSED(ResetCallback);
     lines.ReadAhead();
     TLoadReport unwanted;
-    TQifRun run(lines, filename, LoadCallback, ViewCallback, ViewCategoryCallback,
-                ViewMemorizedCallback, aDateFormat, aCurrency, options,
-                report ? *report : unwanted);
+    TQifRun run(lines, filename, callbacks, options, report ? *report : unwanted);
     return run.Run();
 }
 

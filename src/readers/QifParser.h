@@ -26,26 +26,15 @@ public:
         QString FullValue;
     };
 
-    // aDateFormat is one of TDateHelper's date orders; aCurrency goes to every account
-    // created. ResetCallback is accepted for the common reader shape but never called.
-    // Returns the number of transactions and memorized transactions completed. What it had
-    // to guess goes to report, when given.
+    // Reads in options.QifDateOrder, one of TDateHelper's date orders. Returns the number
+    // of transactions and memorized transactions completed. What it had to guess goes to
+    // report, when given.
     static int ParseStrings(const TTextLines& list, const QString& filename,
-                            const TLoadCallback& LoadCallback,
-                            const TImportItemCallback& ViewCallback,
-                            const TImportCategoryItemCallback& ViewCategoryCallback,
-                            const TImportMemorizedItemCallback& ViewMemorizedCallback,
-                            const TImportResetCallback& ResetCallback, const QString& aDateFormat,
-                            const QString& aCurrency, const TReaderOptions& options = {},
+                            const TReaderCallbacks& callbacks, const TReaderOptions& options = {},
                             TLoadReport* report = nullptr);
     // The same, for lines read while they are parsed.
     static int ParseLines(TLineSource& lines, const QString& filename,
-                          const TLoadCallback& LoadCallback,
-                          const TImportItemCallback& ViewCallback,
-                          const TImportCategoryItemCallback& ViewCategoryCallback,
-                          const TImportMemorizedItemCallback& ViewMemorizedCallback,
-                          const TImportResetCallback& ResetCallback, const QString& aDateFormat,
-                          const QString& aCurrency, const TReaderOptions& options = {},
+                          const TReaderCallbacks& callbacks, const TReaderOptions& options = {},
                           TLoadReport* report = nullptr);
 
     static void ParseQIFLine(QStringView line, TagValue& record);

@@ -1,17 +1,47 @@
 #pragma once
 
 #include "model/ImportCallbacks.h"
-#include "readers/LoadReport.h"
 #include "readers/LineSource.h"
+#include "readers/LoadReport.h"
 
 #include <QString>
+#include <QStringList>
+#include <QStringView>
 
-// Chooses the reader by the file name's extension alone and runs it. Returns the reader's
-// result (the number of transactions), or 0 when no reader fits. What the reader had to
-// guess goes to report, when given.
-int ParseByFileKind(TLineSource& lines, const QString& filename, const QString& aDateFormat,
-                    const TLoadCallback& LoadCallback, const TImportItemCallback& ViewCallback,
-                    const TImportCategoryItemCallback& ViewCategoryCallback,
-                    const TImportMemorizedItemCallback& ViewMemorizedCallback,
-                    const TImportResetCallback& ResetCallback, const QString& aCurrency,
+#include <span>
+
+// Reads one file's lines into the model; the shape every reader has. Returns the number of
+// transactions (and memorized transactions) read.
+using TReadFunction = int (*)(TLineSource& lines, const QString& filename,
+                              const TReaderCallbacks& callbacks, const TReaderOptions& options,
+                              TLoadReport* report);
+
+// One kind of statement file and its reader. The extensions are written here once: the
+// reader dispatch, the open dialog, the command line's help and the desktop's file types
+// (checked by a test) all take them from this table.
+struct TFileKind
+{
+    // As users know the kind: "OFX", "QIF".
+    QStringView Name;
+    // Lower case, without the dot, in the order the program lists them; they match in any
+    // letter case.
+    std::span<const QStringView> Extensions;
+    // A name without an extension, or with the tail of one of the extensions ("x.fx"), is
+    // read by this reader as well.
+    bool ReadsShortenedNames;
+    TReadFunction Read;
+};
+
+// Every kind, in the order the program lists them.
+std::span<const TFileKind> FileKinds();
+// Every extension of every kind, in that order ("ofx", "qfx", ...).
+QStringList StatementExtensions();
+// The kind whose reader reads the file, chosen by the name's extension alone (the content is
+// not looked at); nullptr when no reader fits.
+const TFileKind* FileKindOf(const QString& fileName);
+
+// Runs the reader that fits the file name. Returns the reader's result (the number of
+// transactions), or 0 when no reader fits. What the reader had to guess goes to report,
+// when given.
+int ParseByFileKind(TLineSource& lines, const QString& filename, const TReaderCallbacks& callbacks,
                     const TReaderOptions& options = {}, TLoadReport* report = nullptr);

@@ -62,8 +62,8 @@ TReportTable* TTransactionPrinter::GetDataset()
 void TTransactionPrinter::AddTransactions(TReportTable* aDataSet, const TItemListModel& aListView)
 {
     aDataSet->Clear();
-    ForEachCheckedTransaction(aListView,
-                              [&](const TParsedTransaction& T) { AddTransaction(aDataSet, T); });
+    ForEachCheckedRow<TParsedTransaction>(
+        aListView, [&](const TParsedTransaction& T) { AddTransaction(aDataSet, T); });
 }
 
 void TTransactionPrinter::AddTransaction(TReportTable* aDataSet, const TParsedTransaction& T)

@@ -9,6 +9,9 @@
 class TItemListModel;
 class TParsedTransaction;
 
+// The built-in template of the statement report, among the program's resources.
+inline const QString StatementReportTemplate = QStringLiteral("REP_PARSED_TRANSACTIONS");
+
 // The statement report of the checked transactions: copies them, in the order the list
 // shows them, into a table of ten fields, and prints that table with a report template
 // of the program's resources, to a PDF file or into the print preview.

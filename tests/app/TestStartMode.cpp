@@ -22,11 +22,11 @@ private slots:
         QTest::newRow("setup of no program")
             << QStringList{u"setup"_qs, u"/nonexistent/ravelle"_qs} << false << TStartMode::Window;
         QTest::newRow("setup with a csv name converts")
-            << QStringList{u"setup"_qs, u"out.csv"_qs} << false << TStartMode::Quiet;
+            << QStringList{u"setup"_qs, u"out.csv"_qs} << false << TStartMode::Convert;
         QTest::newRow("quiet") << QStringList{u"a.qfx"_qs, u"b.qif"_qs, u"out.CSV"_qs} << false
-                               << TStartMode::Quiet;
+                               << TStartMode::Convert;
         QTest::newRow("report") << QStringList{u"a.qfx"_qs, u"out.Pdf"_qs} << false
-                                << TStartMode::Report;
+                                << TStartMode::Convert;
         QTest::newRow("a csv name alone")
             << QStringList{u"out.csv"_qs} << false << TStartMode::Window;
         QTest::newRow("files to show")

@@ -1,7 +1,6 @@
 #include "gui/ImportLoading.h"
 #include "gui/ListView.h"
 #include "gui/MainWindow.h"
-#include "gui/ReportCommands.h"
 #include "gui/SourceView.h"
 #include "model/ParsedAccount.h"
 #include "platform/MessageBoxSink.h"
@@ -96,8 +95,12 @@ private:
     {
         if (!commands.SendInstallReport)
             commands.SendInstallReport = [this] { ++FInstallReports; };
-        return std::make_unique<TfmMain>(*FPresenter, *FStorage, Product, Services(),
-                                         std::move(commands), files);
+        auto window = std::make_unique<TfmMain>(*FPresenter, *FStorage, Product, Services(),
+                                                std::move(commands), files);
+        // The files of the command line load at the window's first idle moment.
+        if (!files.isEmpty())
+            QCoreApplication::processEvents();
+        return window;
     }
 
     template <typename T>
@@ -356,7 +359,7 @@ private slots:
         QCOMPARE(FPresenter->LoadList(), (QStringList{u"3"_qs, u"6"_qs, u"10"_qs}));
         auto* contents = Find<QTabWidget>(*window, u"pcContents"_qs);
         QCOMPARE(contents->tabText(0), u"Transactions (10)"_qs);
-        QCOMPARE(window->ContentPage(), TfmMain::TContentPage::Transactions);
+        QCOMPARE(window->ContentPage(), TColumnSet::Transactions);
         QCOMPARE(FBeeps, 0);
     }
 
@@ -438,7 +441,7 @@ private slots:
         auto window = Window({Checking});
         window->show();
         auto* view = Find<TListView>(*window, u"lvImport"_qs);
-        const int amount = FPresenter->Columns().ColumnPosition(TTransactionColumn::Amount);
+        const int amount = TColumnSets::Position(TTransactionColumn::Amount);
         const auto amounts = [&] {
             QStringList cells;
             for (int row = 0; row < view->model()->rowCount(); ++row)
@@ -500,47 +503,26 @@ private slots:
         QCOMPARE(FOpened, QStringList{Product.SiblingPage});
     }
 
-    void commandsWithoutTheirModuleSaySo()
+    void updateCheckWithoutItsModuleSaysSo()
     {
         auto window = Window({Checking});
-        Find<QPushButton>(*window, u"btPrint"_qs)->click();
-        Find<QPushButton>(*window, u"btSave"_qs)->click();
         Find<QAction>(*window, u"mnCheckForUpdates"_qs)->trigger();
-        QCOMPARE(FMessages.size(), 3);
-        QVERIFY(FSaveRequests.isEmpty());
-    }
-
-    void convertHandsTheChosenNameToTheReport()
-    {
-        QString exported;
-        TMainCommands commands;
-        commands.ExportPdf = [&](QWidget*, const QString& fileName, TItemListModel& rows) {
-            exported = fileName;
-            QFile(fileName).open(QIODevice::WriteOnly);
-            return rows.Count() == 3;
-        };
-        auto window = Window({Checking}, commands);
-        FSaveAs = FFolder->filePath(u"report.pdf"_qs);
-        Find<QAction>(*window, u"mnSave"_qs)->trigger();
-        QCOMPARE(FSaveRequests.size(), 1);
-        QCOMPARE(FSaveRequests[0].FileName, Fixture(u"ofx/checking-sgml.pdf"_qs));
-        QCOMPARE(exported, FSaveAs);
-        QCOMPARE(FOpened, QStringList{FSaveAs});
-        QCOMPARE(window->Settings().SavePath, FSaveAs);
+        QCOMPARE(FMessages, QStringList{u"This command is not available yet in this version."_qs});
     }
 
     void convertAndPrintMakeTheReport()
     {
-        TMainCommands commands;
-        commands.ExportPdf = ExportReportPdf;
-        commands.Print = PrintReport;
-        auto window = Window({Checking}, commands);
+        auto window = Window({Checking});
         FPresenter->Transactions().Item(0).SetChecked(false);
         FSaveAs = FFolder->filePath(u"report.pdf"_qs);
-        Find<QPushButton>(*window, u"btSave"_qs)->click();
+        Find<QAction>(*window, u"mnSave"_qs)->trigger();
+        QCOMPARE(FSaveRequests.size(), 1);
+        QCOMPARE(FSaveRequests[0].FileName, Fixture(u"ofx/checking-sgml.pdf"_qs));
+        QCOMPARE(FSaveRequests[0].DefaultSuffix, u"pdf"_qs);
         QVERIFY(PdfReader::Lines(FSaveAs, 1)
                     .contains(QRegularExpression(u"^2 transaction\\(s\\) Total: .*"_qs)));
         QCOMPARE(FOpened, QStringList{FSaveAs});
+        QCOMPARE(window->Settings().SavePath, FSaveAs);
 
         int previews = 0;
         SetReportPreviewSink([&](TReport&) { ++previews; });
@@ -550,11 +532,21 @@ private slots:
         QCOMPARE(FMessages, QStringList());
     }
 
+    // A file that cannot be written is named with the system's reason, and not opened.
+    void convertFailureIsTold()
+    {
+        auto window = Window({Checking});
+        FSaveAs = FFolder->filePath(u"no-folder/report.csv"_qs);
+        window->Convert();
+        QCOMPARE(FMessages.size(), 1);
+        QVERIFY2(FMessages[0].startsWith(u"Cannot save to this file: "_qs),
+                 qPrintable(FMessages[0]));
+        QVERIFY(FOpened.isEmpty());
+    }
+
     void convertWritesTransactionsAsCsvWhenChosen()
     {
-        TMainCommands commands;
-        commands.ExportPdf = [](QWidget*, const QString&, TItemListModel&) { return false; };
-        auto window = Window({Checking}, commands);
+        auto window = Window({Checking});
         FPresenter->Transactions().Item(1).SetChecked(false);
         FSaveAs = FFolder->filePath(u"rows.CSV"_qs);
         window->Convert();
@@ -574,12 +566,14 @@ private slots:
         auto window = Window({Checking});
         FChosenFiles = {CategoriesOnly};
         window->BrowseAndLoad();
-        QCOMPARE(window->ContentPage(), TfmMain::TContentPage::Categories);
+        QCOMPARE(window->ContentPage(), TColumnSet::Categories);
         QCOMPARE(Find<QLabel>(*window, u"laStatus"_qs)->text(),
                  u"The file is loaded, but no bank or credit card transactions are found."_qs);
         FSaveAs = FFolder->filePath(u"categories.csv"_qs);
         window->Convert();
-        QCOMPARE(FSaveRequests[0].FileName, ChangeExtOf(CategoriesOnly));
+        // A category list is no report: the proposed name is a CSV file's.
+        QCOMPARE(FSaveRequests[0].FileName, ChangeExtOf(CategoriesOnly, u".csv"_qs));
+        QCOMPARE(FSaveRequests[0].Filter, u"CSV (*.csv)"_qs);
         QVERIFY(QFile::exists(FSaveAs));
         QCOMPARE(FOpened, QStringList{FSaveAs});
     }
@@ -661,9 +655,9 @@ private slots:
     }
 
 private:
-    static QString ChangeExtOf(const QString& name)
+    static QString ChangeExtOf(const QString& name, const QString& extension)
     {
-        return name.left(name.lastIndexOf(u'.')) + u".pdf"_qs;
+        return name.left(name.lastIndexOf(u'.')) + extension;
     }
 };
 

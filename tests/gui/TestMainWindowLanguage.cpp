@@ -1,6 +1,7 @@
 // The main window in the user's language: the stored language at creation, a switch from the
 // Language menu that re-titles every open window, the menu's items and the translation editor.
 #include "gui/ImportLoading.h"
+#include "gui/LanguageMenu.h"
 #include "gui/ListView.h"
 #include "gui/MainWindow.h"
 #include "gui/SelfUpdateDialog.h"
@@ -151,7 +152,7 @@ private slots:
         QCOMPARE(Header(*window, 1), u"Datum"_qs);
         QCOMPARE(update.windowTitle(), u"Automatische Aktualisierung"_qs);
 
-        window->ChooseLanguage(u"ru"_qs);
+        window->findChild<TLanguageMenu*>(u"mnLanguage"_qs)->ChooseLanguage(u"ru"_qs);
         QCOMPARE(Text<QPushButton>(*window, u"btReadFile"_qs), u"Обзор"_qs);
         QCOMPARE(Header(*window, 1), u"Дата"_qs);
         QCOMPARE(update.windowTitle(), u"Автоматическое обновление"_qs);
@@ -174,7 +175,7 @@ private slots:
 
         // Choosing the language in force stores nothing.
         FStorage->DeleteValue(SettingsKey::Language);
-        window->ChooseLanguage(u"fr"_qs);
+        window->findChild<TLanguageMenu*>(u"mnLanguage"_qs)->ChooseLanguage(u"fr"_qs);
         QVERIFY(!FStorage->ValueStored(SettingsKey::Language));
 
         // A file of the user's own makes the language submittable.

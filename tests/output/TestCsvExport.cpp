@@ -2,6 +2,7 @@
 // in the order the list shows, compared byte for byte.
 #include "model/ParsedAccount.h"
 #include "output/CsvExport.h"
+#include "output/CsvWriter.h"
 #include "presentation/FilePresenter.h"
 #include "recognize/RegionalSettings.h"
 
@@ -42,6 +43,16 @@ private:
 
     QString Output() const { return FDir.filePath(u"out.csv"_qs); }
 
+    bool Save(TColumnSet set, const TCSVOptions& options = {})
+    {
+        QString failure;
+        const bool written = SaveCSVFile(set, Output(), FPresenter->List(set),
+                                         FPresenter->Columns(), options, failure);
+        if (!written)
+            qWarning("not written: %s", qPrintable(failure));
+        return written;
+    }
+
 private slots:
     void init()
     {
@@ -60,37 +71,35 @@ private slots:
     // Unchecked rows are left out wherever they stand: first, in the middle, last.
     void transactionsSkipUncheckedRows()
     {
-        FPresenter->ShowFile(Data(u"ofx/two-statements.ofx"_qs), QString(), 0);
-        FPresenter->ShowFile(Data(u"ofx/checking-sgml.ofx"_qs), QString(), 0);
+        FPresenter->ShowFile(Data(u"ofx/two-statements.ofx"_qs));
+        FPresenter->ShowFile(Data(u"ofx/checking-sgml.ofx"_qs));
         TItemListModel& list = FPresenter->Transactions();
         QCOMPARE(list.Count(), 6);
         Uncheck(list, {0, 2, 5});
-        QVERIFY(SaveCSVFile(Output(), list, FPresenter->Columns(), {}));
+        QVERIFY(Save(TColumnSet::Transactions));
         QCOMPARE(Contents(Output()), Contents(Data(u"csv/transactions-checked.csv"_qs)));
     }
 
     void categories()
     {
-        FPresenter->ShowFile(Data(u"qif/categories.qif"_qs), QString(), 0);
+        FPresenter->ShowFile(Data(u"qif/categories.qif"_qs));
         TItemListModel& list = FPresenter->Categories();
         QCOMPARE(list.Count(), 3);
         Uncheck(list, {1});
         // The R prefix belongs to transactions; a category list never gets it.
-        QVERIFY(SaveCSVFileCategories(Output(), list, FPresenter->Columns(),
-                                      {.AddRToReferences = true}));
+        QVERIFY(Save(TColumnSet::Categories, {.AddRToReferences = true}));
         QCOMPARE(Contents(Output()), Contents(Data(u"csv/categories-checked.csv"_qs)));
     }
 
     // In the order the list shows: sorted by payee, descending.
     void memorized()
     {
-        FPresenter->ShowFile(Data(u"qif/memorized.qif"_qs), QString(), 0);
+        FPresenter->ShowFile(Data(u"qif/memorized.qif"_qs));
         TItemListModel& list = FPresenter->Memorized();
         QCOMPARE(list.Count(), 5);
-        list.sort(FPresenter->Columns().ColumnPosition(TMemorizedColumn::Payee),
-                  Qt::DescendingOrder);
+        list.sort(TColumnSets::Position(TMemorizedColumn::Payee), Qt::DescendingOrder);
         Uncheck(list, {4});
-        QVERIFY(SaveCSVFileMemorized(Output(), list, FPresenter->Columns(), {}));
+        QVERIFY(Save(TColumnSet::Memorized));
         QCOMPARE(Contents(Output()), Contents(Data(u"csv/memorized-checked.csv"_qs)));
     }
 
@@ -120,22 +129,23 @@ private slots:
         file.write(ofx.toUtf8());
         file.close();
 
-        FPresenter->ShowFile(input, QString(), 0);
+        FPresenter->ShowFile(input);
         TItemListModel& list = FPresenter->Transactions();
         QCOMPARE(list.Count(), Count);
         Uncheck(list, {0, Count / 2 - 2, Count / 2 + 3, Count - 1});
-        TColumnSets& columns = FPresenter->Columns();
-        QVERIFY(SaveCSVFile(Output(), list, columns, {.AddRToReferences = true}));
+        const TColumnSets& columns = FPresenter->Columns();
+        QVERIFY(Save(TColumnSet::Transactions, {.AddRToReferences = true}));
 
         QByteArray expected =
-            (PopulateTransactionLine(columns, u","_qs, nullptr, nullptr) + u"\r\n"_qs).toUtf8();
+            (JoinFields(u","_qs, columns.Texts<TColumnSet::Transactions>(nullptr)) + u"\r\n"_qs)
+                .toUtf8();
         for (int row = 0; row < list.Count(); ++row) {
             if (!list.Item(row).Checked())
                 continue;
-            QStringList cells;
-            columns.PopulateHeaderOrRow(cells, list.Item(row).Transaction());
+            QStringList cells =
+                columns.Texts<TColumnSet::Transactions>(list.Item(row).Transaction());
             for (int i = 0; i < cells.size(); ++i) {
-                if (TColumnSets::HoldsText(TColumnSet::Transactions, i))
+                if (TColumnSets::Kind(TColumnSet::Transactions, i) == TColumnKind::Text)
                     cells[i] = GuardFormula(cells[i]);
             }
             expected += (JoinFields(u","_qs, cells, PrepareCSVField) + u"\r\n"_qs).toUtf8();
@@ -146,10 +156,10 @@ private slots:
 
     void nothingCheckedGivesTheHeaderAlone()
     {
-        FPresenter->ShowFile(Data(u"qif/memorized.qif"_qs), QString(), 0);
+        FPresenter->ShowFile(Data(u"qif/memorized.qif"_qs));
         TItemListModel& list = FPresenter->Memorized();
         Uncheck(list, {0, 1, 2, 3, 4});
-        QVERIFY(SaveCSVFileMemorized(Output(), list, FPresenter->Columns(), {}));
+        QVERIFY(Save(TColumnSet::Memorized));
         QCOMPARE(Contents(Output()), QByteArray("Row,Payee,Memo,Amount,Type\r\n"));
     }
 };

@@ -194,14 +194,13 @@ private slots:
         const TScopedAccounts accounts;
         {
             TParsedFilePresenter presenter;
-            presenter.ShowFile(Fixture(u"ofx/two-statements.ofx"_qs), QString(), 0);
+            presenter.ShowFile(Fixture(u"ofx/two-statements.ofx"_qs));
             TItemListModel& list = presenter.Transactions();
             QCOMPARE(list.Count(), 3);
-            list.sort(presenter.Columns().ColumnPosition(TTransactionColumn::Amount),
-                      Qt::DescendingOrder);
+            list.sort(TColumnSets::Position(TTransactionColumn::Amount), Qt::DescendingOrder);
             list.Item(1).SetChecked(false);
             QList<double> amounts;
-            ForEachCheckedTransaction(
+            ForEachCheckedRow<TParsedTransaction>(
                 list, [&](const TParsedTransaction& T) { amounts.append(T.Amount()); });
             QCOMPARE(amounts, (QList<double>{list.Item(0).Transaction()->Amount(),
                                              list.Item(2).Transaction()->Amount()}));

@@ -20,28 +20,22 @@ TDate Day(int year, int month, int day)
     return date;
 }
 
-QStringList Header(TColumnSets& sets, TColumnSet set)
+QStringList Header(const TColumnSets& sets, TColumnSet set)
 {
-    QStringList list;
     switch (set) {
     case TColumnSet::Transactions:
-        sets.PopulateHeaderOrRow(list, nullptr);
-        break;
+        return sets.Texts<TColumnSet::Transactions>(nullptr);
     case TColumnSet::Categories:
-        sets.PopulateHeaderOrRowCategory(list, nullptr);
-        break;
+        return sets.Texts<TColumnSet::Categories>(nullptr);
     case TColumnSet::Memorized:
-        sets.PopulateHeaderOrRowMemorized(list, nullptr);
-        break;
+        return sets.Texts<TColumnSet::Memorized>(nullptr);
     }
-    return list;
+    return {};
 }
 
-QStringList Row(TColumnSets& sets, const TParsedTransaction& T)
+QStringList Row(const TColumnSets& sets, const TParsedTransaction& T)
 {
-    QStringList list;
-    sets.PopulateHeaderOrRow(list, &T);
-    return list;
+    return sets.Texts<TColumnSet::Transactions>(&T);
 }
 
 QList<int> RightAligned(TColumnSet set)
@@ -85,6 +79,7 @@ const QStringList TransactionHeader = {u"Row #"_qs,
 } // namespace
 
 Q_DECLARE_METATYPE(TColumnSet)
+Q_DECLARE_METATYPE(TColumnKind)
 
 class TestColumnSets : public QObject
 {
@@ -122,7 +117,7 @@ private slots:
             << TColumnSet::Categories
             << QStringList{u"Row #"_qs,  u"Name"_qs, u"Description"_qs, u"Type"_qs,
                            u"Budget"_qs, u"Tax"_qs,  u"Tax Schedule"_qs}
-            << QList<int>{4};
+            << QList<int>{0, 4};
         QTest::newRow("memorized")
             << TColumnSet::Memorized
             << QStringList{u"Row"_qs, u"Payee"_qs, u"Memo"_qs, u"Amount"_qs, u"Type"_qs}
@@ -150,47 +145,53 @@ private slots:
         QCOMPARE(Header(sets, TColumnSet::Transactions), TransactionHeader);
     }
 
-    void populateEmptiesOnlyTheTransactionList()
+    // What a column holds decides how it sorts and whether output guards it as text.
+    void columnKinds_data()
     {
-        TColumnSets sets;
-        QStringList list{u"left over"_qs};
-        sets.PopulateHeaderOrRow(list, nullptr);
-        QCOMPARE(list.size(), 27);
-        QCOMPARE(list.first(), u"Row #"_qs);
-
-        list = QStringList{u"left over"_qs};
-        sets.PopulateHeaderOrRowCategory(list, nullptr);
-        QCOMPARE(list.size(), 8);
-        list = QStringList{u"left over"_qs};
-        sets.PopulateHeaderOrRowMemorized(list, nullptr);
-        QCOMPARE(list.size(), 6);
-        QCOMPARE(list.first(), u"left over"_qs);
+        QTest::addColumn<TColumnSet>("set");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<TColumnKind>("kind");
+        const auto row = [](const char* name, TColumnSet set, int position, TColumnKind kind) {
+            QTest::newRow(name) << set << position << kind;
+        };
+        using enum TColumnKind;
+        using enum TColumnSet;
+        row("row number", Transactions, TColumnSets::Position(TTransactionColumn::RowNumber),
+            Number);
+        row("date", Transactions, TColumnSets::Position(TTransactionColumn::Date), Date);
+        row("payee", Transactions, TColumnSets::Position(TTransactionColumn::Payee), Text);
+        row("balance", Transactions, TColumnSets::Position(TTransactionColumn::Balance), Amount);
+        row("settle date", Transactions, TColumnSets::Position(TTransactionColumn::SettleDate),
+            Date);
+        row("file name", Transactions, TColumnSets::Position(TTransactionColumn::FileName), Text);
+        row("category row", Categories, TColumnSets::Position(TCategoryColumn::RowNumber), Number);
+        row("budget", Categories, TColumnSets::Position(TCategoryColumn::Budget), Amount);
+        row("tax (Yes or No)", Categories, TColumnSets::Position(TCategoryColumn::Tax), Text);
+        row("memorized amount", Memorized, TColumnSets::Position(TMemorizedColumn::Amount), Amount);
+        row("memorized type", Memorized, TColumnSets::Position(TMemorizedColumn::Type), Text);
     }
 
-    void columnPositions()
+    void columnKinds()
     {
-        TColumnSets sets;
-        QCOMPARE(sets.ColumnPosition(TTransactionColumn::Amount), TColumnSets::NoPosition);
-        QCOMPARE(sets.ColumnPosition(TCategoryColumn::Budget), TColumnSets::NoPosition);
-        QCOMPARE(sets.ColumnPosition(TMemorizedColumn::Amount), TColumnSets::NoPosition);
+        QFETCH(TColumnSet, set);
+        QFETCH(int, position);
+        QFETCH(TColumnKind, kind);
+        QCOMPARE(TColumnSets::Kind(set, position), kind);
+    }
 
+    // Numeric columns sort by the value they show, whatever the display format.
+    void sortValues()
+    {
         TParsedTransaction* T = NewTransaction();
-        Row(sets, *T);
-        QCOMPARE(sets.ColumnPosition(TTransactionColumn::RowNumber), quint8(0));
-        QCOMPARE(sets.ColumnPosition(TTransactionColumn::Date), quint8(1));
-        QCOMPARE(sets.ColumnPosition(TTransactionColumn::Amount), quint8(3));
-        QCOMPARE(sets.ColumnPosition(TTransactionColumn::Price), quint8(16));
-        QCOMPARE(sets.ColumnPosition(TTransactionColumn::Quantity), quint8(17));
-        QCOMPARE(sets.ColumnPosition(TTransactionColumn::Commission), quint8(18));
-        QCOMPARE(sets.ColumnPosition(TTransactionColumn::FileName), quint8(26));
-        QCOMPARE(sets.ColumnPosition(TCategoryColumn::Budget), TColumnSets::NoPosition);
-
-        Header(sets, TColumnSet::Categories);
-        QCOMPARE(sets.ColumnPosition(TCategoryColumn::RowNumber), quint8(0));
-        QCOMPARE(sets.ColumnPosition(TCategoryColumn::Budget), quint8(4));
-        Header(sets, TColumnSet::Memorized);
-        QCOMPARE(sets.ColumnPosition(TMemorizedColumn::Row), quint8(0));
-        QCOMPARE(sets.ColumnPosition(TMemorizedColumn::Amount), quint8(3));
+        T->SetDate(Day(2024, 3, 5));
+        T->SetAmount(-1234.5);
+        T->SetPayee(u"Grocer"_qs);
+        using TSets = TColumnSets;
+        constexpr TColumnSet Set = TColumnSet::Transactions;
+        QCOMPARE(TSets::Value<Set>(*T, TSets::Position(TTransactionColumn::Amount)), -1234.5);
+        QCOMPARE(TSets::Value<Set>(*T, TSets::Position(TTransactionColumn::Out)), 1234.5);
+        QCOMPARE(TSets::Value<Set>(*T, TSets::Position(TTransactionColumn::Date)), Day(2024, 3, 5));
+        QCOMPARE(TSets::Value<Set>(*T, TSets::Position(TTransactionColumn::Payee)), 0.0);
     }
 
     void creationFormats()
@@ -391,9 +392,7 @@ private slots:
         C.SetBudget(budget);
         C.SetTaxSchedule(u"Schedule C"_qs);
         TColumnSets sets;
-        QStringList list;
-        sets.PopulateHeaderOrRowCategory(list, &C);
-        QCOMPARE(list, expected);
+        QCOMPARE(sets.Texts<TColumnSet::Categories>(&C), expected);
     }
 
     void memorizedRow_data()
@@ -418,9 +417,7 @@ private slots:
         M.SetAmount(amount);
         M.SetTransType(u"Payment"_qs);
         TColumnSets sets;
-        QStringList list;
-        sets.PopulateHeaderOrRowMemorized(list, &M);
-        QCOMPARE(list, expected);
+        QCOMPARE(sets.Texts<TColumnSet::Memorized>(&M), expected);
     }
 
     void formatChangesReachNewRowsOnly()

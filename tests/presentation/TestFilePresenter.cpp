@@ -37,7 +37,7 @@ private:
     QStringList FErrors;
 
     TParsedFilePresenter& Presenter() { return *FPresenter; }
-    int Position(TTransactionColumn column) { return Presenter().Columns().ColumnPosition(column); }
+    int Position(TTransactionColumn column) { return TColumnSets::Position(column); }
 
 private slots:
     void init()
@@ -64,7 +64,7 @@ private slots:
 
     void splitPartsFollowTheirParent()
     {
-        Presenter().ShowFile(Fixture(u"qif/bank-splits.qif"_qs), QString(), 0);
+        Presenter().ShowFile(Fixture(u"qif/bank-splits.qif"_qs));
         TItemListModel& list = Presenter().Transactions();
         QCOMPARE(list.rowCount(), 6);
         QCOMPARE(Column(list, Position(TTransactionColumn::RowNumber)),
@@ -87,8 +87,8 @@ private slots:
     {
         const QString checking = Fixture(u"ofx/checking-sgml.ofx"_qs);
         const QString twoStatements = Fixture(u"ofx/two-statements.ofx"_qs);
-        Presenter().ShowFile(checking, QString(), 0);
-        Presenter().ShowFile(twoStatements, QString(), 0);
+        Presenter().ShowFile(checking);
+        Presenter().ShowFile(twoStatements);
         QCOMPARE(Presenter().LoadList(), (QStringList{u"3"_qs, u"6"_qs}));
         QCOMPARE(Column(Presenter().Transactions(), Position(TTransactionColumn::RowNumber)).last(),
                  u"6"_qs);
@@ -102,9 +102,9 @@ private slots:
 
     void clearingKeepsTheHistory()
     {
-        Presenter().ShowFile(Fixture(u"qif/bank-splits.qif"_qs), QString(), 0);
+        Presenter().ShowFile(Fixture(u"qif/bank-splits.qif"_qs));
         Presenter().ClearListView(nullptr, 0);
-        Presenter().ShowFile(Fixture(u"ofx/checking-sgml.ofx"_qs), QString(), 0);
+        Presenter().ShowFile(Fixture(u"ofx/checking-sgml.ofx"_qs));
         QCOMPARE(Presenter().LoadList(), (QStringList{u"6"_qs, u"3"_qs}));
         Presenter().ResetToPreviousState(); // the list holds 3, fewer than the 6 recorded
         QCOMPARE(Presenter().Transactions().rowCount(), 3);
@@ -112,7 +112,7 @@ private slots:
 
     void categoriesOnlyAddNoHistory()
     {
-        Presenter().ShowFile(Fixture(u"qif/categories.qif"_qs), QString(), 0);
+        Presenter().ShowFile(Fixture(u"qif/categories.qif"_qs));
         QVERIFY(Presenter().Categories().rowCount() > 0);
         QCOMPARE(Presenter().Transactions().rowCount(), 0);
         QVERIFY(Presenter().LoadList().isEmpty());
@@ -124,20 +124,19 @@ private slots:
     void unreadableAndUnknownFiles()
     {
         QTemporaryDir dir;
-        Presenter().ShowFile(dir.filePath(u"missing.ofx"_qs), QString(), 0);
-        Presenter().ShowFile(dir.path(), QString(), 0);
+        Presenter().ShowFile(dir.filePath(u"missing.ofx"_qs));
+        Presenter().ShowFile(dir.path());
         const QString cannotOpen = UserText(TUserText::CannotOpenFile);
         QVERIFY(cannotOpen.startsWith(u"Cannot open the file."_qs));
         QCOMPARE(FErrors, (QStringList{cannotOpen, cannotOpen}));
         QVERIFY(FStatus.isEmpty());
 
-        Presenter().ShowFile(Fixture(u"qif/bank-splits.qif"_qs).replace(u".qif"_qs, u".txt"_qs),
-                             QString(), 0);
+        Presenter().ShowFile(Fixture(u"qif/bank-splits.qif"_qs).replace(u".qif"_qs, u".txt"_qs));
         QCOMPARE(FErrors.size(), 3); // no such file either
         QTemporaryDir other;
         const QString text = other.filePath(u"statement.txt"_qs);
         QVERIFY(QFile::copy(Fixture(u"qif/bank-splits.qif"_qs), text));
-        Presenter().ShowFile(text, QString(), 0);
+        Presenter().ShowFile(text);
         QCOMPARE(FStatus.size(), 1); // a QIF file under another extension is not read
         QCOMPARE(Presenter().Transactions().rowCount(), 0);
     }
@@ -147,7 +146,7 @@ private slots:
         for (const char16_t* file :
              {u"ofx/checking-sgml.ofx", u"ofx/two-statements.ofx", u"ofx/investment-seclist.ofx",
               u"ofx/checking-sgml.ofx", u"ofx/two-statements.ofx"})
-            Presenter().ShowFile(Fixture(QString::fromUtf16(file)), QString(), 0);
+            Presenter().ShowFile(Fixture(QString::fromUtf16(file)));
         TItemListModel& list = Presenter().Transactions();
         QCOMPARE(list.rowCount(), 15);
 
@@ -181,8 +180,7 @@ private slots:
     // Each load's report says what its reader guessed; the next load starts a new one.
     void loadReports()
     {
-        const TLoadResult guessing =
-            Presenter().ShowFile(Fixture(u"qif/guessed-values.qif"_qs), QString(), 0);
+        const TLoadResult guessing = Presenter().ShowFile(Fixture(u"qif/guessed-values.qif"_qs));
         QCOMPARE(guessing.Report.DatesMadeToday, 1);
         const QString guessed =
             u"guessed: 1 date that is no date became today's date; 2 amounts that are no "
@@ -191,21 +189,18 @@ private slots:
         QCOMPARE(LoadReportText(guessing.Report), guessed);
         QCOMPARE(FStatus, QStringList{guessed}); // the status bar says it too
 
-        const TLoadResult dateByDate =
-            Presenter().ShowFile(Fixture(u"qif/day-first-dates.qif"_qs), QString(), 0);
+        const TLoadResult dateByDate = Presenter().ShowFile(Fixture(u"qif/day-first-dates.qif"_qs));
         QCOMPARE(LoadReportText(dateByDate.Report),
                  u"guessed: 2 dates read in another order than the chosen one (DD/MM/YYYY "
                  u"reads every date of the file)"_qs);
 
-        Presenter().SetReaderOptions({.QifDateOrderForWholeFile = true});
-        const TLoadResult wholeFile =
-            Presenter().ShowFile(Fixture(u"qif/day-first-dates.qif"_qs), QString(), 0);
+        const TLoadResult wholeFile = Presenter().ShowFile(Fixture(u"qif/day-first-dates.qif"_qs),
+                                                           {.QifDateOrderForWholeFile = true});
         QCOMPARE(LoadReportText(wholeFile.Report),
                  u"guessed: every date read as DD/MM/YYYY, the one order that reads them all"_qs);
 
         FStatus.clear();
-        const TLoadResult clean =
-            Presenter().ShowFile(Fixture(u"ofx/checking-sgml.ofx"_qs), QString(), 0);
+        const TLoadResult clean = Presenter().ShowFile(Fixture(u"ofx/checking-sgml.ofx"_qs));
         QVERIFY(clean.Report.IsEmpty());
         QCOMPARE(LoadReportText(clean.Report), QString());
         QVERIFY(FStatus.isEmpty());
@@ -213,10 +208,10 @@ private slots:
 
     void memorizedSortsByPayeeText()
     {
-        Presenter().ShowFile(Fixture(u"qif/memorized.qif"_qs), QString(), 0);
+        Presenter().ShowFile(Fixture(u"qif/memorized.qif"_qs));
         TItemListModel& list = Presenter().Memorized();
         QVERIFY(list.rowCount() >= 2);
-        const int payee = Presenter().Columns().ColumnPosition(TMemorizedColumn::Payee);
+        const int payee = TColumnSets::Position(TMemorizedColumn::Payee);
         list.sort(payee, Qt::DescendingOrder);
         const QStringList payees = Column(list, payee);
         for (int i = 1; i < payees.size(); ++i)
@@ -226,25 +221,25 @@ private slots:
     void loadResults()
     {
         using TOutcome = TLoadResult::TOutcome;
-        TLoadResult result = Presenter().ShowFile(Fixture(u"qif/bank-splits.qif"_qs), QString(), 0);
+        TLoadResult result = Presenter().ShowFile(Fixture(u"qif/bank-splits.qif"_qs));
         QCOMPARE(result.Outcome, TOutcome::Loaded);
         QCOMPARE(result.TransactionsAdded, 6);
-        result = Presenter().ShowFile(Fixture(u"ofx/checking-sgml.ofx"_qs), QString(), 0);
+        result = Presenter().ShowFile(Fixture(u"ofx/checking-sgml.ofx"_qs));
         QCOMPARE(result.Outcome, TOutcome::Loaded);
         QCOMPARE(result.TransactionsAdded, 3);
 
-        result = Presenter().ShowFile(Fixture(u"qif/categories.qif"_qs), QString(), 0);
+        result = Presenter().ShowFile(Fixture(u"qif/categories.qif"_qs));
         QCOMPARE(result.Outcome, TOutcome::NoTransactions);
         QCOMPARE(result.TransactionsAdded, 0);
         QCOMPARE(result.CategoriesAdded, Presenter().Categories().Count());
         QVERIFY(result.CategoriesAdded > 0);
 
-        result = Presenter().ShowFile(Fixture(u"qif/memorized.qif"_qs), QString(), 0);
+        result = Presenter().ShowFile(Fixture(u"qif/memorized.qif"_qs));
         QCOMPARE(result.MemorizedAdded, Presenter().Memorized().Count());
         QVERIFY(result.MemorizedAdded > 0);
 
         QTemporaryDir dir;
-        result = Presenter().ShowFile(dir.filePath(u"missing.ofx"_qs), QString(), 0);
+        result = Presenter().ShowFile(dir.filePath(u"missing.ofx"_qs));
         QCOMPARE(result.Outcome, TOutcome::Unreadable);
         QCOMPARE(result.TransactionsAdded, 0);
 
@@ -254,9 +249,9 @@ private slots:
         QFile failing(u"/proc/self/mem"_qs);
         if (!failing.open(QIODevice::ReadOnly))
             QSKIP("/proc/self/mem cannot be opened here");
-        result = Presenter().ShowFile(failing.fileName(), QString(), 0);
+        result = Presenter().ShowFile(failing.fileName());
         QCOMPARE(result.Outcome, TOutcome::Unreadable);
-        QVERIFY(!result.ReadFailure.isEmpty());
+        QVERIFY(!result.Failure.isEmpty());
         QCOMPARE(Presenter().Transactions().Count(), rows);
     }
 
@@ -264,22 +259,22 @@ private slots:
     // leave the lists alone until the load ends.
     void commandsWaitForTheLoad()
     {
-        Presenter().ShowFile(Fixture(u"ofx/checking-sgml.ofx"_qs), QString(), 0);
+        Presenter().ShowFile(Fixture(u"ofx/checking-sgml.ofx"_qs));
         TItemListModel& list = Presenter().Transactions();
         const int amount = Position(TTransactionColumn::Amount);
         int calls = 0;
         bool loading = true;
         TLoadResult second;
-        Presenter().ShowFile(Fixture(u"ofx/two-statements.ofx"_qs), QString(), 0, [&](int, int) {
-            ++calls;
-            loading = loading && Presenter().IsLoading();
-            second = Presenter().ShowFile(Fixture(u"qif/bank-splits.qif"_qs), QString(), 0);
-            Presenter().ResetToPreviousState();
-            Presenter().ClearListView(nullptr, 0);
-            Presenter().ClearListView(&list, 0);
-            list.sort(amount, Qt::DescendingOrder);
-            return true;
-        });
+        Presenter().ShowFile(Fixture(u"ofx/two-statements.ofx"_qs), {.Progress = [&](int, int) {
+                                 ++calls;
+                                 loading = loading && Presenter().IsLoading();
+                                 second = Presenter().ShowFile(Fixture(u"qif/bank-splits.qif"_qs));
+                                 Presenter().ResetToPreviousState();
+                                 Presenter().ClearListView(nullptr, 0);
+                                 Presenter().ClearListView(&list, 0);
+                                 list.sort(amount, Qt::DescendingOrder);
+                                 return true;
+                             }});
         QVERIFY(calls > 0);
         QVERIFY(loading);
         QVERIFY(!Presenter().IsLoading());
@@ -304,16 +299,16 @@ private slots:
         Presenter().SetProgressOutlet([&](int, int) { return ++standing > 0; });
         Presenter().SetSourceOutlet(
             [&](const TTextLines& lines) { source.append(lines.Line(0).toString()); });
-        Presenter().ShowFile(Fixture(u"ofx/checking-sgml.ofx"_qs), QString(), 0,
-                             [&](int, int) { return ++once > 0; });
+        Presenter().ShowFile(Fixture(u"ofx/checking-sgml.ofx"_qs),
+                             {.Progress = [&](int, int) { return ++once > 0; }});
         QVERIFY(once > 0);
         QCOMPARE(standing, 0);
-        Presenter().ShowFile(Fixture(u"ofx/checking-sgml.ofx"_qs), QString(), 0);
+        Presenter().ShowFile(Fixture(u"ofx/checking-sgml.ofx"_qs));
         QVERIFY(standing > 0);
         QCOMPARE(source.size(), 2);
 
         // Setting one outlet keeps the others: the status outlet of init() still reports.
-        Presenter().ShowFile(Fixture(u"qif/categories.qif"_qs), QString(), 0);
+        Presenter().ShowFile(Fixture(u"qif/categories.qif"_qs));
         QCOMPARE(FStatus.size(), 1);
     }
 
@@ -323,8 +318,7 @@ private slots:
         SetMessageBoxSink([&boxes](const QString&, int, const QString&) { return ++boxes, IDOK; });
         Presenter().SetErrorOutlet({});
         QTemporaryDir dir;
-        const TLoadResult result =
-            Presenter().ShowFile(dir.filePath(u"missing.ofx"_qs), QString(), 0);
+        const TLoadResult result = Presenter().ShowFile(dir.filePath(u"missing.ofx"_qs));
         SetMessageBoxSink({});
         QCOMPARE(result.Outcome, TLoadResult::TOutcome::Unreadable);
         QCOMPARE(boxes, 0);
@@ -333,7 +327,7 @@ private slots:
 
     void headerRebuildRefillsRows()
     {
-        Presenter().ShowFile(Fixture(u"ofx/checking-sgml.ofx"_qs), QString(), 0);
+        Presenter().ShowFile(Fixture(u"ofx/checking-sgml.ofx"_qs));
         const int date = Position(TTransactionColumn::Date);
         QCOMPARE(Column(Presenter().Transactions(), date).first(), u"3/3/2017"_qs);
         Presenter().Columns().SetDateFormat(u"#YYYY-MM-DD#"_qs);
@@ -372,13 +366,13 @@ private slots:
                                     "D4/1'17\nNDiv\nY"
                                   + security.toUtf8() + "\nT1.50\n^\n");
 
-        Presenter().ShowFile(unlisted, QString(), 0);
+        Presenter().ShowFile(unlisted);
         TItemListModel& list = Presenter().Transactions();
         QCOMPARE(list.Count(), 3);
         QCOMPARE(list.Item(0).Transaction()->Ticker(), QString());
         if (sortBetween)
             list.sort(Position(TTransactionColumn::Amount), Qt::AscendingOrder);
-        Presenter().ShowFile(later, QString(), 0);
+        Presenter().ShowFile(later);
         QCOMPARE(list.Count(), 4);
         int completed = 0;
         for (int row = 0; row < list.Count(); ++row) {
@@ -395,7 +389,7 @@ private slots:
 
     void checkBoxesAndSecurityDetails()
     {
-        Presenter().ShowFile(Fixture(u"ofx/investment-seclist.ofx"_qs), QString(), 0);
+        Presenter().ShowFile(Fixture(u"ofx/investment-seclist.ofx"_qs));
         TItemListModel& list = Presenter().Transactions();
         QVERIFY(list.setData(list.index(1, 0), Qt::Unchecked, Qt::CheckStateRole));
         QVERIFY(!list.Item(1).Checked());

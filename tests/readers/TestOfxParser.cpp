@@ -1,5 +1,5 @@
 #include "model/ParsedAccount.h"
-#include "output/CsvExport.h"
+#include "output/CsvWriter.h"
 #include "presentation/ColumnSets.h"
 #include "readers/OfxParser.h"
 #include "platform/DayNumbers.h"
@@ -53,8 +53,10 @@ struct TParse
             return load ? load(mode, progress) : true;
         };
         Result = TOFXParser::ParseStrings(
-            lines, fileName, recordingLoad, [&](TParsedTransaction* T) { Delivered.push_back(T); },
-            &Report);
+            lines, fileName,
+            {.Progress = recordingLoad,
+             .Transaction = [&](TParsedTransaction* T) { Delivered.push_back(T); }},
+            {}, &Report);
         const auto& all = ParsedAccountList::Accounts();
         Accounts.assign(all.begin() + accountsBefore, all.end());
     }
@@ -99,7 +101,7 @@ QStringList CsvLines(const TParse& parse)
     TColumnSets columns;
     QStringList lines;
     for (const TParsedTransaction* T : parse.Delivered)
-        lines.append(PopulateTransactionLine(columns, u","_qs, T, nullptr));
+        lines.append(JoinFields(u","_qs, columns.Texts<TColumnSet::Transactions>(T)));
     return lines;
 }
 
@@ -538,11 +540,13 @@ private slots:
                 Lines(u"<OFX><STMTRS><ACCTID>1<STMTTRN><TRNAMT>1</STMTTRN></STMTRS>"
                       u"<STMTRS><ACCTID>2"),
                 u"e.ofx"_qs,
-                [&](int mode, int) {
-                    modes.append(mode);
-                    return true;
-                },
-                [](TParsedTransaction*) { throw std::runtime_error("view failed"); });
+                {.Progress =
+                     [&](int mode, int) {
+                         modes.append(mode);
+                         return true;
+                     },
+                 .Transaction =
+                     [](TParsedTransaction*) { throw std::runtime_error("view failed"); }});
         } catch (const std::runtime_error&) {
             thrown = true;
         }

@@ -57,10 +57,14 @@ struct TParse
             categories = [&](TParsedCategory* C) { Categories.emplace_back(C); };
             memorized = [&](TParsedTransaction* T) { Memorized.push_back(T); };
         }
+        options.QifDateOrder = dateFormat;
         Result = TQIFParser::ParseStrings(
-            lines, u"/home/user/Downloads/statement.qif"_qs, recordingLoad,
-            [&](TParsedTransaction* T) { Delivered.push_back(T); }, categories, memorized, {},
-            dateFormat, u"EUR"_qs, options, &Report);
+            lines, u"/home/user/Downloads/statement.qif"_qs,
+            {.Progress = recordingLoad,
+             .Transaction = [&](TParsedTransaction* T) { Delivered.push_back(T); },
+             .Category = categories,
+             .Memorized = memorized},
+            options, &Report);
         const auto& all = ParsedAccountList::Accounts();
         Accounts.assign(all.begin() + accountsBefore, all.end());
     }
@@ -136,7 +140,7 @@ private slots:
         QCOMPARE(account->AccountName(), u"Bank"_qs);
         QCOMPARE(account->AccountRawType(), u"Bank"_qs);
         QCOMPARE(int(account->AccountType()), 1);
-        QCOMPARE(account->Currency(), u"EUR"_qs);
+        QCOMPARE(account->Currency(), QString()); // a QIF file names no currency
         QCOMPARE(account->Balance(), 1134.5);
         // Two split parts live in the account beside the four records.
         QCOMPARE(account->Transactions().size(), size_t(6));
@@ -584,16 +588,16 @@ private slots:
                 Lines(Join({u"!Type:Bank"_qs, u"T1"_qs, u"^"_qs, u"!Account"_qs, u"NEmpty"_qs,
                             u"^"_qs, u"!Type:Cat"_qs, u"NFood"_qs, u"^"_qs})),
                 u"e.qif"_qs,
-                [&](int mode, int) {
-                    modes.append(mode);
-                    return true;
-                },
-                {},
-                [](TParsedCategory* C) {
-                    delete C;
-                    throw std::runtime_error("view failed");
-                },
-                {}, {}, u"m/d/y"_qs, QString());
+                {.Progress =
+                     [&](int mode, int) {
+                         modes.append(mode);
+                         return true;
+                     },
+                 .Category =
+                     [](TParsedCategory* C) {
+                         delete C;
+                         throw std::runtime_error("view failed");
+                     }});
         } catch (const std::runtime_error&) {
             thrown = true;
         }

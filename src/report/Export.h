@@ -1,0 +1,36 @@
+#pragma once
+
+#include "output/CsvExport.h"
+#include "presentation/ColumnSets.h"
+#include "report/ExportFormats.h"
+
+#include <QString>
+
+class TParsedFilePresenter;
+
+// Every output of the program, for the window and the command line alike: the checked rows
+// of one of the presenter's lists, in the order the list shows them, written in one of the
+// formats of the format table. Nothing here talks to the user; the result says what happened.
+
+struct TExportRequest
+{
+    TColumnSet Set = TColumnSet::Transactions;
+    TExportFormat Format = TExportFormat::Csv;
+    QString FileName;
+    TCSVOptions Csv = {};
+};
+
+struct TExportResult
+{
+    bool Written = false;
+    QString FileName;
+    // When nothing was written: what the user is told, with the system's reason where there
+    // is one ("Cannot save to this file: Permission denied").
+    QString Message;
+};
+
+// Writes the file whole or not at all: an existing file is replaced only by a complete one.
+TExportResult ExportList(TParsedFilePresenter& presenter, const TExportRequest& request);
+// Shows the statement report of the checked transactions in the print preview, from which
+// the user prints.
+TExportResult PrintTransactions(TParsedFilePresenter& presenter);
