@@ -178,12 +178,6 @@ TDate TParsedAccount::MaxDate() const
     return FMaxDate;
 }
 
-void TParsedAccount::RefreshMinMaxDate()
-{
-    FDatesStale = true;
-    ResolveStaleDates();
-}
-
 void TParsedAccount::UpdateMinMaxDateForTransaction(const TParsedTransaction* T)
 {
     ResolveStaleDates();

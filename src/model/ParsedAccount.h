@@ -57,7 +57,6 @@ public:
     const QString& TargetAccountRawType() const { return FTargetAccountRawType; }
     void SetTargetAccountRawType(const QString& value) { FTargetAccountRawType = value; }
     const QString& ListID() const { return FListID; }
-    TParsedAccount* ParentAccount() const { return FParentAccount; }
 
     // The account's transactions in the order they were added.
     const std::vector<TParsedTransaction*>& Transactions() const;
@@ -68,7 +67,6 @@ public:
     // Does nothing when T is already listed; does not take T from another account.
     void AddTransaction(TParsedTransaction* T);
     void RemoveTransaction(TParsedTransaction* T);
-    void RefreshMinMaxDate();
     void UpdateMinMaxDateForTransaction(const TParsedTransaction* T);
 
     // AccountID, or SubAccountID, or both joined by "-" when they differ.
@@ -118,7 +116,6 @@ private:
     QString FTargetAccountRawType;
     std::vector<TNotifyEvent> FNotifiers;
     QString FListID;
-    TParsedAccount* FParentAccount = nullptr;
 };
 
 // Every live account, in creation order. Accounts still listed when the process ends are

@@ -225,29 +225,6 @@ int TParsedTransaction::AccountType() const
     return FAccount ? FAccount->AccountType() : 0;
 }
 
-double TParsedTransaction::AccountBalance() const
-{
-    return FAccount ? FAccount->Balance() : 0;
-}
-
-QString TParsedTransaction::ParentAccountType() const
-{
-    return FAccount && FAccount->ParentAccount() ? FAccount->ParentAccount()->AccountRawType()
-                                                 : QString();
-}
-
-QString TParsedTransaction::ParentAccountName() const
-{
-    return FAccount && FAccount->ParentAccount() ? FAccount->ParentAccount()->AccountName()
-                                                 : QString();
-}
-
-QString TParsedTransaction::ParentAccountID() const
-{
-    return FAccount && FAccount->ParentAccount() ? FAccount->ParentAccount()->AccountID()
-                                                 : QString();
-}
-
 namespace {
 
 // Generic texts that banks put in the payee while the merchant stands in the memo.

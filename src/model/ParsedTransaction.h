@@ -226,10 +226,6 @@ public:
     QString FinancialOrganizationID() const;
     QString AccountID() const;
     int AccountType() const;
-    double AccountBalance() const;
-    QString ParentAccountType() const;
-    QString ParentAccountName() const;
-    QString ParentAccountID() const;
 
     // Moves the merchant out of the memo when the payee is a generic bank phrase.
     void EnhanceMemo();
@@ -298,28 +294,4 @@ private:
     TParsedAccount* FAccount = nullptr;
     std::unique_ptr<TDetails> FDetails;
     std::unique_ptr<QList<TParsedTransaction*>> FSplit;
-};
-
-// Serves only as a blank row for the memorized list's header; readers deliver memorized
-// transactions as plain TParsedTransaction objects.
-class TParsedMemorized : public TParsedTransaction
-{
-public:
-    const QString& A1() const { return FA1; }
-    void SetA1(const QString& value) { FA1 = value; }
-    const QString& A2() const { return FA2; }
-    void SetA2(const QString& value) { FA2 = value; }
-    const QString& A3() const { return FA3; }
-    void SetA3(const QString& value) { FA3 = value; }
-    const QString& A4() const { return FA4; }
-    void SetA4(const QString& value) { FA4 = value; }
-    const QString& A5() const { return FA5; }
-    void SetA5(const QString& value) { FA5 = value; }
-    const QString& A6() const { return FA6; }
-    void SetA6(const QString& value) { FA6 = value; }
-    const QString& A7() const { return FA7; }
-    void SetA7(const QString& value) { FA7 = value; }
-
-private:
-    QString FA2, FA3, FA1, FA6, FA7, FA4, FA5;
 };
