@@ -1,16 +1,36 @@
 #include "app/CommandLineHelp.h"
 
+#include "readers/ReaderDispatch.h"
+#include "report/ExportFormats.h"
+
+namespace {
+
+// "       ravelle INPUT... OUTPUT.pdf" for every output format.
+QString OutputUsage()
+{
+    QString lines;
+    for (const TExportFormatInfo& format : ExportFormats())
+        lines += u"       ravelle INPUT... OUTPUT.%1\n"_qs.arg(format.Extension);
+    return lines;
+}
+
+// "OFX, QFX, QBO, OFC, ASO, QIF, QMTF"
+QString ReadExtensions()
+{
+    return StatementExtensions().join(u", "_qs).toUpper();
+}
+
+} // namespace
+
 QString HelpText()
 {
     return uR"(Usage: ravelle [--] [FILE...]
-       ravelle INPUT... OUTPUT.csv
-       ravelle INPUT... OUTPUT.pdf
-       ravelle setup INSTALLED-PROGRAM
+%1       ravelle setup INSTALLED-PROGRAM
        ravelle --help | --version
 
 Without an output file, opens the window with the statement files loaded (with
 none, the window asks for them). With an output file, converts bank,
-credit-card and brokerage statements (OFX, QFX, QBO, OFC, ASO, QIF, QMTF) into
+credit-card and brokerage statements (%2) into
 one CSV file, or into the statement report as a PDF file, without a window (and
 without a display). INPUT and FILE are file names whose last part may hold the
 wildcards * and ? (quote them so that the shell leaves them alone); the inputs
@@ -34,7 +54,7 @@ Exit status:
   3  the output file was written, but some input was skipped (no match,
      unreadable)
   4  no input could be read; the output file is left as it was
-)"_qs;
+)"_qs.arg(OutputUsage(), ReadExtensions());
 }
 
 QString VersionText(const QString& version)

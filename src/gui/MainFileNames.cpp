@@ -1,5 +1,7 @@
 #include "gui/MainFileNames.h"
 
+#include "readers/ReaderDispatch.h"
+
 #include <QFileInfo>
 
 QString OpenDialogFilter(const QString& statementFiles, const QString& allFiles)

@@ -478,6 +478,32 @@ private slots:
         QCOMPARE(FOpenRequests.size(), 1);
     }
 
+    // The window is shown before the files of the command line load, so that their loading
+    // dialog has a window to stand on and a large file never keeps the window from appearing.
+    void commandLineFilesLoadOnceTheWindowRuns()
+    {
+        auto window = std::make_unique<TfmMain>(*FPresenter, *FStorage, Product, Services(),
+                                                TMainCommands{}, QStringList{Checking, Splits});
+        QCOMPARE(Rows(*window), 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(Rows(*window), 3 + 6);
+        QCOMPARE(FPresenter->LoadList(), (QStringList{u"3"_qs, u"9"_qs}));
+        QCOMPARE(Find<QLineEdit>(*window, u"edFileName"_qs)->text(), Splits);
+        QVERIFY(FOpenRequests.isEmpty());
+    }
+
+    // However a file is loaded, Convert then writes what it brought: a category list typed
+    // into the file box is converted as categories, as after Browse.
+    void everyLoadCommandShowsWhatItLoaded()
+    {
+        auto window = Window({Checking});
+        auto* edit = Find<QLineEdit>(*window, u"edFileName"_qs);
+        FPresenter->ClearListView(nullptr, 0);
+        edit->setText(CategoriesOnly);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(window->ContentPage(), TColumnSet::Categories);
+    }
+
     void theSourcePageShowsTheLastFile()
     {
         auto window = Window({Splits, Checking});

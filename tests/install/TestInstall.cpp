@@ -3,6 +3,9 @@
 // entry and AppStream metainfo, statement file types that the desktop recognises by name
 // and by content, icons of the sizes their folders promise, and a manual page that agrees
 // with `ravelle --help` and `--version`. Nothing is installed into the real system.
+#include "readers/ReaderDispatch.h"
+#include "report/ExportFormats.h"
+
 #include <QDirIterator>
 #include <QFile>
 #include <QImageReader>
@@ -320,6 +323,44 @@ private slots:
         QMimeDatabase database;
         for (const QString& type : packaged)
             QVERIFY2(database.mimeTypeForName(type).isValid(), qPrintable(type));
+    }
+
+    // The reader table's extensions are the ones the desktop knows the program opens.
+    void everyStatementExtensionHasItsType()
+    {
+        const QStringList packaged =
+            XmlValues(Contents(Installed(u"share/mime/packages/"_qs + AppId + u".xml"_qs)),
+                      u"mime-type"_qs, u"type"_qs);
+        QMimeDatabase database;
+        for (const QString& extension : StatementExtensions()) {
+            const QString type =
+                database
+                    .mimeTypeForFile(u"statement."_qs + extension, QMimeDatabase::MatchExtension)
+                    .name();
+            QVERIFY2(packaged.contains(type), qPrintable(extension + u": "_qs + type));
+        }
+    }
+
+    // The help, the manual page and README name every statement file and every output format
+    // of the tables.
+    void everyFormatIsDocumented()
+    {
+        const QString help = HelpText();
+        const QString page = RenderedManualPage();
+        const QString readme = QString::fromUtf8(Sample(u"../README.md"_qs));
+        QVERIFY(!help.isEmpty() && !page.isEmpty() && !readme.isEmpty());
+        for (const QString& extension : StatementExtensions()) {
+            const QRegularExpression named(u"\\."_qs + extension + u"\\b"_qs);
+            QVERIFY2(help.contains(extension.toUpper()), qPrintable(extension));
+            QVERIFY2(page.contains(named), qPrintable(extension));
+            QVERIFY2(readme.contains(named), qPrintable(extension));
+        }
+        for (const TExportFormatInfo& format : ExportFormats()) {
+            const QString output = u"OUTPUT.%1"_qs.arg(format.Extension);
+            QVERIFY2(help.contains(output), qPrintable(output));
+            QVERIFY2(page.contains(output), qPrintable(output));
+            QVERIFY2(readme.contains(output), qPrintable(output));
+        }
     }
 
     void fileTypes_data()

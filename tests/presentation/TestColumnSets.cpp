@@ -445,6 +445,27 @@ private slots:
         QCOMPARE(after[16], u"3.25"_qs);
     }
 
+    // The user's choice waits until it is applied, and a choice that cannot format anything
+    // keeps the last valid one of its kind while the others change.
+    void chosenFormatsComeIntoForceWhenApplied()
+    {
+        TColumnSets sets;
+        const QString regionalDate = sets.DateFormat();
+        QVERIFY(sets.ChooseFormats(
+            {.Currency = u"0.00;-0.00"_qs, .Shares = u"0.0000"_qs, .Date = u"YYYY-MM-DD"_qs}));
+        QCOMPARE(sets.CurrencyFormat(), u",0.00;-,0.00"_qs);
+        QCOMPARE(sets.DateFormat(), regionalDate);
+        QVERIFY(!sets.ChooseFormats(
+            {.Currency = u"0.00;-0.00"_qs, .Shares = u"0.0000"_qs, .Date = u"YYYY-MM-DD"_qs}));
+
+        QVERIFY(
+            sets.ChooseFormats({.Currency = u"USD"_qs, .Shares = u"0.00"_qs, .Date = u"hh:nn"_qs}));
+        sets.ApplyChosenFormats();
+        QCOMPARE(sets.CurrencyFormat(), u"0.00;-0.00"_qs);
+        QCOMPARE(sets.SharesFormat(), u"0.00"_qs);
+        QCOMPARE(sets.DateFormat(), u"YYYY-MM-DD"_qs);
+    }
+
     void translatedHeaders()
     {
         TParsedTransactionColumnNames& names = GetColumnNames();

@@ -255,6 +255,51 @@ private slots:
         QCOMPARE(Presenter().Transactions().Count(), rows);
     }
 
+    // One call loads a list of files, each on top of the last, with a result per file in
+    // order. BeforeFile may end the load; an error that stops a reader is that file's
+    // result, and the files after it still load.
+    void loadFilesReportsEachFile()
+    {
+        using TOutcome = TLoadResult::TOutcome;
+        QTemporaryDir dir;
+        const QString checking = Fixture(u"ofx/checking-sgml.ofx"_qs);
+        const QString missing = dir.filePath(u"missing.ofx"_qs);
+        const QString splits = Fixture(u"qif/bank-splits.qif"_qs);
+        const QString categories = Fixture(u"qif/categories.qif"_qs);
+        const QString notReached = Fixture(u"ofx/two-statements.ofx"_qs);
+        QStringList before;
+        QStringList after;
+        const std::vector<TLoadResult> results = Presenter().LoadFiles(
+            {checking, missing, splits, categories, notReached},
+            {.Progress =
+                 [&](int mode, int) {
+                     if (mode == 1 && before.last() == splits)
+                         throw std::runtime_error("out of memory");
+                     return true;
+                 },
+             .BeforeFile =
+                 [&](const QString& file) {
+                     before.append(file);
+                     return file != notReached;
+                 },
+             .AfterFile = [&](const TLoadResult& result) { after.append(result.FileName); }});
+
+        QCOMPARE(before, (QStringList{checking, missing, splits, categories, notReached}));
+        QCOMPARE(after, (QStringList{checking, missing, splits, categories}));
+        QCOMPARE(results.size(), size_t(4));
+        QCOMPARE(results[0].Outcome, TOutcome::Loaded);
+        QCOMPARE(results[0].TransactionsAdded, 3);
+        QCOMPARE(results[1].Outcome, TOutcome::Unreadable);
+        QCOMPARE(results[2].Outcome, TOutcome::Failed);
+        QCOMPARE(results[2].Failure, u"out of memory"_qs);
+        QCOMPARE(results[3].Outcome, TOutcome::NoTransactions);
+        QVERIFY(results[3].CategoriesAdded > 0);
+        // The failed file's rows stay (the user was told), but it cannot be undone alone.
+        QCOMPARE(Presenter().Transactions().Count(), 3 + results[2].TransactionsAdded);
+        QCOMPARE(Presenter().LoadList(), QStringList{u"3"_qs});
+        QVERIFY(!Presenter().IsLoading());
+    }
+
     // Progress lets window events run in the middle of a load; commands they start must
     // leave the lists alone until the load ends.
     void commandsWaitForTheLoad()
