@@ -88,6 +88,13 @@ void TfmImportLoading::closeEvent(QCloseEvent* event)
     event->ignore();
 }
 
+// Escape counts as Cancel, as the close box does.
+void TfmImportLoading::reject()
+{
+    StopLoading = true;
+    hide();
+}
+
 void TfmImportLoading::ShowProgress(int count, quint32 now)
 {
     // The first count shows at once, also within a second of the clock's start or wrap.

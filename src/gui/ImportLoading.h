@@ -38,6 +38,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Escape.
+    void reject() override;
 
 private:
     explicit TfmImportLoading(QWidget* parent);

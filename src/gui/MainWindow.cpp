@@ -140,7 +140,7 @@ TfmMain::~TfmMain()
     FPresenter.SetErrorOutlet({});
     FPresenter.SetSourceOutlet({});
     FPresenter.SetColumnWidthsOutlet({});
-    FPresenter.ClearListView(nullptr, 0);
+    FPresenter.Clear();
 }
 
 void TfmMain::CreateTopBar(QWidget* parent)
@@ -305,7 +305,7 @@ void TfmMain::AttachPresenter()
                 view->FitColumns();
         }
     });
-    FPresenter.ClearListView(nullptr, 0);
+    FPresenter.Clear();
 }
 
 void TfmMain::RememberFirstRun()
@@ -406,7 +406,7 @@ void TfmMain::BrowseAndLoad()
     if (files.isEmpty())
         return;
     FSettings.LoadPath = files.first();
-    FPresenter.ClearListView(nullptr, 0);
+    FPresenter.Clear();
     LoadFiles(files);
 }
 
@@ -460,7 +460,7 @@ TColumnSet TfmMain::ContentPage() const
 
 void TfmMain::UpdateUndo()
 {
-    UndoLastLoad1->setEnabled(!FPresenter.LoadList().isEmpty());
+    UndoLastLoad1->setEnabled(!FPresenter.Loads().empty());
 }
 
 void TfmMain::ApplyChosenFormats()

@@ -1,5 +1,6 @@
 #include "presentation/FilePresenter.h"
 
+#include "model/ParsedAccount.h"
 #include "platform/UserTexts.h"
 #include "presentation/LoadReportText.h"
 #include "readers/ReaderDispatch.h"
@@ -12,11 +13,6 @@
 #include <exception>
 
 namespace {
-
-int LastCount(const QStringList& history)
-{
-    return history.isEmpty() ? 0 : history.last().toInt();
-}
 
 // Keeps the lists' update brackets balanced when a reader's callback throws.
 class TUpdateBracket
@@ -123,6 +119,9 @@ std::vector<TLoadResult> TParsedFilePresenter::LoadFiles(const QStringList& file
         results.push_back(LoadFile(file, request));
         if (request.AfterFile)
             request.AfterFile(results.back());
+        // Cancel stops the whole load, not one file of it.
+        if (results.back().Outcome == TLoadResult::TOutcome::Cancelled)
+            break;
     }
     return results;
 }
@@ -133,24 +132,31 @@ TLoadResult TParsedFilePresenter::ShowFile(const QString& fileName, const TLoadR
     return results.empty() ? TLoadResult{.FileName = fileName} : results.front();
 }
 
-// An error that stops the reader (out of memory, mostly) ends this file's load, not the
-// others': the rows read so far stay, and the caller tells the user.
-TLoadResult TParsedFilePresenter::LoadFile(const QString& aFileName, const TLoadRequest& request)
+// Every row the file brings carries the load's number, so that the load can be taken back
+// wherever a sort has put its rows. An error that stops the reader (out of memory, mostly)
+// ends this file's load, not the others': the rows read so far stay, and can be undone.
+TLoadResult TParsedFilePresenter::LoadFile(const QString& fileName, const TLoadRequest& request)
 {
-    using TOutcome = TLoadResult::TOutcome;
+    FCurrentLoad = ++FLastLoad;
+    FCancelled = false;
     const int transactionsBefore = FTransactions.Count();
     const int categoriesBefore = FCategories.Count();
     const int memorizedBefore = FMemorized.Count();
+    TLoadResult result;
     try {
-        return ReadFile(aFileName, request);
+        result = ReadFile(fileName, request);
     } catch (const std::exception& error) {
-        return {.FileName = aFileName,
-                .Outcome = TOutcome::Failed,
-                .TransactionsAdded = FTransactions.Count() - transactionsBefore,
-                .CategoriesAdded = FCategories.Count() - categoriesBefore,
-                .MemorizedAdded = FMemorized.Count() - memorizedBefore,
-                .Failure = QString::fromLocal8Bit(error.what())};
+        result = {.FileName = fileName,
+                  .Outcome = TLoadResult::TOutcome::Failed,
+                  .Failure = QString::fromLocal8Bit(error.what())};
     }
+    result.TransactionsAdded = FTransactions.Count() - transactionsBefore;
+    result.CategoriesAdded = FCategories.Count() - categoriesBefore;
+    result.MemorizedAdded = FMemorized.Count() - memorizedBefore;
+    if (result.TransactionsAdded + result.CategoriesAdded + result.MemorizedAdded > 0)
+        FLoads.push_back({FCurrentLoad, fileName});
+    FCurrentLoad = 0;
+    return result;
 }
 
 TLoadResult TParsedFilePresenter::ReadFile(const QString& aFileName, const TLoadRequest& request)
@@ -173,9 +179,7 @@ TLoadResult TParsedFilePresenter::ReadFile(const QString& aFileName, const TLoad
     };
     if (!read)
         return unreadable();
-    const int transactionsBefore = FTransactions.Count();
-    const int categoriesBefore = FCategories.Count();
-    const int memorizedBefore = FMemorized.Count();
+    const int accountsBefore = ParsedAccountList::Count();
     int result = 0;
     TLoadReport report;
     {
@@ -190,41 +194,40 @@ TLoadResult TParsedFilePresenter::ReadFile(const QString& aFileName, const TLoad
              .QifDateOrderForWholeFile = request.QifDateOrderForWholeFile},
             &report);
         failure = linesFromFile.Finish();
-        if (!failure.isEmpty()) {
-            // Only part of the file could be read: none of it is kept.
-            FTransactions.TruncateTo(transactionsBefore);
-            FCategories.TruncateTo(categoriesBefore);
-            FMemorized.TruncateTo(memorizedBefore);
-        } else if (result <= 0) {
-            SetStatusBar(UserText(TUserText::NoTransactions));
-        } else {
-            FLoadList.append(QString::number(FTransactions.Count()));
-            FCategoriesLoadList.append(QString::number(FCategories.Count()));
-            PopulateSecurityDetails();
-        }
+        // Only part of the file could be read, or the user stopped the load: none of it is
+        // kept.
+        if (!failure.isEmpty() || FCancelled)
+            DiscardLoad(accountsBefore);
     }
     if (!failure.isEmpty())
         return unreadable();
-    if (result > 0) {
+    if (FCancelled)
+        return {.FileName = aFileName, .Outcome = TOutcome::Cancelled};
+    if (result <= 0) {
+        SetStatusBar(UserText(TUserText::NoTransactions));
+    } else {
+        PopulateSecurityDetails();
         for (TItemListModel* model : {&FTransactions, &FCategories, &FMemorized})
             AdjustColumnWidthByHeader(*model);
     }
     // What the reader guessed, where the user looks after a load.
     if (const QString guessed = LoadReportText(report); !guessed.isEmpty())
         SetStatusBar(guessed);
-    if (FOutlets.Source) {
-        try {
-            FOutlets.Source(lines);
-        } catch (...) {
-            // The Source page is a convenience; a load that worked stays loaded.
-        }
-    }
+    ShowSource(lines);
     return {.FileName = aFileName,
             .Outcome = result > 0 ? TOutcome::Loaded : TOutcome::NoTransactions,
-            .TransactionsAdded = std::max(0, FTransactions.Count() - transactionsBefore),
-            .CategoriesAdded = std::max(0, FCategories.Count() - categoriesBefore),
-            .MemorizedAdded = std::max(0, FMemorized.Count() - memorizedBefore),
             .Report = report};
+}
+
+void TParsedFilePresenter::ShowSource(const TTextLines& lines)
+{
+    if (!FOutlets.Source)
+        return;
+    try {
+        FOutlets.Source(lines);
+    } catch (...) {
+        // The Source page is a convenience; a load that worked stays loaded.
+    }
 }
 
 void TParsedFilePresenter::TryImportCallback(TParsedTransaction* T)
@@ -242,17 +245,17 @@ void TParsedFilePresenter::TryImportCallback(TParsedTransaction* T)
 
 void TParsedFilePresenter::AddTransactionItem(TParsedTransaction* T)
 {
-    T->SetRow(FTransactions.AddItem(TListItem(T)));
+    T->SetRow(FTransactions.AddItem(TListItem(T, FCurrentLoad)));
 }
 
 void TParsedFilePresenter::TryImportCategoryCallback(TParsedCategory* C)
 {
-    C->SetRow(FCategories.AddItem(TListItem(C)));
+    C->SetRow(FCategories.AddItem(TListItem(C, FCurrentLoad)));
 }
 
 void TParsedFilePresenter::TryImportMemorizedCallback(TParsedTransaction* M)
 {
-    M->SetRow(FMemorized.AddItem(TListItem(M)));
+    M->SetRow(FMemorized.AddItem(TListItem(M, FCurrentLoad)));
 }
 
 template <TColumnSet Set>
@@ -267,48 +270,49 @@ TItemListModel::TRowTextsOf TParsedFilePresenter::RowTextsOf() const
     };
 }
 
+// Once the user has cancelled, every later check of the load says stop, so that a reader
+// that looks again before it ends stops too.
 bool TParsedFilePresenter::LoadingProgress(int loadmode, int progress)
 {
+    if (loadmode == 1 && FCancelled)
+        return false;
     const TProgressOutlet& outlet = FLoadProgress ? *FLoadProgress : FOutlets.Progress;
-    return outlet ? outlet(loadmode, progress) : true;
-}
-
-int TParsedFilePresenter::GetLastLoadCount() const
-{
-    return LastCount(FLoadList);
-}
-
-int TParsedFilePresenter::GetLastLoadCountCategories() const
-{
-    return LastCount(FCategoriesLoadList);
+    const bool goOn = outlet ? outlet(loadmode, progress) : true;
+    if (loadmode == 1 && !goOn)
+        FCancelled = true;
+    return goOn;
 }
 
 void TParsedFilePresenter::ResetToPreviousState()
 {
-    if (!FLoading)
-        UndoLastLoad();
+    if (FLoading || FLoads.empty())
+        return;
+    RemoveLoad(FLoads.back().Load);
+    FLoads.pop_back();
 }
 
-void TParsedFilePresenter::UndoLastLoad()
+// The rows of the load that runs, and the accounts it made with the transactions that were
+// never shown (a reader that was stopped hands over no more).
+void TParsedFilePresenter::DiscardLoad(int accountsBefore)
 {
-    if (!FLoadList.isEmpty())
-        FLoadList.removeLast();
-    FTransactions.TruncateTo(GetLastLoadCount());
-    if (!FCategoriesLoadList.isEmpty())
-        FCategoriesLoadList.removeLast();
-    FCategories.TruncateTo(GetLastLoadCountCategories());
+    RemoveLoad(FCurrentLoad);
+    while (ParsedAccountList::Count() > accountsBefore)
+        delete ParsedAccountList::Accounts().last();
 }
 
-void TParsedFilePresenter::ClearListView(TItemListModel* lv, int aLastCount)
+void TParsedFilePresenter::RemoveLoad(quint32 load)
+{
+    for (TItemListModel* model : {&FTransactions, &FCategories, &FMemorized})
+        model->RemoveLoad(load);
+}
+
+void TParsedFilePresenter::Clear()
 {
     if (FLoading)
         return;
-    if (lv) {
-        lv->TruncateTo(aLastCount);
-        return;
-    }
     for (TItemListModel* model : {&FTransactions, &FCategories, &FMemorized})
         model->TruncateTo(0);
+    FLoads.clear();
 }
 
 void TParsedFilePresenter::RepopulateItems(TItemListModel& lv)

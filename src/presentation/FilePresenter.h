@@ -35,15 +35,18 @@ struct TPresenterOutlets
     TProgressOutlet Progress = {};
 };
 
-// What loading one file did.
+// What loading one file did. A load whose file brought rows to any list joins the load
+// history, from which Undo takes it back.
 struct TLoadResult
 {
     enum class TOutcome {
-        Loaded,         // the file brought transactions; the load history grew by one
+        Loaded,         // the file brought transactions
         NoTransactions, // read, but without transactions (categories may have come)
         Unreadable,     // the file could not be read; nothing changed
         Failed,         // an error stopped the reader (out of memory, mostly); what it read
-                        // stays, but the load history did not grow
+                        // stays, as a load that can be undone
+        Cancelled,      // the user stopped the load; nothing of the file stays, and the
+                        // files after it are not loaded
         Refused,        // another load was running; nothing changed
     };
     QString FileName = {};
@@ -112,7 +115,7 @@ public:
     TLoadResult ShowFile(const QString& fileName, const TLoadRequest& request = {});
     // True while a load runs. Progress lets window events run meanwhile, and a command they
     // start must not change the lists under the reader: a second load, Undo
-    // (ResetToPreviousState), Clear (ClearListView) and sorting are refused until it ends.
+    // (ResetToPreviousState), Clear and sorting are refused until it ends.
     bool IsLoading() const { return FLoading; }
 
     void TryImportCallback(TParsedTransaction* T);
@@ -120,14 +123,19 @@ public:
     void TryImportMemorizedCallback(TParsedTransaction* M);
     bool LoadingProgress(int loadmode, int progress);
 
-    const QStringList& LoadList() const { return FLoadList; }
-    int GetLastLoadCount() const;
-    int GetLastLoadCountCategories() const;
-    // Undoes the last load (refused while loading).
+    // A load whose rows the lists hold, by the number its rows carry (TListItem::Load).
+    struct TLoadEntry
+    {
+        quint32 Load;
+        QString FileName;
+    };
+    // The history, oldest first.
+    const std::vector<TLoadEntry>& Loads() const { return FLoads; }
+    // Takes the rows of the last load out of every list, wherever they stand (refused while
+    // loading).
     void ResetToPreviousState();
-    // With a list: removes rows from its end until aLastCount remain. Without: empties
-    // all three lists. The load history stays as it is. Refused while loading.
-    void ClearListView(TItemListModel* lv, int aLastCount);
+    // Empties the three lists and the history (refused while loading).
+    void Clear();
 
     // Tells one of the three lists that every row's texts changed.
     void RepopulateItems(TItemListModel& lv);
@@ -150,16 +158,22 @@ private:
     TItemListModel::TRowTextsOf RowTextsOf() const;
     TLoadResult LoadFile(const QString& fileName, const TLoadRequest& request);
     TLoadResult ReadFile(const QString& fileName, const TLoadRequest& request);
+    void ShowSource(const TTextLines& lines);
     void AddTransactionItem(TParsedTransaction* T);
-    void UndoLastLoad();
+    void RemoveLoad(quint32 load);
+    void DiscardLoad(int accountsBefore);
     void ShowError(const QString& text);
 
     TColumnSets FColumns;
     TItemListModel FTransactions;
     TItemListModel FCategories;
     TItemListModel FMemorized;
-    QStringList FLoadList;
-    QStringList FCategoriesLoadList;
+    std::vector<TLoadEntry> FLoads;
+    // The number of the load that runs (0 between loads), and of the last one.
+    quint32 FCurrentLoad = 0;
+    quint32 FLastLoad = 0;
+    // The load that runs was cancelled: a progress outlet answered "stop".
+    bool FCancelled = false;
     TPresenterOutlets FOutlets;
     // The progress outlet of the load that runs; FOutlets.Progress unless the request
     // brought one.

@@ -217,6 +217,24 @@ void TItemListModel::TruncateTo(int count)
     }
 }
 
+void TItemListModel::RemoveLoad(quint32 load)
+{
+    const auto broughtBy = [load](const TListItem& item) { return item.Load() == load; };
+    const auto held = FItems.begin() + FAnnounced;
+    const auto announced = std::count_if(FItems.begin(), held, broughtBy);
+    if (announced == 0 && std::none_of(held, FItems.end(), broughtBy))
+        return;
+    ++FGeneration;
+    ForgetRowTexts();
+    // A sort may have spread the rows anywhere: one reset tells views at once.
+    if (announced > 0)
+        beginResetModel();
+    FItems.erase(std::remove_if(FItems.begin(), FItems.end(), broughtBy), FItems.end());
+    FAnnounced -= int(announced);
+    if (announced > 0)
+        endResetModel();
+}
+
 void TItemListModel::BeginUpdate()
 {
     ++FUpdateDepth;

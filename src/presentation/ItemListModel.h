@@ -86,6 +86,8 @@ public:
     QString LongestCellText(int column) const;
     // Removes (and frees) rows from the end until count rows remain.
     void TruncateTo(int count);
+    // Removes (and frees) every row that the load brought, wherever the rows stand.
+    void RemoveLoad(quint32 load);
     // Changes whenever rows are removed or put in another order, so that whoever keeps
     // rows by their objects or positions knows when to look at the list afresh.
     int Generation() const { return FGeneration; }

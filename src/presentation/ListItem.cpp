@@ -11,6 +11,7 @@ TListItem::~TListItem()
 TListItem::TListItem(TListItem&& other) noexcept
     : FTransaction(std::exchange(other.FTransaction, nullptr)),
       FCategory(std::exchange(other.FCategory, nullptr)),
+      FLoad(other.FLoad),
       FChecked(other.FChecked)
 {
 }
@@ -21,6 +22,7 @@ TListItem& TListItem::operator=(TListItem&& other) noexcept
         FreeObject();
         FTransaction = std::exchange(other.FTransaction, nullptr);
         FCategory = std::exchange(other.FCategory, nullptr);
+        FLoad = other.FLoad;
         FChecked = other.FChecked;
     }
     return *this;

@@ -1,23 +1,27 @@
 #pragma once
 
+#include <QtGlobal>
+
 #include <type_traits>
 #include <utility>
 
 class TParsedCategory;
 class TParsedTransaction;
 
-// One row of a list: the model object it shows (and owns) and its check box. Its cell
-// texts are built from the object when they are needed.
+// One row of a list: the model object it shows (and owns), its check box, and the load
+// that brought it. Its cell texts are built from the object when they are needed.
 class TListItem
 {
 public:
     TListItem() = default;
-    explicit TListItem(TParsedTransaction* transaction)
-        : FTransaction(transaction)
+    explicit TListItem(TParsedTransaction* transaction, quint32 load = 0)
+        : FTransaction(transaction),
+          FLoad(load)
     {
     }
-    explicit TListItem(TParsedCategory* category)
-        : FCategory(category)
+    explicit TListItem(TParsedCategory* category, quint32 load = 0)
+        : FCategory(category),
+          FLoad(load)
     {
     }
     ~TListItem();
@@ -38,11 +42,14 @@ public:
     }
     bool Checked() const { return FChecked; }
     void SetChecked(bool value) { FChecked = value; }
+    // The load that brought the row; 0 for none in particular.
+    quint32 Load() const { return FLoad; }
 
 private:
     void FreeObject() noexcept;
 
     TParsedTransaction* FTransaction = nullptr;
     TParsedCategory* FCategory = nullptr;
+    quint32 FLoad = 0;
     bool FChecked = true;
 };

@@ -112,6 +112,14 @@ private:
         return found;
     }
 
+    QStringList LoadedFiles() const
+    {
+        QStringList files;
+        for (const auto& entry : FPresenter->Loads())
+            files.append(entry.FileName);
+        return files;
+    }
+
     static int Rows(TfmMain& window)
     {
         return Find<TListView>(window, u"lvImport"_qs)->model()->rowCount();
@@ -356,7 +364,7 @@ private slots:
         QCOMPARE(Rows(*window), 6 + 4);
         QVERIFY(FMessages.isEmpty());
         QCOMPARE(Find<QLineEdit>(*window, u"edFileName"_qs)->text(), FChosenFiles[2]);
-        QCOMPARE(FPresenter->LoadList(), (QStringList{u"3"_qs, u"6"_qs, u"10"_qs}));
+        QCOMPARE(LoadedFiles(), (QStringList{FChosenFiles[0], FChosenFiles[2]}));
         auto* contents = Find<QTabWidget>(*window, u"pcContents"_qs);
         QCOMPARE(contents->tabText(0), u"Transactions (10)"_qs);
         QCOMPARE(window->ContentPage(), TColumnSet::Transactions);
@@ -487,7 +495,7 @@ private slots:
         QCOMPARE(Rows(*window), 0);
         QCoreApplication::processEvents();
         QCOMPARE(Rows(*window), 3 + 6);
-        QCOMPARE(FPresenter->LoadList(), (QStringList{u"3"_qs, u"9"_qs}));
+        QCOMPARE(LoadedFiles(), (QStringList{Checking, Splits}));
         QCOMPARE(Find<QLineEdit>(*window, u"edFileName"_qs)->text(), Splits);
         QVERIFY(FOpenRequests.isEmpty());
     }
@@ -498,7 +506,7 @@ private slots:
     {
         auto window = Window({Checking});
         auto* edit = Find<QLineEdit>(*window, u"edFileName"_qs);
-        FPresenter->ClearListView(nullptr, 0);
+        FPresenter->Clear();
         edit->setText(CategoriesOnly);
         QTest::keyClick(edit, Qt::Key_Return);
         QCOMPARE(window->ContentPage(), TColumnSet::Categories);
@@ -625,11 +633,50 @@ private slots:
         TfmImportLoading::SetClock({});
         QVERIFY(ranDuringLoad);
         QVERIFY(FOpenRequests.isEmpty());
-        QCOMPARE(FPresenter->LoadList(), (QStringList{u"3"_qs, u"9"_qs}));
+        QCOMPARE(LoadedFiles(), (QStringList{Checking, Splits}));
         QVERIFY(window->isVisible());
         QCoreApplication::processEvents();
         QVERIFY(!window->isVisible());
         QVERIFY(FStorage->ValueStored(SettingsKey::FormWidth));
+    }
+
+    // Cancel and Escape on the loading dialog stop the reader, and the table is as it was
+    // before that load.
+    void cancelAndEscapeStopTheLoad_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Cancel") << false;
+        QTest::newRow("Escape") << true;
+    }
+
+    void cancelAndEscapeStopTheLoad()
+    {
+        QFETCH(bool, escape);
+        quint32 now = 1'000'000;
+        // Every check of the dialog comes after its interval: it shows at once.
+        TfmImportLoading::SetClock([&now] { return now += 600; });
+        auto window = Window({Checking});
+        window->show();
+        bool answered = false;
+        QTimer press;
+        connect(&press, &QTimer::timeout, window.get(), [&] {
+            TfmImportLoading* dialog = TfmImportLoading::Current();
+            if (answered || !dialog || !dialog->isVisible())
+                return;
+            answered = true;
+            if (escape)
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            else
+                Find<QPushButton>(*window, u"btCancel"_qs)->click();
+        });
+        press.start(0);
+        auto* edit = Find<QLineEdit>(*window, u"edFileName"_qs);
+        edit->setText(Splits);
+        QTest::keyClick(edit, Qt::Key_Return);
+        TfmImportLoading::SetClock({});
+        QVERIFY(answered);
+        QCOMPARE(Rows(*window), 3);
+        QCOMPARE(LoadedFiles(), QStringList{Checking});
     }
 
     void theWheelScrollsTheListTheMouseWasLastOver()

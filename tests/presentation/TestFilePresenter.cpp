@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -22,6 +23,19 @@ QStringList Column(const TItemListModel& model, int column)
         cells.append(model.data(model.index(row, column)).toString());
     return cells;
 }
+
+// The amounts of the transactions list, sorted, whatever order the list shows.
+QList<double> Amounts(const TItemListModel& list)
+{
+    QList<double> amounts;
+    for (int row = 0; row < list.Count(); ++row)
+        amounts.append(list.Item(row).Transaction()->Amount());
+    std::sort(amounts.begin(), amounts.end());
+    return amounts;
+}
+
+const QString UndoFirst = Fixture(u"qif/undo-first.qif"_qs);   // 10, 20, 30
+const QString UndoSecond = Fixture(u"qif/undo-second.qif"_qs); // 1, 2
 
 } // namespace
 
@@ -37,7 +51,15 @@ private:
     QStringList FErrors;
 
     TParsedFilePresenter& Presenter() { return *FPresenter; }
-    int Position(TTransactionColumn column) { return TColumnSets::Position(column); }
+    static int Position(TTransactionColumn column) { return TColumnSets::Position(column); }
+
+    QStringList LoadedFiles() const
+    {
+        QStringList files;
+        for (const auto& entry : FPresenter->Loads())
+            files.append(entry.FileName);
+        return files;
+    }
 
 private slots:
     void init()
@@ -79,7 +101,7 @@ private slots:
         }
         QCOMPARE(list.data(list.index(0, 0), Qt::CheckStateRole).value<Qt::CheckState>(),
                  Qt::Checked);
-        QCOMPARE(Presenter().LoadList(), QStringList{u"6"_qs});
+        QCOMPARE(LoadedFiles(), QStringList{Fixture(u"qif/bank-splits.qif"_qs)});
         QVERIFY(FStatus.isEmpty());
     }
 
@@ -89,7 +111,7 @@ private slots:
         const QString twoStatements = Fixture(u"ofx/two-statements.ofx"_qs);
         Presenter().ShowFile(checking);
         Presenter().ShowFile(twoStatements);
-        QCOMPARE(Presenter().LoadList(), (QStringList{u"3"_qs, u"6"_qs}));
+        QCOMPARE(LoadedFiles(), (QStringList{checking, twoStatements}));
         QCOMPARE(Column(Presenter().Transactions(), Position(TTransactionColumn::RowNumber)).last(),
                  u"6"_qs);
 
@@ -97,28 +119,104 @@ private slots:
         QCOMPARE(Presenter().Transactions().rowCount(), 3);
         Presenter().ResetToPreviousState();
         QCOMPARE(Presenter().Transactions().rowCount(), 0);
-        QVERIFY(Presenter().LoadList().isEmpty());
+        QVERIFY(Presenter().Loads().empty());
+        Presenter().ResetToPreviousState(); // nothing left to undo
+        QCOMPARE(Presenter().Transactions().rowCount(), 0);
     }
 
-    void clearingKeepsTheHistory()
+    // Undo takes back exactly the rows of the last load, wherever a sort has put them.
+    void undoAfterASort_data()
     {
-        Presenter().ShowFile(Fixture(u"qif/bank-splits.qif"_qs));
-        Presenter().ClearListView(nullptr, 0);
-        Presenter().ShowFile(Fixture(u"ofx/checking-sgml.ofx"_qs));
-        QCOMPARE(Presenter().LoadList(), (QStringList{u"6"_qs, u"3"_qs}));
-        Presenter().ResetToPreviousState(); // the list holds 3, fewer than the 6 recorded
-        QCOMPARE(Presenter().Transactions().rowCount(), 3);
+        QTest::addColumn<int>("column");
+        QTest::addColumn<Qt::SortOrder>("order");
+        for (const auto& [name, column] : {std::pair{"row", TTransactionColumn::RowNumber},
+                                           std::pair{"amount", TTransactionColumn::Amount},
+                                           std::pair{"payee", TTransactionColumn::Payee},
+                                           std::pair{"date", TTransactionColumn::Date}}) {
+            QTest::addRow("%s ascending", name) << Position(column) << Qt::AscendingOrder;
+            QTest::addRow("%s descending", name) << Position(column) << Qt::DescendingOrder;
+        }
     }
 
-    void categoriesOnlyAddNoHistory()
+    void undoAfterASort()
+    {
+        QFETCH(int, column);
+        QFETCH(Qt::SortOrder, order);
+        Presenter().ShowFile(UndoFirst);
+        Presenter().ShowFile(UndoSecond);
+        Presenter().Transactions().sort(column, order);
+        Presenter().ResetToPreviousState();
+        QCOMPARE(Amounts(Presenter().Transactions()), (QList<double>{10, 20, 30}));
+        Presenter().ResetToPreviousState();
+        QCOMPARE(Presenter().Transactions().Count(), 0);
+    }
+
+    // A new start (Browse) empties the lists and starts a new history.
+    void clearStartsANewHistory()
+    {
+        Presenter().ShowFile(UndoFirst);
+        Presenter().Clear();
+        QVERIFY(Presenter().Loads().empty());
+        Presenter().ShowFile(UndoSecond);
+        Presenter().ResetToPreviousState();
+        QCOMPARE(Presenter().Transactions().Count(), 0);
+        QVERIFY(Presenter().Loads().empty());
+    }
+
+    // Cancel leaves the lists as they were before the cancelled load, whichever reader ran
+    // and however far it got, and ends the files after it too. A stop of 0 comes once the
+    // load's first row is in the list.
+    void cancelKeepsNothingOfTheLoad_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("stopAt");
+        QTest::newRow("QIF at once") << UndoSecond << 1;
+        QTest::newRow("QIF after its first record") << UndoSecond << 0;
+        QTest::newRow("OFX while it is read") << Fixture(u"ofx/two-statements.ofx"_qs) << 5;
+        QTest::newRow("OFX while its rows are handed over")
+            << Fixture(u"ofx/two-statements.ofx"_qs) << 0;
+    }
+
+    void cancelKeepsNothingOfTheLoad()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, stopAt);
+        Presenter().ShowFile(UndoFirst);
+        const int rowsBefore = Presenter().Transactions().Count();
+        int checks = 0;
+        bool stopped = false;
+        bool askedAfterCancel = false;
+        const std::vector<TLoadResult> results = Presenter().LoadFiles(
+            {file, UndoSecond}, {.Progress = [&](int mode, int) {
+                if (mode != 1)
+                    return true;
+                askedAfterCancel = askedAfterCancel || stopped;
+                ++checks;
+                stopped =
+                    stopAt > 0 ? checks >= stopAt : Presenter().Transactions().Count() > rowsBefore;
+                return !stopped;
+            }});
+        QVERIFY(stopped);
+        QVERIFY(!askedAfterCancel);
+        QCOMPARE(results.size(), size_t(1));
+        QCOMPARE(results[0].Outcome, TLoadResult::TOutcome::Cancelled);
+        QCOMPARE(results[0].TransactionsAdded, 0);
+        QCOMPARE(Amounts(Presenter().Transactions()), (QList<double>{10, 20, 30}));
+        QCOMPARE(LoadedFiles(), QStringList{UndoFirst});
+        Presenter().ResetToPreviousState();
+        QCOMPARE(Presenter().Transactions().Count(), 0);
+    }
+
+    void categoriesOnlyLoadIsUndoneToo()
     {
         Presenter().ShowFile(Fixture(u"qif/categories.qif"_qs));
         QVERIFY(Presenter().Categories().rowCount() > 0);
         QCOMPARE(Presenter().Transactions().rowCount(), 0);
-        QVERIFY(Presenter().LoadList().isEmpty());
         QCOMPARE(FStatus,
                  QStringList{
                      u"The file is loaded, but no bank or credit card transactions are found."_qs});
+        Presenter().ResetToPreviousState();
+        QCOMPARE(Presenter().Categories().rowCount(), 0);
     }
 
     void unreadableAndUnknownFiles()
@@ -294,9 +392,9 @@ private slots:
         QCOMPARE(results[2].Failure, u"out of memory"_qs);
         QCOMPARE(results[3].Outcome, TOutcome::NoTransactions);
         QVERIFY(results[3].CategoriesAdded > 0);
-        // The failed file's rows stay (the user was told), but it cannot be undone alone.
+        // The failed file's rows stay (the user was told), and can be undone on their own.
         QCOMPARE(Presenter().Transactions().Count(), 3 + results[2].TransactionsAdded);
-        QCOMPARE(Presenter().LoadList(), QStringList{u"3"_qs});
+        QCOMPARE(LoadedFiles().first(), checking);
         QVERIFY(!Presenter().IsLoading());
     }
 
@@ -315,8 +413,7 @@ private slots:
                                  loading = loading && Presenter().IsLoading();
                                  second = Presenter().ShowFile(Fixture(u"qif/bank-splits.qif"_qs));
                                  Presenter().ResetToPreviousState();
-                                 Presenter().ClearListView(nullptr, 0);
-                                 Presenter().ClearListView(&list, 0);
+                                 Presenter().Clear();
                                  list.sort(amount, Qt::DescendingOrder);
                                  return true;
                              }});
@@ -324,7 +421,7 @@ private slots:
         QVERIFY(loading);
         QVERIFY(!Presenter().IsLoading());
         QCOMPARE(second.Outcome, TLoadResult::TOutcome::Refused);
-        QCOMPARE(Presenter().LoadList(), (QStringList{u"3"_qs, u"6"_qs}));
+        QCOMPARE(Presenter().Loads().size(), size_t(2));
         QCOMPARE(list.SortColumn(), -1);
         QCOMPARE(Column(list, Position(TTransactionColumn::RowNumber)),
                  (QStringList{u"1"_qs, u"2"_qs, u"3"_qs, u"4"_qs, u"5"_qs, u"6"_qs}));
