@@ -2,6 +2,7 @@
 
 #include "readers/ReaderDispatch.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 QString OpenDialogFilter(const QString& statementFiles, const QString& allFiles)
@@ -10,6 +11,25 @@ QString OpenDialogFilter(const QString& statementFiles, const QString& allFiles)
            + u" (*.ofx *.qfx *.qbo *.ofc *.aso *.qif *.qmtf);;"
              u"QuickBooks (Web Connect) (*.qbo);;"_qs
            + allFiles + u" (*)"_qs;
+}
+
+QStringList TypedFileNames(const QString& text, const QString& folder)
+{
+    QStringList names;
+    if (text.contains(u'"')) {
+        // Every other piece stands between quotes.
+        const QStringList pieces = text.split(u'"');
+        for (qsizetype i = 1; i < pieces.size(); i += 2) {
+            if (!pieces[i].isEmpty())
+                names.append(pieces[i]);
+        }
+    } else if (!text.trimmed().isEmpty()) {
+        names.append(text);
+    }
+    const QDir base(folder);
+    for (QString& name : names)
+        name = QDir::cleanPath(base.absoluteFilePath(name));
+    return names;
 }
 
 QString ChangeFileExt(const QString& name, const QString& extension)

@@ -8,6 +8,11 @@
 // Connect files alone, then every file; the two captions come translated.
 QString OpenDialogFilter(const QString& statementFiles, const QString& allFiles);
 
+// The files named in an open dialog's file box: one name, or several each between quotes
+// ("a.qfx" "b.qif"), a relative one taken in folder. Names that are no files are kept, so
+// that whoever asked for them can say so.
+QStringList TypedFileNames(const QString& text, const QString& folder);
+
 // name with its last extension (after the last "." of the last part) replaced by extension
 // (with its dot); a name without one gets it appended.
 QString ChangeFileExt(const QString& name, const QString& extension);

@@ -1,6 +1,7 @@
 #include "gui/MainServices.h"
 
 #include "gui/About.h"
+#include "gui/MainFileNames.h"
 #include "gui/SelfTranslate.h"
 #include "gui/ShellServices.h"
 #include "platform/Clock.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QRegularExpression>
 
 namespace {
@@ -26,12 +28,26 @@ void Prepare(QFileDialog& dialog, const TFileDialogRequest& request)
     dialog.selectFile(proposed.fileName());
 }
 
+// Qt's dialog passes over a typed name that it cannot find, and while files are selected in
+// its list it returns those alone: a name typed among others then went missing without a
+// word. Every name in its file box comes back (with the default suffix where the dialog
+// added it), so that the window can say which of them it could not load.
 QStringList ShowOpenDialog(QWidget* parent, const TFileDialogRequest& request)
 {
     QFileDialog dialog(parent, request.Title);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     Prepare(dialog, request);
-    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    QStringList files = dialog.selectedFiles();
+    const auto* box = dialog.findChild<QLineEdit*>(u"fileNameEdit"_qs);
+    if (!box)
+        return files;
+    for (const QString& name : TypedFileNames(box->text(), dialog.directory().absolutePath())) {
+        if (!files.contains(name) && !files.contains(name + u'.' + dialog.defaultSuffix()))
+            files.append(name);
+    }
+    return files;
 }
 
 // The first extension a name filter offers: "pdf" for "PDF (*.pdf)".

@@ -345,7 +345,16 @@ void TfmMain::PlaceWindow()
 void TfmMain::LoadFiles(const QStringList& files)
 {
     QStringList existing = files;
-    existing.removeIf([](const QString& file) { return !QFileInfo(file).isFile(); });
+    QStringList missing;
+    existing.removeIf([&missing](const QString& file) {
+        const bool isFile = QFileInfo(file).isFile();
+        if (!isFile)
+            missing.append(file);
+        return !isFile;
+    });
+    if (!missing.isEmpty())
+        ShowMessageBox(WindowText(TWindowText::FilesNotFound) + u"\n\n"_qs + missing.join(u'\n'),
+                       MB_OK | MB_ICONWARNING);
     FLoading = true;
     FPresenter.LoadFiles(existing, LoadRequest());
     FLoading = false;

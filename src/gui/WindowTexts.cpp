@@ -57,6 +57,8 @@ constexpr TEntry Entries[] = {
      u"This function is available in Sorrelby product. Would you like to see more details?"},
     {TWindowText::AboutCaption, u"About"},
     {TWindowText::VersionPrefix, u"Version "},
+    {TWindowText::FilesNotFound,
+     u"No file was found under these names, so nothing of them is loaded:"},
 };
 
 const TEntry* EntryOf(quint16 key)

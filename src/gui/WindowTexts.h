@@ -52,6 +52,7 @@ enum class TWindowText : quint16 {
     CopyToClipboardQuestion = 60006,
     AboutCaption = 60007,
     VersionPrefix = 60008,
+    FilesNotFound = 60009,
 };
 
 QString WindowText(TWindowText key);

@@ -348,7 +348,7 @@ private slots:
         QVERIFY(FStorage->ValueStored(SettingsKey::CurrencyFormatList));
     }
 
-    void browseAndLoadSkipsAVanishedFile()
+    void browseAndLoadNamesAVanishedFile()
     {
         auto window = Window({Checking});
         QCOMPARE(Rows(*window), 3);
@@ -360,9 +360,11 @@ private slots:
         QCOMPARE(FOpenRequests.size(), 1);
         QCOMPARE(FOpenRequests[0].FileName, Checking);
         QVERIFY(FOpenRequests[0].Filter.startsWith(u"Statement files (*.ofx"_qs));
-        // Emptied once, then the rows of the two files that are still there.
+        // Emptied once, then the rows of the two files that are still there; the other one is
+        // named.
         QCOMPARE(Rows(*window), 6 + 4);
-        QVERIFY(FMessages.isEmpty());
+        QCOMPARE(FMessages.size(), 1);
+        QVERIFY2(FMessages[0].endsWith(u'\n' + vanished), qPrintable(FMessages[0]));
         QCOMPARE(Find<QLineEdit>(*window, u"edFileName"_qs)->text(), FChosenFiles[2]);
         QCOMPARE(LoadedFiles(), (QStringList{FChosenFiles[0], FChosenFiles[2]}));
         auto* contents = Find<QTabWidget>(*window, u"pcContents"_qs);

@@ -1,0 +1,94 @@
+// The names the main window works with: what an open dialog's file box asked for, and the
+// name Convert proposes.
+#include "gui/MainFileNames.h"
+#include "gui/MainServices.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+class TestMainFileNames : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void typedFileNames_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("one name") << u"a.qfx"_qs << QStringList{u"/home/u/a.qfx"_qs};
+        QTest::newRow("one name with blanks")
+            << u"my statement.qif"_qs << QStringList{u"/home/u/my statement.qif"_qs};
+        QTest::newRow("several, in other folders, one that is not there")
+            << u"\"a.qbo\" \"/data/b.ofx\" \"../c.qif\" \"missing.qif\""_qs
+            << QStringList{u"/home/u/a.qbo"_qs, u"/data/b.ofx"_qs, u"/home/c.qif"_qs,
+                           u"/home/u/missing.qif"_qs};
+        QTest::newRow("the same file twice")
+            << u"\"a.qif\" \"a.qif\""_qs << QStringList{u"/home/u/a.qif"_qs, u"/home/u/a.qif"_qs};
+        QTest::newRow("nothing") << u"  "_qs << QStringList();
+        QTest::newRow("empty quotes") << u"\"\" \"a.qif\""_qs << QStringList{u"/home/u/a.qif"_qs};
+    }
+
+    void typedFileNames()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, names);
+        QCOMPARE(TypedFileNames(text, u"/home/u"_qs), names);
+    }
+
+    // Qt's own dialog drops a typed name that is not there; the open dialog gives it back,
+    // so that the window can name it.
+    void openDialogGivesBackEveryTypedName()
+    {
+        QTemporaryDir dir;
+        for (const QString& name : {u"a.qbo"_qs, u"b.qif"_qs}) {
+            QFile file(dir.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QTimer::singleShot(100, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->findChild<QLineEdit*>(u"fileNameEdit"_qs)
+                ->setText(u"\"a.qbo\" \"missing.qif\" \"b.qif\""_qs);
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        });
+        const QStringList files = TWindowServices::Desktop({}).OpenFiles(
+            nullptr, {.Title = u"Open"_qs,
+                      .FileName = dir.filePath(u"a.qbo"_qs),
+                      .Filter = u"Statement files (*.qbo *.qif)"_qs,
+                      .DefaultSuffix = u"qfx"_qs});
+        QStringList expected{dir.filePath(u"a.qbo"_qs), dir.filePath(u"b.qif"_qs),
+                             dir.filePath(u"missing.qif"_qs)};
+        QStringList sorted = files;
+        sorted.sort();
+        expected.sort();
+        QCOMPARE(sorted, expected);
+    }
+
+    void proposedSaveName_data()
+    {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("lastSave");
+        QTest::addColumn<QString>("proposed");
+        QTest::newRow("beside the file") << u"/in/jan.qfx"_qs << QString() << u"/in/jan.pdf"_qs;
+        QTest::newRow("in the folder of the last save")
+            << u"/in/jan.qfx"_qs << u"/out/dec.pdf"_qs << u"/out/jan.pdf"_qs;
+        QTest::newRow("a name without extension")
+            << u"/in/jan"_qs << QString() << u"/in/jan.pdf"_qs;
+    }
+
+    void proposedSaveName()
+    {
+        QFETCH(QString, shown);
+        QFETCH(QString, lastSave);
+        QFETCH(QString, proposed);
+        QCOMPARE(ProposedSaveName(shown, lastSave, u".pdf"_qs), proposed);
+    }
+};
+
+QTEST_MAIN(TestMainFileNames)
+#include "TestMainFileNames.moc"
