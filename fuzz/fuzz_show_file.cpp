@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static TParsedFilePresenter presenter;
     presenter.Init({.Status = [](const QString&) {}, .Error = [](const QString&) {}});
     presenter.ShowFile(fileName, {.QifDateOrder = data[0] / 6 % 3});
-    presenter.ClearListView(nullptr, 0);
+    presenter.Clear();
     while (ParsedAccountList::Count() > 0)
         delete ParsedAccountList::Accounts().last();
     QFile::remove(fileName);

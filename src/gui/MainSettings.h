@@ -26,7 +26,7 @@ struct TMainSettings
     bool OpenAfterSave = true;
     bool CleanForQuotes = false;
     bool FixReferences = false;
-    bool QifDateWholeFile = false;
+    bool QifDateWholeFile = true;
     bool SplitAmounts = false;
     // Read only: a preference the user sets in the file, with no control of its own.
     bool CsvFormulaGuard = true;

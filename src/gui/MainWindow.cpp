@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -63,12 +64,15 @@ TListView* CreateListView(const QString& name, TItemListModel* model, QWidget* p
     return view;
 }
 
-// Buttons and check boxes, group boxes, menus and menu items each name their text differently.
+// Buttons and check boxes, labels, group boxes, menus and menu items each name their text
+// differently.
 void SetCaption(QObject* control, const QString& text)
 {
     Q_ASSERT(control);
     if (auto* button = qobject_cast<QAbstractButton*>(control))
         button->setText(text);
+    else if (auto* label = qobject_cast<QLabel*>(control))
+        label->setText(text);
     else if (auto* group = qobject_cast<QGroupBox*>(control))
         group->setTitle(text);
     else if (auto* menu = qobject_cast<QMenu*>(control))
@@ -208,6 +212,16 @@ QWidget* TfmMain::CreateSettingsPage()
     };
     ckOpenAfterSave = addCheckBox(u"ckOpenAfterSave"_qs);
     ckOpenAfterSave->setChecked(true);
+    // The order in which QIF dates are read: the file's own words say nothing of it.
+    auto* dateOrder = new QHBoxLayout;
+    auto* label = Named(new QLabel(other), u"laQIFDateFormat"_qs);
+    cbQIFDateFormat = Named(new QComboBox(other), u"cbQIFDateFormat"_qs);
+    cbQIFDateFormat->addItems({u"MM/DD/YYYY"_qs, u"DD/MM/YYYY"_qs, u"YYYY/MM/DD"_qs});
+    label->setBuddy(cbQIFDateFormat);
+    dateOrder->addWidget(label);
+    dateOrder->addWidget(cbQIFDateFormat);
+    dateOrder->addStretch(1);
+    otherLayout->addLayout(dateOrder);
     ckQifDateWholeFile = addCheckBox(u"ckQifDateWholeFile"_qs);
     ckSplitAmounts = addCheckBox(u"ckSplitAmounts"_qs);
     layout->addWidget(other);
@@ -323,6 +337,9 @@ void TfmMain::ApplySettings()
     bind(ckOpenAfterSave, &TMainSettings::OpenAfterSave);
     bind(ckQifDateWholeFile, &TMainSettings::QifDateWholeFile);
     bind(ckSplitAmounts, &TMainSettings::SplitAmounts);
+    cbQIFDateFormat->setCurrentIndex(FSettings.QIFDateFormat);
+    connect(cbQIFDateFormat, &QComboBox::currentIndexChanged, this,
+            [this](int index) { FSettings.QIFDateFormat = index; });
 }
 
 // Centred on the screen at design size, then where the settings put it, even off the
@@ -576,6 +593,7 @@ void TfmMain::PostTranslate()
         {u"btSave", TWindowText::ConvertToPdf},
         {u"grBoxOther", TWindowText::Other},
         {u"ckOpenAfterSave", TWindowText::OpenAfterSave},
+        {u"laQIFDateFormat", TWindowText::QifDates},
         {u"ckQifDateWholeFile", TWindowText::QifDateWholeFile},
         {u"ckSplitAmounts", TWindowText::SplitAmounts},
         {u"mnFile", TWindowText::File},

@@ -9,6 +9,7 @@
 
 class QAction;
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -111,6 +112,7 @@ private:
     QCheckBox* ckSelectAll = nullptr;
     TSourceView* meFileSource = nullptr;
     QCheckBox* ckOpenAfterSave = nullptr;
+    QComboBox* cbQIFDateFormat = nullptr;
     QCheckBox* ckQifDateWholeFile = nullptr;
     QCheckBox* ckSplitAmounts = nullptr;
     QTabWidget* pcContents = nullptr;

@@ -12,6 +12,7 @@ struct TEntry
 
 constexpr TEntry Entries[] = {
     {TWindowText::Browse, u"Browse"},
+    {TWindowText::QifDates, u"QIF Dates:"},
     {TWindowText::Convert, u"Convert"},
     {TWindowText::SelectAll, u"Select &All"},
     {TWindowText::CopyToClipboard, u"Copy to Clipboard"},

@@ -8,6 +8,7 @@
 // fill.
 enum class TWindowText : quint16 {
     Browse = 10003,
+    QifDates = 10007,
     Convert = 10008,
     SelectAll = 10011,
     CopyToClipboard = 10014,

@@ -50,8 +50,9 @@ inline constexpr TSettingKey<bool> FixReferences{u"fixreferences", false};
 // 1: text cells of CSV files that would run as spreadsheet formulas get an apostrophe.
 inline constexpr TSettingKey<bool> CsvFormulaGuard{u"csvformulaguard", true};
 // 1: a QIF file is read in the one date order that reads every one of its dates, when the
-// chosen order does not; without such an order, date by date.
-inline constexpr TSettingKey<bool> QifDateWholeFile{u"qifdatewholefile", false};
+// chosen order does not; without such an order, date by date. On by default: a file whose
+// dates are day first (25/01/2018) must not have its 02/01/2018 read as February.
+inline constexpr TSettingKey<bool> QifDateWholeFile{u"qifdatewholefile", true};
 // 1: a split part shows its own amount in the Amount cell (In, Out and Balance stay blank).
 inline constexpr TSettingKey<bool> SplitAmounts{u"splitamounts", false};
 // The window's place and size; the window's own when absent (given to the read).

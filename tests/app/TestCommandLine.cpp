@@ -250,12 +250,17 @@ private slots:
             << u"cli/quoting.ofx"_qs << QByteArray() << QByteArray() << QByteArray()
             << QByteArray();
         QTest::newRow("dates date by date")
-            << u"qif/day-first-dates.qif"_qs << QByteArray()
+            << u"qif/day-first-dates.qif"_qs << QByteArray("[main]\nqifdatewholefile=0\n")
             << QByteArray(
                    "2 dates read in another order than the chosen one (DD/MM/YYYY reads every date")
             << QByteArray("\n1,3/5/2017,Bakery,") << QByteArray();
         QTest::newRow("whole-file date order")
             << u"qif/day-first-dates.qif"_qs << QByteArray("[main]\nqifdatewholefile=1\n")
+            << QByteArray("every date read as DD/MM/YYYY") << QByteArray("\n1,5/3/2017,Bakery,")
+            << QByteArray();
+        // A file whose dates are all day first is read so without a setting.
+        QTest::newRow("whole-file date order by default")
+            << u"qif/day-first-dates.qif"_qs << QByteArray()
             << QByteArray("every date read as DD/MM/YYYY") << QByteArray("\n1,5/3/2017,Bakery,")
             << QByteArray();
         QTest::newRow("split amounts hidden")

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -332,12 +333,17 @@ private slots:
         QCOMPARE(window->pos(), QPoint(-3000, -2000));
         QCOMPARE(window->size(), QSize(700, 500));
         Find<QCheckBox>(*window, u"ckOpenAfterSave"_qs)->setChecked(false);
+        // The QIF date order shows on the Settings page, where the user changes it.
+        auto* dateOrder = Find<QComboBox>(*window, u"cbQIFDateFormat"_qs);
+        QCOMPARE(dateOrder->currentText(), u"YYYY/MM/DD"_qs);
+        QCOMPARE(Find<QLabel>(*window, u"laQIFDateFormat"_qs)->text(), u"QIF Dates:"_qs);
+        dateOrder->setCurrentIndex(1);
         FChosenFiles = {Splits};
         window->BrowseAndLoad();
         QVERIFY(window->close());
 
         QCOMPARE(FStorage->ReadString(SettingsKey::LoadPath, {}), Splits);
-        QCOMPARE(FStorage->ReadInteger(SettingsKey::InputDateFormat, -1), 2);
+        QCOMPARE(FStorage->ReadInteger(SettingsKey::InputDateFormat, -1), 1);
         QCOMPARE(FStorage->ReadString(SettingsKey::CurrencyFormat, {}), u"0.00;-0.00"_qs);
         QCOMPARE(FStorage->ReadInteger(SettingsKey::FormLeft, 0), -3000);
         QCOMPARE(FStorage->ReadInteger(SettingsKey::FormTop, 0), -2000);
