@@ -259,8 +259,12 @@ void TParsedTransaction::EnhanceMemo()
     const QStringList& phrases = GenericPayeePhrases();
     TMatchHelper::TNormaliseBuffer buffer;
     const QStringView payee = TMatchHelper::Normalise(FPayee, buffer);
+    // The memo takes the generic payee's place only when it says something: a payee is never
+    // emptied.
+    const bool memoSaysSomething = !TrimBlank(FMemo).isEmpty();
     if (TMatchHelper::MatchNormalised(payee, phrases, true, true)) {
-        FPayee = FMemo;
+        if (memoSaysSomething)
+            FPayee = FMemo;
     } else if (TMatchHelper::MatchNormalised(payee, phrases, false, true) && !FMemo.isEmpty()
                && FPayee != FMemo) {
         const QString oldPayee = FPayee;

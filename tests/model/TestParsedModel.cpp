@@ -325,8 +325,11 @@ private slots:
             << u"ACME STORE POS PURCHASE ACME"_qs;
         QTest::newRow("memo starts with phrase") << u"ACME"_qs << u"DEBIT PURCHASE 1234"_qs
                                                  << u"ACME"_qs << u"ACME DEBIT PURCHASE 1234"_qs;
+        // A payee is never emptied: with no memo to take its place, the phrase stays.
         QTest::newRow("generic payee, no memo")
-            << u"POS PURCHASE"_qs << QString() << QString() << QString();
+            << u"POS PURCHASE"_qs << QString() << u"POS PURCHASE"_qs << QString();
+        QTest::newRow("generic payee, blank memo")
+            << u"BILL PAYMENT"_qs << u"  "_qs << u"BILL PAYMENT"_qs << u" "_qs;
         QTest::newRow("double spaces collapse")
             << u"A   B"_qs << u"C  D"_qs << u"A B"_qs << u"C D"_qs;
         QTest::newRow("punctuated phrase") << u"Debit Card Purchase: Bob's"_qs << u"BOB"_qs
