@@ -115,14 +115,15 @@ TfmMain::TfmMain(TParsedFilePresenter& presenter, TStorage& settings, const TPro
     statusBar()->setObjectName(u"StatusBar1"_qs);
     statusBar()->addWidget(laStatus, 1);
 
-    // The formats chosen start as the built-in defaults, whatever the settings hold; the
-    // settings' own come into force with the first Browse or page switch.
+    // The built-in formats stand in for any that the settings hold but cannot format with.
     FPresenter.Columns().ChooseFormats({.Currency = SettingsKey::CurrencyFormat.Default.toString(),
                                         .Shares = SettingsKey::SharesFormat.Default.toString(),
                                         .Date = SettingsKey::DateFormat.Default.toString()});
     AttachPresenter();
     RememberFirstRun();
     FSettings.Read(FStorage, TDateHelper::GetDateFormatIndex());
+    // Before any load, so that a file shows the same however it was loaded.
+    ApplyChosenFormats();
     // The pass sets every caption and builds the lists' column headers.
     UseStoredLanguage(FStorage).Translate(this);
     ApplySettings();

@@ -469,11 +469,11 @@ private slots:
                                 + header->sectionSize(amount) / 2,
                             header->height() / 2);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, middle);
-        QCOMPARE(amounts(), (QStringList{u"-120.50"_qs, u"-25.00"_qs, u"1,500.00"_qs}));
+        QCOMPARE(amounts(), (QStringList{u"-120.50"_qs, u"-25.00"_qs, u"1500.00"_qs}));
         QCOMPARE(header->sortIndicatorSection(), amount);
         QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, middle);
-        QCOMPARE(amounts(), (QStringList{u"1,500.00"_qs, u"-25.00"_qs, u"-120.50"_qs}));
+        QCOMPARE(amounts(), (QStringList{u"1500.00"_qs, u"-25.00"_qs, u"-120.50"_qs}));
         QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
     }
 
@@ -506,6 +506,21 @@ private slots:
         QCOMPARE(LoadedFiles(), (QStringList{Checking, Splits}));
         QCOMPARE(Find<QLineEdit>(*window, u"edFileName"_qs)->text(), Splits);
         QVERIFY(FOpenRequests.isEmpty());
+    }
+
+    // The display formats are in force before the first load: a file reads the same from the
+    // command line as after Browse.
+    void formatsBeforeTheFirstLoad()
+    {
+        auto window = Window({Checking});
+        const QStringList fromCommandLine =
+            ColumnTexts(*window, u"Date"_qs) + ColumnTexts(*window, u"Amount"_qs);
+        QVERIFY2(fromCommandLine.contains(u"1500.00"_qs), qPrintable(fromCommandLine.join(u' ')));
+        QVERIFY2(fromCommandLine.first().startsWith(u"2017-"_qs), qPrintable(fromCommandLine[0]));
+        FChosenFiles = {Checking};
+        window->BrowseAndLoad();
+        QCOMPARE(ColumnTexts(*window, u"Date"_qs) + ColumnTexts(*window, u"Amount"_qs),
+                 fromCommandLine);
     }
 
     // However a file is loaded, Convert then writes what it brought: a category list typed
