@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 QString OpenDialogFilter(const QString& statementFiles, const QString& allFiles)
 {
@@ -42,8 +43,28 @@ QString ChangeFileExt(const QString& name, const QString& extension)
 QString ProposedSaveName(const QString& shownFile, const QString& lastSave,
                          const QString& extension)
 {
+    const QString shown = shownFile.isEmpty() ? u"statement"_qs : shownFile;
     if (lastSave.isEmpty())
-        return ChangeFileExt(shownFile, extension);
+        return ChangeFileExt(shown, extension);
     const QString folder = QFileInfo(lastSave).path();
-    return folder + u'/' + ChangeFileExt(QFileInfo(shownFile).fileName(), extension);
+    return folder + u'/' + ChangeFileExt(QFileInfo(shown).fileName(), extension);
+}
+
+QStringList FilterExtensions(const QString& filters)
+{
+    static const QRegularExpression pattern(u"\\*\\.(\\w+)"_qs);
+    QStringList extensions;
+    for (const QRegularExpressionMatch& match : pattern.globalMatch(filters))
+        extensions.append(match.captured(1).toLower());
+    return extensions;
+}
+
+QString NameForFileType(const QString& name, const QString& chosenFilter,
+                        const QString& offeredFilters)
+{
+    const QString extension = QFileInfo(name).suffix().toLower();
+    const QStringList chosen = FilterExtensions(chosenFilter);
+    if (chosen.isEmpty() || FilterExtensions(offeredFilters).contains(extension))
+        return name;
+    return name + u'.' + chosen.first();
 }

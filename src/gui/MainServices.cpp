@@ -2,16 +2,17 @@
 
 #include "gui/About.h"
 #include "gui/MainFileNames.h"
+#include "gui/WindowTexts.h"
 #include "gui/SelfTranslate.h"
 #include "gui/ShellServices.h"
 #include "platform/Clock.h"
+#include "platform/SystemUtils.h"
 #include "platform/TickCount.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QRegularExpression>
 
 namespace {
 
@@ -50,13 +51,6 @@ QStringList ShowOpenDialog(QWidget* parent, const TFileDialogRequest& request)
     return files;
 }
 
-// The first extension a name filter offers: "pdf" for "PDF (*.pdf)".
-QString FilterSuffix(const QString& filter)
-{
-    static const QRegularExpression pattern(u"\\*\\.(\\w+)"_qs);
-    return pattern.match(filter).captured(1);
-}
-
 QString ShowSaveDialog(QWidget* parent, const TFileDialogRequest& request)
 {
     QFileDialog dialog(parent, request.Title);
@@ -66,12 +60,21 @@ QString ShowSaveDialog(QWidget* parent, const TFileDialogRequest& request)
     // With several file types offered, a name typed without extension takes the chosen one's.
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
                      [&dialog](const QString& filter) {
-                         if (const QString suffix = FilterSuffix(filter); !suffix.isEmpty())
-                             dialog.setDefaultSuffix(suffix);
+                         const QStringList extensions = FilterExtensions(filter);
+                         if (!extensions.isEmpty())
+                             dialog.setDefaultSuffix(extensions.first());
                      });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    return dialog.selectedFiles().first();
+    const QString typed = dialog.selectedFiles().first();
+    const QString name = NameForFileType(typed, dialog.selectedNameFilter(), request.Filter);
+    // The dialog asked before replacing the name typed, not the one it became.
+    if (name != typed && QFileInfo::exists(name)
+        && ShowMessageBox(WindowText(TWindowText::ReplaceFile).arg(QFileInfo(name).fileName()),
+                          MB_YESNO | MB_ICONWARNING)
+               != IDYES)
+        return {};
+    return name;
 }
 
 } // namespace

@@ -58,6 +58,7 @@ constexpr TEntry Entries[] = {
      u"This function is available in Sorrelby product. Would you like to see more details?"},
     {TWindowText::AboutCaption, u"About"},
     {TWindowText::VersionPrefix, u"Version "},
+    {TWindowText::ReplaceFile, u"%1 already exists.\nDo you want to replace it?"},
     {TWindowText::FilesNotFound,
      u"No file was found under these names, so nothing of them is loaded:"},
 };

@@ -54,6 +54,7 @@ enum class TWindowText : quint16 {
     AboutCaption = 60007,
     VersionPrefix = 60008,
     FilesNotFound = 60009,
+    ReplaceFile = 60010,
 };
 
 QString WindowText(TWindowText key);

@@ -69,6 +69,51 @@ private slots:
         QCOMPARE(sorted, expected);
     }
 
+    // The extension follows the type chosen in the save dialog; a name that already names an
+    // offered type keeps it.
+    void nameForFileType_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("offered");
+        QTest::addColumn<QString>("result");
+        const QString both = u"PDF (*.pdf);;CSV (*.csv)"_qs;
+        QTest::newRow("the chosen type's extension")
+            << u"/o/a.csv"_qs << u"CSV (*.csv)"_qs << both << u"/o/a.csv"_qs;
+        QTest::newRow("another offered type's extension, in capitals")
+            << u"/o/a.PDF"_qs << u"CSV (*.csv)"_qs << both << u"/o/a.PDF"_qs;
+        QTest::newRow("a report name for a CSV-only list")
+            << u"/o/X.pdf"_qs << u"CSV (*.csv)"_qs << u"CSV (*.csv)"_qs << u"/o/X.pdf.csv"_qs;
+        QTest::newRow("an extension of no type")
+            << u"/o/march.2024"_qs << u"PDF (*.pdf)"_qs << both << u"/o/march.2024.pdf"_qs;
+    }
+
+    void nameForFileType()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, chosen);
+        QFETCH(QString, offered);
+        QFETCH(QString, result);
+        QCOMPARE(NameForFileType(name, chosen, offered), result);
+    }
+
+    void saveDialogNameFollowsTheChosenType()
+    {
+        QTemporaryDir dir;
+        QTimer::singleShot(100, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->findChild<QLineEdit*>(u"fileNameEdit"_qs)->setText(u"X.pdf"_qs);
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        });
+        const QString name = TWindowServices::Desktop({}).SaveFile(
+            nullptr, {.Title = u"Save"_qs,
+                      .FileName = dir.filePath(u"categories.csv"_qs),
+                      .Filter = u"CSV (*.csv)"_qs,
+                      .DefaultSuffix = u"csv"_qs});
+        QCOMPARE(name, dir.filePath(u"X.pdf.csv"_qs));
+    }
+
     void proposedSaveName_data()
     {
         QTest::addColumn<QString>("shown");
