@@ -36,6 +36,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -165,9 +166,19 @@ QWidget* TfmMain::CreateContentsPage()
     auto* page = Named(new QWidget, u"tsGrid"_qs);
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(4, 4, 4, 4);
-    lvImport = CreateListView(u"lvImport"_qs, &FPresenter.Transactions(), page);
+    // One list shows at a time: the transactions, or the categories or memorized
+    // transactions of a QIF file that brought only those.
+    stLists = Named(new QStackedWidget(page), u"stLists"_qs);
+    lvImport = CreateListView(u"lvImport"_qs, &FPresenter.Transactions(), stLists);
     lvImport->SetStriped(true);
-    layout->addWidget(lvImport, 1);
+    lvCategories = CreateListView(u"lvCategories"_qs, &FPresenter.Categories(), stLists);
+    lvMemorized = CreateListView(u"lvMemorized"_qs, &FPresenter.Memorized(), stLists);
+    for (TListView* view : {lvImport, lvCategories, lvMemorized}) {
+        stLists->addWidget(view);
+        view->SetSortAllowed([this] { return !IsLoading(); });
+        FWheel->TrackList(view);
+    }
+    layout->addWidget(stLists, 1);
 
     auto* bottom = Named(new QWidget(page), u"paBottom"_qs);
     auto* row = new QHBoxLayout(bottom);
@@ -181,8 +192,9 @@ QWidget* TfmMain::CreateContentsPage()
         auto* button = Named(new QPushButton(bottom), name);
         connect(button, &QPushButton::clicked, this, command);
         row->addWidget(button);
+        return button;
     };
-    addButton(u"btPrint"_qs, &TfmMain::Print);
+    btPrint = addButton(u"btPrint"_qs, &TfmMain::Print);
     addButton(u"btCopyToClipboard"_qs, &TfmMain::CopyToClipboard);
     addButton(u"btSave"_qs, &TfmMain::Convert);
     layout->addWidget(bottom);
@@ -236,21 +248,22 @@ QWidget* TfmMain::CreateSettingsPage()
     return page;
 }
 
-// The categories and memorized lists are kept, hidden, with the captions and the current
-// page that decide what Convert writes.
+// The hidden content pages keep the lists' captions with their counts and the current page,
+// which decides the list shown and what Convert writes.
 void TfmMain::CreateHiddenContentPages()
 {
     pcContents = Named(new QTabWidget(this), u"pcContents"_qs);
     pcContents->hide();
-    pcContents->addTab(Named(new QWidget, u"tsTransactions"_qs), QString());
-    lvCategories = CreateListView(u"lvCategories"_qs, &FPresenter.Categories(), nullptr);
-    pcContents->addTab(lvCategories, QString());
-    lvMemorized = CreateListView(u"lvMemorized"_qs, &FPresenter.Memorized(), nullptr);
-    pcContents->addTab(lvMemorized, QString());
-    for (TListView* view : {lvImport, lvCategories, lvMemorized}) {
-        view->SetSortAllowed([this] { return !IsLoading(); });
-        FWheel->TrackList(view);
-    }
+    for (const QString& name : {u"tsTransactions"_qs, u"tsCategories"_qs, u"tsMemorized"_qs})
+        pcContents->addTab(Named(new QWidget, name), QString());
+    connect(pcContents, &QTabWidget::currentChanged, this, &TfmMain::ShowContentPage);
+}
+
+void TfmMain::ShowContentPage(int page)
+{
+    stLists->setCurrentIndex(page);
+    // The report is made of transactions.
+    btPrint->setEnabled(ContentPage() == TColumnSet::Transactions);
 }
 
 QAction* TfmMain::AddAction(QMenu* menu, const QString& name, void (TfmMain::*command)())
@@ -546,7 +559,7 @@ void TfmMain::Print()
 void TfmMain::SelectAll(bool checked)
 {
     if (!IsLoading())
-        FPresenter.Transactions().SetAllChecked(checked);
+        FPresenter.List(ContentPage()).SetAllChecked(checked);
 }
 
 void TfmMain::CopyToClipboard()

@@ -13,6 +13,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QStackedWidget;
 class QTabWidget;
 class TListView;
 class TParsedFilePresenter;
@@ -88,6 +89,7 @@ private:
     // The formats of the settings, where valid, come into force.
     void ApplyChosenFormats();
     void PageChanged();
+    void ShowContentPage(int page);
     void FirstIdle();
     void NotAvailable();
 
@@ -108,8 +110,10 @@ private:
     QLineEdit* edFileName = nullptr;
     QPushButton* btReadFile = nullptr;
     QTabWidget* pcMain = nullptr;
+    QStackedWidget* stLists = nullptr;
     TListView* lvImport = nullptr;
     QCheckBox* ckSelectAll = nullptr;
+    QPushButton* btPrint = nullptr;
     TSourceView* meFileSource = nullptr;
     QCheckBox* ckOpenAfterSave = nullptr;
     QComboBox* cbQIFDateFormat = nullptr;

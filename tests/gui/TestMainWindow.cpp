@@ -618,12 +618,20 @@ private slots:
         QCOMPARE(FOpened, QStringList{FSaveAs});
     }
 
+    // A file of categories alone shows its list, and Convert writes it.
     void convertWritesCategoriesAsCsv()
     {
         auto window = Window({Checking});
+        window->show();
         FChosenFiles = {CategoriesOnly};
         window->BrowseAndLoad();
         QCOMPARE(window->ContentPage(), TColumnSet::Categories);
+        auto* categories = Find<TListView>(*window, u"lvCategories"_qs);
+        QVERIFY(categories->isVisible());
+        QVERIFY(!Find<TListView>(*window, u"lvImport"_qs)->isVisible());
+        QCOMPARE(categories->model()->rowCount(), FPresenter->Categories().Count());
+        QVERIFY(categories->model()->rowCount() > 0);
+        QVERIFY(!Find<QPushButton>(*window, u"btPrint"_qs)->isEnabled());
         QCOMPARE(Find<QLabel>(*window, u"laStatus"_qs)->text(),
                  u"The file is loaded, but no bank or credit card transactions are found."_qs);
         FSaveAs = FFolder->filePath(u"categories.csv"_qs);
