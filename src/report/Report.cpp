@@ -32,26 +32,79 @@ TReport::TReport(TReportTemplate layout, const TReportTable& table, const QStrin
         throw TReportError(u"%1: the template reads \"%2\", not \"%3\""_qs.arg(
             FLayout.Name, FLayout.DataSource, dataSource));
     for (const TReportBand& band : FLayout.Bands) {
-        for (const TReportObject& object : band.Objects) {
-            for (const TReportText::TPart& part : object.Text.Parts()) {
+        if (!band.GroupBy.isEmpty())
+            MakeGroups(band.GroupBy);
+    }
+    for (const TReportBand& band : FLayout.Bands)
+        SumFields(band);
+}
+
+namespace {
+
+double Rounded(double sum)
+{
+    return std::round(sum * 10000) / 10000;
+}
+
+} // namespace
+
+// The fields that the band's objects show or sum must be the table's; the sums are made once.
+void TReport::SumFields(const TReportBand& band)
+{
+    for (const TReportObject& object : band.Objects) {
+        for (const TReportText* text : {&object.Text, &object.TextPerGroup}) {
+            for (const TReportText::TPart& part : text->Parts()) {
                 if (part.Kind != TReportText::TPartKind::Field
                     && part.Kind != TReportText::TPartKind::Sum)
                     continue;
-                const int field = table.FieldIndex(part.Text);
+                const int field = FTable.FieldIndex(part.Text);
                 if (field < 0)
                     throw TReportError(
                         u"%1: the table has no field \"%2\""_qs.arg(FLayout.Name, part.Text));
-                if (part.Kind == TReportText::TPartKind::Sum) {
-                    if (table.Field(field).Type != TReportTable::TFieldType::Currency)
-                        throw TReportError(
-                            u"%1: \"%2\" is not a number to sum"_qs.arg(FLayout.Name, part.Text));
-                    double sum = 0;
-                    for (int record = 0; record < table.RecordCount(); ++record)
-                        sum += table.Value(record, field).Number;
-                    FSums[size_t(field)] = std::round(sum * 10000) / 10000;
-                }
+                if (part.Kind != TReportText::TPartKind::Sum)
+                    continue;
+                if (FTable.Field(field).Type != TReportTable::TFieldType::Currency)
+                    throw TReportError(
+                        u"%1: \"%2\" is not a number to sum"_qs.arg(FLayout.Name, part.Text));
+                double sum = 0;
+                for (int record = 0; record < FTable.RecordCount(); ++record)
+                    sum += FTable.Value(record, field).Number;
+                FSums[size_t(field)] = Rounded(sum);
             }
         }
+    }
+}
+
+// Records of different currencies are never added together: each value of the field is a
+// group of its own.
+void TReport::MakeGroups(const QString& name)
+{
+    const int field = FTable.FieldIndex(name);
+    if (field < 0)
+        throw TReportError(u"%1: the table has no field \"%2\""_qs.arg(FLayout.Name, name));
+    std::vector<int> groupOf(size_t(FTable.RecordCount()));
+    for (int record = 0; record < FTable.RecordCount(); ++record) {
+        const QString value = FTable.Value(record, field).Text;
+        auto group = std::find_if(FGroups.begin(), FGroups.end(),
+                                  [&](const TGroup& g) { return g.Value == value; });
+        if (group == FGroups.end())
+            group = FGroups.insert(FGroups.end(),
+                                   {value, 0, std::vector<double>(size_t(FTable.FieldCount()))});
+        ++group->Count;
+        groupOf[size_t(record)] = int(group - FGroups.begin());
+    }
+    if (FGroups.size() < 2) {
+        FGroups.clear();
+        return;
+    }
+    for (int f = 0; f < FTable.FieldCount(); ++f) {
+        if (FTable.Field(f).Type != TReportTable::TFieldType::Currency)
+            continue;
+        for (int record = 0; record < FTable.RecordCount(); ++record)
+            FGroups[size_t(groupOf[size_t(record)])].Sums[size_t(f)] +=
+                FTable.Value(record, f).Number;
+        for (TGroup& group : FGroups)
+            group.Sums[size_t(f)] = Rounded(group.Sums[size_t(f)]);
     }
 }
 
@@ -71,9 +124,15 @@ TReportValue TReport::Value(const TReportText::TPart& part, const TPosition& at)
     case TKind::Field:
         return at.Record < 0 ? TReportValue{} : FTable.Value(at.Record, Field(part.Text));
     case TKind::Sum:
-        return TReportValue::OfNumber(FSums[size_t(Field(part.Text))]);
+        return TReportValue::OfNumber(
+            at.Group == NoGroup ? FSums[size_t(Field(part.Text))]
+                                : FGroups[size_t(at.Group)].Sums[size_t(Field(part.Text))]);
     case TKind::Count:
-        return TReportValue::OfNumber(FTable.RecordCount());
+        return TReportValue::OfNumber(at.Group == NoGroup ? FTable.RecordCount()
+                                                          : FGroups[size_t(at.Group)].Count);
+    case TKind::Group:
+        return at.Group == NoGroup ? TReportValue{}
+                                   : TReportValue::OfText(FGroups[size_t(at.Group)].Value);
     case TKind::Date:
         return TReportValue::OfDate(FDate);
     case TKind::Page:
@@ -86,7 +145,9 @@ TReportValue TReport::Value(const TReportText::TPart& part, const TPosition& at)
 
 QString TReport::Evaluate(const TReportObject& object, const TPosition& at) const
 {
-    const std::vector<TReportText::TPart>& parts = object.Text.Parts();
+    const bool perGroup = at.Group != NoGroup && !object.TextPerGroup.Parts().empty();
+    const std::vector<TReportText::TPart>& parts =
+        perGroup ? object.TextPerGroup.Parts() : object.Text.Parts();
     if (parts.size() == 1)
         return object.Format.Format(Value(parts.front(), at));
     QString text;
@@ -127,12 +188,12 @@ std::vector<TReport::TPage> TReport::Paginate(TReportCanvas& canvas) const
     bool pageHasBody = false;
     int lastRecord = -1;
     const auto place = [&](const TReportBand* band, int record, double height) {
-        pages.back().push_back({band, record, y, height});
+        pages.back().push_back({band, record, y, height, NoGroup});
         y += height;
     };
     const auto finishPage = [&] {
         if (pageFooter)
-            pages.back().push_back({pageFooter, lastRecord, bottom, pageFooter->Height});
+            pages.back().push_back({pageFooter, lastRecord, bottom, pageFooter->Height, NoGroup});
     };
     // The page header shows the record that comes next, as the first one on its page.
     const auto startPage = [&](int nextRecord) {
@@ -170,9 +231,13 @@ std::vector<TReport::TPage> TReport::Paginate(TReportCanvas& canvas) const
     }
     for (int record = 0; record < count; ++record)
         placeBody(data, record, dataHeight(record), 0);
-    if (footer)
-        placeBody(footer, count - 1, BandHeight(canvas, *footer, {count - 1, int(pages.size()), 0}),
-                  0);
+    // A footer repeated per group stands once for each.
+    const int footers = footer && !FGroups.empty() ? int(FGroups.size()) : 1;
+    for (int group = 0; footer && group < footers; ++group) {
+        const TPosition at{count - 1, int(pages.size()), 0, FGroups.empty() ? NoGroup : group};
+        placeBody(footer, count - 1, BandHeight(canvas, *footer, at), 0);
+        pages.back().back().Group = at.Group;
+    }
     finishPage();
     return pages;
 }
@@ -213,7 +278,7 @@ int TReport::Print(QPagedPaintDevice& device)
         if (index > 0)
             device.newPage();
         for (const TPlacedBand& placed : pages[size_t(index)])
-            PaintBand(painter, canvas, placed, {placed.Record, index + 1, total});
+            PaintBand(painter, canvas, placed, {placed.Record, index + 1, total, placed.Group});
     }
     return total;
 }

@@ -41,14 +41,25 @@ private:
         int Record; // the record its fields show; -1 for none
         double Top;
         double Height;
+        int Group = NoGroup; // the group its counts and sums are of
     };
     using TPage = std::vector<TPlacedBand>;
+
+    // A group of the footer's records, when it holds more than one.
+    struct TGroup
+    {
+        QString Value;
+        int Count = 0;
+        std::vector<double> Sums; // by field, as FSums
+    };
+    static constexpr int NoGroup = -1;
 
     struct TPosition
     {
         int Record;
         int Page;
         int TotalPages;
+        int Group = NoGroup;
     };
 
     std::vector<TPage> Paginate(TReportCanvas& canvas) const;
@@ -58,10 +69,13 @@ private:
     QString Evaluate(const TReportObject& object, const TPosition& at) const;
     TReportValue Value(const TReportText::TPart& part, const TPosition& at) const;
     int Field(const QString& name) const;
+    void SumFields(const TReportBand& band);
+    void MakeGroups(const QString& field);
 
     TReportTemplate FLayout;
     const TReportTable& FTable;
-    std::vector<double> FSums; // by field; only those that a template sums are filled
+    std::vector<double> FSums;   // by field; only those that a template sums are filled
+    std::vector<TGroup> FGroups; // empty unless the footer's records fall into several
     QString FDescription;
     TDate FDate;
 };

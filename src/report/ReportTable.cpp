@@ -1,8 +1,12 @@
 #include "report/ReportTable.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
+
+// A currency cell that was never set is empty, not 0 (a split part has no balance of its own).
+constexpr double NoAmount = std::numeric_limits<double>::quiet_NaN();
 
 // The first `size` characters; a character made of two UTF-16 units is never split.
 QString CutText(const QString& text, int size)
@@ -46,7 +50,7 @@ int TReportTable::Append()
         if (column.Field.Type == TFieldType::Text)
             column.Texts.append(QString());
         else
-            column.Numbers.push_back(0);
+            column.Numbers.push_back(column.Field.Type == TFieldType::Currency ? NoAmount : 0);
     }
     return FRecordCount++;
 }
@@ -84,6 +88,8 @@ TReportValue TReportTable::Value(int record, int field) const
     case TFieldType::Date:
         return TReportValue::OfDate(column.Numbers[size_t(record)]);
     case TFieldType::Currency:
+        if (std::isnan(column.Numbers[size_t(record)]))
+            return {};
         return TReportValue::OfNumber(column.Numbers[size_t(record)]);
     case TFieldType::Text:
         break;

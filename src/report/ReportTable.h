@@ -33,7 +33,8 @@ public:
     int RecordCount() const { return FRecordCount; }
     // Removes every record; the fields stay.
     void Clear();
-    // Appends a record with every field empty and returns its index.
+    // Appends a record with every field empty (a currency field that is never set stays
+    // empty, not 0) and returns its index.
     int Append();
 
     // A date keeps only its day (the time of day is dropped); a currency value is rounded to four

@@ -131,8 +131,8 @@ TReportObject ReadObject(const QJsonObject& object, const TReportTemplate& repor
                          const TReportFont& font, double bandWidth, const QString& where)
 {
     CheckKeys(object,
-              {u"left"_qs, u"top"_qs, u"width"_qs, u"height"_qs, u"text"_qs, u"font"_qs,
-               u"align"_qs, u"format"_qs, u"hideZeros"_qs, u"frame"_qs, u"grows"_qs},
+              {u"left"_qs, u"top"_qs, u"width"_qs, u"height"_qs, u"text"_qs, u"textPerGroup"_qs,
+               u"font"_qs, u"align"_qs, u"format"_qs, u"hideZeros"_qs, u"frame"_qs, u"grows"_qs},
               where);
     TReportObject result;
     result.Box =
@@ -142,6 +142,8 @@ TReportObject ReadObject(const QJsonObject& object, const TReportTemplate& repor
         Fail(where, u"the object must have a size and end within the band's width"_qs);
     try {
         result.Text = TReportText(Text(object, u"text"_qs, where), report.DataSource);
+        result.TextPerGroup =
+            TReportText(Text(object, u"textPerGroup"_qs, where), report.DataSource);
     } catch (const TReportError& error) {
         Fail(where, error.Text());
     }
@@ -166,12 +168,32 @@ TBandKind ReadBandKind(const QJsonObject& band, const QString& where)
     Fail(where, u"unknown band \"%1\""_qs.arg(name));
 }
 
+// "groupBy": "frDB.\"currency\"", a field of the template's data source; footers only.
+QString ReadGroupField(const QJsonObject& band, const TReportTemplate& report, TBandKind kind,
+                       const QString& where)
+{
+    const QString text = Text(band, u"groupBy"_qs, where);
+    if (text.isEmpty())
+        return {};
+    if (kind != TBandKind::Footer)
+        Fail(where, u"only a footer can be repeated per group"_qs);
+    try {
+        const TReportText field(u'[' + text + u']', report.DataSource);
+        if (field.Parts().size() == 1
+            && field.Parts().front().Kind == TReportText::TPartKind::Field)
+            return field.Parts().front().Text;
+    } catch (const TReportError&) {
+    }
+    Fail(where, u"\"groupBy\" must name a field of the data source"_qs);
+}
+
 TReportBand ReadBand(const QJsonObject& band, const TReportTemplate& report,
                      const TReportFont& font, const QString& where)
 {
-    CheckKeys(band, {u"band"_qs, u"height"_qs, u"objects"_qs}, where);
+    CheckKeys(band, {u"band"_qs, u"height"_qs, u"groupBy"_qs, u"objects"_qs}, where);
     TReportBand result;
     result.Kind = ReadBandKind(band, where);
+    result.GroupBy = ReadGroupField(band, report, result.Kind, where);
     result.Height = Distance(band, u"height"_qs, where);
     if (result.Height == 0)
         Fail(where, u"a band needs a height"_qs);

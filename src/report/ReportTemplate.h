@@ -29,6 +29,9 @@ struct TReportObject
 {
     QRectF Box; // within its band
     TReportText Text;
+    // In a band repeated per group, the text when there is more than one group ("Total
+    // [GROUP]:"); empty: Text.
+    TReportText TextPerGroup;
     TReportFont Font;
     Qt::Alignment Alignment = Qt::AlignLeft;
     TReportDisplayFormat Format;
@@ -43,6 +46,10 @@ struct TReportBand
 {
     TBandKind Kind = TBandKind::Data;
     double Height = 0;
+    // The footer only: a field whose values group the records. With records of more than one
+    // value the footer stands once per value, in the order the values first appear, and its
+    // counts and sums are the group's.
+    QString GroupBy;
     std::vector<TReportObject> Objects;
 };
 

@@ -50,6 +50,8 @@ TReportText::TPart TReportText::ReadExpression(const QString& expression, const 
         return {TPartKind::TotalPages, {}};
     if (expression == u"COUNT()")
         return {TPartKind::Count, {}};
+    if (expression == u"GROUP")
+        return {TPartKind::Group, {}};
     if (expression.startsWith(u"SUM(") && expression.endsWith(u')')) {
         const QString field =
             FieldName(expression.mid(4, expression.size() - 5).trimmed(), dataSource);

@@ -7,14 +7,15 @@
 // The text of a report object: literal text with expressions in square brackets, read once
 // when the template is loaded. Expressions:
 //   [DS."field"]           the field of the current record (DS: the template's data source)
-//   [SUM(<DS."field">)]    the sum of a field over all records
+//   [SUM(<DS."field">)]    the sum of a field over all records (of the group, see below)
 //   [COUNT()]              the number of records
+//   [GROUP]                in a band repeated per group (TReportBand::GroupBy): its value
 //   [DATE]                 the day the report is prepared
 //   [PAGE#] [TOTALPAGES#]  this page's number and the number of pages
 class TReportText
 {
 public:
-    enum class TPartKind : quint8 { Literal, Field, Sum, Count, Date, Page, TotalPages };
+    enum class TPartKind : quint8 { Literal, Field, Sum, Count, Date, Page, TotalPages, Group };
 
     struct TPart
     {

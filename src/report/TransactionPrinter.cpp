@@ -19,6 +19,7 @@ enum TField : int {
     category,
     checknum,
     filename,
+    currency,
     FieldCount
 };
 
@@ -39,6 +40,7 @@ void AddFields(TReportTable& table)
         {u"category"_qs, TType::Text, u"Category"_qs, TextSize},
         {u"checknum"_qs, TType::Text, u"Check #"_qs, TextSize},
         {u"filename"_qs, TType::Text, u"File Name"_qs, TextSize},
+        {u"currency"_qs, TType::Text, u"Currency"_qs, TextSize},
     };
     for (const TReportTable::TField& field : fields)
         table.AddField(field);
@@ -74,12 +76,15 @@ void TTransactionPrinter::AddTransaction(TReportTable* aDataSet, const TParsedTr
     aDataSet->SetCurrency(record, amount, T.Amount());
     aDataSet->SetCurrency(record, inflow, T.AmountIn());
     aDataSet->SetCurrency(record, outflow, T.AmountOut());
-    aDataSet->SetCurrency(record, balance, T.Balance());
+    // A split part has no balance of its own: its parent's row shows it.
+    if (!T.SplitPart())
+        aDataSet->SetCurrency(record, balance, T.Balance());
     aDataSet->SetText(record, payee, T.Payee());
     aDataSet->SetText(record, memo, T.Memo());
     aDataSet->SetText(record, category, T.RawCategory());
     aDataSet->SetText(record, checknum, T.CheckNum());
     aDataSet->SetText(record, filename, T.FileName());
+    aDataSet->SetText(record, currency, T.Currency());
 }
 
 void TTransactionPrinter::PDF(const QString& aFileName, const QString& aResourceName,

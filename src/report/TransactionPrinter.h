@@ -16,9 +16,9 @@ inline const QString StatementReportTemplate = QStringLiteral("REP_PARSED_TRANSA
 // shows them, into a table of ten fields, and prints that table with a report template
 // of the program's resources, to a PDF file or into the print preview.
 //
-// Fields: tdate (date), amount, inflow, outflow, balance (currency), payee, memo,
-// category, checknum, filename (text, at most 255 characters). The template reads them
-// from the data source "frDB".
+// Fields: tdate (date), amount, inflow, outflow, balance (currency; empty for a split
+// part), payee, memo, category, checknum, filename, currency (text, at most 255 characters).
+// The template reads them from the data source "frDB".
 class TTransactionPrinter
 {
 public:

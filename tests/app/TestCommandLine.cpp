@@ -531,7 +531,8 @@ private slots:
         QCOMPARE(lines[2], u"Date Payee Check # In Out Balance"_qs);
         QCOMPARE(lines[4], u"2017-03-02 GREEN VALLEY GROCERY #112 87.42 2,838.06"_qs);
         QVERIFY(lines.contains(u"2017-03-14 CHECK 1044 1044 1,200.00 3,523.96"_qs));
-        // Both files' transactions, in command-line order, under one footer.
+        // Both files' transactions, in command-line order; the totals of each currency on
+        // their own line (the first file's rows are in US dollars, the second's in euros).
         const qsizetype lastOfFirstFile =
             lines.indexOf(u"2017-03-23 INTEREST PAYMENT 1.37 3,412.58"_qs);
         const qsizetype firstOfSecondFile =
@@ -539,7 +540,8 @@ private slots:
         QVERIFY(lastOfFirstFile > 0);
         QVERIFY(firstOfSecondFile > lastOfFirstFile);
         QCOMPARE(lines.filter(u" transaction(s) "_qs),
-                 QStringList{u"11 transaction(s) Total: 2531.37 3198.77"_qs});
+                 (QStringList{u"8 transaction(s) Total USD: 2451.37 1964.27"_qs,
+                              u"3 transaction(s) Total EUR: 80 1234.5"_qs}));
         QCOMPARE(lines.last(), u"Page 1 of 1"_qs);
     }
 

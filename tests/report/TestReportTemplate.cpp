@@ -169,14 +169,17 @@ private slots:
             << u"[frDB.\"payee\"]\n[ frDB.\"memo\" ]"_qs
             << QStringList{u"Field:payee"_qs, u"Literal:\n"_qs, u"Field:memo"_qs};
         QTest::newRow("date") << u"[DATE]"_qs << QStringList{u"Date:"_qs};
+        QTest::newRow("group") << u"Total [GROUP]:"_qs
+                               << QStringList{u"Literal:Total "_qs, u"Group:"_qs, u"Literal::"_qs};
     }
 
     void texts()
     {
         QFETCH(QString, text);
         QFETCH(QStringList, parts);
-        static const QStringList kinds = {u"Literal"_qs, u"Field"_qs, u"Sum"_qs,       u"Count"_qs,
-                                          u"Date"_qs,    u"Page"_qs,  u"TotalPages"_qs};
+        static const QStringList kinds = {u"Literal"_qs,    u"Field"_qs, u"Sum"_qs,
+                                          u"Count"_qs,      u"Date"_qs,  u"Page"_qs,
+                                          u"TotalPages"_qs, u"Group"_qs};
         const TReportText parsed(text, u"frDB"_qs);
         QStringList read;
         for (const TReportText::TPart& part : parsed.Parts())

@@ -41,6 +41,12 @@ public:
     }
 
     TItemListModel& List() { return FList; }
+    // The transactions added from now on are of another account, of this currency.
+    void StartAccount(const QString& currency)
+    {
+        FAccount = new TParsedAccount(FAccount->FileName());
+        FAccount->SetCurrency(currency);
+    }
 
     TParsedTransaction& Add(const TEntry& entry, int day = 1)
     {
@@ -137,6 +143,25 @@ private slots:
         QCOMPARE(lines[9], u"3 transaction(s) Total: 10 7.75"_qs);
         QCOMPARE(lines[10], u"Page 1 of 1"_qs);
         QCOMPARE(lines.size(), 11);
+    }
+
+    // Amounts of different currencies are never added together: one total line each, in the
+    // order the currencies first appear. A split part shows no balance of its own.
+    void totalsPerCurrency()
+    {
+        TStatement statement;
+        statement.StartAccount(u"CAD"_qs);
+        statement.Add({u"Payroll"_qs, 100, 100});
+        statement.Add({u"Grocer"_qs, -30, 70}, 2);
+        statement.StartAccount(u"USD"_qs);
+        statement.Add({u"Bookshop"_qs, -12.5, -12.5}, 3);
+        TParsedTransaction& part = statement.Add({u"Bookshop"_qs, -5, 0}, 3);
+        part.SetSplitPart(true);
+        const QStringList lines = Convert(statement.List()).Lines;
+        QCOMPARE(lines.filter(u"transaction(s)"_qs),
+                 (QStringList{u"2 transaction(s) Total CAD: 100 30"_qs,
+                              u"2 transaction(s) Total USD: 17.5"_qs}));
+        QVERIFY2(lines.contains(u"2017-03-03 Bookshop 5.00"_qs), qPrintable(lines.join(u'\n')));
     }
 
     void totalsBlankWhenZero()
