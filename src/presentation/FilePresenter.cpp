@@ -277,7 +277,9 @@ bool TParsedFilePresenter::LoadingProgress(int loadmode, int progress)
     if (loadmode == 1 && FCancelled)
         return false;
     const TProgressOutlet& outlet = FLoadProgress ? *FLoadProgress : FOutlets.Progress;
-    const bool goOn = outlet ? outlet(loadmode, progress) : true;
+    if (!outlet)
+        return true;
+    const bool goOn = outlet(loadmode, progress);
     if (loadmode == 1 && !goOn)
         FCancelled = true;
     return goOn;

@@ -99,33 +99,77 @@ private:
         return -1;
     }
 
-    // Lines are joined without a separator: a value that goes on in the next line reads
-    // as one word. Each line loses the blanks around it, and a blank line is nothing.
+    // Lines are joined as one text. Where a value goes on in the next line, the blanks at the
+    // join become one blank ("PAYEE NUMBER " + "15", an indented second line of a memo, an
+    // empty line between), and a word cut where the line ends joins with none ("PAYEE NUM" +
+    // "BER 15"). Digits on both sides join with none as well: files that put every value on
+    // lines of its own, indented, split long numbers so (a transaction ID "123456123456" +
+    // "323", a date and its time). The blanks around a tag vanish with the trimming of values.
     void AppendLines(QStringView text)
     {
         const qsizetype at = FBuffer.size();
-        FBuffer.resize(at + text.size());
+        // Each join drops a line break, but a blank carried from the last text may come first.
+        FBuffer.resize(at + text.size() + 1);
         char16_t* const start = reinterpret_cast<char16_t*>(FBuffer.data()) + at;
         char16_t* out = start;
         const char16_t* const data = text.utf16();
         const qsizetype size = text.size();
         qsizetype pos = 0;
         while (true) {
-            // Line breaks are blanks too: this skips blank lines as well.
+            const qsizetype gap = pos;
             while (pos < size && IsBlank(data[pos]))
                 ++pos;
-            if (pos >= size)
+            if (pos >= size) {
+                NoteGap(data + gap, data + pos); // it goes on in the next text
                 break;
+            }
+            const qsizetype written = at + (out - start);
+            if (written > 0 && JoinsValue(written, data[pos])) {
+                NoteGap(data + gap, data + pos);
+                if (FBlankAtJoin && !JoinsDigits(written, data[pos]))
+                    *out++ = u' ';
+            }
+            FBlankAtJoin = false;
+            FLineEnded = false;
+            FAfterCR = false;
             qsizetype end = FindEither(text, u'\r', u'\n', pos);
             if (end < 0)
                 end = size;
             qsizetype last = end;
-            while (IsBlank(data[last - 1]))
+            while (IsBlank(data[last - 1])) {
+                FBlankAtJoin = true;
                 --last;
+            }
             out = std::copy(data + pos, data + last, out);
             pos = end;
         }
         FBuffer.resize(at + (out - start));
+    }
+
+    // What lies between two lines' texts: a blank, or a second line end (an empty line),
+    // joins them with one blank. The LF of a CR LF ends no line of its own, also when a text
+    // taken in ends between the two.
+    void NoteGap(const char16_t* begin, const char16_t* end)
+    {
+        for (const char16_t* c = begin; c != end; ++c) {
+            const bool lineEnd = *c == u'\r' || (*c == u'\n' && !FAfterCR);
+            FBlankAtJoin = FBlankAtJoin || (*c != u'\r' && *c != u'\n') || (lineEnd && FLineEnded);
+            FLineEnded = FLineEnded || lineEnd;
+            FAfterCR = *c == u'\r';
+        }
+    }
+
+    // Whether a join of the text written so far with next may fall inside a value: not at a
+    // tag's start or end, where blanks are trimmed away anyway.
+    bool JoinsValue(qsizetype written, char16_t next) const
+    {
+        return next != u'<' && FBuffer[written - 1] != u'>';
+    }
+
+    // Whether the text written so far ends with a digit and next is one.
+    bool JoinsDigits(qsizetype written, char16_t next) const
+    {
+        return IsAsciiDigit(QChar(next)) && IsAsciiDigit(FBuffer[written - 1]);
     }
 
     // The common pair in one go: a tag, its value and the "<" after it already in the
@@ -339,6 +383,11 @@ private:
     // Lines handed by the source and not yet appended.
     QStringView FRest;
     bool FInputEnded = false;
+    // What lies between the last text taken in and the next: blanks, which join the two with
+    // one, and a line end, after which another makes an empty line.
+    bool FBlankAtJoin = false;
+    bool FLineEnded = false;
+    bool FAfterCR = false;
     bool FBodyFound = false;
     QString FBuffer;
     qsizetype FPos = 0;

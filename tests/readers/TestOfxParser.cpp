@@ -439,6 +439,56 @@ private slots:
         }
     }
 
+    // A blank that falls on a wrap point stays: "PAYEE NUMBER 15" never becomes
+    // "PAYEE NUMBER15", whatever the width.
+    void blanksAtTheWrapPointStay()
+    {
+        QString text = u"OFXHEADER:100\n<OFX><BANKMSGSRSV1><STMTTRNRS><STMTRS><CURDEF>USD"
+                       u"<BANKACCTFROM><ACCTID>1</BANKACCTFROM><BANKTRANLIST>\n"_qs;
+        for (int i = 1; i <= 400; ++i)
+            text += u"<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20180105<TRNAMT>-%1.00<FITID>%1"
+                    u"<NAME>PAYEE NUMBER %1<MEMO>A MEMO OF ROW %1</STMTTRN>\n"_qs.arg(i);
+        text += u"</BANKTRANLIST></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\n"_qs;
+        const TTextLines file(text);
+        for (qsizetype width = 20; width <= 120; ++width) {
+            TParse wrapped(WrappedAt(file, width));
+            QCOMPARE(wrapped.Result, 400);
+            for (int i : {1, 15, 137, 400}) {
+                const TParsedTransaction* T = wrapped[size_t(i - 1)];
+                QVERIFY2(T->Payee() == u"PAYEE NUMBER %1"_qs.arg(i)
+                             && T->Memo() == u"A MEMO OF ROW %1"_qs.arg(i),
+                         qPrintable(u"width %1: %2 / %3"_qs.arg(width).arg(T->Payee(), T->Memo())));
+            }
+        }
+    }
+
+    // The blanks where a value goes on in the next line become one: an indented second line
+    // reads on after a blank, a word cut at the line end joins with none.
+    void valueContinuedOnTheNextLine_data()
+    {
+        QTest::addColumn<QString>("memo");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("indented second line")
+            << u"first line\n        second line"_qs << u"first line second line"_qs;
+        QTest::newRow("blanks before the line end")
+            << u"first line   \r\nsecond line"_qs << u"first line second line"_qs;
+        QTest::newRow("a word cut at the line end") << u"PAYEE NUM\nBER"_qs << u"PAYEE NUMBER"_qs;
+        QTest::newRow("an empty line between") << u"first\r\n\r\nsecond"_qs << u"first second"_qs;
+        QTest::newRow("CR LF only") << u"first\r\nsecond"_qs << u"firstsecond"_qs;
+        QTest::newRow("a number on indented lines")
+            << u"\n\t\t123456123456\n\t\t323\n\t"_qs << u"123456123456323"_qs;
+    }
+
+    void valueContinuedOnTheNextLine()
+    {
+        QFETCH(QString, memo);
+        QFETCH(QString, read);
+        TParse parse(TTextLines(QString::fromUtf16(BankHeader) + u"<STMTTRN><TRNAMT>1<MEMO>"_qs
+                                + memo + u"\n<NAME>X</STMTTRN></STMTRS></OFX>"_qs));
+        QCOMPARE(parse.Result, 1);
+        QCOMPARE(parse[0]->Memo(), read);
+    }
+
     // Far more text than the scanner takes in at once, in indented CR LF lines: every blank
     // inside a value stays, wherever the text is taken in parts.
     void largeStatementKeepsItsBlanks()
