@@ -24,10 +24,12 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${RAVELLE_WEB_SITE_URL}/ravelle)
 # dependencies, with the versions this build needs.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What the program loads at run time without linking it: the report's font (Liberation
-# Sans, drawn for Arial); xdg-open for opening a written file and the web links; Qt's native
-# Wayland platform (without it the window runs through XWayland).
+# Sans, drawn for Arial); fonts for the scripts Liberation Sans has no letters for (Chinese,
+# Japanese, Korean, Devanagari, Thai, Arabic payees), which the window and the report fall
+# back to; xdg-open for opening a written file and the web links; Qt's native Wayland
+# platform (without it the window runs through XWayland).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-liberation2)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qt6-wayland")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-core, fonts-noto-cjk, xdg-utils, qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(CPack)

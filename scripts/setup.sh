@@ -9,6 +9,8 @@ packages=(
   zlib1g-dev libsimpleini-dev libsodium-dev libjemalloc-dev
   clang libclang-rt-14-dev clang-format
   fonts-liberation2 poppler-utils
+  # the letters of the scripts that Liberation Sans lacks (CJK, Devanagari, Thai, Arabic)
+  fonts-noto-core fonts-noto-cjk
   # Qt's own texts (message-box buttons, file dialogs) in the user's language
   qt6-translations-l10n
   # the icon's pictures, the checks of the installed desktop files, the .deb package (CPack

@@ -61,8 +61,45 @@ private:
     bool FAscii = true;
 };
 
-// The longest text of each column over some rows; the first row wins a tie.
-using TLongestTexts = std::vector<QString>;
+// How wide a text shows, in the widths of ordinary letters: the ideographs and syllables of
+// Chinese, Japanese and Korean take two.
+qsizetype ShownWidth(QStringView text)
+{
+    qsizetype width = text.size();
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u >= 0x1100 && u <= 0x115F) || (u >= 0x2E80 && u <= 0xA4CF)
+            || (u >= 0xAC00 && u <= 0xD7A3) || (u >= 0xF900 && u <= 0xFAFF)
+            || (u >= 0xFE30 && u <= 0xFE4F) || (u >= 0xFF00 && u <= 0xFF60)
+            || (u >= 0xFFE0 && u <= 0xFFE6))
+            ++width;
+    }
+    return width;
+}
+
+// The widest text of each column over some rows; the first row wins a tie.
+struct TLongestTexts
+{
+    std::vector<QString> Texts;
+    std::vector<qsizetype> Widths;
+
+    explicit TLongestTexts(size_t columns)
+        : Texts(columns),
+          Widths(columns, 0)
+    {
+    }
+
+    void Take(size_t column, QStringView text)
+    {
+        // No text shows wider than twice its length: most need no closer look.
+        if (2 * text.size() <= Widths[column])
+            return;
+        if (const qsizetype width = ShownWidth(text); width > Widths[column]) {
+            Texts[column] = text.toString();
+            Widths[column] = width;
+        }
+    }
+};
 
 TLongestTexts LongestTexts(const std::vector<TListItem>& items, size_t from, size_t to,
                            int columnCount, const TItemListModel::TRowTextsOf& rowTextsOf)
@@ -71,22 +108,17 @@ TLongestTexts LongestTexts(const std::vector<TListItem>& items, size_t from, siz
     TRowText cells;
     for (size_t row = from; row < to; ++row) {
         rowTextsOf(items[row], cells, TItemListModel::EveryCell);
-        for (int column = 0; column < std::min(columnCount, cells.Count()); ++column) {
-            const QStringView text = cells.At(column);
-            if (text.size() > longest[size_t(column)].size())
-                longest[size_t(column)] = text.toString();
-        }
+        for (int column = 0; column < std::min(columnCount, cells.Count()); ++column)
+            longest.Take(size_t(column), cells.At(column));
     }
     return longest;
 }
 
-// Texts of later rows replace the earlier ones only when longer.
+// Texts of later rows replace the earlier ones only when wider.
 void TakeLonger(TLongestTexts& earlier, const TLongestTexts& later)
 {
-    for (size_t column = 0; column < earlier.size(); ++column) {
-        if (later[column].size() > earlier[column].size())
-            earlier[column] = later[column];
-    }
+    for (size_t column = 0; column < earlier.Texts.size(); ++column)
+        earlier.Take(column, later.Texts[column]);
 }
 
 } // namespace
@@ -182,8 +214,11 @@ QString TItemListModel::LongestCellText(int column) const
 // A million rows take about half a second to format: the two halves are measured at once.
 void TItemListModel::MeasureNewRows() const
 {
-    if (FMeasuredRows == 0)
-        FLongest.assign(size_t(FColumnCount), QString());
+    TLongestTexts longest{size_t(FColumnCount)};
+    if (FMeasuredRows > 0) {
+        longest.Texts = std::move(FLongest);
+        longest.Widths = std::move(FLongestWidths);
+    }
     const size_t from = size_t(FMeasuredRows);
     const size_t to = FItems.size();
     const size_t middle = from + (to - from) / 2;
@@ -193,10 +228,12 @@ void TItemListModel::MeasureNewRows() const
         laterHalf = std::async(std::launch::async, LongestTexts, std::cref(FItems), middle, to,
                                FColumnCount, std::cref(FRowTextsOf));
     }
-    TakeLonger(FLongest, LongestTexts(FItems, from, laterHalf.valid() ? middle : to, FColumnCount,
-                                      FRowTextsOf));
+    TakeLonger(longest, LongestTexts(FItems, from, laterHalf.valid() ? middle : to, FColumnCount,
+                                     FRowTextsOf));
     if (laterHalf.valid())
-        TakeLonger(FLongest, laterHalf.get());
+        TakeLonger(longest, laterHalf.get());
+    FLongest = std::move(longest.Texts);
+    FLongestWidths = std::move(longest.Widths);
     FMeasuredRows = Count();
 }
 

@@ -80,8 +80,9 @@ public:
     void ChangedAllRows();
     // Valid until the next call.
     QStringView CellText(int row, int column) const;
-    // The text of the column's cell with the most characters (the first such row's), the
-    // widest one but for unusual mixes of narrow and wide letters. Rows are measured once:
+    // The text of the column's widest cell (the first such row's), told by its characters,
+    // those of Chinese, Japanese and Korean counting twice: the widest on screen but for
+    // unusual mixes of narrow and wide letters. Rows are measured once:
     // rows added since the last call are measured then.
     QString LongestCellText(int column) const;
     // Removes (and frees) rows from the end until count rows remain.
@@ -128,6 +129,7 @@ private:
     mutable int FShownRow = -1;
     // The longest text of each column over the rows before FMeasuredRows.
     mutable std::vector<QString> FLongest;
+    mutable std::vector<qsizetype> FLongestWidths;
     mutable int FMeasuredRows = 0;
     QStringList FHeader;
     std::vector<TListItem> FItems;

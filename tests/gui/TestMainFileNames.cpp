@@ -11,6 +11,31 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
+namespace {
+
+// Types the text into the file box of the file dialog once it is up and has settled (it
+// fills the box with the proposed name while it lists the folder), and accepts it.
+void AnswerFileDialog(const QString& typed)
+{
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, typed] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        QTimer::singleShot(200, dialog, [dialog, typed] {
+            dialog->findChild<QLineEdit*>(u"fileNameEdit"_qs)->setText(typed);
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        });
+    });
+    poll->start(10);
+}
+
+} // namespace
+
 class TestMainFileNames : public QObject
 {
     Q_OBJECT
@@ -49,13 +74,7 @@ private slots:
             QFile file(dir.filePath(name));
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
-        QTimer::singleShot(100, [&] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            QVERIFY(dialog);
-            dialog->findChild<QLineEdit*>(u"fileNameEdit"_qs)
-                ->setText(u"\"a.qbo\" \"missing.qif\" \"b.qif\""_qs);
-            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
-        });
+        AnswerFileDialog(u"\"a.qbo\" \"missing.qif\" \"b.qif\""_qs);
         const QStringList files = TWindowServices::Desktop({}).OpenFiles(
             nullptr, {.Title = u"Open"_qs,
                       .FileName = dir.filePath(u"a.qbo"_qs),
@@ -100,12 +119,7 @@ private slots:
     void saveDialogNameFollowsTheChosenType()
     {
         QTemporaryDir dir;
-        QTimer::singleShot(100, [&] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            QVERIFY(dialog);
-            dialog->findChild<QLineEdit*>(u"fileNameEdit"_qs)->setText(u"X.pdf"_qs);
-            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
-        });
+        AnswerFileDialog(u"X.pdf"_qs);
         const QString name = TWindowServices::Desktop({}).SaveFile(
             nullptr, {.Title = u"Save"_qs,
                       .FileName = dir.filePath(u"categories.csv"_qs),

@@ -266,8 +266,13 @@ private slots:
         // Computed from the program's libraries.
         const QString depends = field(u"Depends"_qs);
         QVERIFY2(depends.contains(u"libqt6widgets6 (>= 6"_qs), qPrintable(depends));
-        // Loaded at run time, so named by hand: the report's font.
+        // Loaded at run time, so named by hand: the report's font, and the fonts that other
+        // scripts fall back to.
         QVERIFY2(depends.contains(u"fonts-liberation2"_qs), qPrintable(depends));
+        const QString recommends = field(u"Recommends"_qs);
+        QVERIFY2(recommends.contains(u"fonts-noto-core"_qs)
+                     && recommends.contains(u"fonts-noto-cjk"_qs),
+                 qPrintable(recommends));
     }
 
     // The language files, the report's template and the icon are compiled in: the installed

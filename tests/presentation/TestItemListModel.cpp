@@ -159,6 +159,14 @@ private slots:
         QCOMPARE(model->LongestCellText(0), u"ab"_qs);
     }
 
+    // Chinese, Japanese and Korean letters take twice the room of others.
+    void widestCellTextCountsWideLetters()
+    {
+        auto model =
+            ModelOf({u"ABCDEFGHIJ"_qs, u"東京ラーメン"_qs, u"서울 식당"_qs, u"abcdefghijk"_qs});
+        QCOMPARE(model->LongestCellText(0), u"東京ラーメン"_qs);
+    }
+
     void compareKeys_data()
     {
         QTest::addColumn<TSortKey>("first");

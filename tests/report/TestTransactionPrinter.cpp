@@ -164,6 +164,44 @@ private slots:
         QVERIFY2(lines.contains(u"2017-03-03 Bookshop 5.00"_qs), qPrintable(lines.join(u'\n')));
     }
 
+    // Payees in scripts that the report's font has no letters for are drawn with a font
+    // that has them (which is embedded) and come back as text; Arabic comes back in the
+    // presentation forms of its shaped letters.
+    void everyScriptIsDrawn_data()
+    {
+        QTest::addColumn<QString>("payee");
+        QTest::addColumn<QString>("readBack");
+        QTest::addColumn<QString>("font");
+        QTest::newRow("Chinese") << u"北京烤鸭店"_qs << u"北京烤鸭店"_qs << u"CJK"_qs;
+        QTest::newRow("Japanese") << u"東京ラーメン"_qs << u"東京ラーメン"_qs << u"CJK"_qs;
+        QTest::newRow("Korean") << u"서울 식당"_qs << u"서울 식당"_qs << u"CJK"_qs;
+        // The shaped conjuncts of the first word do not map back to their letters.
+        QTest::newRow("Devanagari") << u"दिल्ली बाज़ार"_qs << u"बाज़ार"_qs << u"Devanagari"_qs;
+        QTest::newRow("Thai") << u"ร้านอาหารไทย"_qs << u"ร้านอาหารไทย"_qs << u"Thai"_qs;
+        QTest::newRow("Arabic") << u"مطعم القاهرة"_qs << u"مطعم"_qs << QString();
+    }
+
+    void everyScriptIsDrawn()
+    {
+        QFETCH(QString, payee);
+        QFETCH(QString, readBack);
+        QFETCH(QString, font);
+        TStatement statement;
+        statement.Add({payee, -10, -10});
+        Convert(statement.List());
+        const QString text =
+            PdfReader::Text(Path(u"report.pdf"_qs)).normalized(QString::NormalizationForm_KC);
+        QVERIFY2(text.contains(readBack), qPrintable(text));
+        const QString fonts = PdfReader::Run(u"pdffonts"_qs, {Path(u"report.pdf"_qs)});
+        const QStringList embedded = fonts.split(u'\n').filter(u"Identity-H"_qs);
+        // The report's own fonts and at least one other, all embedded.
+        QVERIFY2(embedded.size() >= 2, qPrintable(fonts));
+        for (const QString& line : embedded)
+            QVERIFY2(line.contains(u" yes "_qs), qPrintable(line));
+        if (!font.isEmpty())
+            QVERIFY2(fonts.contains(font), qPrintable(fonts));
+    }
+
     void totalsBlankWhenZero()
     {
         TStatement statement;
