@@ -67,9 +67,12 @@ bool ParsesCleanly(QByteArrayView bytes)
     if (bytes.contains('\0'))
         return false;
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8(bytes);
+    QString text = utf8(bytes);
     if (utf8.hasError())
         return false;
+    // The INI reader ends a line at a lone CR too: "[main]\rnote\rlanguage=fr" is three
+    // lines to it, and the note would be dropped.
+    text.replace(u'\r', u'\n');
     for (QStringView line : QStringView(text).tokenize(u'\n')) {
         line = line.trimmed();
         const bool clean = line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#')

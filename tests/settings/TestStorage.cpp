@@ -584,6 +584,8 @@ private slots:
         QTest::newRow("unclosed section") << QByteArray("[main\nlanguage=fr\n");
         QTest::newRow("value without key") << QByteArray("[main]\n=fr\n");
         QTest::newRow("no ini at all") << QByteArray("%PDF-1.4\n%\xE2\xE3\n");
+        QTest::newRow("line ended by a lone carriage return")
+            << QByteArray("[main]\rremember this\rlanguage=fr\r");
     }
 
     void fileNotUnderstoodIsLeftAlone()
@@ -607,6 +609,8 @@ private slots:
             << QByteArray("\n; note\n# note\n  \n[main]\r\n language = fr \r\n");
         QTest::newRow("value holding brackets and equals")
             << QByteArray("[main]\nloadpath=/a=b/[c].qfx\n");
+        QTest::newRow("lines ended by carriage returns only")
+            << QByteArray("[main]\rlanguage=fr\r");
     }
 
     void cleanFilesAreUnderstood()
