@@ -75,9 +75,12 @@ bool ParsesCleanly(QByteArrayView bytes)
     text.replace(u'\r', u'\n');
     for (QStringView line : QStringView(text).tokenize(u'\n')) {
         line = line.trimmed();
+        // The reader takes a line that starts with "[" as a header up to its first "]" and
+        // drops the rest of the line, "key=value" after it too.
+        const bool header = line.startsWith(u'[');
         const bool clean = line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#')
-                           || (line.startsWith(u'[') && line.endsWith(u']'))
-                           || line.indexOf(u'=') > 0;
+                           || (header && line.indexOf(u']') == line.size() - 1)
+                           || (!header && line.indexOf(u'=') > 0);
         if (!clean)
             return false;
     }

@@ -586,6 +586,9 @@ private slots:
         QTest::newRow("no ini at all") << QByteArray("%PDF-1.4\n%\xE2\xE3\n");
         QTest::newRow("line ended by a lone carriage return")
             << QByteArray("[main]\rremember this\rlanguage=fr\r");
+        QTest::newRow("key after a section header") << QByteArray("[main] language=fr\n");
+        QTest::newRow("text after a section header")
+            << QByteArray("[main]\nlanguage=fr\n[other] ]\nkeep=me\n");
     }
 
     void fileNotUnderstoodIsLeftAlone()
