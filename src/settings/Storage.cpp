@@ -58,6 +58,17 @@ TFileState ReadSettingsFile(const QString& fileName, QByteArray& bytes)
     return file.error() == QFileDevice::NoError ? TFileState::Read : TFileState::Unreadable;
 }
 
+// The blanks that the INI reader skips around names and values. Other white space counts as
+// text to it: "\v[other]" is no header but a line without "=", which it drops.
+QStringView TrimSpacesAndTabs(QStringView line)
+{
+    while (!line.isEmpty() && (line.front() == u' ' || line.front() == u'\t'))
+        line = line.sliced(1);
+    while (!line.isEmpty() && (line.back() == u' ' || line.back() == u'\t'))
+        line.chop(1);
+    return line;
+}
+
 // Every line a section header, a key with its value, a comment or blank, all in UTF-8. The
 // INI reader drops other lines without a word; writing the file back would lose them.
 bool ParsesCleanly(QByteArrayView bytes)
@@ -74,7 +85,7 @@ bool ParsesCleanly(QByteArrayView bytes)
     // lines to it, and the note would be dropped.
     text.replace(u'\r', u'\n');
     for (QStringView line : QStringView(text).tokenize(u'\n')) {
-        line = line.trimmed();
+        line = TrimSpacesAndTabs(line);
         // The reader takes a line that starts with "[" as a header up to its first "]" and
         // drops the rest of the line, "key=value" after it too.
         const bool header = line.startsWith(u'[');

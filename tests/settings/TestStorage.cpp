@@ -589,6 +589,10 @@ private slots:
         QTest::newRow("key after a section header") << QByteArray("[main] language=fr\n");
         QTest::newRow("text after a section header")
             << QByteArray("[main]\nlanguage=fr\n[other] ]\nkeep=me\n");
+        QTest::newRow("vertical tab before a section header")
+            << QByteArray("[main]\nlanguage=fr\n\v[other]\nkeep=me\n");
+        QTest::newRow("no-break space before a comment")
+            << QByteArray("[main]\n\xC2\xA0; remember this\nlanguage=fr\n");
     }
 
     void fileNotUnderstoodIsLeftAlone()
@@ -614,6 +618,8 @@ private slots:
             << QByteArray("[main]\nloadpath=/a=b/[c].qfx\n");
         QTest::newRow("lines ended by carriage returns only")
             << QByteArray("[main]\rlanguage=fr\r");
+        QTest::newRow("tabs around names and values")
+            << QByteArray("\t[main]\t\n\tlanguage\t=\tfr\t\n\t; note\n");
     }
 
     void cleanFilesAreUnderstood()
