@@ -77,7 +77,9 @@ bool ParsesCleanly(QByteArrayView bytes)
         bytes = bytes.sliced(3);
     if (bytes.contains('\0'))
         return false;
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // The reader skips one byte-order mark, as above; a second one starts the first line.
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text = utf8(bytes);
     if (utf8.hasError())
         return false;
@@ -87,11 +89,13 @@ bool ParsesCleanly(QByteArrayView bytes)
     for (QStringView line : QStringView(text).tokenize(u'\n')) {
         line = TrimSpacesAndTabs(line);
         // The reader takes a line that starts with "[" as a header up to its first "]" and
-        // drops the rest of the line, "key=value" after it too.
+        // drops the rest of the line, "key=value" after it too. A key must not start with a
+        // byte-order mark: written back first in the file, the reader would take it for the
+        // file's mark and lose it.
         const bool header = line.startsWith(u'[');
         const bool clean = line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#')
                            || (header && line.indexOf(u']') == line.size() - 1)
-                           || (!header && line.indexOf(u'=') > 0);
+                           || (!header && !line.startsWith(u'\uFEFF') && line.indexOf(u'=') > 0);
         if (!clean)
             return false;
     }

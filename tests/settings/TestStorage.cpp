@@ -593,6 +593,10 @@ private slots:
             << QByteArray("[main]\nlanguage=fr\n\v[other]\nkeep=me\n");
         QTest::newRow("no-break space before a comment")
             << QByteArray("[main]\n\xC2\xA0; remember this\nlanguage=fr\n");
+        QTest::newRow("second byte-order mark")
+            << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF; remember this\n[main]\nlanguage=fr\n");
+        QTest::newRow("key starting with a byte-order mark")
+            << QByteArray("\n\xEF\xBB\xBFlanguage=fr\n[main]\ninstalled=45000\n");
     }
 
     void fileNotUnderstoodIsLeftAlone()
