@@ -4,9 +4,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <cstdint>
-#include <unistd.h>
 
 namespace {
 
@@ -50,12 +50,12 @@ void CheckNeutralSuffixes(const QString& offered, const QString& running)
 // A signature from the server can never pass for an archive that nobody signed.
 void CheckSignatureRefused(const QString& signature)
 {
+    static const QTemporaryDir folder(QDir::tempPath() + u"/ravelle-fuzz-XXXXXX"_qs);
     static const QString archive = [] {
-        const QString name = QDir::tempPath() + u"/ravelle-fuzz-%1.zip"_qs.arg(getpid());
-        QFile file(name);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        QFile file(folder.filePath(u"ravelle.zip"_qs));
+        if (file.open(QIODevice::WriteOnly))
             file.write("PK\x05\x06 not an update");
-        return name;
+        return file.fileName();
     }();
     static const QByteArray key =
         QByteArray::fromBase64(QByteArrayLiteral("11qYAYKxCrfVS/7TyWQHOg7hcvPapiMlrwIaaPcHURo="));
