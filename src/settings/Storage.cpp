@@ -58,6 +58,17 @@ TFileState ReadSettingsFile(const QString& fileName, QByteArray& bytes)
     return file.error() == QFileDevice::NoError ? TFileState::Read : TFileState::Unreadable;
 }
 
+// The blanks that the INI reader skips around names and values. Other white space counts as
+// text to it: "\v[other]" is no header but a line without "=", which it drops.
+QStringView TrimSpacesAndTabs(QStringView line)
+{
+    while (!line.isEmpty() && (line.front() == u' ' || line.front() == u'\t'))
+        line = line.sliced(1);
+    while (!line.isEmpty() && (line.back() == u' ' || line.back() == u'\t'))
+        line.chop(1);
+    return line;
+}
+
 // Every line a section header, a key with its value, a comment or blank, all in UTF-8. The
 // INI reader drops other lines without a word; writing the file back would lose them.
 bool ParsesCleanly(QByteArrayView bytes)
@@ -66,15 +77,25 @@ bool ParsesCleanly(QByteArrayView bytes)
         bytes = bytes.sliced(3);
     if (bytes.contains('\0'))
         return false;
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8(bytes);
+    // The reader skips one byte-order mark, as above; a second one starts the first line.
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QString text = utf8(bytes);
     if (utf8.hasError())
         return false;
+    // The INI reader ends a line at a lone CR too: "[main]\rnote\rlanguage=fr" is three
+    // lines to it, and the note would be dropped.
+    text.replace(u'\r', u'\n');
     for (QStringView line : QStringView(text).tokenize(u'\n')) {
-        line = line.trimmed();
+        line = TrimSpacesAndTabs(line);
+        // The reader takes a line that starts with "[" as a header up to its first "]" and
+        // drops the rest of the line, "key=value" after it too. A key must not start with a
+        // byte-order mark: written back first in the file, the reader would take it for the
+        // file's mark and lose it.
+        const bool header = line.startsWith(u'[');
         const bool clean = line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#')
-                           || (line.startsWith(u'[') && line.endsWith(u']'))
-                           || line.indexOf(u'=') > 0;
+                           || (header && line.indexOf(u']') == line.size() - 1)
+                           || (!header && !line.startsWith(u'\uFEFF') && line.indexOf(u'=') > 0);
         if (!clean)
             return false;
     }

@@ -584,6 +584,19 @@ private slots:
         QTest::newRow("unclosed section") << QByteArray("[main\nlanguage=fr\n");
         QTest::newRow("value without key") << QByteArray("[main]\n=fr\n");
         QTest::newRow("no ini at all") << QByteArray("%PDF-1.4\n%\xE2\xE3\n");
+        QTest::newRow("line ended by a lone carriage return")
+            << QByteArray("[main]\rremember this\rlanguage=fr\r");
+        QTest::newRow("key after a section header") << QByteArray("[main] language=fr\n");
+        QTest::newRow("text after a section header")
+            << QByteArray("[main]\nlanguage=fr\n[other] ]\nkeep=me\n");
+        QTest::newRow("vertical tab before a section header")
+            << QByteArray("[main]\nlanguage=fr\n\v[other]\nkeep=me\n");
+        QTest::newRow("no-break space before a comment")
+            << QByteArray("[main]\n\xC2\xA0; remember this\nlanguage=fr\n");
+        QTest::newRow("second byte-order mark")
+            << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF; remember this\n[main]\nlanguage=fr\n");
+        QTest::newRow("key starting with a byte-order mark")
+            << QByteArray("\n\xEF\xBB\xBFlanguage=fr\n[main]\ninstalled=45000\n");
     }
 
     void fileNotUnderstoodIsLeftAlone()
@@ -607,6 +620,10 @@ private slots:
             << QByteArray("\n; note\n# note\n  \n[main]\r\n language = fr \r\n");
         QTest::newRow("value holding brackets and equals")
             << QByteArray("[main]\nloadpath=/a=b/[c].qfx\n");
+        QTest::newRow("lines ended by carriage returns only")
+            << QByteArray("[main]\rlanguage=fr\r");
+        QTest::newRow("tabs around names and values")
+            << QByteArray("\t[main]\t\n\tlanguage\t=\tfr\t\n\t; note\n");
     }
 
     void cleanFilesAreUnderstood()
