@@ -15,6 +15,8 @@
 #include <QRadioButton>
 #include <QTableWidget>
 
+#include <algorithm>
+
 namespace {
 
 enum : quint16 {
@@ -32,6 +34,7 @@ enum : quint16 {
     KeyReceived = 32012,
     KeyCannotSend = 32013,
     KeySendQuestion = 32014,
+    KeyUnsavedEdits = 32015,
 };
 
 } // namespace
@@ -46,6 +49,7 @@ struct TSelfTranslateMessages : ITranslatable
     QString CannotSend = u"Unable to send the file.\nPlease send us the file by email (%s)"_qs;
     QString SendQuestion =
         u"Would you like to send the language file to us to be included on the official release?"_qs;
+    QString UnsavedEdits = u"The translation has changes that are not saved. Save them?"_qs;
 
     void Translate(quint16 iKey, const QString& value) override
     {
@@ -64,6 +68,9 @@ struct TSelfTranslateMessages : ITranslatable
             break;
         case KeySendQuestion:
             SendQuestion = value;
+            break;
+        case KeyUnsavedEdits:
+            UnsavedEdits = value;
             break;
         default:
             break;
@@ -89,12 +96,14 @@ TSelfTranslateMessages MessagesOf(TCorvaneTranslator& translator)
     return messages;
 }
 
+// A language that is not in the list (the C locale names none) leaves the first one chosen:
+// a list with nothing chosen looks empty, and Save had nowhere to write.
 void FillLanguageList(QComboBox* cb, const QList<TLanguageChoice>& choices, const QString& selected)
 {
     cb->clear();
     for (const TLanguageChoice& choice : choices)
         cb->addItem(choice.Caption, choice.Code);
-    cb->setCurrentIndex(cb->findData(selected));
+    cb->setCurrentIndex(std::max(0, cb->findData(selected)));
 }
 
 QTableWidgetItem* Cell(const QString& text, bool editable)
@@ -289,6 +298,9 @@ void TfmSelfTranslate::btSaveClick()
 {
     TakeEdits();
     const QString target = TargetLanguage();
+    // Nothing loaded, or no language to save it as: nothing for a file dialog to do.
+    if (FRows.isEmpty() || target.isEmpty())
+        return;
     QString fileName =
         target.isEmpty() ? QString() : FTranslator.GetPathToWrite() + target + u".lng"_qs;
     while (!TrySave(fileName)) {
@@ -297,12 +309,31 @@ void TfmSelfTranslate::btSaveClick()
             return;
     }
     FSavedLanguage = target;
+    FDirty = false;
     if (QFileInfo::exists(fileName)
         && ShowMessageBox(FMessages->SendQuestion, MB_YESNO | MB_ICONQUESTION) == IDYES) {
         Send(FTranslator, {FContext.AppName, FContext.AppVersion, target, fileName},
              FContext.UrlHome);
     }
     accept();
+}
+
+// Escape and the close box: edits that are not saved are saved, thrown away or kept open, as
+// the user answers.
+void TfmSelfTranslate::reject()
+{
+    if (FDirty) {
+        switch (ShowMessageBox(FMessages->UnsavedEdits, MB_YESNOCANCEL | MB_ICONQUESTION)) {
+        case IDYES:
+            btSaveClick();
+            return; // closed by a save that worked
+        case IDNO:
+            break;
+        default:
+            return;
+        }
+    }
+    QDialog::reject();
 }
 
 void TfmSelfTranslate::Translate(quint16 iKey, const QString& value)

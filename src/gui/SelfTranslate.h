@@ -65,6 +65,9 @@ public:
     QString GetTranslateSectionName() const override;
     void PostTranslate() override {}
 
+protected:
+    void reject() override;
+
 private:
     void CreateControls();
     void FillLanguageLists(const QString& current);

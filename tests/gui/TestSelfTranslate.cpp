@@ -36,6 +36,8 @@ private:
     std::unique_ptr<TCorvaneTranslator> FTranslator;
     QList<TMessage> FMessages;
     int FAnswer = IDNO;
+    // The answer to Save / Discard / Cancel.
+    int FCloseAnswer = IDCANCEL;
     QStringList FSaveDialogs;
     QString FSaveDialogAnswer;
     QString FUrlHome = u"http://127.0.0.1:9/"_qs;
@@ -98,11 +100,65 @@ private slots:
         FAnswer = IDNO;
         SetMessageBoxSink([this](const QString& text, int flags, const QString&) {
             FMessages.append({text, flags});
-            return (flags & MB_TYPEMASK) == MB_YESNO ? FAnswer : IDOK;
+            switch (flags & MB_TYPEMASK) {
+            case MB_YESNO:
+                return FAnswer;
+            case MB_YESNOCANCEL:
+                return FCloseAnswer;
+            default:
+                return IDOK;
+            }
         });
     }
 
     void cleanup() { SetMessageBoxSink({}); }
+
+    // Escape (or the close box) with edits that are not saved asks: Save saves and closes,
+    // Discard closes, Cancel keeps the editor open with the edits.
+    void unsavedEditsAreNotThrownAway_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("save") << IDYES << true << true;
+        QTest::newRow("discard") << IDNO << true << false;
+        QTest::newRow("cancel") << IDCANCEL << false << false;
+    }
+
+    void unsavedEditsAreNotThrownAway()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, closes);
+        QFETCH(bool, saved);
+        FCloseAnswer = answer;
+        auto editor = Editor();
+        Choose(*editor, "cbExistingLanguageLocale", u"de"_qs);
+        Choose(*editor, "cbLanguageLocale", u"de-at"_qs);
+        QTableWidget* grid = Grid(*editor);
+        grid->item(RowOf(grid, u"Durchsuchen"_qs), 1)->setText(u"Suchen"_qs);
+        editor->show();
+        QTest::keyClick(editor.get(), Qt::Key_Escape);
+        QCOMPARE(FMessages.size() >= 1, true);
+        QCOMPARE(FMessages[0].Flags & MB_TYPEMASK, MB_YESNOCANCEL);
+        QCOMPARE(editor->isVisible(), !closes);
+        QCOMPARE(QFile::exists(UserFolder() + u"de-at.lng"_qs), saved);
+        if (!closes)
+            QCOMPARE(grid->item(RowOf(grid, u"Suchen"_qs), 1)->text(), u"Suchen"_qs);
+    }
+
+    // Without a country in the locale (C.UTF-8) the target list still chooses a language,
+    // and Save writes it into the user's folder instead of asking for a file again and again.
+    void everyLanguageOfferedWithoutALocale()
+    {
+        auto editor = Editor();
+        auto* target = editor->findChild<QComboBox*>(u"cbLanguageLocale"_qs);
+        QVERIFY(target->count() > 100);
+        QVERIFY(target->currentIndex() >= 0);
+        Choose(*editor, "cbExistingLanguageLocale", u"de"_qs);
+        Click(*editor, u"btSave"_qs);
+        QVERIFY(FSaveDialogs.isEmpty());
+        QVERIFY(QFile::exists(UserFolder() + target->currentData().toString() + u".lng"_qs));
+    }
 
     void createModeStartsFromTheReference()
     {
