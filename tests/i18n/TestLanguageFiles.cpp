@@ -41,7 +41,7 @@ const QHash<QString, QList<int>>& WindowKeys()
                10089, 10300, 10301, 10302, 10310, 10312, 10313})},
         {u"TfmImportLoading"_qs, KeyRange(14001, 14003)},
         {u"TfmSelfUpdate"_qs, KeyRange(31001, 31005)},
-        {u"TfmSelfTranslate"_qs, KeyRange(32001, 32014)},
+        {u"TfmSelfTranslate"_qs, KeyRange(32001, 32015)},
         {u"credits"_qs, KeyRange(1, 2)},
     };
     return keys;
