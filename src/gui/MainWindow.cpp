@@ -14,6 +14,7 @@
 #include "i18n/StoredLanguage.h"
 #include "platform/Clock.h"
 #include "platform/SystemUtils.h"
+#include "platform/UserTexts.h"
 #include "presentation/FilePresenter.h"
 #include "presentation/ParsedTransactionColumnNames.h"
 #include "recognize/DateHelper.h"
@@ -589,6 +590,8 @@ void TfmMain::Translate(quint16 iKey, const QString& value)
 {
     TranslateWindowText(iKey, value);
     GetColumnNames().Translate(iKey, value);
+    // The messages and the report's words of the layers below, which this section holds.
+    SetUserText(GetTranslateSectionName(), iKey, value);
 }
 
 QString TfmMain::GetTranslateSectionName() const
@@ -603,7 +606,6 @@ void TfmMain::PostTranslate()
         {u"ckSelectAll", TWindowText::SelectAll},
         {u"btPrint", TWindowText::Print},
         {u"btCopyToClipboard", TWindowText::CopyToClipboard},
-        // Whatever the language gives for "Convert" (10008).
         {u"btSave", TWindowText::ConvertToPdf},
         {u"grBoxOther", TWindowText::Other},
         {u"ckOpenAfterSave", TWindowText::OpenAfterSave},

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// The user-visible texts of the windows, by their key in the language file (10003 to 10313
+// The user-visible texts of the windows, by their key in the language file (10003 to 10324
 // in section "TfmMain", 14001 to 14003 in "TfmImportLoading"), with the built-in English.
 // Every text a window shows comes from here, so that a language switch has one place to
 // fill.
@@ -44,11 +44,12 @@ enum class TWindowText : quint16 {
     Contents = 10300,
     Categories = 10301,
     Memorized = 10302,
+    ConvertToPdf = 10324,
     LoadingCaption = 14001,
     LoadingCancel = 14002,
     LoadedSoFar = 14003,
     // Texts of this program that no language file carries.
-    ConvertToPdf = 60003,
+
     NotAvailableYet = 60005,
     CopyToClipboardQuestion = 60006,
     AboutCaption = 60007,

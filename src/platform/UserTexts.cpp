@@ -12,13 +12,25 @@ struct TEntry
     QStringView English;
 };
 
-constexpr std::array<TEntry, 3> Table = {{
+constexpr std::array<TEntry, 15> Table = {{
     {TUserText::CannotOpenFile, u"TfmMain", 10049,
      u"Cannot open the file. If you have it opened in Excel or other application, please close "
      u"it first and try again."},
     {TUserText::NoTransactions, u"TfmMain", 10027,
      u"The file is loaded, but no bank or credit card transactions are found."},
     {TUserText::CannotSave, u"TfmMain", 10063, u"Cannot save to this file"},
+    {TUserText::ReportTitle, u"TfmMain", 10015, u"Transactions"},
+    {TUserText::ReportDate, u"TfmMain", 10019, u"Date"},
+    {TUserText::ReportIn, u"TfmMain", 10020, u"In"},
+    {TUserText::ReportOut, u"TfmMain", 10021, u"Out"},
+    {TUserText::ReportCheckNumber, u"TfmMain", 10062, u"Check #"},
+    {TUserText::ReportBalance, u"TfmMain", 10068, u"Balance"},
+    {TUserText::ReportPayee, u"TfmMain", 10072, u"Payee"},
+    {TUserText::ReportMemo, u"TfmMain", 10073, u"Memo"},
+    {TUserText::ReportCount, u"TfmMain", 10320, u"%1 transaction(s)"},
+    {TUserText::ReportTotal, u"TfmMain", 10321, u"Total:"},
+    {TUserText::ReportCurrencyTotal, u"TfmMain", 10322, u"Total %1:"},
+    {TUserText::ReportPages, u"TfmMain", 10323, u"Page %1 of %2"},
 }};
 
 std::array<QString, Table.size()>& Translated()
@@ -35,6 +47,15 @@ QString UserText(TUserText text)
     Q_ASSERT(index < Table.size() && Table[index].Text == text);
     const QString& translated = Translated()[index];
     return translated.isEmpty() ? Table[index].English.toString() : translated;
+}
+
+QString UserText(QStringView section, quint16 number)
+{
+    for (const TEntry& entry : Table) {
+        if (entry.Number == number && entry.Section.compare(section, Qt::CaseInsensitive) == 0)
+            return UserText(entry.Text);
+    }
+    return {};
 }
 
 bool SetUserText(QStringView section, quint16 number, const QString& value)

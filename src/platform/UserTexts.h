@@ -11,10 +11,26 @@ enum class TUserText : quint8 {
     CannotOpenFile, // TfmMain 10049
     NoTransactions, // TfmMain 10027
     CannotSave,     // TfmMain 10063
+    // The statement report's own words; the column captions are the lists' (10015 to 10073).
+    // %1 and %2 stand for what the report fills in ("Page %1 of %2").
+    ReportTitle,         // TfmMain 10015
+    ReportDate,          // TfmMain 10019
+    ReportIn,            // TfmMain 10020
+    ReportOut,           // TfmMain 10021
+    ReportCheckNumber,   // TfmMain 10062
+    ReportBalance,       // TfmMain 10068
+    ReportPayee,         // TfmMain 10072
+    ReportMemo,          // TfmMain 10073
+    ReportCount,         // TfmMain 10320
+    ReportTotal,         // TfmMain 10321
+    ReportCurrencyTotal, // TfmMain 10322
+    ReportPages,         // TfmMain 10323
 };
 
 // The text in the current language, or the built-in English one.
 QString UserText(TUserText text);
+// The same by section and number; empty when no text of the table has that key.
+QString UserText(QStringView section, quint16 number);
 
 // The translator's way in: value becomes the text with that section and number (names of
 // sections compared without regard to letter case); an empty value brings back the English

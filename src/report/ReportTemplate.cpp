@@ -1,11 +1,13 @@
 #include "report/ReportTemplate.h"
 
+#include "platform/UserTexts.h"
 #include "report/ReportError.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include <array>
 #include <utility>
@@ -63,6 +65,42 @@ QString Text(const QJsonObject& object, const QString& key, const QString& where
     if (!value.isString())
         Fail(where, u"\"%1\" must be a text"_qs.arg(key));
     return value.toString();
+}
+
+// "%1" and "%2" of a caption stand for the report's expressions of the English text, in their
+// order: "%1 transaction(s)" is "[COUNT()] transaction(s)".
+QString WithExpressions(const QString& caption, const QString& english)
+{
+    static const QRegularExpression expression(u"\\[[^\\]]*\\]"_qs);
+    QString text = caption;
+    int number = 0;
+    for (const QRegularExpressionMatch& match : expression.globalMatch(english))
+        text.replace(u'%' + QString::number(++number), match.captured());
+    return text;
+}
+
+// A text the user's language may give: "caption" names its number in the main window's
+// section of the language files, "text" is the English one, which stands when the language
+// has none or gives one that is not a report text.
+TReportText LocalText(const QJsonObject& object, const QString& textKey, const QString& captionKey,
+                      const TReportTemplate& report, const QString& where)
+{
+    const QString english = Text(object, textKey, where);
+    const QJsonValue caption = object.value(captionKey);
+    if (!caption.isUndefined() && (!caption.isDouble() || caption.toInt() <= 0))
+        Fail(where, u"\"%1\" must be the number of a text"_qs.arg(captionKey));
+    const QString translated = UserText(u"TfmMain", quint16(caption.toInt()));
+    if (!caption.isUndefined() && !translated.isEmpty()) {
+        try {
+            return TReportText(WithExpressions(translated, english), report.DataSource);
+        } catch (const TReportError&) {
+        }
+    }
+    try {
+        return TReportText(english, report.DataSource);
+    } catch (const TReportError& error) {
+        Fail(where, error.Text());
+    }
 }
 
 bool Flag(const QJsonObject& object, const QString& key, const QString& where)
@@ -131,8 +169,9 @@ TReportObject ReadObject(const QJsonObject& object, const TReportTemplate& repor
                          const TReportFont& font, double bandWidth, const QString& where)
 {
     CheckKeys(object,
-              {u"left"_qs, u"top"_qs, u"width"_qs, u"height"_qs, u"text"_qs, u"textPerGroup"_qs,
-               u"font"_qs, u"align"_qs, u"format"_qs, u"hideZeros"_qs, u"frame"_qs, u"grows"_qs},
+              {u"left"_qs, u"top"_qs, u"width"_qs, u"height"_qs, u"text"_qs, u"caption"_qs,
+               u"textPerGroup"_qs, u"captionPerGroup"_qs, u"font"_qs, u"align"_qs, u"format"_qs,
+               u"hideZeros"_qs, u"frame"_qs, u"grows"_qs},
               where);
     TReportObject result;
     result.Box =
@@ -140,13 +179,9 @@ TReportObject ReadObject(const QJsonObject& object, const TReportTemplate& repor
                Distance(object, u"width"_qs, where), Distance(object, u"height"_qs, where));
     if (result.Box.isEmpty() || result.Box.right() > bandWidth + Tolerance)
         Fail(where, u"the object must have a size and end within the band's width"_qs);
-    try {
-        result.Text = TReportText(Text(object, u"text"_qs, where), report.DataSource);
-        result.TextPerGroup =
-            TReportText(Text(object, u"textPerGroup"_qs, where), report.DataSource);
-    } catch (const TReportError& error) {
-        Fail(where, error.Text());
-    }
+    result.Text = LocalText(object, u"text"_qs, u"caption"_qs, report, where);
+    result.TextPerGroup =
+        LocalText(object, u"textPerGroup"_qs, u"captionPerGroup"_qs, report, where);
     result.Font = ReadFont(object.value(u"font"_qs), font, where);
     result.Alignment = ReadAlignment(object, where);
     result.Format = ReadFormat(object, where);

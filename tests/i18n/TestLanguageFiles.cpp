@@ -32,13 +32,14 @@ const QHash<QString, QList<int>>& WindowKeys()
 {
     static const QHash<QString, QList<int>> keys = {
         {u"TfmMain"_qs,
-         Keys({10003, 10007, 10008, 10010, 10011, 10012, 10013, 10014, 10015, 10016, 10017, 10018,
-               10019, 10020, 10021, 10022, 10023, 10027, 10029, 10030, 10031, 10032, 10033, 10034,
-               10035, 10036, 10037, 10038, 10039, 10040, 10043, 10044, 10045, 10046, 10047, 10048,
-               10049, 10052, 10053, 10054, 10055, 10056, 10057, 10058, 10059, 10060, 10062, 10063,
-               10064, 10065, 10066, 10067, 10068, 10069, 10070, 10071, 10072, 10073, 10074, 10075,
-               10076, 10077, 10078, 10079, 10080, 10081, 10082, 10084, 10085, 10086, 10087, 10088,
-               10089, 10300, 10301, 10302, 10310, 10312, 10313})},
+         Keys({10003, 10007, 10008, 10010, 10011, 10012, 10013, 10014, 10015, 10016, 10017,
+               10018, 10019, 10020, 10021, 10022, 10023, 10027, 10029, 10030, 10031, 10032,
+               10033, 10034, 10035, 10036, 10037, 10038, 10039, 10040, 10043, 10044, 10045,
+               10046, 10047, 10048, 10049, 10052, 10053, 10054, 10055, 10056, 10057, 10058,
+               10059, 10060, 10062, 10063, 10064, 10065, 10066, 10067, 10068, 10069, 10070,
+               10071, 10072, 10073, 10074, 10075, 10076, 10077, 10078, 10079, 10080, 10081,
+               10082, 10084, 10085, 10086, 10087, 10088, 10089, 10300, 10301, 10302, 10310,
+               10312, 10313, 10320, 10321, 10322, 10323, 10324})},
         {u"TfmImportLoading"_qs, KeyRange(14001, 14003)},
         {u"TfmSelfUpdate"_qs, KeyRange(31001, 31005)},
         {u"TfmSelfTranslate"_qs, KeyRange(32001, 32015)},
@@ -107,12 +108,15 @@ TLanguageTexts ReadLanguage(const QString& code, QStringList& problems)
     return texts;
 }
 
+// "%s", and "%1", "%2" of the report's words ("Page %1 of %2"), which a translation must keep
+// (in any order).
 QStringList Placeholders(const QString& text)
 {
-    static const QRegularExpression placeholder(u"%[sd]"_qs);
+    static const QRegularExpression placeholder(u"%[sd1-9]"_qs);
     QStringList found;
     for (const auto& match : placeholder.globalMatch(text))
         found << match.captured();
+    found.sort();
     return found;
 }
 

@@ -1,8 +1,12 @@
 // The statement report as a user reads it: the PDF's text, pages and word boxes.
+#include "i18n/ColumnHeaderTexts.h"
+#include "i18n/CorvaneTranslator.h"
 #include "model/ParsedAccount.h"
 #include "model/ParsedCategory.h"
 #include "model/ParsedTransaction.h"
+#include "platform/UserTexts.h"
 #include "presentation/ItemListModel.h"
+#include "presentation/ParsedTransactionColumnNames.h"
 #include "recognize/RegionalSettings.h"
 #include "report/Report.h"
 #include "report/ReportError.h"
@@ -200,6 +204,25 @@ private slots:
             QVERIFY2(line.contains(u" yes "_qs), qPrintable(line));
         if (!font.isEmpty())
             QVERIFY2(fonts.contains(font), qPrintable(fonts));
+    }
+
+    // The report speaks the user's language: its title, column captions, footer and page
+    // numbers come from the language file.
+    void reportInTheUsersLanguage()
+    {
+        TCorvaneTranslator translator(u"Ravelle"_qs, QDir::tempPath(), QLocale::c());
+        translator.SetLanguage(u"de"_qs);
+        TranslateColumnHeaders(translator);
+        TStatement statement;
+        statement.Add({u"Bäckerei"_qs, -2.5, -2.5});
+        const QStringList lines = Convert(statement.List()).Lines;
+        ResetUserTexts();
+        GetColumnNames().Reset();
+        QVERIFY2(lines[0].startsWith(u"Umsätze "_qs), qPrintable(lines.join(u'\n')));
+        QCOMPARE(lines[2], u"Datum Empfänger Scheck-Nr. Eingang Ausgang Saldo"_qs);
+        QCOMPARE(lines[3], u"Verwendungszweck"_qs);
+        QVERIFY2(lines.contains(u"1 Umsätze Summe: 2.5"_qs), qPrintable(lines.join(u'\n')));
+        QCOMPARE(lines.last(), u"Seite 1 von 1"_qs);
     }
 
     void totalsBlankWhenZero()
