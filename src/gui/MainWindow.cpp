@@ -16,6 +16,7 @@
 #include "platform/SystemUtils.h"
 #include "platform/UserTexts.h"
 #include "presentation/FilePresenter.h"
+#include "presentation/LoadReportText.h"
 #include "presentation/ParsedTransactionColumnNames.h"
 #include "recognize/DateHelper.h"
 #include "report/Export.h"
@@ -285,6 +286,8 @@ void TfmMain::CreateMenus()
     QMenu* file = addMenu(nullptr, u"mnFile"_qs);
     AddAction(file, u"mnLoad"_qs, &TfmMain::BrowseAndLoad)->setShortcut(QKeySequence::Open);
     AddAction(file, u"mnSave"_qs, &TfmMain::Convert);
+    mnLoadedFiles = addMenu(file, u"mnLoadedFiles"_qs);
+    connect(mnLoadedFiles, &QMenu::aboutToShow, this, &TfmMain::ListLoadedFiles);
     file->addSeparator();
     QAction* exit = file->addAction(QString());
     exit->setObjectName(u"mnExit"_qs);
@@ -413,12 +416,51 @@ TLoadRequest TfmMain::LoadRequest()
                 [this](const TLoadResult& result) {
                     if (result.Outcome == TLoadResult::TOutcome::Failed)
                         ShowMessageBox(result.Failure, MB_OK | MB_ICONERROR);
+                    if (result.Outcome == TLoadResult::TOutcome::Loaded)
+                        SayLoaded(result);
                     UpdateContentPages();
                     QCoreApplication::processEvents();
                     // For a user who turned to other work meanwhile.
                     if (quint32(FServices.Ticks() - FFileStarted) > LongLoadMilliseconds)
                         FServices.Beep();
                 }};
+}
+
+// What a good load brought, and what its reader guessed: no earlier file's message stays.
+void TfmMain::SayLoaded(const TLoadResult& result)
+{
+    QString text = WindowText(TWindowText::LoadedFrom)
+                       .arg(result.TransactionsAdded)
+                       .arg(QFileInfo(result.FileName).fileName());
+    if (const QString guessed = LoadReportText(result.Report); !guessed.isEmpty())
+        text += u"; "_qs + guessed;
+    laStatus->setText(text);
+}
+
+// The Loaded files menu: each file with its rows and accounts, and a command that takes it
+// out of the table, whatever order the table shows.
+void TfmMain::ListLoadedFiles()
+{
+    mnLoadedFiles->clear();
+    for (const TParsedFilePresenter::TLoadEntry& entry : FPresenter.Loads()) {
+        QString title = u"%1 (%2)"_qs.arg(QFileInfo(entry.FileName).fileName()).arg(entry.Rows);
+        if (!entry.Accounts.isEmpty())
+            title += u" \u2013 "_qs + entry.Accounts.join(u", "_qs);
+        QMenu* file = mnLoadedFiles->addMenu(title);
+        file->setToolTip(entry.FileName);
+        QAction* remove = file->addAction(WindowText(TWindowText::RemoveFromTable));
+        connect(remove, &QAction::triggered, this,
+                [this, load = entry.Load] { RemoveLoadedFile(load); });
+    }
+}
+
+void TfmMain::RemoveLoadedFile(quint32 load)
+{
+    if (IsLoading())
+        return;
+    FPresenter.RemoveFromLists(load);
+    UpdateContentPages();
+    UpdateUndo();
 }
 
 void TfmMain::FirstIdle()
@@ -502,6 +544,7 @@ TColumnSet TfmMain::ContentPage() const
 void TfmMain::UpdateUndo()
 {
     UndoLastLoad1->setEnabled(!FPresenter.Loads().empty());
+    mnLoadedFiles->setEnabled(!FPresenter.Loads().empty());
 }
 
 void TfmMain::ApplyChosenFormats()
@@ -615,6 +658,7 @@ void TfmMain::PostTranslate()
         {u"mnFile", TWindowText::File},
         {u"mnLoad", TWindowText::Load},
         {u"mnSave", TWindowText::ConvertMenu},
+        {u"mnLoadedFiles", TWindowText::LoadedFiles},
         {u"mnExit", TWindowText::Exit},
         {u"mnEdit", TWindowText::Edit},
         {u"mnCopyToClipboard", TWindowText::CopyToClipboardMenu},

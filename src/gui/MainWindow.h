@@ -12,12 +12,14 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QStackedWidget;
 class QTabWidget;
 class TListView;
 class TParsedFilePresenter;
 struct TLoadRequest;
+struct TLoadResult;
 class TSourceView;
 class TStorage;
 class TWheelForwarder;
@@ -84,6 +86,9 @@ private:
     // Every load command ends here: the files on top of what the lists hold.
     void LoadFiles(const QStringList& files);
     TLoadRequest LoadRequest();
+    void SayLoaded(const TLoadResult& result);
+    void ListLoadedFiles();
+    void RemoveLoadedFile(quint32 load);
     void UpdateContentPages();
     void UpdateUndo();
     // The formats of the settings, where valid, come into force.
@@ -124,5 +129,6 @@ private:
     TListView* lvMemorized = nullptr;
     QLabel* laStatus = nullptr;
     QAction* UndoLastLoad1 = nullptr;
+    QMenu* mnLoadedFiles = nullptr;
     TWheelForwarder* FWheel = nullptr;
 };

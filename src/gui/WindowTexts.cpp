@@ -51,6 +51,9 @@ constexpr TEntry Entries[] = {
     {TWindowText::Other, u"Other"},
     {TWindowText::Print, u"Print"},
     {TWindowText::ConvertToPdf, u"Convert to PDF"},
+    {TWindowText::LoadedFrom, u"%1 transactions loaded from %2"},
+    {TWindowText::LoadedFiles, u"Loaded files"},
+    {TWindowText::RemoveFromTable, u"Remove from the table"},
     {TWindowText::StatementFiles, u"Statement files"},
     {TWindowText::NotAvailableYet, u"This command is not available yet in this version."},
     // Shown as it stands in every language.

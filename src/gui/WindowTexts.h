@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// The user-visible texts of the windows, by their key in the language file (10003 to 10324
+// The user-visible texts of the windows, by their key in the language file (10003 to 10327
 // in section "TfmMain", 14001 to 14003 in "TfmImportLoading"), with the built-in English.
 // Every text a window shows comes from here, so that a language switch has one place to
 // fill.
@@ -45,6 +45,9 @@ enum class TWindowText : quint16 {
     Categories = 10301,
     Memorized = 10302,
     ConvertToPdf = 10324,
+    LoadedFrom = 10325,
+    LoadedFiles = 10326,
+    RemoveFromTable = 10327,
     LoadingCaption = 14001,
     LoadingCancel = 14002,
     LoadedSoFar = 14003,

@@ -153,8 +153,10 @@ TLoadResult TParsedFilePresenter::LoadFile(const QString& fileName, const TLoadR
     result.TransactionsAdded = FTransactions.Count() - transactionsBefore;
     result.CategoriesAdded = FCategories.Count() - categoriesBefore;
     result.MemorizedAdded = FMemorized.Count() - memorizedBefore;
-    if (result.TransactionsAdded + result.CategoriesAdded + result.MemorizedAdded > 0)
-        FLoads.push_back({FCurrentLoad, fileName});
+    if (const int rows = result.TransactionsAdded + result.CategoriesAdded + result.MemorizedAdded;
+        rows > 0)
+        FLoads.push_back(
+            {FCurrentLoad, fileName, rows, AccountsOf(transactionsBefore, FTransactions.Count())});
     FCurrentLoad = 0;
     return result;
 }
@@ -287,10 +289,36 @@ bool TParsedFilePresenter::LoadingProgress(int loadmode, int progress)
 
 void TParsedFilePresenter::ResetToPreviousState()
 {
-    if (FLoading || FLoads.empty())
+    if (!FLoads.empty())
+        RemoveFromLists(FLoads.back().Load);
+}
+
+void TParsedFilePresenter::RemoveFromLists(quint32 load)
+{
+    const auto entry = std::find_if(FLoads.begin(), FLoads.end(),
+                                    [load](const TLoadEntry& e) { return e.Load == load; });
+    if (FLoading || entry == FLoads.end())
         return;
-    RemoveLoad(FLoads.back().Load);
-    FLoads.pop_back();
+    RemoveLoad(load);
+    FLoads.erase(entry);
+}
+
+// The accounts of the transactions in the rows from first to last, each once, in order.
+QStringList TParsedFilePresenter::AccountsOf(int first, int last) const
+{
+    std::vector<const TParsedAccount*> seen;
+    QStringList accounts;
+    for (int row = first; row < last; ++row) {
+        const TParsedTransaction* T = FTransactions.Item(row).Transaction();
+        const TParsedAccount* account = T->Account();
+        if (!account || std::find(seen.begin(), seen.end(), account) != seen.end())
+            continue;
+        seen.push_back(account);
+        const QString name = (T->AccountID() + u' ' + T->AccountRawType()).trimmed();
+        if (!name.isEmpty() && !accounts.contains(name))
+            accounts.append(name);
+    }
+    return accounts;
 }
 
 // The rows of the load that runs, and the accounts it made with the transactions that were

@@ -128,12 +128,18 @@ public:
     {
         quint32 Load;
         QString FileName;
+        // The rows it brought to the lists, and its accounts ("1234 CHECKING"), as loaded.
+        int Rows = 0;
+        QStringList Accounts = {};
     };
     // The history, oldest first.
     const std::vector<TLoadEntry>& Loads() const { return FLoads; }
     // Takes the rows of the last load out of every list, wherever they stand (refused while
     // loading).
     void ResetToPreviousState();
+    // Takes the rows of one load out of every list, wherever they stand, and the load out of
+    // the history; the others stay (refused while loading).
+    void RemoveFromLists(quint32 load);
     // Empties the three lists and the history (refused while loading).
     void Clear();
 
@@ -162,6 +168,7 @@ private:
     void AddTransactionItem(TParsedTransaction* T);
     void RemoveLoad(quint32 load);
     void DiscardLoad(int accountsBefore);
+    QStringList AccountsOf(int first, int last) const;
     void ShowError(const QString& text);
 
     TColumnSets FColumns;

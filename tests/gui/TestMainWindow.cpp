@@ -19,6 +19,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
@@ -506,6 +507,49 @@ private slots:
         QCOMPARE(LoadedFiles(), (QStringList{Checking, Splits}));
         QCOMPARE(Find<QLineEdit>(*window, u"edFileName"_qs)->text(), Splits);
         QVERIFY(FOpenRequests.isEmpty());
+    }
+
+    // After each load the status bar says what it brought; an earlier file's message never
+    // stays after a good load.
+    void statusSaysWhatTheLoadBrought()
+    {
+        auto window = Window({CategoriesOnly});
+        auto* status = Find<QLabel>(*window, u"laStatus"_qs);
+        QCOMPARE(status->text(),
+                 u"The file is loaded, but no bank or credit card transactions are found."_qs);
+        auto* edit = Find<QLineEdit>(*window, u"edFileName"_qs);
+        edit->setText(Checking);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(status->text(), u"3 transactions loaded from checking-sgml.ofx"_qs);
+        edit->setText(Fixture(u"qif/day-first-dates.qif"_qs));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QVERIFY2(status->text().startsWith(
+                     u"4 transactions loaded from day-first-dates.qif; guessed: "_qs),
+                 qPrintable(status->text()));
+    }
+
+    // The Loaded files menu names each file with its rows and accounts, and takes one of
+    // them out of the table wherever a sort has put its rows.
+    void oneFileTakenOutOfTheTable()
+    {
+        auto window = Window({Checking, Splits});
+        FPresenter->Transactions().sort(TColumnSets::Position(TTransactionColumn::Amount),
+                                        Qt::AscendingOrder);
+        auto* files = Find<QMenu>(*window, u"mnLoadedFiles"_qs);
+        QVERIFY(files->isEnabled());
+        emit files->aboutToShow();
+        const QList<QAction*> entries = files->actions();
+        QCOMPARE(entries.size(), 2);
+        QVERIFY2(entries[0]->text().startsWith(u"checking-sgml.ofx (3)"_qs),
+                 qPrintable(entries[0]->text()));
+        QVERIFY2(entries[1]->text().startsWith(u"bank-splits.qif (6)"_qs),
+                 qPrintable(entries[1]->text()));
+        entries[0]->menu()->actions().first()->trigger();
+        QCOMPARE(Rows(*window), 6);
+        QCOMPARE(LoadedFiles(), QStringList{Splits});
+        for (int row = 0; row < FPresenter->Transactions().Count(); ++row)
+            QCOMPARE(FPresenter->Transactions().Item(row).Transaction()->FileName(),
+                     u"bank-splits.qif"_qs);
     }
 
     // The display formats are in force before the first load: a file reads the same from the
