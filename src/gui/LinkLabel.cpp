@@ -1,5 +1,6 @@
 #include "gui/LinkLabel.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 TLinkLabel::TLinkLabel(const QString& text, std::function<void()> clicked, QWidget* parent)
@@ -7,6 +8,7 @@ TLinkLabel::TLinkLabel(const QString& text, std::function<void()> clicked, QWidg
       FClicked(std::move(clicked))
 {
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void TLinkLabel::enterEvent(QEnterEvent* event)
@@ -27,6 +29,28 @@ void TLinkLabel::mouseReleaseEvent(QMouseEvent* event)
         && FClicked)
         FClicked();
     QLabel::mouseReleaseEvent(event);
+}
+
+void TLinkLabel::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && FClicked) {
+        FClicked();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void TLinkLabel::focusInEvent(QFocusEvent* event)
+{
+    SetHovered(true);
+    QLabel::focusInEvent(event);
+}
+
+void TLinkLabel::focusOutEvent(QFocusEvent* event)
+{
+    SetHovered(false);
+    QLabel::focusOutEvent(event);
 }
 
 void TLinkLabel::SetHovered(bool hovered)

@@ -4,8 +4,11 @@
 #include "presentation/ItemListModel.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPaintEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -22,6 +25,8 @@ TListView::TListView(QWidget* parent)
     : QTableView(parent)
 {
     setSelectionBehavior(QAbstractItemView::SelectRows);
+    // A table of 27 columns is no place to walk cell by cell with Tab.
+    setTabKeyNavigation(false);
     setShowGrid(true);
     setWordWrap(false);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -36,6 +41,29 @@ TListView::TListView(QWidget* parent)
     horizontalHeader()->setSortIndicatorShown(true);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &TListView::HeaderClicked);
+}
+
+void TListView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier && FModel) {
+        ToggleSelectedRows();
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+// The selected rows (or the current one) all ticked, unless all of them were: then cleared.
+void TListView::ToggleSelectedRows()
+{
+    std::vector<int> rows;
+    for (const QModelIndex& index : selectionModel()->selectedRows())
+        rows.push_back(index.row());
+    if (rows.empty() && currentIndex().isValid())
+        rows.push_back(currentIndex().row());
+    const bool allTicked = std::all_of(rows.begin(), rows.end(),
+                                       [this](int row) { return FModel->Item(row).Checked(); });
+    FModel->SetRowsChecked(rows, !allTicked);
 }
 
 void TListView::SetListModel(TItemListModel* model)

@@ -9,7 +9,8 @@ class TItemListModel;
 // A report view over one of the presenter's lists: a check box per row, grid lines, full-row
 // selection, a 25-pixel header and 21-pixel rows. A click on a header sorts by that column,
 // ascending first and turning the direction on each further click; while sorting is refused
-// (a load is running) a click does nothing.
+// (a load is running) a click does nothing. Tab leaves the view, Space ticks or clears the
+// selected rows from any column, Ctrl+A selects every row.
 class TListView : public QTableView
 {
     Q_OBJECT
@@ -32,9 +33,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void HeaderClicked(int column);
+    void ToggleSelectedRows();
     int WidestCellWidth(int column) const;
 
     TItemListModel* FModel = nullptr;

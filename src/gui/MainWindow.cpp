@@ -31,6 +31,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -157,6 +158,7 @@ void TfmMain::CreateTopBar(QWidget* parent)
     edFileName = Named(new QLineEdit(parent), u"edFileName"_qs);
     btReadFile = Named(new QPushButton(parent), u"btReadFile"_qs);
     connect(edFileName, &QLineEdit::returnPressed, this, &TfmMain::LoadTypedFile);
+    edFileName->installEventFilter(this);
     connect(btReadFile, &QPushButton::clicked, this, &TfmMain::BrowseAndLoad);
     bar->addWidget(edFileName, 1);
     bar->addWidget(btReadFile);
@@ -179,6 +181,12 @@ QWidget* TfmMain::CreateContentsPage()
         stLists->addWidget(view);
         view->SetSortAllowed([this] { return !IsLoading(); });
         FWheel->TrackList(view);
+        TItemListModel* model = view->ListModel();
+        for (const auto changed :
+             {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+            connect(model, changed, this, &TfmMain::UpdateSelectAll);
+        connect(model, &QAbstractItemModel::dataChanged, this, &TfmMain::UpdateSelectAll);
+        connect(model, &QAbstractItemModel::modelReset, this, &TfmMain::UpdateSelectAll);
     }
     layout->addWidget(stLists, 1);
 
@@ -187,7 +195,9 @@ QWidget* TfmMain::CreateContentsPage()
     row->setContentsMargins(0, 0, 0, 0);
     ckSelectAll = Named(new QCheckBox(bottom), u"ckSelectAll"_qs);
     ckSelectAll->setChecked(true);
-    connect(ckSelectAll, &QCheckBox::clicked, this, &TfmMain::SelectAll);
+    // Shows a partial state while only some rows are ticked; a click ticks or clears them all.
+    connect(ckSelectAll, &QCheckBox::clicked, this,
+            [this] { SelectAll(ckSelectAll->checkState() != Qt::Unchecked); });
     row->addWidget(ckSelectAll);
     row->addStretch(1);
     const auto addButton = [&](const QString& name, void (TfmMain::*command)()) {
@@ -264,6 +274,7 @@ void TfmMain::CreateHiddenContentPages()
 void TfmMain::ShowContentPage(int page)
 {
     stLists->setCurrentIndex(page);
+    UpdateSelectAll();
     // The report is made of transactions.
     btPrint->setEnabled(ContentPage() == TColumnSet::Transactions);
 }
@@ -541,6 +552,15 @@ TColumnSet TfmMain::ContentPage() const
     return TColumnSet(page);
 }
 
+void TfmMain::UpdateSelectAll()
+{
+    const TItemListModel& list = FPresenter.List(ContentPage());
+    const int checked = list.CheckedCount();
+    ckSelectAll->setCheckState(checked == list.Count() ? Qt::Checked
+                               : checked == 0          ? Qt::Unchecked
+                                                       : Qt::PartiallyChecked);
+}
+
 void TfmMain::UpdateUndo()
 {
     UndoLastLoad1->setEnabled(!FPresenter.Loads().empty());
@@ -703,6 +723,19 @@ void TfmMain::closeEvent(QCloseEvent* event)
                                        : QRect(pos(), size());
     FSettings.Write(FStorage, bounds, isMaximized());
     event->accept();
+}
+
+// Ctrl+Z undoes the last load wherever the focus is; the file box keeps its own text undo
+// only while its text is being edited.
+bool TfmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == edFileName && event->type() == QEvent::ShortcutOverride
+        && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Undo)
+        && !(edFileName->isModified() && edFileName->isUndoAvailable())) {
+        event->ignore();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TfmMain::dragEnterEvent(QDragEnterEvent* event)

@@ -67,6 +67,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -91,6 +92,7 @@ private:
     void RemoveLoadedFile(quint32 load);
     void UpdateContentPages();
     void UpdateUndo();
+    void UpdateSelectAll();
     // The formats of the settings, where valid, come into force.
     void ApplyChosenFormats();
     void PageChanged();

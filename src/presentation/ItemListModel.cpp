@@ -182,6 +182,24 @@ void TItemListModel::SetAllChecked(bool checked)
         emit dataChanged(index(0, 0), index(FAnnounced - 1, 0), {Qt::CheckStateRole});
 }
 
+void TItemListModel::SetRowsChecked(const std::vector<int>& rows, bool checked)
+{
+    if (rows.empty())
+        return;
+    for (int row : rows)
+        Item(row).SetChecked(checked);
+    const auto [first, last] = std::minmax_element(rows.begin(), rows.end());
+    if (*first < FAnnounced)
+        emit dataChanged(index(*first, 0), index(std::min(*last, FAnnounced - 1), 0),
+                         {Qt::CheckStateRole});
+}
+
+int TItemListModel::CheckedCount() const
+{
+    return int(std::count_if(FItems.begin(), FItems.end(),
+                             [](const TListItem& item) { return item.Checked(); }));
+}
+
 void TItemListModel::ChangedAllRows()
 {
     ForgetRowTexts();

@@ -72,8 +72,10 @@ public:
     }
     // Appends a checked row; returns the new count.
     int AddItem(TListItem item);
-    // Checks or clears every row; views are told.
+    // Checks or clears every row, or the rows given; views are told.
     void SetAllChecked(bool checked);
+    void SetRowsChecked(const std::vector<int>& rows, bool checked);
+    int CheckedCount() const;
     // The texts of a row (or, with ChangedAllRows, of every row) are no longer what the
     // model's function gives: its object or the formats changed. Views are told.
     void ChangedRow(int row);

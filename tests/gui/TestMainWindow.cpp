@@ -209,7 +209,7 @@ private slots:
                                  "mnOnlineHelp", "mnCheckForUpdates", "mnAbout"})
             QVERIFY2(window->findChild<QAction*>(QString::fromLatin1(name)), name);
         QCOMPARE(window->windowTitle(), u"Ravelle (1.2.3)"_qs);
-        QCOMPARE(Find<QPushButton>(*window, u"btSave"_qs)->text(), u"Convert to PDF"_qs);
+        QCOMPARE(Find<QPushButton>(*window, u"btSave"_qs)->text(), u"Con&vert to PDF"_qs);
         auto* view = Find<TListView>(*window, u"lvImport"_qs);
         QCOMPARE(view->horizontalHeader()->height(), TListView::HeaderHeight);
         QCOMPARE(view->rowHeight(0), TListView::RowHeight);
@@ -550,6 +550,69 @@ private slots:
         for (int row = 0; row < FPresenter->Transactions().Count(); ++row)
             QCOMPARE(FPresenter->Transactions().Item(row).Transaction()->FileName(),
                      u"bank-splits.qif"_qs);
+    }
+
+    // Ctrl+Z undoes the last load wherever the focus is; the file box undoes its own typing
+    // only while it is being edited.
+    void undoFromTheFileBox()
+    {
+        auto window = Window({Checking, Splits});
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        auto* edit = Find<QLineEdit>(*window, u"edFileName"_qs);
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Rows(*window), 3);
+        QTest::keyClicks(edit, u"x"_qs);
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Rows(*window), 3);
+        QCOMPARE(edit->text(), Splits);
+    }
+
+    // The keyboard in the table: Tab leaves it, Ctrl+A selects every row, Space ticks or clears
+    // the selected rows from any column, and Select All shows a partial state meanwhile.
+    void keyboardInTheTable()
+    {
+        auto window = Window({Splits});
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        auto* view = Find<TListView>(*window, u"lvImport"_qs);
+        auto* selectAll = Find<QCheckBox>(*window, u"ckSelectAll"_qs);
+        view->setFocus();
+        view->setCurrentIndex(view->model()->index(1, 5));
+        QTest::keyClick(view, Qt::Key_Space);
+        QVERIFY(!FPresenter->Transactions().Item(1).Checked());
+        QCOMPARE(selectAll->checkState(), Qt::PartiallyChecked);
+        QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(view->selectionModel()->selectedRows().size(), 6);
+        QTest::keyClick(view, Qt::Key_Space);
+        QCOMPARE(FPresenter->Transactions().CheckedCount(), 6);
+        QCOMPARE(selectAll->checkState(), Qt::Checked);
+        QTest::keyClick(view, Qt::Key_Space);
+        QCOMPARE(FPresenter->Transactions().CheckedCount(), 0);
+        QCOMPARE(selectAll->checkState(), Qt::Unchecked);
+        // A click on the partial box ticks every row.
+        FPresenter->Transactions().SetRowsChecked({2}, true);
+        QCOMPARE(selectAll->checkState(), Qt::PartiallyChecked);
+        QTest::mouseClick(selectAll, Qt::LeftButton, {}, QPoint(5, selectAll->height() / 2));
+        QCOMPARE(FPresenter->Transactions().CheckedCount(), 6);
+        QTest::keyClick(view, Qt::Key_Tab);
+        QVERIFY(!view->hasFocus());
+    }
+
+    // The bottom buttons answer to their accelerators.
+    void bottomButtonsHaveAccelerators()
+    {
+        auto window = Window({Checking});
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        for (const char* name : {"btPrint", "btCopyToClipboard", "btSave", "ckSelectAll"})
+            QVERIFY2(
+                Find<QAbstractButton>(*window, QString::fromLatin1(name))->text().contains(u'&'),
+                name);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::AltModifier);
+        // A mnemonic presses the button visibly first.
+        QTRY_COMPARE(FSaveRequests.size(), 1);
     }
 
     // The display formats are in force before the first load: a file reads the same from the

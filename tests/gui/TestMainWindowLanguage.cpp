@@ -145,8 +145,8 @@ private slots:
         QCOMPARE(GetTranslator().Language(), u"de"_qs);
         QCOMPARE(FStorage->ReadString(SettingsKey::Language, QString()), u"de"_qs);
         QCOMPARE(Text<QPushButton>(*window, u"btReadFile"_qs), u"Durchsuchen"_qs);
-        QCOMPARE(Text<QPushButton>(*window, u"btPrint"_qs), u"Drucken"_qs);
-        QCOMPARE(Text<QPushButton>(*window, u"btSave"_qs), u"In PDF umwandeln"_qs);
+        QCOMPARE(Text<QPushButton>(*window, u"btPrint"_qs), u"Dr&ucken"_qs);
+        QCOMPARE(Text<QPushButton>(*window, u"btSave"_qs), u"In &PDF umwandeln"_qs);
         QCOMPARE(Text<QMenu>(*window, u"mnFile"_qs), u"&Datei"_qs);
         QCOMPARE(Item(*window, u"mnExit"_qs)->text(), u"&Beenden"_qs);
         QCOMPARE(Header(*window, 1), u"Datum"_qs);

@@ -54,7 +54,7 @@ const QList<QPair<QString, QList<int>>>& AcceleratorGroups()
 {
     static const QList<QPair<QString, QList<int>>> groups = {
         {u"TfmMain"_qs, Keys({10029, 10033, 10035, 10038, 10003, 10011, 10014, 10084, 10085, 10086,
-                              10088, 10089, 10300, 10016, 10054})},
+                              10088, 10089, 10300, 10016, 10054, 10324})},
         {u"TfmMain"_qs, Keys({10030, 10031, 10032})},
         {u"TfmMain"_qs, Keys({10034, 10059})},
         {u"TfmMain"_qs, Keys({10036})},
