@@ -3,6 +3,8 @@
 #include "presentation/FilePresenter.h"
 #include "presentation/ItemListModel.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
@@ -50,7 +52,26 @@ void TListView::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // The whole rows, not the current cell alone as the table would copy.
+    if (event->matches(QKeySequence::Copy)) {
+        CopySelectedRows();
+        event->accept();
+        return;
+    }
     QTableView::keyPressEvent(event);
+}
+
+void TListView::CopySelectedRows()
+{
+    if (!FModel)
+        return;
+    std::vector<int> rows;
+    for (const QModelIndex& index : selectionModel()->selectedRows())
+        rows.push_back(index.row());
+    if (rows.empty())
+        return;
+    std::sort(rows.begin(), rows.end());
+    QGuiApplication::clipboard()->setText(FModel->TabSeparatedRows(rows));
 }
 
 // The selected rows (or the current one) all ticked, unless all of them were: then cleared.

@@ -10,7 +10,7 @@ class TItemListModel;
 // selection, a 25-pixel header and 21-pixel rows. A click on a header sorts by that column,
 // ascending first and turning the direction on each further click; while sorting is refused
 // (a load is running) a click does nothing. Tab leaves the view, Space ticks or clears the
-// selected rows from any column, Ctrl+A selects every row.
+// selected rows from any column, Ctrl+A selects every row, Ctrl+C copies them.
 class TListView : public QTableView
 {
     Q_OBJECT
@@ -26,6 +26,10 @@ public:
     // Paints every second row light cyan across the whole width of the view.
     void SetStriped(bool striped);
     void SetSortAllowed(std::function<bool()> allowed) { FSortAllowed = std::move(allowed); }
+
+    // The selected rows, in the order shown, with the header line, to the clipboard as
+    // tab-separated text (Ctrl+C).
+    void CopySelectedRows();
 
     // Fits every column to its widest cell, then widens it by the presenter's rule so that
     // its header fits too.

@@ -306,6 +306,9 @@ void TfmMain::CreateMenus()
     connect(exit, &QAction::triggered, this, &TfmMain::close);
 
     QMenu* edit = addMenu(nullptr, u"mnEdit"_qs);
+    QAction* copy = AddAction(edit, u"mnCopyRows"_qs, &TfmMain::CopyRows);
+    // The file box, which takes Ctrl+C for its own text while it has the focus, keeps it.
+    copy->setShortcut(QKeySequence::Copy);
     AddAction(edit, u"mnCopyToClipboard"_qs, &TfmMain::CopyToClipboard);
     UndoLastLoad1 = AddAction(edit, u"UndoLastLoad1"_qs, &TfmMain::UndoLastLoad);
     UndoLastLoad1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
@@ -633,6 +636,11 @@ void TfmMain::CopyToClipboard()
         FServices.Open(FProduct.SiblingPage);
 }
 
+void TfmMain::CopyRows()
+{
+    static_cast<TListView*>(stLists->currentWidget())->CopySelectedRows();
+}
+
 void TfmMain::UndoLastLoad()
 {
     if (IsLoading())
@@ -683,6 +691,7 @@ void TfmMain::PostTranslate()
         {u"mnEdit", TWindowText::Edit},
         {u"mnCopyToClipboard", TWindowText::CopyToClipboardMenu},
         {u"UndoLastLoad1", TWindowText::UndoLastLoad},
+        {u"mnCopyRows", TWindowText::CopyRows},
         {u"mnSettings", TWindowText::SettingsMenu},
         {u"mnLanguage", TWindowText::Language},
         {u"mnAddEditTranslation", TWindowText::AddEditTranslation},

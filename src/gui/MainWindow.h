@@ -57,6 +57,8 @@ public:
     void Print();
     void SelectAll(bool checked);
     void CopyToClipboard();
+    // The selected rows of the list shown, as tab-separated text with a header line.
+    void CopyRows();
     void UndoLastLoad();
     void CheckForUpdates();
 

@@ -54,6 +54,7 @@ constexpr TEntry Entries[] = {
     {TWindowText::LoadedFrom, u"%1 transactions loaded from %2"},
     {TWindowText::LoadedFiles, u"Loaded files"},
     {TWindowText::RemoveFromTable, u"Remove from the table"},
+    {TWindowText::CopyRows, u"Copy &rows"},
     {TWindowText::StatementFiles, u"Statement files"},
     {TWindowText::NotAvailableYet, u"This command is not available yet in this version."},
     // Shown as it stands in every language.

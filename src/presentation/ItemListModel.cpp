@@ -194,6 +194,33 @@ void TItemListModel::SetRowsChecked(const std::vector<int>& rows, bool checked)
                          {Qt::CheckStateRole});
 }
 
+namespace {
+
+void AppendCell(QString& text, QStringView cell)
+{
+    for (const QChar c : cell)
+        text += c == u'\t' || c == u'\r' || c == u'\n' ? QChar(u' ') : c;
+}
+
+} // namespace
+
+QString TItemListModel::TabSeparatedRows(const std::vector<int>& rows) const
+{
+    QString text;
+    const auto addLine = [&](const auto& cellOf) {
+        for (int column = 0; column < FColumnCount; ++column) {
+            if (column > 0)
+                text += u'\t';
+            AppendCell(text, cellOf(column));
+        }
+        text += u'\n';
+    };
+    addLine([this](int column) { return FHeader.value(column); });
+    for (int row : rows)
+        addLine([this, row](int column) { return CellText(row, column); });
+    return text;
+}
+
 int TItemListModel::CheckedCount() const
 {
     return int(std::count_if(FItems.begin(), FItems.end(),

@@ -82,6 +82,10 @@ public:
     void ChangedAllRows();
     // Valid until the next call.
     QStringView CellText(int row, int column) const;
+    // The header line and the rows, in the order given, as a spreadsheet pastes them: cells
+    // separated by tabs, lines ended by line feeds, and the tabs and line breaks within a cell
+    // made blanks.
+    QString TabSeparatedRows(const std::vector<int>& rows) const;
     // The text of the column's widest cell (the first such row's), told by its characters,
     // those of Chinese, Japanese and Korean counting twice: the widest on screen but for
     // unusual mixes of narrow and wide letters. Rows are measured once:

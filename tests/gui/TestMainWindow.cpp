@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
@@ -598,6 +599,38 @@ private slots:
         QCOMPARE(FPresenter->Transactions().CheckedCount(), 6);
         QTest::keyClick(view, Qt::Key_Tab);
         QVERIFY(!view->hasFocus());
+    }
+
+    // Ctrl+C and Edit > Copy rows copy the selected rows as tab-separated text with a header
+    // line, which spreadsheets paste as cells; the file box copies its own text.
+    void copyTheSelectedRows()
+    {
+        auto window = Window({Checking});
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        auto* view = Find<TListView>(*window, u"lvImport"_qs);
+        view->setFocus();
+        view->selectionModel()->select(view->model()->index(2, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        view->selectionModel()->select(view->model()->index(0, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+        const QStringList lines = QGuiApplication::clipboard()->text().split(u'\n');
+        QCOMPARE(lines.size(), 1 + 2 + 1);
+        QVERIFY2(lines[0].startsWith(u"Row #\tDate\tPayee\tAmount\t"_qs), qPrintable(lines[0]));
+        QVERIFY2(lines[1].startsWith(u"1\t"_qs) && lines[2].startsWith(u"3\t"_qs),
+                 qPrintable(lines.join(u'|')));
+        QCOMPARE(lines[1].count(u'\t'), 26);
+
+        QGuiApplication::clipboard()->clear();
+        Find<QAction>(*window, u"mnCopyRows"_qs)->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text().count(u'\n'), 3);
+
+        auto* edit = Find<QLineEdit>(*window, u"edFileName"_qs);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), Checking);
     }
 
     // The bottom buttons answer to their accelerators.
