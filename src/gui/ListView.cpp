@@ -6,9 +6,11 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -119,17 +121,37 @@ void TListView::HeaderClicked(int column)
     horizontalHeader()->setSortIndicator(column, order);
 }
 
+// A long memo or payee would push every other column off the view: no cell widens its column
+// past a third of the view (the header still fits), and a cut text shows in full as a
+// tooltip.
 void TListView::FitColumns()
 {
     if (!FModel || FModel->Count() == 0)
         return;
     const QFontMetrics headerMetrics(horizontalHeader()->font());
+    const int widest = std::max(viewport()->width(), width()) / 3;
     for (int column = 0; column < FModel->columnCount(); ++column) {
         const QString header = FModel->headerData(column, Qt::Horizontal).toString();
-        setColumnWidth(column,
-                       TParsedFilePresenter::AdjustedColumnWidth(
-                           WidestCellWidth(column), headerMetrics.horizontalAdvance(header)));
+        setColumnWidth(column, TParsedFilePresenter::AdjustedColumnWidth(
+                                   std::min(WidestCellWidth(column), widest),
+                                   headerMetrics.horizontalAdvance(header)));
     }
+}
+
+bool TListView::viewportEvent(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QTableView::viewportEvent(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = indexAt(help->pos());
+    const QString text = index.data().toString();
+    const int room =
+        columnWidth(index.column()) - CellPadding - (index.column() == 0 ? CheckBoxWidth : 0);
+    if (index.isValid() && fontMetrics().horizontalAdvance(text) > room)
+        QToolTip::showText(help->globalPos(), text, viewport(), visualRect(index));
+    else
+        QToolTip::hideText();
+    return true;
 }
 
 // Measuring every cell of a million rows would take seconds; the cell with the most

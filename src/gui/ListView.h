@@ -31,13 +31,14 @@ public:
     // tab-separated text (Ctrl+C).
     void CopySelectedRows();
 
-    // Fits every column to its widest cell, then widens it by the presenter's rule so that
-    // its header fits too.
+    // Fits every column to its widest cell, but at most a third of the view, then widens it by
+    // the presenter's rule so that its header fits too.
     void FitColumns();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void HeaderClicked(int column);

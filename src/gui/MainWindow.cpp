@@ -709,6 +709,9 @@ void TfmMain::PostTranslate()
         pcMain->setTabText(page, WindowText(pages[page]));
     UpdateContentPages();
     FPresenter.RepopulateHeaders();
+    // Headers of another length.
+    for (TListView* view : {lvImport, lvCategories, lvMemorized})
+        view->FitColumns();
 }
 
 void TfmMain::NotAvailable()

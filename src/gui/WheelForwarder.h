@@ -9,7 +9,8 @@ class QWidget;
 
 // Lets the mouse wheel scroll the list or text the mouse was last over, wherever in the
 // window the wheel is turned: moving over a list, or entering the source text, makes that
-// control the target; leaving the source text clears it. Each notch scrolls one line.
+// control the target; leaving the source text clears it. Each notch scrolls one line; with
+// Shift, or on a tilting wheel, it scrolls sideways.
 class TWheelForwarder : public QObject
 {
     Q_OBJECT
@@ -35,4 +36,5 @@ private:
     QAbstractScrollArea* FText = nullptr;
     QPointer<QAbstractScrollArea> FTarget;
     int FPendingDelta = 0;
+    int FPendingAcross = 0;
 };

@@ -29,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <memory>
 
@@ -631,6 +632,47 @@ private slots:
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(), Checking);
+    }
+
+    // A column fitted to a very long cell stays within a third of the view; the cut text shows
+    // in full as a tooltip. Shift and the wheel, or a tilting wheel, scroll sideways.
+    void longCellsStayWithinTheView()
+    {
+        const QString payee = u"A PAYEE WHOSE NAME GOES ON AND ON "_qs.repeated(6).trimmed();
+        const QString file = FFolder->filePath(u"long.qif"_qs);
+        QFile qif(file);
+        QVERIFY(qif.open(QIODevice::WriteOnly));
+        qif.write((u"!Type:Bank\nD01/05/2018\nT-1.00\nP"_qs + payee + u"\n^\n"_qs).toUtf8());
+        qif.close();
+        auto window = Window();
+        window->resize(800, 400);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        auto* edit = Find<QLineEdit>(*window, u"edFileName"_qs);
+        edit->setText(file);
+        QTest::keyClick(edit, Qt::Key_Return);
+        auto* view = Find<TListView>(*window, u"lvImport"_qs);
+        const int column = TColumnSets::Position(TTransactionColumn::Payee);
+        QVERIFY2(view->columnWidth(column) <= view->width() / 3,
+                 qPrintable(QString::number(view->columnWidth(column))));
+        const QRect cell = view->visualRect(view->model()->index(0, column));
+        QHelpEvent help(QEvent::ToolTip, cell.center(),
+                        view->viewport()->mapToGlobal(cell.center()));
+        QCoreApplication::sendEvent(view->viewport(), &help);
+        QCOMPARE(QToolTip::text(), payee);
+
+        view->viewport()->setFocus();
+        QMouseEvent move(QEvent::MouseMove, QPointF(20, 20),
+                         view->viewport()->mapToGlobal(QPointF(20, 20)), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(view->viewport(), &move);
+        QCOMPARE(view->horizontalScrollBar()->value(), 0);
+        QWheelEvent wheel(QPointF(20, 20), view->viewport()->mapToGlobal(QPointF(20, 20)), QPoint(),
+                          QPoint(0, -120), Qt::NoButton, Qt::ShiftModifier, Qt::NoScrollPhase,
+                          false);
+        QCoreApplication::sendEvent(view->viewport(), &wheel);
+        QVERIFY(view->horizontalScrollBar()->value() > 0);
+        QCOMPARE(view->verticalScrollBar()->value(), 0);
     }
 
     // The bottom buttons answer to their accelerators.
