@@ -75,7 +75,7 @@ TWindowRun LoadThroughWindow(int argc, char** argv, const QString& fileName)
         .SaveFile = [](QWidget*, const TFileDialogRequest&) { return QString(); },
         .About = [](QWidget*) {},
         .EditTranslation = [](QWidget*, const QString& language) { return language; },
-        .Open = [](const QString&) {},
+        .Open = [](const QString&) { return true; },
         .Beep = [] {},
         .Ticks = [] { return quint32(0); }};
     auto* window = new TfmMain(*presenter, settings, {}, services, {}, {});

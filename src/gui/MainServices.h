@@ -43,8 +43,9 @@ struct TWindowServices
     // The translation editor, opened on language; returns the language it saved, or
     // language when it closed without saving.
     std::function<QString(QWidget* parent, const QString& language)> EditTranslation;
-    // Opens a file with its program, or an address in the browser.
-    std::function<void(const QString& target)> Open;
+    // Opens a file with its program, or an address in the browser; false when the desktop
+    // could not.
+    std::function<bool(const QString& target)> Open;
     std::function<void()> Beep;
     // Milliseconds, truncated to 32 bits: how long a load took.
     std::function<quint32()> Ticks;

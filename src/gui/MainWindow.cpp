@@ -253,7 +253,7 @@ QWidget* TfmMain::CreateSettingsPage()
     layout->addStretch(1);
     auto* notice = Named(new TLinkLabel(
                              GetCopyright(TfmAbout::FirstYear, TClock::Today().year()),
-                             [this] { FServices.Open(FProduct.MakerPage); }, page),
+                             [this] { OpenPage(FProduct.MakerPage); }, page),
                          u"laCopyright"_qs);
     notice->SetBlueWhenHovered(true);
     layout->addWidget(notice, 0, Qt::AlignRight | Qt::AlignBottom);
@@ -332,7 +332,7 @@ void TfmMain::CreateMenus()
     QAction* onlineHelp = help->addAction(QString());
     onlineHelp->setObjectName(u"mnOnlineHelp"_qs);
     onlineHelp->setShortcut(QKeySequence::HelpContents);
-    connect(onlineHelp, &QAction::triggered, this, [this] { FServices.Open(FProduct.HelpPage); });
+    connect(onlineHelp, &QAction::triggered, this, [this] { OpenPage(FProduct.HelpPage); });
     AddAction(help, u"mnCheckForUpdates"_qs, &TfmMain::CheckForUpdates);
     QAction* about = help->addAction(QString());
     about->setObjectName(u"mnAbout"_qs);
@@ -633,7 +633,7 @@ void TfmMain::CopyToClipboard()
 {
     if (ShowMessageBox(WindowText(TWindowText::CopyToClipboardQuestion), MB_YESNO | MB_ICONQUESTION)
         == IDYES)
-        FServices.Open(FProduct.SiblingPage);
+        OpenPage(FProduct.SiblingPage);
 }
 
 void TfmMain::CopyRows()
@@ -712,6 +712,12 @@ void TfmMain::PostTranslate()
     // Headers of another length.
     for (TListView* view : {lvImport, lvCategories, lvMemorized})
         view->FitColumns();
+}
+
+void TfmMain::OpenPage(const QString& address)
+{
+    if (!FServices.Open(address))
+        ShowMessageBox(WindowText(TWindowText::NoBrowser).arg(address), MB_OK | MB_ICONWARNING);
 }
 
 void TfmMain::NotAvailable()

@@ -101,6 +101,8 @@ private:
     void ShowContentPage(int page);
     void FirstIdle();
     void NotAvailable();
+    // A web page in the browser; the user is told when none could be started.
+    void OpenPage(const QString& address);
 
     TParsedFilePresenter& FPresenter;
     TStorage& FStorage;

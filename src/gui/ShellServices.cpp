@@ -20,15 +20,13 @@ QUrl ShellTarget(const QString& target)
 
 } // namespace
 
-void ShellOpen(const QString& target)
+bool ShellOpen(const QString& target)
 {
-    if (!target.isEmpty())
-        QDesktopServices::openUrl(ShellTarget(target));
+    return !target.isEmpty() && QDesktopServices::openUrl(ShellTarget(target));
 }
 
-void OpenURLInBrowser(const QString& address)
+bool OpenURLInBrowser(const QString& address)
 {
     const QUrl url = QUrl::fromUserInput(address);
-    if (url.isValid())
-        QDesktopServices::openUrl(url);
+    return url.isValid() && QDesktopServices::openUrl(url);
 }

@@ -19,6 +19,9 @@ quint16 RunUpdateCheck(const TUpdateProduct& product, const TShowUpdateProc& sho
         ShowMessageBox(WindowText(TWindowText::UpToDate), MB_ICONINFORMATION);
     else if (result == TSelfUpdater::Failed)
         ShowMessageBox(WindowText(TWindowText::UpdatesNotAvailable), MB_ICONINFORMATION);
+    else if (result == TSelfUpdater::Unreachable)
+        ShowMessageBox(WindowText(TWindowText::UpdateServerUnreachable).arg(updater.LastError()),
+                       MB_ICONWARNING);
     return result;
 }
 

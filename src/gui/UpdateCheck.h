@@ -17,8 +17,9 @@ struct TUpdateProduct
 };
 
 // Help > "Check for updates...": asks the update server for a newer version and offers it
-// in the update dialog over parent. Tells the user when the program is up to date or the
-// update failed; says nothing when the server cannot be reached or the user chose "Later".
+// in the update dialog over parent. Always answers the user: up to date, the newer version
+// in the dialog, a failed update, or the server that could not be reached and why; says
+// nothing more when the user chose "Later".
 void RunUpdateCheck(QWidget* parent, const TUpdateProduct& product);
 
 // The same with the dialog and the start of the new program given, for tests. Returns the

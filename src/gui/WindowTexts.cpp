@@ -55,6 +55,8 @@ constexpr TEntry Entries[] = {
     {TWindowText::LoadedFiles, u"Loaded files"},
     {TWindowText::RemoveFromTable, u"Remove from the table"},
     {TWindowText::CopyRows, u"Copy &rows"},
+    {TWindowText::UpdateServerUnreachable, u"Could not reach the update server: %1"},
+    {TWindowText::NoBrowser, u"No web browser could be started to show %1"},
     {TWindowText::StatementFiles, u"Statement files"},
     {TWindowText::NotAvailableYet, u"This command is not available yet in this version."},
     // Shown as it stands in every language.

@@ -22,6 +22,8 @@ struct TSettingKey
 namespace SettingsKey {
 // The day of the first run as a whole day number; absent (empty) on a first run.
 inline constexpr TSettingKey<QStringView> Installed{u"installed"};
+// 0: the first run sends no install report.
+inline constexpr TSettingKey<bool> InstallReport{u"installreport", true};
 // The user-interface language in the translator's naming; the translator's current
 // language when absent (given to the read).
 inline constexpr TSettingKey<QStringView> Language{u"language"};

@@ -33,6 +33,11 @@ bool InReservedDomain(const QString& url)
            || host.endsWith(u".example"_qs, Qt::CaseInsensitive);
 }
 
+QString NoServer()
+{
+    return u"this build names no server"_qs;
+}
+
 QNetworkRequest Request(const QString& url, int readTimeoutMs)
 {
     QNetworkRequest request{QUrl(url)};
@@ -59,7 +64,8 @@ public:
         QObject::connect(FReply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         QTimer deadline;
         deadline.setSingleShot(true);
-        QObject::connect(&deadline, &QTimer::timeout, &loop, [this] { Stop(); });
+        QObject::connect(&deadline, &QTimer::timeout, &loop,
+                         [this] { Stop(u"the server took too long to answer"_qs); });
         if (FTransfer.TotalTimeoutMs > 0)
             deadline.start(FTransfer.TotalTimeoutMs);
         if (!FReply->isFinished())
@@ -69,8 +75,14 @@ public:
         const int status = FReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         FAnswer.Ok =
             !FFailed && FReply->error() == QNetworkReply::NoError && status >= 200 && status < 300;
-        if (!FAnswer.Ok)
+        if (!FAnswer.Ok) {
             FAnswer.Body.clear();
+            // A server's own answer says more than Qt's words for it, which name the address.
+            const bool answered = status != 0;
+            FAnswer.Error = FFailed    ? FStopReason
+                            : answered ? u"HTTP status %1"_qs.arg(status)
+                                       : FReply->errorString();
+        }
         return FAnswer;
     }
 
@@ -82,9 +94,9 @@ private:
         const QByteArray chunk = FReply->readAll();
         if (FTransfer.Sink) {
             if (FTransfer.Sink->write(chunk) != chunk.size())
-                Stop();
+                Stop(FTransfer.Sink->errorString());
         } else if (FAnswer.Body.size() + chunk.size() > FTransfer.MaxBodySize) {
-            Stop();
+            Stop(u"the answer is larger than expected"_qs);
         } else {
             FAnswer.Body += chunk;
         }
@@ -93,12 +105,13 @@ private:
     void Report(qint64 received, qint64 total)
     {
         if (!FFailed && FTransfer.Progress && !FTransfer.Progress(received, total))
-            Stop();
+            Stop(u"stopped"_qs);
     }
 
-    void Stop()
+    void Stop(const QString& reason)
     {
         FFailed = true;
+        FStopReason = reason;
         FReply->abort();
     }
 
@@ -106,6 +119,7 @@ private:
     const TTransfer& FTransfer;
     THttpAnswer FAnswer;
     bool FFailed = false;
+    QString FStopReason;
 };
 
 } // namespace
@@ -113,7 +127,7 @@ private:
 THttpAnswer HttpGet(const QString& url, int readTimeoutMs, qint64 maxBodySize)
 {
     if (InReservedDomain(url))
-        return {};
+        return {.Error = NoServer()};
     QNetworkAccessManager manager;
     TTransfer transfer;
     transfer.MaxBodySize = maxBodySize;
@@ -137,7 +151,7 @@ THttpAnswer HttpPost(const QString& url, const QByteArray& body, const QByteArra
                      int totalTimeoutMs)
 {
     if (InReservedDomain(url))
-        return {};
+        return {.Error = NoServer()};
     QNetworkAccessManager manager;
     QNetworkRequest request = Request(url, totalTimeoutMs);
     request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);

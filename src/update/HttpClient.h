@@ -22,6 +22,8 @@ struct THttpAnswer
 {
     bool Ok = false;
     QByteArray Body;
+    // When not Ok: why, as the user is told ("Connection refused", "HTTP status 404").
+    QString Error = {};
 };
 
 // GET into memory. readTimeoutMs bounds every wait for data; an answer longer than

@@ -23,6 +23,6 @@ void RunFirstStartStep(TStorage& settings, TDate today, const std::function<void
         return;
     WriteSetting(settings, SettingsKey::Installed, QString::number(qint64(std::floor(today))));
     settings.Flush();
-    if (sendReport)
+    if (sendReport && ReadSetting(settings, SettingsKey::InstallReport))
         sendReport();
 }

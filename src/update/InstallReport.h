@@ -15,6 +15,6 @@ void SendInstallReport(const QString& url, const QString& appName, const QString
 
 // The first-start step of the window and of the quiet conversion: when settings hold no
 // install day yet, stores today's day number, flushes the settings, then runs sendReport
-// (when given). The day is stored first, so the report goes out at most once per settings
-// file, also when it fails.
+// (when given, and unless the setting installreport is 0). The day is stored first, so the
+// report goes out at most once per settings file, also when it fails.
 void RunFirstStartStep(TStorage& settings, TDate today, const std::function<void()>& sendReport);

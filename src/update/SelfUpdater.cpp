@@ -92,8 +92,10 @@ quint16 TSelfUpdater::DoUpdate(const QString& Version, const QString& VersionURL
     FSetupURL = SetupURL;
     FParameters = SpecialParams;
     const THttpAnswer answer = HttpGet(VersionURL, VersionReadTimeoutMs, MaxVersionFileSize);
-    if (!answer.Ok)
-        return NotChecked;
+    if (!answer.Ok) {
+        FLastError = answer.Error;
+        return Unreachable;
+    }
     const TVersionFile file = TVersionFile::Parse(answer.Body);
     if (!IsNewerVersion(file.Version, Version))
         return UpToDate;

@@ -49,9 +49,10 @@ public:
     // DoUpdate's results.
     enum TResult : quint16 {
         UpToDate = 0,
-        Started = 1,    // the new version was started and this process is ending
-        Failed = 2,     // a newer version exists but the update failed or was stopped
-        NotChecked = 3, // no version file, or the user closed the dialog
+        Started = 1,     // the new version was started and this process is ending
+        Failed = 2,      // a newer version exists but the update failed or was stopped
+        NotChecked = 3,  // the user closed the dialog
+        Unreachable = 4, // the version file could not be fetched (LastError says why)
     };
 
     static constexpr int VersionReadTimeoutMs = 15000;
@@ -65,10 +66,13 @@ public:
     // Checks VersionURL and compares its version with Version (see IsNewerVersion); offers a
     // newer one in the dialog, whose "Update Now" downloads SetupURL, stores it as SetupName
     // and starts the program in it with SpecialParams (a command line). ProductURL is the
-    // dialog's link. Any failure to fetch the version file gives NotChecked, silently.
+    // dialog's link. A failure to fetch the version file gives Unreachable.
     quint16 DoUpdate(const QString& Version, const QString& VersionURL, const QString& SetupURL,
                      const QString& SpecialParams, const QString& SetupName,
                      const QString& ProductURL);
+
+    // Why the version file could not be fetched.
+    const QString& LastError() const { return FLastError; }
 
     // The dialog's "Update Now". Calls aFailureProc before returning false.
     bool Proceed(const TUpdateProgressProc& aProgressProc, const TUpdateCancelProc& aCancelProc,
@@ -112,4 +116,5 @@ private:
     TUpdateCancelProc FCancelProc;
     TUpdateFailureProc FFailureProc;
     bool FDownloadContinue = false;
+    QString FLastError;
 };

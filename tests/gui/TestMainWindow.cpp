@@ -73,6 +73,7 @@ private:
     int FBeeps = 0;
     quint32 FTicks = 1000;
     int FInstallReports = 0;
+    bool FDesktopOpens = true;
 
     TWindowServices Services()
     {
@@ -89,7 +90,11 @@ private:
                 },
             .About = [](QWidget*) {},
             .EditTranslation = [](QWidget*, const QString& language) { return language; },
-            .Open = [this](const QString& target) { FOpened.append(target); },
+            .Open =
+                [this](const QString& target) {
+                    FOpened.append(target);
+                    return FDesktopOpens;
+                },
             .Beep = [this] { ++FBeeps; },
             .Ticks = [this] { return FTicks; },
         };
@@ -167,6 +172,7 @@ private slots:
         FAnswer = IDNO;
         FBeeps = 0;
         FInstallReports = 0;
+        FDesktopOpens = true;
         SetMessageBoxSink([this](const QString& text, int, const QString&) {
             FMessages.append(text);
             return FAnswer;
@@ -314,6 +320,25 @@ private slots:
 
         QVERIFY(window->close());
         QCOMPARE(FStorage->ReadBoolean(key, true), false);
+    }
+
+    void installReportTurnedOff()
+    {
+        FStorage->WriteBoolean(SettingsKey::InstallReport, false);
+        Window({Checking});
+        QVERIFY(FStorage->ValueStored(SettingsKey::Installed));
+        QCOMPARE(FInstallReports, 0);
+    }
+
+    // Online Help tells the user when no browser could be started.
+    void helpSaysWhenNoBrowserStarts()
+    {
+        auto window = Window({Checking});
+        FDesktopOpens = false;
+        Find<QAction>(*window, u"mnOnlineHelp"_qs)->trigger();
+        QCOMPARE(FOpened, QStringList{Product.HelpPage});
+        QCOMPARE(FMessages,
+                 QStringList{u"No web browser could be started to show "_qs + Product.HelpPage});
     }
 
     void firstRunIsRememberedAndReportedOnce()

@@ -47,7 +47,7 @@ private:
                     FEditedLanguages.append(language);
                     return FEditorResult.isEmpty() ? language : FEditorResult;
                 },
-            .Open = [](const QString&) {},
+            .Open = [](const QString&) { return true; },
             .Beep = [] {},
             .Ticks = [] { return quint32(0); },
         };

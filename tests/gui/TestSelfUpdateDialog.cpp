@@ -206,7 +206,10 @@ private slots:
                                        << u"Updates are not available at this moment"_qs;
         QTest::newRow("later") << QByteArray("version=99.0") << 200 << quint16(mrCancel)
                                << QString();
-        QTest::newRow("server unavailable") << QByteArray() << 503 << quint16(0) << QString();
+        // Asked for by the user, the check always answers, also without the server.
+        QTest::newRow("server unavailable")
+            << QByteArray() << 503 << quint16(0)
+            << u"Could not reach the update server: HTTP status 503"_qs;
         QTest::newRow("up to date, in the window's language")
             << QByteArray("version=1.0.0") << 200 << quint16(0) << u"Aktuell"_qs;
     }

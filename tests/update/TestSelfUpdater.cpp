@@ -359,7 +359,7 @@ private slots:
         FServer.Serve("/ravelle.inf", response);
         TDialog dialog;
         TStart start;
-        QCOMPARE(Check(dialog, start), quint16(TSelfUpdater::NotChecked));
+        QCOMPARE(Check(dialog, start), quint16(TSelfUpdater::Unreachable));
         QCOMPARE(dialog.Shown, 0);
     }
 
@@ -374,7 +374,9 @@ private slots:
         TSelfUpdater updater(dialog.Proc(), start.Proc(), FKey.PublicKey());
         const QString url = u"http://127.0.0.1:%1/ravelle.inf"_qs.arg(port);
         QCOMPARE(updater.DoUpdate(u"3.0.0.2"_qs, url, url, QString(), u"Ravelle.zip"_qs, QString()),
-                 quint16(TSelfUpdater::NotChecked));
+                 quint16(TSelfUpdater::Unreachable));
+        QVERIFY2(updater.LastError().contains(u"refused"_qs, Qt::CaseInsensitive),
+                 qPrintable(updater.LastError()));
     }
 
     void percent_data()
