@@ -23,9 +23,10 @@ reports=$(cd "$build_dir/sanitizer-reports" && pwd)
 rm -f "$reports"/*
 common="log_path=$reports/report:log_exe_name=1:exitcode=86"
 # Leaks are checked: what lives as long as the process (the objects made on first use) stays
-# reachable from a static pointer, which the leak checker does not count, and the suite,
-# Qt included, runs without a report, so no suppressions are needed.
+# reachable from a static pointer, which the leak checker does not count. The few leaks of
+# libraries that it does count are in scripts/lsan-suppressions.txt.
 export ASAN_OPTIONS="$common:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export UBSAN_OPTIONS="$common:print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 
 # Left out, as they check the sources or the package rather than code that runs: `format`
