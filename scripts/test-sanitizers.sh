@@ -7,11 +7,14 @@ cd "$(dirname "$0")/.."
 build_dir=${BUILD_DIR:-build-asan}
 
 scripts/setup.sh
-# Debug (-O0 -g): the build is what costs here, and -O1 took twice as long to compile our
-# heaviest files while the whole suite runs in about a minute at -O0. Debug also keeps the
-# assertions, and the reports get line numbers. jemalloc stays out, so that the sanitizer
-# sees every allocation; the benchmarks test nothing.
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+# clang: its UBSan checks more than GCC's (GCC's misses an offset added to a null pointer,
+# for one), and it builds the suite with somewhat less CPU; the plain build is GCC's, so the
+# code keeps compiling with both. Debug (-O0 -g): the build is what costs here, and -O1
+# took nearly twice as long to compile our heaviest files, while the whole suite runs in
+# under two minutes at -O0. Debug also keeps the assertions, and the reports get line
+# numbers. jemalloc stays out, so that the sanitizer sees every allocation; the benchmarks
+# test nothing.
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
   -DRAVELLE_SANITIZE=ON -DRAVELLE_JEMALLOC=OFF -DRAVELLE_BENCH=OFF
 cmake --build "$build_dir" --parallel 2
 
