@@ -8,6 +8,7 @@
 #include "gui/ReportPreviewDialog.h"
 #include "gui/UpdateCheck.h"
 #include "gui/WidgetMessageBox.h"
+#include "platform/AddressSanitizer.h"
 #include "platform/SystemUtils.h"
 #include "presentation/FilePresenter.h"
 #include "settings/Storage.h"
@@ -21,9 +22,26 @@
 #include <cstdlib>
 #include <memory>
 
+#if RAVELLE_ADDRESS_SANITIZER
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 const QString ProductName = u"Ravelle"_qs;
+
+// Ends the process without freeing what it holds, once everything is on disk: freeing a
+// million loaded rows one by one would only delay the exit. A sanitizer build looks for
+// leaks first, as it would at a normal exit; what is still held is reachable and no leak.
+[[noreturn]] void ExitAtOnce(int status)
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+#if RAVELLE_ADDRESS_SANITIZER
+    __lsan_do_leak_check();
+#endif
+    std::_Exit(status);
+}
 
 // The arguments after the program's own path, decoded as QCoreApplication::arguments()
 // decodes them, but before any application object exists.
@@ -78,12 +96,8 @@ std::unique_ptr<QCoreApplication> MakeConversionApplication(int& argc, char** ar
         MakeConversionApplication(argc, argv, *CommandLineOutputFormat(arguments));
     NameTheProcess();
     InitSettingsFiles(ProductName);
-    const int status = RunQuietConversion(arguments);
-    // Everything is on disk (the output file and every settings write are committed when
-    // written); freeing a million loaded rows one by one would only delay the exit.
-    std::fflush(stdout);
-    std::fflush(stderr);
-    std::_Exit(status);
+    // The output file and every settings write are committed when written.
+    ExitAtOnce(RunQuietConversion(arguments));
 }
 
 TProductInfo Product()
@@ -142,11 +156,8 @@ int RunWindow(int& argc, char** argv, const QStringList& arguments)
     TfmMain window(FilePresenter(), AppStorage(), product, TWindowServices::Desktop(product),
                    ServerCommands(), files);
     window.show();
-    const int status = application.exec();
-    // The settings are on disk; freeing every loaded row one by one would only delay the exit.
-    std::fflush(stdout);
-    std::fflush(stderr);
-    std::_Exit(status);
+    // The settings are on disk when the event loop ends.
+    ExitAtOnce(application.exec());
 }
 
 } // namespace

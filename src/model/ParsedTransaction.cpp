@@ -2,6 +2,7 @@
 
 #include "model/ParsedAccount.h"
 #include "model/SecurityRegistry.h"
+#include "platform/AddressSanitizer.h"
 #include "platform/BlockPool.h"
 #include "recognize/MatchHelper.h"
 #include "platform/TextRules.h"
@@ -12,11 +13,7 @@ namespace {
 
 // Builds with the address sanitizer take every object from the heap, where it can watch
 // them.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool Pooled = false;
-#else
-constexpr bool Pooled = true;
-#endif
+constexpr bool Pooled = !RAVELLE_ADDRESS_SANITIZER;
 
 // Never destroyed: transactions outlive every other object of the process.
 TBlockPool& Pool()

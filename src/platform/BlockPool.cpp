@@ -43,7 +43,9 @@ void* TBlockPool::Allocate()
     std::lock_guard lock(FMutex);
     if (FFree)
         return std::exchange(FFree, FFree->Next);
-    if (FNext + FBlockSize > FEnd)
+    // The room left, not FNext + FBlockSize: that pointer may lie beyond the chunk, or be
+    // computed from null before the first chunk, and either is undefined.
+    if (size_t(FEnd - FNext) < FBlockSize)
         TakeChunk();
     return std::exchange(FNext, FNext + FBlockSize);
 }

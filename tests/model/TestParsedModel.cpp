@@ -2,6 +2,7 @@
 #include "model/ParsedAccount.h"
 #include "model/ParsedTransaction.h"
 #include "model/SecurityRegistry.h"
+#include "platform/AddressSanitizer.h"
 #include "platform/DayNumbers.h"
 #include "recognize/RegionalSettings.h"
 #include "support/TestSupport.h"
@@ -9,6 +10,10 @@
 #include <QTest>
 
 #include <memory>
+
+#if RAVELLE_ADDRESS_SANITIZER
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace {
 
@@ -408,6 +413,19 @@ private slots:
         byIdTransaction.PopulateSecurityById();
         QCOMPARE(byIdTransaction.SecurityName(), u"Acme Corp"_qs);
         QCOMPARE(byIdTransaction.Ticker(), u"ACME"_qs);
+    }
+
+    // Outside the sanitizer's builds, freed transactions go back to a pool, where a use after
+    // free reads valid memory; in them, the sanitizer must see every freed transaction.
+    void freedTransactionIsWatched()
+    {
+#if RAVELLE_ADDRESS_SANITIZER
+        auto* T = new TParsedTransaction();
+        delete T;
+        QVERIFY(__asan_address_is_poisoned(T));
+#else
+        QSKIP("only a build with the address sanitizer watches freed memory");
+#endif
     }
 };
 
