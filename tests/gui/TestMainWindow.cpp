@@ -700,6 +700,42 @@ private slots:
         QCOMPARE(view->verticalScrollBar()->value(), 0);
     }
 
+    // The Source page selects text with the mouse or Ctrl+A, and copies it with Ctrl+C.
+    void sourceTextIsSelectedAndCopied()
+    {
+        auto window = Window({Checking});
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        Find<QTabWidget>(*window, u"pcMain"_qs)->setCurrentIndex(1);
+        auto* source = Find<TSourceView>(*window, u"meFileSource"_qs);
+        const TTextLines& lines = source->Lines();
+        QVERIFY(lines.Count() > 3);
+        source->Select({1, 2}, {0, 0});
+        QCOMPARE(source->SelectedText(),
+                 lines.Line(0).toString() + u'\n' + lines.Line(1).left(2).toString());
+
+        source->setFocus();
+        QTest::keyClick(source, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(source, Qt::Key_C, Qt::ControlModifier);
+        QStringList all;
+        for (qsizetype i = 0; i < lines.Count(); ++i)
+            all << lines.Line(i).toString();
+        QCOMPARE(QGuiApplication::clipboard()->text(), all.join(u'\n'));
+
+        // A drag from the start of the first line to the third character of the second.
+        const int lineHeight = source->fontMetrics().lineSpacing();
+        const int charWidth = source->fontMetrics().horizontalAdvance(u'M');
+        QTest::mousePress(source->viewport(), Qt::LeftButton, {}, QPoint(2, 2));
+        QTest::mouseMove(source->viewport(), QPoint(4 + 3 * charWidth, lineHeight + 2));
+        QMouseEvent move(
+            QEvent::MouseMove, QPointF(4 + 3 * charWidth, lineHeight + 2),
+            source->viewport()->mapToGlobal(QPointF(4 + 3 * charWidth, lineHeight + 2)),
+            Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(source->viewport(), &move);
+        QCOMPARE(source->SelectedText(),
+                 lines.Line(0).toString() + u'\n' + lines.Line(1).left(3).toString());
+    }
+
     // The bottom buttons answer to their accelerators.
     void bottomButtonsHaveAccelerators()
     {
