@@ -165,12 +165,18 @@ TLoadResult TParsedFilePresenter::ReadFile(const QString& aFileName, const TLoad
 {
     using TOutcome = TLoadResult::TOutcome;
 
+    // The loading dialog is told from the start, so that it shows within half a second also
+    // while a large file's whole text is read for the Source page, before its reader starts.
+    LoadingProgress(0, 0);
+    const auto ended = qScopeGuard([this] { LoadingProgress(2, 0); });
+
     // The Source page shows the whole text; without it the file is read while it is parsed.
     TTextLines lines;
     TTextLinesSource linesInMemory(lines);
     TFileLines linesFromFile;
     QString failure;
-    const bool read = FOutlets.Source ? ReadTextLines(aFileName, lines, &failure)
+    const bool read = FOutlets.Source ? ReadTextLines(aFileName, lines, &failure,
+                                                      [this] { return LoadingProgress(1, 0); })
                                       : linesFromFile.Open(aFileName, &failure);
     TLineSource& source =
         FOutlets.Source ? static_cast<TLineSource&>(linesInMemory) : linesFromFile;
@@ -179,6 +185,8 @@ TLoadResult TParsedFilePresenter::ReadFile(const QString& aFileName, const TLoad
         return TLoadResult{
             .FileName = aFileName, .Outcome = TOutcome::Unreadable, .Failure = failure};
     };
+    if (!read && FCancelled)
+        return {.FileName = aFileName, .Outcome = TOutcome::Cancelled};
     if (!read)
         return unreadable();
     const int accountsBefore = ParsedAccountList::Count();
@@ -188,7 +196,9 @@ TLoadResult TParsedFilePresenter::ReadFile(const QString& aFileName, const TLoad
         TUpdateBracket bracket{&FTransactions, &FCategories, &FMemorized};
         result = ParseByFileKind(
             source, aFileName,
-            {.Progress = [this](int mode, int done) { return LoadingProgress(mode, done); },
+            // The start and end of the load are told around the reader.
+            {.Progress = [this](int mode,
+                                int done) { return mode != 1 || LoadingProgress(1, done); },
              .Transaction = [this](TParsedTransaction* T) { TryImportCallback(T); },
              .Category = [this](TParsedCategory* C) { TryImportCategoryCallback(C); },
              .Memorized = [this](TParsedTransaction* M) { TryImportMemorizedCallback(M); }},

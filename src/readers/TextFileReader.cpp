@@ -341,7 +341,8 @@ private:
                                                       | QStringDecoder::Flag::ConvertInitialBom};
 };
 
-bool ReadTextLines(const QString& fileName, TTextLines& lines, QString* failure)
+bool ReadTextLines(const QString& fileName, TTextLines& lines, QString* failure,
+                   const std::function<bool()>& keepGoing)
 {
     TTextPieceReader reader;
     QString reason;
@@ -353,6 +354,8 @@ bool ReadTextLines(const QString& fileName, TTextLines& lines, QString* failure)
     QString text;
     text.reserve(qsizetype(reader.Size()) + 16);
     while (reader.AppendNext(text)) {
+        if (keepGoing && !keepGoing())
+            return false;
     }
     reason = reader.Failure();
     // The file may have grown since its size was checked.

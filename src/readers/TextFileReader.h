@@ -6,6 +6,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <functional>
+
 #include <memory>
 
 // Turns a statement file's bytes into lines. A byte-order mark selects UTF-8 or UTF-16;
@@ -17,8 +19,10 @@ TTextLines DecodeTextLines(QByteArrayView bytes);
 QString DecodeAnsiText(QByteArrayView bytes);
 
 // False when the file cannot be read (missing, unreadable, a folder); lines stay untouched
-// and failure, when given, gets the system's reason.
-bool ReadTextLines(const QString& fileName, TTextLines& lines, QString* failure = nullptr);
+// and failure, when given, gets the system's reason. keepGoing, when given, is asked after
+// every piece read: false stops the reading, and the result is false with no reason.
+bool ReadTextLines(const QString& fileName, TTextLines& lines, QString* failure = nullptr,
+                   const std::function<bool()>& keepGoing = {});
 
 // A file is read and decoded this many bytes at a time, or up to the end of a longer line:
 // enough that reading costs nothing next to decoding, few enough that the piece and its

@@ -207,6 +207,36 @@ private slots:
         QCOMPARE(Presenter().Transactions().Count(), 0);
     }
 
+    // The loading dialog hears of a load from its start: also while a large file's whole text
+    // is read for the Source page, before its reader has a row to report. Start and end are
+    // told once each.
+    void progressFromTheStartOfTheLoad()
+    {
+        QTemporaryDir dir;
+        // A QIF file: its reader reports a row as soon as it has read the first record.
+        const QString file = dir.filePath(u"large.qif"_qs);
+        QFile qif(file);
+        QVERIFY(qif.open(QIODevice::WriteOnly));
+        qif.write("!Type:Bank\n");
+        for (int i = 0; i < 8000; ++i)
+            qif.write("D01/05/2018\nT-1.00\nPA PAYEE OF SOME LENGTH\n^\n");
+        qif.close();
+        Presenter().SetSourceOutlet([](const TTextLines&) {});
+        QList<int> modes;
+        int beforeAnyRow = 0;
+        Presenter().ShowFile(file, {.Progress = [&](int mode, int) {
+                                 modes.append(mode);
+                                 beforeAnyRow +=
+                                     mode == 1 && Presenter().Transactions().Count() == 0;
+                                 return true;
+                             }});
+        QCOMPARE(modes.first(), 0);
+        QCOMPARE(modes.last(), 2);
+        QCOMPARE(modes.count(0), 1);
+        QCOMPARE(modes.count(2), 1);
+        QVERIFY(beforeAnyRow >= 5);
+    }
+
     void categoriesOnlyLoadIsUndoneToo()
     {
         Presenter().ShowFile(Fixture(u"qif/categories.qif"_qs));
