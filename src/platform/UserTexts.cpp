@@ -12,7 +12,7 @@ struct TEntry
     QStringView English;
 };
 
-constexpr std::array<TEntry, 15> Table = {{
+constexpr std::array<TEntry, 17> Table = {{
     {TUserText::CannotOpenFile, u"TfmMain", 10049,
      u"Cannot open the file. If you have it opened in Excel or other application, please close "
      u"it first and try again."},
@@ -31,6 +31,10 @@ constexpr std::array<TEntry, 15> Table = {{
     {TUserText::ReportTotal, u"TfmMain", 10321, u"Total:"},
     {TUserText::ReportCurrencyTotal, u"TfmMain", 10322, u"Total %1:"},
     {TUserText::ReportPages, u"TfmMain", 10323, u"Page %1 of %2"},
+    {TUserText::RepeatSameId, u"TfmMain", 10331,
+     u"Repeats a transaction of %1 (same transaction ID)"},
+    {TUserText::RepeatSameDayAmountPayee, u"TfmMain", 10332,
+     u"Repeats a transaction of %1 (same day, amount and payee)"},
 }};
 
 std::array<QString, Table.size()>& Translated()

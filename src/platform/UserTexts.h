@@ -25,6 +25,9 @@ enum class TUserText : quint8 {
     ReportTotal,         // TfmMain 10321
     ReportCurrencyTotal, // TfmMain 10322
     ReportPages,         // TfmMain 10323
+    // A row that repeats one of an earlier file; %1 is that file's name.
+    RepeatSameId,             // TfmMain 10331
+    RepeatSameDayAmountPayee, // TfmMain 10332
 };
 
 // The text in the current language, or the built-in English one.

@@ -369,6 +369,10 @@ QVariant TItemListModel::data(const QModelIndex& index, int role) const
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::Alignment(
             (FRightAligned(index.column()) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
+    case Qt::ToolTipRole:
+        return FRowNoteOf ? FRowNoteOf(item) : QString();
+    case RepeatRole:
+        return int(item.Repeat());
     default:
         return {};
     }

@@ -57,6 +57,11 @@ public:
     ~TItemListModel() override;
 
     void SetHeader(const QStringList& captions);
+    // A row's note, its tooltip; views also read whether the row repeats an earlier one
+    // under RepeatRole (a TRepeatRule as int).
+    static constexpr int RepeatRole = Qt::UserRole + 1;
+    using TRowNoteOf = std::function<QString(const TListItem& item)>;
+    void SetRowNote(TRowNoteOf rowNoteOf) { FRowNoteOf = std::move(rowNoteOf); }
 
     // Rows held, announced to views or not.
     int Count() const { return int(FItems.size()); }
@@ -130,6 +135,7 @@ private:
     std::function<bool(int)> FRightAligned;
     TSortKeyOf FSortKeyOf;
     TRowTextsOf FRowTextsOf;
+    TRowNoteOf FRowNoteOf;
     // The texts of the row a view asked for last: it asks for a row's cells one by one.
     mutable TRowText FShownCells;
     mutable int FShownRow = -1;
