@@ -30,6 +30,7 @@ void TMainSettings::Read(const TStorage& storage, int systemDateOrder)
     FixReferences = storage.ReadBoolean(SettingsKey::FixReferences, FixReferences);
     QifDateWholeFile = ReadSetting(storage, SettingsKey::QifDateWholeFile);
     SplitAmounts = ReadSetting(storage, SettingsKey::SplitAmounts);
+    SkipDuplicates = ReadSetting(storage, SettingsKey::SkipDuplicates);
     CsvFormulaGuard = ReadSetting(storage, SettingsKey::CsvFormulaGuard);
 }
 
@@ -58,6 +59,7 @@ void TMainSettings::Write(TStorage& storage, const QRect& bounds, bool maximized
     WriteSetting(storage, SettingsKey::FixReferences, FixReferences);
     WriteSetting(storage, SettingsKey::QifDateWholeFile, QifDateWholeFile);
     WriteSetting(storage, SettingsKey::SplitAmounts, SplitAmounts);
+    WriteSetting(storage, SettingsKey::SkipDuplicates, SkipDuplicates);
     WriteSetting(storage, SettingsKey::FormTop, bounds.top());
     WriteSetting(storage, SettingsKey::FormLeft, bounds.left());
     WriteSetting(storage, SettingsKey::FormWidth, bounds.width());

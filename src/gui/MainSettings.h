@@ -28,6 +28,7 @@ struct TMainSettings
     bool FixReferences = false;
     bool QifDateWholeFile = true;
     bool SplitAmounts = false;
+    bool SkipDuplicates = true;
     // Read only: a preference the user sets in the file, with no control of its own.
     bool CsvFormulaGuard = true;
 

@@ -249,6 +249,7 @@ QWidget* TfmMain::CreateSettingsPage()
     otherLayout->addLayout(dateOrder);
     ckQifDateWholeFile = addCheckBox(u"ckQifDateWholeFile"_qs);
     ckSplitAmounts = addCheckBox(u"ckSplitAmounts"_qs);
+    ckSkipDuplicates = addCheckBox(u"ckSkipDuplicates"_qs);
     layout->addWidget(other);
     layout->addStretch(1);
     auto* notice = Named(new TLinkLabel(
@@ -369,6 +370,7 @@ void TfmMain::ApplySettings()
     bind(ckOpenAfterSave, &TMainSettings::OpenAfterSave);
     bind(ckQifDateWholeFile, &TMainSettings::QifDateWholeFile);
     bind(ckSplitAmounts, &TMainSettings::SplitAmounts);
+    bind(ckSkipDuplicates, &TMainSettings::SkipDuplicates);
     cbQIFDateFormat->setCurrentIndex(FSettings.QIFDateFormat);
     connect(cbQIFDateFormat, &QComboBox::currentIndexChanged, this,
             [this](int index) { FSettings.QIFDateFormat = index; });
@@ -417,6 +419,7 @@ TLoadRequest TfmMain::LoadRequest()
     return {.QifDateOrder = FSettings.QIFDateFormat,
             .QifDateOrderForWholeFile = FSettings.QifDateWholeFile,
             .SplitAmounts = FSettings.SplitAmounts,
+            .SkipRepeats = FSettings.SkipDuplicates,
             .Progress = TfmImportLoading::Loading,
             .BeforeFile =
                 [this](const QString& file) {
@@ -446,6 +449,8 @@ void TfmMain::SayLoaded(const TLoadResult& result)
     QString text = WindowText(TWindowText::LoadedFrom)
                        .arg(result.TransactionsAdded)
                        .arg(QFileInfo(result.FileName).fileName());
+    if (result.Repeated > 0)
+        text += u"; "_qs + WindowText(TWindowText::RepeatedInLoad).arg(result.Repeated);
     if (const QString guessed = LoadReportText(result.Report); !guessed.isEmpty())
         text += u"; "_qs + guessed;
     laStatus->setText(text);
@@ -683,6 +688,7 @@ void TfmMain::PostTranslate()
         {u"laQIFDateFormat", TWindowText::QifDates},
         {u"ckQifDateWholeFile", TWindowText::QifDateWholeFile},
         {u"ckSplitAmounts", TWindowText::SplitAmounts},
+        {u"ckSkipDuplicates", TWindowText::SkipRepeats},
         {u"mnFile", TWindowText::File},
         {u"mnLoad", TWindowText::Load},
         {u"mnSave", TWindowText::ConvertMenu},

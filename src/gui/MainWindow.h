@@ -130,6 +130,7 @@ private:
     QComboBox* cbQIFDateFormat = nullptr;
     QCheckBox* ckQifDateWholeFile = nullptr;
     QCheckBox* ckSplitAmounts = nullptr;
+    QCheckBox* ckSkipDuplicates = nullptr;
     QTabWidget* pcContents = nullptr;
     TListView* lvCategories = nullptr;
     TListView* lvMemorized = nullptr;

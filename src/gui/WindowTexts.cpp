@@ -57,6 +57,8 @@ constexpr TEntry Entries[] = {
     {TWindowText::CopyRows, u"Copy &rows"},
     {TWindowText::UpdateServerUnreachable, u"Could not reach the update server: %1"},
     {TWindowText::NoBrowser, u"No web browser could be started to show %1"},
+    {TWindowText::RepeatedInLoad, u"%1 of them repeat transactions loaded before"},
+    {TWindowText::SkipRepeats, u"Leave &out transactions that repeat earlier ones"},
     {TWindowText::StatementFiles, u"Statement files"},
     {TWindowText::NotAvailableYet, u"This command is not available yet in this version."},
     // Shown as it stands in every language.

@@ -9,6 +9,7 @@
 #include "report/ReportPreview.h"
 #include "settings/SettingsKeys.h"
 #include "settings/Storage.h"
+#include "support/FileBytes.h"
 #include "support/PdfReader.h"
 
 #include <QAction>
@@ -859,6 +860,42 @@ private slots:
         QCOMPARE(lines.size(), 1 + 2 + 1);
         QVERIFY(lines[0].startsWith("Row #,Date,Payee"));
         QCOMPARE(FOpened, QStringList{FSaveAs});
+    }
+
+    // The same download twice: the second one's rows come unchecked and marked, and
+    // Convert leaves them out; with the box cleared they come checked, marked all the same.
+    void repeatedRowsComeUncheckedAndMarked()
+    {
+        auto window = Window({Checking});
+        auto* edit = Find<QLineEdit>(*window, u"edFileName"_qs);
+        edit->setText(Checking);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(Find<QLabel>(*window, u"laStatus"_qs)->text(),
+                 u"3 transactions loaded from checking-sgml.ofx; 3 of them repeat transactions "
+                 u"loaded before"_qs);
+        const TItemListModel& list = FPresenter->Transactions();
+        QCOMPARE(list.rowCount(), 6);
+        for (int row = 3; row < 6; ++row) {
+            const QModelIndex index = list.index(row, 0);
+            QCOMPARE(index.data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Unchecked);
+            QCOMPARE(index.data(TItemListModel::RepeatRole).toInt(), int(TRepeatRule::SameId));
+            QCOMPARE(index.data(Qt::ToolTipRole).toString(),
+                     u"Repeats a transaction of checking-sgml.ofx (same transaction ID)"_qs);
+        }
+        FSaveAs = FFolder->filePath(u"once.csv"_qs);
+        window->Convert();
+        QCOMPARE(FileBytes(FSaveAs).count('\n'), 1 + 3);
+
+        auto* skip = Find<QCheckBox>(*window, u"ckSkipDuplicates"_qs);
+        QVERIFY(skip->isChecked());
+        skip->setChecked(false);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(list.rowCount(), 9);
+        QCOMPARE(list.index(8, 0).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
+        QCOMPARE(list.index(8, 0).data(TItemListModel::RepeatRole).toInt(),
+                 int(TRepeatRule::SameId));
+        QVERIFY(window->close());
+        QCOMPARE(FStorage->ReadBoolean(u"skipduplicates"_qs, true), false);
     }
 
     // A file of categories alone shows its list, and Convert writes it.
