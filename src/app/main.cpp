@@ -1,4 +1,5 @@
 #include "app/CommandLineHelp.h"
+#include "app/CommandLineOptions.h"
 #include "app/InputPatterns.h"
 #include "app/MyApp.h"
 #include "app/QuietConversion.h"
@@ -92,8 +93,8 @@ std::unique_ptr<QCoreApplication> MakeConversionApplication(int& argc, char** ar
 
 [[noreturn]] void ConvertQuietly(int argc, char** argv, const QStringList& arguments)
 {
-    const std::unique_ptr<QCoreApplication> application =
-        MakeConversionApplication(argc, argv, *CommandLineOutputFormat(arguments));
+    const std::unique_ptr<QCoreApplication> application = MakeConversionApplication(
+        argc, argv, *CommandLineOutputFormat(ParseCommandLine(arguments).Arguments));
     NameTheProcess();
     InitSettingsFiles(ProductName);
     // The output file and every settings write are committed when written.
@@ -180,6 +181,10 @@ int main(int argc, char** argv)
         return 0;
     case TStartMode::Convert:
         ConvertQuietly(argc, argv, arguments);
+    case TStartMode::Usage:
+        std::fprintf(stderr, "ravelle: %s\nTry 'ravelle --help' for more information.\n",
+                     qPrintable(UsageError(arguments)));
+        return ExitStatus::Usage;
     case TStartMode::Setup:
     case TStartMode::Window:
         break;

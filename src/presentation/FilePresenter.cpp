@@ -11,6 +11,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 namespace {
@@ -390,6 +391,18 @@ void TParsedFilePresenter::Clear()
         model->TruncateTo(0);
     FLoads.clear();
     FRepeats.Clear();
+}
+
+void TParsedFilePresenter::UncheckOutsideDays(TDate from, TDate to)
+{
+    for (int row = 0; row < FTransactions.Count(); ++row) {
+        TListItem& item = FTransactions.Item(row);
+        // A time of day does not take a transaction out of its day.
+        const TDate day = std::floor(item.Transaction()->Date());
+        if ((from != 0 && day < from) || (to != 0 && day > to))
+            item.SetChecked(false);
+    }
+    FTransactions.ChangedAllRows();
 }
 
 QString TParsedFilePresenter::RepeatNote(const TListItem& item) const

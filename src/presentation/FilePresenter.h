@@ -148,6 +148,9 @@ public:
     void RemoveFromLists(quint32 load);
     // Empties the three lists and the history (refused while loading).
     void Clear();
+    // Unchecks the transactions dated before from or after to (days; 0 leaves that end open),
+    // so that no export writes them. Their balances stay those of the whole statement.
+    void UncheckOutsideDays(TDate from, TDate to);
     // What a row repeats, said for its tooltip ("Repeats a transaction of FILE (same
     // transaction ID)"); empty for a row that repeats nothing.
     QString RepeatNote(const TListItem& item) const;

@@ -582,6 +582,102 @@ private slots:
         QVERIFY(help.Output.contains("Usage: ravelle [--] [FILE...]"));
     }
 
+    // A command line that cannot be used does nothing: the old output stays, nothing goes
+    // to standard output, and the message says what is wrong.
+    void usageErrorsWriteNothing_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("said");
+        const QString in = u"q.ofx"_qs;
+        const QString out = u"prev.csv"_qs;
+        QTest::newRow("unknown option") << QStringList{u"--frobnicate"_qs, in, out}
+                                        << QByteArray("unknown option --frobnicate");
+        QTest::newRow("a flag with a value") << QStringList{u"--skip-duplicates=yes"_qs, in, out}
+                                             << QByteArray("unknown option --skip-duplicates=yes");
+        QTest::newRow("no day") << QStringList{u"--from"_qs, u"2024-02-30"_qs, in, out}
+                                << QByteArray("--from 2024-02-30 is not a day");
+        QTest::newRow("another way of writing it") << QStringList{u"--to=31/01/2024"_qs, in, out}
+                                                   << QByteArray("--to 31/01/2024 is not a day");
+        QTest::newRow("missing value") << QStringList{u"--to"_qs} << QByteArray("--to needs a day");
+        QTest::newRow("range the wrong way round")
+            << QStringList{u"--from=2024-02-01"_qs, u"--to=2024-01-31"_qs, in, out}
+            << QByteArray("--from is after the day of --to");
+        QTest::newRow("options without an output")
+            << QStringList{u"--summary"_qs, in} << QByteArray("the options are for conversions");
+    }
+
+    void usageErrorsWriteNothing()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, said);
+        CopyInto(u"cli/quoting.ofx"_qs, u"q.ofx"_qs);
+        QFile previous(Path(u"prev.csv"_qs));
+        QVERIFY(previous.open(QIODevice::WriteOnly));
+        previous.write("previous output\r\n");
+        previous.close();
+        const TRun run = Run(arguments);
+        QCOMPARE(run.ExitCode, 64);
+        QVERIFY2(run.Errors.contains(said), run.Errors.constData());
+        QVERIFY(run.Errors.contains("ravelle --help"));
+        QCOMPARE(run.Output, QByteArray());
+        QCOMPARE(Contents(Path(u"prev.csv"_qs)), QByteArray("previous output\r\n"));
+    }
+
+    // The same download twice: every row is written and the repeats are named, or with
+    // --skip-duplicates left out.
+    void repeatsAcrossInputs()
+    {
+        CopyInto(u"cli/quoting.ofx"_qs, u"quoting.ofx"_qs);
+        CopyInto(u"cli/quoting.ofx"_qs, u"again.ofx"_qs);
+        const QStringList inputs{u"quoting.ofx"_qs, u"again.ofx"_qs, u"out.csv"_qs};
+        const int rows = Lines(Contents(Data(u"cli/quoting.csv"_qs))).size() - 1;
+
+        const TRun all = Run(inputs);
+        QCOMPARE(all.ExitCode, 0);
+        QCOMPARE(Lines(Contents(Path(u"out.csv"_qs))).size(), 1 + 2 * rows);
+        QCOMPARE(all.Errors, u"ravelle: again.ofx: %1 of its transactions repeat those "
+                             u"of earlier inputs\n"_qs.arg(rows)
+                                 .toUtf8());
+
+        const TRun once = Run(QStringList{u"--skip-duplicates"_qs} + inputs);
+        QCOMPARE(once.ExitCode, 0);
+        QCOMPARE(Contents(Path(u"out.csv"_qs)), Contents(Data(u"cli/quoting.csv"_qs)));
+        QVERIFY2(once.Errors.contains("; they are left out"), once.Errors.constData());
+    }
+
+    // Both days are included, either end may stay open, and a row keeps the running
+    // balance of the whole statement.
+    void dateRangeKeepsTheDaysInside_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QStringList>("days");
+        QTest::newRow("from") << QStringList{u"--from"_qs, u"2017-03-05"_qs}
+                              << QStringList{u"3/5/2017"_qs, u"3/15/2017"_qs};
+        QTest::newRow("to") << QStringList{u"--to=2017-03-05"_qs}
+                            << QStringList{u"3/3/2017"_qs, u"3/5/2017"_qs};
+        QTest::newRow("one day") << QStringList{u"--from=2017-03-05"_qs, u"--to"_qs,
+                                                u"2017-03-05"_qs}
+                                 << QStringList{u"3/5/2017"_qs};
+        QTest::newRow("none inside") << QStringList{u"--from=2018-01-01"_qs} << QStringList{};
+    }
+
+    void dateRangeKeepsTheDaysInside()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QStringList, days);
+        CopyInto(u"ofx/checking-sgml.ofx"_qs, u"in.ofx"_qs);
+        const TRun run = Run(options + QStringList{u"in.ofx"_qs, u"out.csv"_qs});
+        QCOMPARE(run.ExitCode, 0);
+        const QList<QByteArray> lines = Lines(Contents(Path(u"out.csv"_qs)));
+        QStringList written;
+        for (const QByteArray& line : lines.mid(1))
+            written.append(QString::fromUtf8(line.split(',').value(1)));
+        QCOMPARE(written, days);
+        if (days.contains(u"3/5/2017"_qs))
+            QVERIFY(Contents(Path(u"out.csv"_qs))
+                        .contains("3/5/2017,CHECK 1042,-120.50,,120.50,854.50"));
+    }
+
     // As the desktop starts the program with the files a user dropped on it: after "--"
     // nothing is a conversion, so a statement's own CSV or PDF file dropped beside it is
     // never overwritten (the window, which these files would open in, needs a display).
