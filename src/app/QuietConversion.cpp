@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/SystemUtils.h"
 #include "platform/UserTexts.h"
+#include "presentation/AccountOverview.h"
 #include "presentation/FilePresenter.h"
 #include "recognize/DateHelper.h"
 #include "report/Export.h"
@@ -209,5 +210,10 @@ int RunQuietConversion(const QStringList& commandLine)
     if (options.From != 0 || options.To != 0)
         FilePresenter().UncheckOutsideDays(options.From, options.To);
     const int status = SaveOutput(*CommandLineOutputFormat(arguments), settings, output);
+    // Standard output holds the table alone, so that it can go straight into a file.
+    if (options.Summary && status == ExitStatus::Written) {
+        std::fputs(AccountOverviewText(OverviewOfAccounts(FilePresenter().Transactions())).toUtf8(),
+                   stdout);
+    }
     return status == ExitStatus::Written && inputs.Skipped > 0 ? ExitStatus::InputSkipped : status;
 }

@@ -645,6 +645,29 @@ private slots:
         QVERIFY2(once.Errors.contains("; they are left out"), once.Errors.constData());
     }
 
+    // The table goes to standard output alone: a line per account of every input, the
+    // repeats counted where they are.
+    void summaryListsEveryAccount()
+    {
+        CopyInto(u"ofx/two-statements.ofx"_qs, u"two.ofx"_qs);
+        CopyInto(u"ofx/two-statements.ofx"_qs, u"again.ofx"_qs);
+        const TRun run = Run({u"--summary"_qs, u"--skip-duplicates"_qs, u"two.ofx"_qs,
+                              u"again.ofx"_qs, u"out.csv"_qs});
+        QCOMPARE(run.ExitCode, 0);
+        QCOMPARE(run.Output,
+                 QByteArray("File\tAccount\tType\tCurrency\tRows\tFirst date\tLast date\t"
+                            "Opening balance\tClosing balance\tLedger balance\tRepeated\n"
+                            "two.ofx\tCHK-1\tCHECKING\tUSD\t2\t2017-01-02\t2017-01-03\t530.00\t"
+                            "500.00\t500.00\t0\n"
+                            "two.ofx\tSAV-2\tSAVINGS\tUSD\t1\t2017-01-31\t2017-01-31\t1000.00\t"
+                            "1001.25\t1001.25\t0\n"
+                            "again.ofx\tCHK-1\tCHECKING\tUSD\t2\t2017-01-02\t2017-01-03\t530.00\t"
+                            "500.00\t500.00\t2\n"
+                            "again.ofx\tSAV-2\tSAVINGS\tUSD\t1\t2017-01-31\t2017-01-31\t1000.00\t"
+                            "1001.25\t1001.25\t1\n"));
+        QCOMPARE(Lines(Contents(Path(u"out.csv"_qs))).size(), 1 + 3);
+    }
+
     // Both days are included, either end may stay open, and a row keeps the running
     // balance of the whole statement.
     void dateRangeKeepsTheDaysInside_data()
