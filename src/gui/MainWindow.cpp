@@ -1,6 +1,7 @@
 #include "gui/MainWindow.h"
 
 #include "gui/About.h"
+#include "gui/AccountsTable.h"
 #include "gui/ImportLoading.h"
 #include "gui/LanguageMenu.h"
 #include "gui/LinkLabel.h"
@@ -111,6 +112,7 @@ TfmMain::TfmMain(TParsedFilePresenter& presenter, TStorage& settings, const TPro
     pcMain->addTab(CreateContentsPage(), QString());
     pcMain->addTab(CreateSourcePage(), QString());
     pcMain->addTab(CreateSettingsPage(), QString());
+    pcMain->addTab(CreateAccountsPage(), QString());
     layout->addWidget(pcMain);
     setCentralWidget(client);
     CreateHiddenContentPages();
@@ -224,6 +226,16 @@ QWidget* TfmMain::CreateSourcePage()
     return page;
 }
 
+QWidget* TfmMain::CreateAccountsPage()
+{
+    auto* page = Named(new QWidget, u"tsAccounts"_qs);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(4, 4, 4, 4);
+    lvAccounts = Named(new TAccountsTable(page), u"lvAccounts"_qs);
+    layout->addWidget(lvAccounts);
+    return page;
+}
+
 QWidget* TfmMain::CreateSettingsPage()
 {
     auto* page = Named(new QWidget, u"tsSettings"_qs);
@@ -313,8 +325,8 @@ void TfmMain::CreateMenus()
     AddAction(edit, u"mnCopyToClipboard"_qs, &TfmMain::CopyToClipboard);
     UndoLastLoad1 = AddAction(edit, u"UndoLastLoad1"_qs, &TfmMain::UndoLastLoad);
     UndoLastLoad1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    connect(edit, &QMenu::aboutToShow, this, &TfmMain::UpdateUndo);
-    UpdateUndo();
+    connect(edit, &QMenu::aboutToShow, this, &TfmMain::LoadsChanged);
+    LoadsChanged();
 
     QMenu* settings = addMenu(nullptr, u"mnSettings"_qs);
     auto* language = new TLanguageMenu(
@@ -409,7 +421,7 @@ void TfmMain::LoadFiles(const QStringList& files)
     FLoading = true;
     FPresenter.LoadFiles(existing, LoadRequest());
     FLoading = false;
-    UpdateUndo();
+    LoadsChanged();
     if (FCloseAfterLoad)
         QTimer::singleShot(0, this, &QWidget::close);
 }
@@ -479,7 +491,7 @@ void TfmMain::RemoveLoadedFile(quint32 load)
         return;
     FPresenter.RemoveFromLists(load);
     UpdateContentPages();
-    UpdateUndo();
+    LoadsChanged();
 }
 
 void TfmMain::FirstIdle()
@@ -569,8 +581,10 @@ void TfmMain::UpdateSelectAll()
                                                        : Qt::PartiallyChecked);
 }
 
-void TfmMain::UpdateUndo()
+// After a load, an undo or a file taken out: what can be undone, and the accounts.
+void TfmMain::LoadsChanged()
 {
+    lvAccounts->Show(OverviewOfAccounts(FPresenter.Transactions()));
     UndoLastLoad1->setEnabled(!FPresenter.Loads().empty());
     mnLoadedFiles->setEnabled(!FPresenter.Loads().empty());
 }
@@ -651,7 +665,7 @@ void TfmMain::UndoLastLoad()
     if (IsLoading())
         return;
     FPresenter.ResetToPreviousState();
-    UpdateUndo();
+    LoadsChanged();
 }
 
 void TfmMain::CheckForUpdates()
@@ -710,9 +724,10 @@ void TfmMain::PostTranslate()
     for (const auto& [name, key] : Captions)
         SetCaption(findChild<QObject*>(QString::fromUtf16(name)), WindowText(key));
     const TWindowText pages[] = {TWindowText::Contents, TWindowText::Source,
-                                 TWindowText::SettingsPage};
-    for (int page = 0; page < 3; ++page)
+                                 TWindowText::SettingsPage, TWindowText::AccountsPage};
+    for (int page = 0; page < pcMain->count(); ++page)
         pcMain->setTabText(page, WindowText(pages[page]));
+    lvAccounts->Retranslate();
     UpdateContentPages();
     FPresenter.RepopulateHeaders();
     // Headers of another length.

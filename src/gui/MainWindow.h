@@ -16,6 +16,7 @@ class QMenu;
 class QPushButton;
 class QStackedWidget;
 class QTabWidget;
+class TAccountsTable;
 class TListView;
 class TParsedFilePresenter;
 struct TLoadRequest;
@@ -78,6 +79,7 @@ private:
     QWidget* CreateContentsPage();
     QWidget* CreateSourcePage();
     QWidget* CreateSettingsPage();
+    QWidget* CreateAccountsPage();
     void CreateHiddenContentPages();
     void CreateMenus();
     QAction* AddAction(QMenu* menu, const QString& name, void (TfmMain::*command)());
@@ -93,7 +95,7 @@ private:
     void ListLoadedFiles();
     void RemoveLoadedFile(quint32 load);
     void UpdateContentPages();
-    void UpdateUndo();
+    void LoadsChanged();
     void UpdateSelectAll();
     // The formats of the settings, where valid, come into force.
     void ApplyChosenFormats();
@@ -131,6 +133,7 @@ private:
     QCheckBox* ckQifDateWholeFile = nullptr;
     QCheckBox* ckSplitAmounts = nullptr;
     QCheckBox* ckSkipDuplicates = nullptr;
+    TAccountsTable* lvAccounts = nullptr;
     QTabWidget* pcContents = nullptr;
     TListView* lvCategories = nullptr;
     TListView* lvMemorized = nullptr;

@@ -67,17 +67,6 @@ TAccountOverview Overview(const TParsedAccount& account, const TCounts& counts)
     return overview;
 }
 
-QString Day(TDate date)
-{
-    if (date == 0)
-        return {};
-    int year = 0, month = 0, day = 0;
-    DecodeDate(date, year, month, day);
-    return u"%1-%2-%3"_qs.arg(year, 4, 10, QChar(u'0'))
-        .arg(month, 2, 10, QChar(u'0'))
-        .arg(day, 2, 10, QChar(u'0'));
-}
-
 QString Money(double amount)
 {
     return QString::number(amount == 0 ? 0.0 : amount, 'f', 2);
@@ -94,6 +83,17 @@ QString Cell(QString text)
 }
 
 } // namespace
+
+QString IsoDay(TDate date)
+{
+    if (date == 0)
+        return {};
+    int year = 0, month = 0, day = 0;
+    DecodeDate(date, year, month, day);
+    return u"%1-%2-%3"_qs.arg(year, 4, 10, QChar(u'0'))
+        .arg(month, 2, 10, QChar(u'0'))
+        .arg(day, 2, 10, QChar(u'0'));
+}
 
 std::vector<TAccountOverview> OverviewOfAccounts(const TItemListModel& transactions)
 {
@@ -116,8 +116,8 @@ QString AccountOverviewText(const std::vector<TAccountOverview>& accounts)
                                 Cell(account.AccountType),
                                 Cell(account.Currency),
                                 QString::number(account.Rows),
-                                Day(account.FirstDate),
-                                Day(account.LastDate),
+                                IsoDay(account.FirstDate),
+                                IsoDay(account.LastDate),
                                 Money(account.OpeningBalance),
                                 Money(account.ClosingBalance),
                                 account.HasLedgerBalance ? Money(account.LedgerBalance) : QString(),

@@ -27,6 +27,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -197,6 +198,8 @@ private slots:
                                  "tsGrid",
                                  "tsFile",
                                  "tsSettings",
+                                 "tsAccounts",
+                                 "lvAccounts",
                                  "lvImport",
                                  "paBottom",
                                  "ckSelectAll",
@@ -896,6 +899,27 @@ private slots:
                  int(TRepeatRule::SameId));
         QVERIFY(window->close());
         QCOMPARE(FStorage->ReadBoolean(u"skipduplicates"_qs, true), false);
+    }
+
+    // The Accounts page lists every account of every load, and follows an undo.
+    void accountsAtAGlance()
+    {
+        const QString two = Fixture(u"ofx/two-statements.ofx"_qs);
+        auto window = Window({two});
+        auto* edit = Find<QLineEdit>(*window, u"edFileName"_qs);
+        edit->setText(two);
+        QTest::keyClick(edit, Qt::Key_Return);
+        auto* accounts = Find<QTableWidget>(*window, u"lvAccounts"_qs);
+        QCOMPARE(accounts->rowCount(), 4);
+        QCOMPARE(accounts->horizontalHeaderItem(10)->text(), u"Repeated"_qs);
+        QStringList last;
+        for (int column = 0; column < accounts->columnCount(); ++column)
+            last.append(accounts->item(3, column)->text());
+        QCOMPARE(last, (QStringList{u"two-statements.ofx"_qs, u"SAV-2"_qs, u"SAVINGS"_qs, u"USD"_qs,
+                                    u"1"_qs, u"2017-01-31"_qs, u"2017-01-31"_qs, u"1,000.00"_qs,
+                                    u"1,001.25"_qs, u"1,001.25"_qs, u"1"_qs}));
+        window->UndoLastLoad();
+        QCOMPARE(accounts->rowCount(), 2);
     }
 
     // A file of categories alone shows its list, and Convert writes it.
