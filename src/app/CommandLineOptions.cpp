@@ -1,6 +1,6 @@
 #include "app/CommandLineOptions.h"
 
-#include <QRegularExpression>
+#include "presentation/IsoDay.h"
 
 #include <optional>
 
@@ -8,19 +8,6 @@ namespace {
 
 const QString Accepted = u"the options are --skip-duplicates, --summary, --from YYYY-MM-DD and "
                          u"--to YYYY-MM-DD, before the input files"_qs;
-
-// A day written YYYY-MM-DD, or nothing.
-std::optional<TDate> DayOf(const QString& text)
-{
-    static const QRegularExpression form(u"^(\\d{4})-(\\d{2})-(\\d{2})$"_qs);
-    const QRegularExpressionMatch match = form.match(text);
-    TDate day = 0;
-    if (!match.hasMatch()
-        || !TryEncodeDate(match.captured(1).toInt(), match.captured(2).toInt(),
-                          match.captured(3).toInt(), day))
-        return std::nullopt;
-    return day;
-}
 
 bool IsOption(const QString& argument)
 {
@@ -76,7 +63,7 @@ private:
     {
         if (!value)
             return;
-        const std::optional<TDate> day = DayOf(*value);
+        const std::optional<TDate> day = ParseIsoDay(*value);
         if (!day) {
             FResult.Error =
                 u"%1 %2 is not a day; write it YYYY-MM-DD, as 2024-01-31"_qs.arg(name, *value);

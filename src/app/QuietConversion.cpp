@@ -208,7 +208,7 @@ int RunQuietConversion(const QStringList& commandLine)
         return ExitStatus::NothingRead;
     }
     if (options.From != 0 || options.To != 0)
-        FilePresenter().UncheckOutsideDays(options.From, options.To);
+        FilePresenter().ShowOnlyDays(options.From, options.To);
     const int status = SaveOutput(*CommandLineOutputFormat(arguments), settings, output);
     // Standard output holds the table alone, so that it can go straight into a file.
     if (options.Summary && status == ExitStatus::Written) {

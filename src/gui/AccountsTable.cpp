@@ -1,6 +1,7 @@
 #include "gui/AccountsTable.h"
 
 #include "gui/WindowTexts.h"
+#include "presentation/IsoDay.h"
 
 #include <QFileInfo>
 #include <QHeaderView>

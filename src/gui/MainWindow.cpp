@@ -11,6 +11,7 @@
 #include "gui/SourceView.h"
 #include "gui/WheelForwarder.h"
 #include "gui/WindowTexts.h"
+#include "presentation/IsoDay.h"
 #include "i18n/CorvaneTranslator.h"
 #include "i18n/StoredLanguage.h"
 #include "platform/Clock.h"
@@ -202,6 +203,7 @@ QWidget* TfmMain::CreateContentsPage()
             [this] { SelectAll(ckSelectAll->checkState() != Qt::Unchecked); });
     row->addWidget(ckSelectAll);
     row->addStretch(1);
+    AddDayFields(bottom, row);
     const auto addButton = [&](const QString& name, void (TfmMain::*command)()) {
         auto* button = Named(new QPushButton(bottom), name);
         connect(button, &QPushButton::clicked, this, command);
@@ -213,6 +215,50 @@ QWidget* TfmMain::CreateContentsPage()
     addButton(u"btSave"_qs, &TfmMain::Convert);
     layout->addWidget(bottom);
     return page;
+}
+
+// Two days, empty by default, between which the transactions show; the others are set
+// aside, and no conversion writes them.
+void TfmMain::AddDayFields(QWidget* parent, QHBoxLayout* row)
+{
+    const auto addField = [&](const QString& labelName, const QString& name) {
+        auto* label = Named(new QLabel(parent), labelName);
+        auto* field = Named(new QLineEdit(parent), name);
+        field->setPlaceholderText(u"YYYY-MM-DD"_qs);
+        field->setMaxLength(10);
+        field->setFixedWidth(field->fontMetrics().horizontalAdvance(u"0000-00-00"_qs) + 16);
+        label->setBuddy(field);
+        connect(field, &QLineEdit::editingFinished, this, &TfmMain::ShowChosenDays);
+        row->addWidget(label);
+        row->addWidget(field);
+        return field;
+    };
+    edFirstDay = addField(u"laFirstDay"_qs, u"edFirstDay"_qs);
+    edLastDay = addField(u"laLastDay"_qs, u"edLastDay"_qs);
+    row->addSpacing(12);
+}
+
+// A field that holds no day is shown in red and changes nothing.
+void TfmMain::ShowChosenDays()
+{
+    if (IsLoading())
+        return;
+    std::optional<TDate> days[2];
+    bool readable = true;
+    for (int end = 0; end < 2; ++end) {
+        QLineEdit* field = end == 0 ? edFirstDay : edLastDay;
+        const QString text = field->text().trimmed();
+        days[end] = text.isEmpty() ? std::optional<TDate>(0) : ParseIsoDay(text);
+        QPalette palette = field->palette();
+        palette.setColor(QPalette::Text, days[end] ? QPalette().color(QPalette::Text) : Qt::red);
+        field->setPalette(palette);
+        readable = readable && days[end].has_value();
+    }
+    if (!readable)
+        return;
+    FPresenter.ShowOnlyDays(*days[0], *days[1]);
+    UpdateContentPages();
+    LoadsChanged();
 }
 
 QWidget* TfmMain::CreateSourcePage()
@@ -703,6 +749,8 @@ void TfmMain::PostTranslate()
         {u"ckQifDateWholeFile", TWindowText::QifDateWholeFile},
         {u"ckSplitAmounts", TWindowText::SplitAmounts},
         {u"ckSkipDuplicates", TWindowText::SkipRepeats},
+        {u"laFirstDay", TWindowText::FirstDayShown},
+        {u"laLastDay", TWindowText::LastDayShown},
         {u"mnFile", TWindowText::File},
         {u"mnLoad", TWindowText::Load},
         {u"mnSave", TWindowText::ConvertMenu},

@@ -10,6 +10,7 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -80,6 +81,8 @@ private:
     QWidget* CreateSourcePage();
     QWidget* CreateSettingsPage();
     QWidget* CreateAccountsPage();
+    void AddDayFields(QWidget* parent, QHBoxLayout* row);
+    void ShowChosenDays();
     void CreateHiddenContentPages();
     void CreateMenus();
     QAction* AddAction(QMenu* menu, const QString& name, void (TfmMain::*command)());
@@ -134,6 +137,8 @@ private:
     QCheckBox* ckSplitAmounts = nullptr;
     QCheckBox* ckSkipDuplicates = nullptr;
     TAccountsTable* lvAccounts = nullptr;
+    QLineEdit* edFirstDay = nullptr;
+    QLineEdit* edLastDay = nullptr;
     QTabWidget* pcContents = nullptr;
     TListView* lvCategories = nullptr;
     TListView* lvMemorized = nullptr;

@@ -71,6 +71,8 @@ constexpr TEntry Entries[] = {
     {TWindowText::ClosingBalance, u"Closing balance"},
     {TWindowText::LedgerBalance, u"Ledger balance"},
     {TWindowText::Repeated, u"Repeated"},
+    {TWindowText::FirstDayShown, u"From:"},
+    {TWindowText::LastDayShown, u"To:"},
     {TWindowText::StatementFiles, u"Statement files"},
     {TWindowText::NotAvailableYet, u"This command is not available yet in this version."},
     // Shown as it stands in every language.

@@ -2,6 +2,7 @@
 
 #include "model/ParsedAccount.h"
 #include "model/ParsedTransaction.h"
+#include "presentation/IsoDay.h"
 #include "presentation/ItemListModel.h"
 
 #include <QHash>
@@ -83,17 +84,6 @@ QString Cell(QString text)
 }
 
 } // namespace
-
-QString IsoDay(TDate date)
-{
-    if (date == 0)
-        return {};
-    int year = 0, month = 0, day = 0;
-    DecodeDate(date, year, month, day);
-    return u"%1-%2-%3"_qs.arg(year, 4, 10, QChar(u'0'))
-        .arg(month, 2, 10, QChar(u'0'))
-        .arg(day, 2, 10, QChar(u'0'));
-}
 
 std::vector<TAccountOverview> OverviewOfAccounts(const TItemListModel& transactions)
 {

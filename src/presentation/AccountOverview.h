@@ -34,9 +34,6 @@ struct TAccountOverview
 // Every account with transactions in the list, in the order the accounts were read.
 std::vector<TAccountOverview> OverviewOfAccounts(const TItemListModel& transactions);
 
-// A day as YYYY-MM-DD; empty for no date.
-QString IsoDay(TDate date);
-
 // The overview as tab-separated text: a header line, then a line per account; days as
 // YYYY-MM-DD, amounts with a full stop and two decimals, an absent value empty.
 QString AccountOverviewText(const std::vector<TAccountOverview>& accounts);

@@ -161,6 +161,7 @@ TLoadResult TParsedFilePresenter::LoadFile(const QString& fileName, const TLoadR
     result.MemorizedAdded = FMemorized.Count() - memorizedBefore;
     result.Repeated = FRepeatedInLoad;
     FRepeats.EndLoad();
+    SetAsideOtherDays();
     if (const int rows = result.TransactionsAdded + result.CategoriesAdded + result.MemorizedAdded;
         rows > 0)
         FLoads.push_back(
@@ -335,16 +336,15 @@ void TParsedFilePresenter::RemoveFromLists(quint32 load)
 void TParsedFilePresenter::FollowRepeats()
 {
     bool changed = false;
-    for (int row = 0; row < FTransactions.Count(); ++row) {
-        TListItem& item = FTransactions.Item(row);
+    FTransactions.VisitEveryItem([&](TListItem& item) {
         const TRepeatRule repeat = FRepeats.VerdictOf(item.Transaction()).Rule;
         if (repeat == item.Repeat())
-            continue;
+            return;
         if (repeat == TRepeatRule::None && FSkipRepeats)
             item.SetChecked(true);
         item.SetRepeat(repeat);
         changed = true;
-    }
+    });
     if (changed)
         FTransactions.ChangedAllRows();
 }
@@ -393,16 +393,23 @@ void TParsedFilePresenter::Clear()
     FRepeats.Clear();
 }
 
-void TParsedFilePresenter::UncheckOutsideDays(TDate from, TDate to)
+void TParsedFilePresenter::ShowOnlyDays(TDate from, TDate to)
 {
-    for (int row = 0; row < FTransactions.Count(); ++row) {
-        TListItem& item = FTransactions.Item(row);
+    FFirstDayShown = from;
+    FLastDayShown = to;
+    SetAsideOtherDays();
+}
+
+void TParsedFilePresenter::SetAsideOtherDays()
+{
+    if (FFirstDayShown == 0 && FLastDayShown == 0 && FTransactions.SetAsideCount() == 0)
+        return;
+    FTransactions.SetAside([this](const TListItem& item) {
         // A time of day does not take a transaction out of its day.
         const TDate day = std::floor(item.Transaction()->Date());
-        if ((from != 0 && day < from) || (to != 0 && day > to))
-            item.SetChecked(false);
-    }
-    FTransactions.ChangedAllRows();
+        return (FFirstDayShown != 0 && day < FFirstDayShown)
+               || (FLastDayShown != 0 && day > FLastDayShown);
+    });
 }
 
 QString TParsedFilePresenter::RepeatNote(const TListItem& item) const

@@ -148,9 +148,10 @@ public:
     void RemoveFromLists(quint32 load);
     // Empties the three lists and the history (refused while loading).
     void Clear();
-    // Unchecks the transactions dated before from or after to (days; 0 leaves that end open),
-    // so that no export writes them. Their balances stay those of the whole statement.
-    void UncheckOutsideDays(TDate from, TDate to);
+    // Shows only the transactions dated from to to (days, both included; 0 leaves that end
+    // open), now and in the loads to come: the others are set aside, so that no view or
+    // export has them. Their balances stay those of the whole statement.
+    void ShowOnlyDays(TDate from, TDate to);
     // What a row repeats, said for its tooltip ("Repeats a transaction of FILE (same
     // transaction ID)"); empty for a row that repeats nothing.
     QString RepeatNote(const TListItem& item) const;
@@ -179,6 +180,7 @@ private:
     void ShowSource(const TTextLines& lines);
     void AddTransactionItem(TParsedTransaction* T, TRepeatRule repeat);
     void FollowRepeats();
+    void SetAsideOtherDays();
     void RemoveLoad(quint32 load);
     void DiscardLoad(int accountsBefore);
     QStringList AccountsOf(int first, int last) const;
@@ -203,6 +205,8 @@ private:
     TRepeatIndex FRepeats;
     // The choice of the last load, which the rows that stop repeating follow after an undo.
     bool FSkipRepeats = false;
+    TDate FFirstDayShown = 0;
+    TDate FLastDayShown = 0;
     int FRepeatedInLoad = 0;
 };
 

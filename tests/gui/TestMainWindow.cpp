@@ -901,6 +901,42 @@ private slots:
         QCOMPARE(FStorage->ReadBoolean(u"skipduplicates"_qs, true), false);
     }
 
+    // Two day fields keep only the days between them, in the view and in what Convert
+    // writes; cleared, every row comes back in the order the list shows.
+    void dayFieldsShowOnlyTheirDays()
+    {
+        auto window = Window({Checking});
+        TItemListModel& list = FPresenter->Transactions();
+        list.sort(TColumnSets::Position(TTransactionColumn::Amount), Qt::DescendingOrder);
+        const QStringList sorted = ColumnTexts(*window, u"Amount"_qs);
+        auto* first = Find<QLineEdit>(*window, u"edFirstDay"_qs);
+        auto* last = Find<QLineEdit>(*window, u"edLastDay"_qs);
+        QCOMPARE(first->placeholderText(), u"YYYY-MM-DD"_qs);
+
+        first->setText(u"2017-03-05"_qs);
+        emit first->editingFinished();
+        QCOMPARE(list.rowCount(), 2);
+        last->setText(u"2017-03-05"_qs);
+        emit last->editingFinished();
+        QCOMPARE(list.rowCount(), 1);
+        FSaveAs = FFolder->filePath(u"one-day.csv"_qs);
+        window->Convert();
+        QVERIFY(FileBytes(FSaveAs).contains("2017-03-05"));
+        QCOMPARE(FileBytes(FSaveAs).count('\n'), 1 + 1);
+
+        // No day: nothing changes.
+        last->setText(u"2017-3-5"_qs);
+        emit last->editingFinished();
+        QCOMPARE(list.rowCount(), 1);
+        QCOMPARE(last->palette().color(QPalette::Text), QColor(Qt::red));
+
+        first->clear();
+        last->clear();
+        emit last->editingFinished();
+        QCOMPARE(list.rowCount(), 3);
+        QCOMPARE(ColumnTexts(*window, u"Amount"_qs), sorted);
+    }
+
     // The Accounts page lists every account of every load, and follows an undo.
     void accountsAtAGlance()
     {
