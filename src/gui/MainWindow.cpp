@@ -374,17 +374,23 @@ void TfmMain::ApplySettings()
             [this](int index) { FSettings.QIFDateFormat = index; });
 }
 
-// Centred on the screen at design size, then where the settings put it, even off the
-// screens: the user may have a monitor there that is switched off now.
+// Centred on the screen at design size, then where the settings put it, within the screen
+// that holds the stored position, or the main screen when none does (a monitor that is
+// switched off now).
 void TfmMain::PlaceWindow()
 {
     resize(DesignSize.width(), DesignSize.height() + menuBar()->sizeHint().height());
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
-    const QRect bounds = TMainSettings::ReadBounds(FStorage, QRect(pos(), size()));
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (!primary)
+        return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(primary->availableGeometry().center());
+    move(frame.topLeft());
+    const QRect bounds =
+        TMainSettings::ReadBounds(FStorage, QRect(pos(), size()), [primary](const QPoint& at) {
+            const QScreen* screen = QGuiApplication::screenAt(at);
+            return (screen ? screen : primary)->availableGeometry();
+        });
     move(bounds.topLeft());
     resize(bounds.size());
 }

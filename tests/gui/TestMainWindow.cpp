@@ -349,16 +349,56 @@ private slots:
         QCOMPARE(FInstallReports, 1);
     }
 
+    // Sizes and positions edited by hand, or left from a larger monitor, are fitted into the
+    // screen. Stored as left, top, width and height: a QRect of the largest values would
+    // overflow.
+    void savedBoundsFitTheScreen_data()
+    {
+        QTest::addColumn<QList<int>>("stored");
+        QTest::addColumn<QRect>("shown");
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        const int x = screen.x();
+        const int y = screen.y();
+        const int w = screen.width();
+        const int h = screen.height();
+        QTest::newRow("on the screen")
+            << QList<int>{x + 30, y + 40, 700, 500} << QRect(x + 30, y + 40, 700, 500);
+        QTest::newRow("on a monitor that is gone")
+            << QList<int>{-3000, -2000, 700, 500} << QRect(x, y, 700, 500);
+        QTest::newRow("over the right and bottom edges")
+            << QList<int>{x + w - 100, y + h - 100, 700, 500}
+            << QRect(x + w - 700, y + h - 500, 700, 500);
+        QTest::newRow("wider than the screen")
+            << QList<int>{x + 10, y + 10, 20000, 500} << QRect(x, y + 10, w, 500);
+        QTest::newRow("taller than the screen")
+            << QList<int>{x + 10, y + 10, 700, 20000} << QRect(x + 10, y, 700, h);
+        QTest::newRow("near the limits of int")
+            << QList<int>{2000000000, 2000000000, 2000000000, 2000000000} << screen;
+        QTest::newRow("far below zero")
+            << QList<int>{-2000000000, -2000000000, 700, 500} << QRect(x, y, 700, 500);
+    }
+
+    void savedBoundsFitTheScreen()
+    {
+        QFETCH(QList<int>, stored);
+        QFETCH(QRect, shown);
+        const QStringView keys[] = {SettingsKey::FormLeft, SettingsKey::FormTop,
+                                    SettingsKey::FormWidth, SettingsKey::FormHeight};
+        for (int i = 0; i < 4; ++i)
+            FStorage->WriteInteger(keys[i], stored[i]);
+        auto window = Window();
+        QCOMPARE(QRect(window->pos(), window->size()), shown);
+    }
+
     void settingsAreWrittenAtClose()
     {
-        // A position on a monitor that is no longer there is kept all the same.
-        FStorage->WriteInteger(SettingsKey::FormLeft, -3000);
-        FStorage->WriteInteger(SettingsKey::FormTop, -2000);
+        FStorage->WriteInteger(SettingsKey::FormLeft, 30);
+        FStorage->WriteInteger(SettingsKey::FormTop, 40);
         FStorage->WriteInteger(SettingsKey::FormWidth, 700);
         FStorage->WriteInteger(SettingsKey::FormHeight, 500);
         FStorage->WriteInteger(SettingsKey::InputDateFormat, 2);
         auto window = Window({Checking});
-        QCOMPARE(window->pos(), QPoint(-3000, -2000));
+        QCOMPARE(window->pos(), QPoint(30, 40));
         QCOMPARE(window->size(), QSize(700, 500));
         Find<QCheckBox>(*window, u"ckOpenAfterSave"_qs)->setChecked(false);
         // The QIF date order shows on the Settings page, where the user changes it.
@@ -373,8 +413,8 @@ private slots:
         QCOMPARE(FStorage->ReadString(SettingsKey::LoadPath, {}), Splits);
         QCOMPARE(FStorage->ReadInteger(SettingsKey::InputDateFormat, -1), 1);
         QCOMPARE(FStorage->ReadString(SettingsKey::CurrencyFormat, {}), u"0.00;-0.00"_qs);
-        QCOMPARE(FStorage->ReadInteger(SettingsKey::FormLeft, 0), -3000);
-        QCOMPARE(FStorage->ReadInteger(SettingsKey::FormTop, 0), -2000);
+        QCOMPARE(FStorage->ReadInteger(SettingsKey::FormLeft, 0), 30);
+        QCOMPARE(FStorage->ReadInteger(SettingsKey::FormTop, 0), 40);
         QCOMPARE(FStorage->ReadInteger(SettingsKey::FormWidth, 0), 700);
         QCOMPARE(FStorage->ReadInteger(SettingsKey::FormHeight, 0), 500);
         QCOMPARE(FStorage->ReadBoolean(SettingsKey::OpenAfterSave, true), false);
