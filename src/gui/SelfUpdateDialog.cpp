@@ -24,6 +24,10 @@ enum TSelfUpdateKey : quint16 {
     LaterKey = 31005,
 };
 
+// The version line is cut to about this many characters: the version comes from the server,
+// and a long one must not widen the dialog beyond the screen.
+constexpr int VersionLineCharacters = 80;
+
 // Lets the window repaint and take the clicks ("Later") that arrived meanwhile.
 void LetMessagesRun()
 {
@@ -49,6 +53,8 @@ TfmSelfUpdate::TfmSelfUpdate(QWidget* parent, TBrowse browse)
     setWindowTitle(u"Auto Update"_qs);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     laVersion->setObjectName(u"laVersion"_qs);
+    // The server's text is never markup: no headline, no image from the disk.
+    laVersion->setTextFormat(Qt::PlainText);
     laDescription->setObjectName(u"laDescription"_qs);
     meDescription->setObjectName(u"meDescription"_qs);
     meDescription->setReadOnly(true);
@@ -142,8 +148,10 @@ QString TfmSelfUpdate::GetTranslateSectionName() const
 
 void TfmSelfUpdate::ShowVersionLine()
 {
-    QString line = FVersionFormat;
-    laVersion->setText(line.replace(u"%s"_qs, FVersion));
+    const QString line = QString(FVersionFormat).replace(u"%s"_qs, FVersion).simplified();
+    const QFontMetrics metrics = laVersion->fontMetrics();
+    laVersion->setText(metrics.elidedText(line, Qt::ElideRight,
+                                          VersionLineCharacters * metrics.averageCharWidth()));
 }
 
 // A program that the package manager installed is updated by the package manager: the

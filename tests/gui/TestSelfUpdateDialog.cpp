@@ -100,6 +100,35 @@ private slots:
         QVERIFY(Find<QProgressBar>(dialog.get(), u"ProgressBar1"_qs)->isHidden());
     }
 
+    // The version comes from the server: shown as plain text on one line, cut to a width
+    // that keeps the dialog on the screen.
+    void versionLineIsPlainText_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("markup") << u"<h1>3.1</h1><img src=/x.png>"_qs
+                                << u"New version <h1>3.1</h1><img src=/x.png> is available!"_qs;
+        QTest::newRow("line breaks") << u"3.1\r\n\r\n4"_qs << u"New version 3.1 4 is available!"_qs;
+        QTest::newRow("30,000 digits") << QString(30000, u'9') << QString();
+    }
+
+    void versionLineIsPlainText()
+    {
+        QFETCH(QString, version);
+        QFETCH(QString, shown);
+        TStep step;
+        auto dialog = std::make_unique<TfmSelfUpdate>();
+        dialog->SetUpdate(version, QString(), step.Proc(), Page, Page, true);
+        dialog->show();
+        QLabel* line = Find<QLabel>(dialog.get(), u"laVersion"_qs);
+        QCOMPARE(line->textFormat(), Qt::PlainText);
+        if (!shown.isEmpty())
+            QCOMPARE(line->text(), shown);
+        else
+            QVERIFY(line->text().endsWith(u'\u2026'));
+        QVERIFY(dialog->width() < 1000);
+    }
+
     void translates()
     {
         TStep step;
