@@ -11,6 +11,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -265,10 +266,46 @@ private slots:
                                            const TUpdateProceedProc&, const QString&,
                                            const QString&, bool) { return dialogResult; };
         const auto start = [](const QString&, const QStringList&) { return false; };
-        RunUpdateCheck(product, dialog, start);
+        RunUpdateCheck(nullptr, product, dialog, start);
         SetMessageBoxSink(TMessageBoxSink());
         TranslateWindowText(10045, u"The application is up to date"_qs);
         QCOMPARE(shown, message.isEmpty() ? QStringList() : QStringList{message});
+    }
+
+    // A server that sends a byte now and then keeps the check waiting up to its deadline;
+    // meanwhile the waiting dialog takes clicks, and its Cancel ends the check quietly.
+    void cancelWhileTheServerTrickles()
+    {
+        TLocalHttpServer server;
+        server.Serve("/ravelle.inf",
+                     {.Body = "version=99.0\n", .Mode = TLocalHttpServer::TResponse::Trickle});
+        QStringList shown;
+        SetMessageBoxSink([&shown](const QString& text, int, const QString&) {
+            shown << text;
+            return IDOK;
+        });
+        QTimer clicker;
+        connect(&clicker, &QTimer::timeout, [] {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (window->objectName() == u"dlgCheckingForUpdates" && window->isVisible())
+                    QTest::mouseClick(window->findChild<QPushButton*>(), Qt::LeftButton);
+            }
+        });
+        clicker.start(20);
+        const TUpdateProduct product{u"1.0.0"_qs, server.Url(u"/ravelle.inf"_qs),
+                                     server.Url(u"/ravelle.zip"_qs), u"Ravelle.zip"_qs, Page};
+        int offered = 0;
+        const auto dialog = [&offered](const QString&, const QString&, const TUpdateProceedProc&,
+                                       const QString&, const QString&, bool) {
+            ++offered;
+            return quint16(mrCancel);
+        };
+        const auto start = [](const QString&, const QStringList&) { return false; };
+        const quint16 result = RunUpdateCheck(nullptr, product, dialog, start);
+        SetMessageBoxSink(TMessageBoxSink());
+        QCOMPARE(result, quint16(TSelfUpdater::NotChecked));
+        QCOMPARE(offered, 0);
+        QCOMPARE(shown, QStringList());
     }
 };
 
