@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -566,6 +567,32 @@ private slots:
         }
         QCOMPARE(QDir(FDir->path()).entryList({u"*.pdf"_qs}, QDir::Files), QStringList());
         QCOMPARE(QDir(Path(u"folder.pdf"_qs)).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // The report's conversion starts Qt's platform, which wants a runtime folder: without
+    // XDG_RUNTIME_DIR nothing is said about it and no folder is left behind.
+    void reportConversionSaysNothingOfQt()
+    {
+        CopyInto(u"../../samples/checking.qfx"_qs, u"checking.qfx"_qs);
+        QVERIFY(QDir().mkdir(Path(u"tmp"_qs)));
+        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+        const QByteArray temp = qgetenv("TMPDIR");
+        const auto restore = qScopeGuard([&] {
+            for (const auto& [name, value] :
+                 {std::pair{"XDG_RUNTIME_DIR", runtime}, std::pair{"TMPDIR", temp}}) {
+                if (value.isNull())
+                    qunsetenv(name);
+                else
+                    qputenv(name, value);
+            }
+        });
+        qunsetenv("XDG_RUNTIME_DIR");
+        qputenv("TMPDIR", QFile::encodeName(Path(u"tmp"_qs)));
+        const TRun run = Run({u"checking.qfx"_qs, u"out.pdf"_qs});
+        QCOMPARE(run.ExitCode, 0);
+        QCOMPARE(run.Errors, QByteArray());
+        QCOMPARE(QDir(Path(u"tmp"_qs)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList());
     }
 
     // Every other command line opens the window; these two answer without a display.
