@@ -1,4 +1,5 @@
 // Runs the built ravelle program as a user would and checks the CSV and PDF files it writes.
+#include "support/FileSizeLimit.h"
 #include "support/PdfReader.h"
 
 #include <QDir>
@@ -7,6 +8,9 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
+#include <cstring>
 
 #include <unistd.h>
 
@@ -593,6 +597,38 @@ private slots:
         QCOMPARE(run.Errors, QByteArray());
         QCOMPARE(QDir(Path(u"tmp"_qs)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList());
+    }
+
+    // A full disk is named as the system names it, for either kind of output: a full
+    // device, and a file that can grow no further part of the way (a file size limit that
+    // the program inherits stands in for a disk that fills up).
+    void fullDiskIsNamed_data()
+    {
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<bool>("onFullDevice");
+        QTest::addColumn<int>("errorCode");
+        QTest::newRow("CSV, full device") << u"out.csv"_qs << true << ENOSPC;
+        QTest::newRow("PDF, full device") << u"out.pdf"_qs << true << ENOSPC;
+        QTest::newRow("CSV, filling up") << u"out.csv"_qs << false << EFBIG;
+        QTest::newRow("PDF, filling up") << u"out.pdf"_qs << false << EFBIG;
+    }
+
+    void fullDiskIsNamed()
+    {
+        QFETCH(QString, output);
+        QFETCH(bool, onFullDevice);
+        QFETCH(int, errorCode);
+        CopyInto(u"../../samples/checking.qfx"_qs, u"checking.qfx"_qs);
+        if (onFullDevice)
+            QVERIFY(QFile::link(u"/dev/full"_qs, Path(output)));
+        TRun run;
+        {
+            TFileSizeLimit limit(onFullDevice ? RLIM_INFINITY : 1024);
+            run = Run({u"checking.qfx"_qs, output});
+        }
+        QCOMPARE(run.ExitCode, 1);
+        QCOMPARE(run.Errors, "ravelle: " + output.toUtf8() + ": Cannot save to this file: "
+                                 + std::strerror(errorCode) + '\n');
     }
 
     // Every other command line opens the window; these two answer without a display.
