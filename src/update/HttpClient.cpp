@@ -61,6 +61,7 @@ public:
         : FReply(reply),
           FTransfer(transfer)
     {
+        Q_ASSERT(transfer.Limits.TotalTimeoutMs > 0 && transfer.Limits.MaxBodySize > 0);
     }
 
     THttpAnswer Run()
@@ -75,8 +76,7 @@ public:
         deadline.setSingleShot(true);
         QObject::connect(&deadline, &QTimer::timeout, &loop,
                          [this] { Stop(u"the server took too long to answer"_qs); });
-        if (FTransfer.Limits.TotalTimeoutMs > 0)
-            deadline.start(FTransfer.Limits.TotalTimeoutMs);
+        deadline.start(FTransfer.Limits.TotalTimeoutMs);
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, &loop, [this] { AskStop(); });
         if (FTransfer.Stop)

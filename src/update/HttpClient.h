@@ -21,13 +21,14 @@ using THttpProgress = std::function<bool(qint64 received, qint64 total)>;
 // stops it, which then fails.
 using THttpStop = std::function<bool()>;
 
-// What one request may take. A server that sends a byte now and then never runs into the
-// read timeout: the deadline of the whole request ends it all the same.
+// What one request may take; every request has a deadline and a largest answer. A server
+// that sends a byte now and then never runs into the read timeout: the deadline of the
+// whole request ends it all the same.
 struct THttpLimits
 {
-    // Every wait for data; 0: none.
+    // Every wait for data; 0: none but the deadline.
     int ReadTimeoutMs = 0;
-    // The whole request; 0: none.
+    // The whole request.
     int TotalTimeoutMs = 0;
     // The body; an answer that announces more fails before its body is read.
     qint64 MaxBodySize = 0;
