@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -203,6 +204,34 @@ private slots:
             Run({u"q.ofx"_qs, u"out.csv"_qs}, QStringLiteral(RAVELLE_EXECUTABLE), locale).ExitCode,
             0);
         QCOMPARE(Lines(Contents(Path(u"out.csv"_qs))).first(), header);
+    }
+
+    // A pipe under the language file's name is passed over (the conversion would never end
+    // reading it), and a code is no path: "../x" does not read x.lng beside the user's
+    // language folder.
+    void hostileLanguageFilesAreIgnored_data()
+    {
+        QTest::addColumn<QByteArray>("language");
+        QTest::addColumn<QString>("builtInName");
+        QTest::newRow("pipe") << QByteArray("de") << u"Nr."_qs;
+        QTest::newRow("code that is a path") << QByteArray("../x") << u"Row #"_qs;
+    }
+
+    void hostileLanguageFilesAreIgnored()
+    {
+        QFETCH(QByteArray, language);
+        QFETCH(QString, builtInName);
+        WriteSettings("[main]\nlanguage=" + language + "\n");
+        QVERIFY(QDir().mkpath(Path(u"config/Tamberlin/Ravelle"_qs)));
+        QCOMPARE(::mkfifo(QFile::encodeName(Path(u"config/Tamberlin/Ravelle/de.lng"_qs)), 0600), 0);
+        QFile outside(Path(u"config/Tamberlin/x.lng"_qs));
+        QVERIFY(outside.open(QIODevice::WriteOnly));
+        outside.write("[TfmMain]\r\n10017=outside\r\n");
+        outside.close();
+        CopyInto(u"cli/quoting.ofx"_qs, u"q.ofx"_qs);
+        QCOMPARE(Run({u"q.ofx"_qs, u"out.csv"_qs}).ExitCode, 0);
+        QVERIFY(
+            Lines(Contents(Path(u"out.csv"_qs))).first().startsWith(builtInName.toUtf8() + ','));
     }
 
     void firstRunIsRemembered()
