@@ -1,5 +1,7 @@
 #include "gui/ListView.h"
 
+#include "gui/PlainToolTip.h"
+
 #include "presentation/FilePresenter.h"
 #include "presentation/ItemListModel.h"
 
@@ -148,7 +150,7 @@ bool TListView::viewportEvent(QEvent* event)
     const int room =
         columnWidth(index.column()) - CellPadding - (index.column() == 0 ? CheckBoxWidth : 0);
     if (index.isValid() && fontMetrics().horizontalAdvance(text) > room)
-        QToolTip::showText(help->globalPos(), text, viewport(), visualRect(index));
+        QToolTip::showText(help->globalPos(), PlainToolTip(text), viewport(), visualRect(index));
     else
         QToolTip::hideText();
     return true;

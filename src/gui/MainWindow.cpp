@@ -6,6 +6,7 @@
 #include "gui/LinkLabel.h"
 #include "gui/ListView.h"
 #include "gui/MainFileNames.h"
+#include "gui/PlainToolTip.h"
 #include "gui/SelfTranslate.h"
 #include "gui/SourceView.h"
 #include "gui/WheelForwarder.h"
@@ -116,6 +117,8 @@ TfmMain::TfmMain(TParsedFilePresenter& presenter, TStorage& settings, const TPro
     CreateHiddenContentPages();
     CreateMenus();
     laStatus = Named(new QLabel(this), u"laStatus"_qs);
+    // It names files and what their readers guessed, which are never markup.
+    laStatus->setTextFormat(Qt::PlainText);
     statusBar()->setObjectName(u"StatusBar1"_qs);
     statusBar()->addWidget(laStatus, 1);
 
@@ -467,7 +470,7 @@ void TfmMain::ListLoadedFiles()
         if (!entry.Accounts.isEmpty())
             title += u" \u2013 "_qs + entry.Accounts.join(u", "_qs);
         QMenu* file = mnLoadedFiles->addMenu(title);
-        file->setToolTip(entry.FileName);
+        file->setToolTip(PlainToolTip(entry.FileName));
         QAction* remove = file->addAction(WindowText(TWindowText::RemoveFromTable));
         connect(remove, &QAction::triggered, this,
                 [this, load = entry.Load] { RemoveLoadedFile(load); });

@@ -29,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTextDocument>
 #include <QToolTip>
 
 #include <memory>
@@ -582,6 +583,8 @@ private slots:
     {
         auto window = Window({CategoriesOnly});
         auto* status = Find<QLabel>(*window, u"laStatus"_qs);
+        // File names are never markup.
+        QCOMPARE(status->textFormat(), Qt::PlainText);
         QCOMPARE(status->text(),
                  u"The file is loaded, but no bank or credit card transactions are found."_qs);
         auto* edit = Find<QLineEdit>(*window, u"edFileName"_qs);
@@ -701,9 +704,18 @@ private slots:
 
     // A column fitted to a very long cell stays within a third of the view; the cut text shows
     // in full as a tooltip. Shift and the wheel, or a tilting wheel, scroll sideways.
+    void longCellsStayWithinTheView_data()
+    {
+        QTest::addColumn<QString>("payee");
+        const QString plain = u"A PAYEE WHOSE NAME GOES ON AND ON "_qs.repeated(6).trimmed();
+        QTest::newRow("plain") << plain;
+        // A payee is never markup: it shows with its brackets.
+        QTest::newRow("looks like markup") << u"<h1>REFUND</h1><img src=/x.png> "_qs + plain;
+    }
+
     void longCellsStayWithinTheView()
     {
-        const QString payee = u"A PAYEE WHOSE NAME GOES ON AND ON "_qs.repeated(6).trimmed();
+        QFETCH(QString, payee);
         const QString file = FFolder->filePath(u"long.qif"_qs);
         QFile qif(file);
         QVERIFY(qif.open(QIODevice::WriteOnly));
@@ -724,7 +736,13 @@ private slots:
         QHelpEvent help(QEvent::ToolTip, cell.center(),
                         view->viewport()->mapToGlobal(cell.center()));
         QCoreApplication::sendEvent(view->viewport(), &help);
-        QCOMPARE(QToolTip::text(), payee);
+        // What the tooltip shows, read as QToolTip reads its text.
+        QTextDocument shown;
+        if (Qt::mightBeRichText(QToolTip::text()))
+            shown.setHtml(QToolTip::text());
+        else
+            shown.setPlainText(QToolTip::text());
+        QCOMPARE(shown.toPlainText(), payee);
 
         view->viewport()->setFocus();
         QMouseEvent move(QEvent::MouseMove, QPointF(20, 20),
