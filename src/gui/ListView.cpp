@@ -1,6 +1,6 @@
 #include "gui/ListView.h"
 
-#include "gui/PlainToolTip.h"
+#include "gui/PlainText.h"
 
 #include "presentation/FilePresenter.h"
 #include "presentation/ItemListModel.h"

@@ -6,7 +6,7 @@
 #include "gui/LinkLabel.h"
 #include "gui/ListView.h"
 #include "gui/MainFileNames.h"
-#include "gui/PlainToolTip.h"
+#include "gui/PlainText.h"
 #include "gui/SelfTranslate.h"
 #include "gui/SourceView.h"
 #include "gui/WheelForwarder.h"
@@ -116,9 +116,7 @@ TfmMain::TfmMain(TParsedFilePresenter& presenter, TStorage& settings, const TPro
     setCentralWidget(client);
     CreateHiddenContentPages();
     CreateMenus();
-    laStatus = Named(new QLabel(this), u"laStatus"_qs);
-    // It names files and what their readers guessed, which are never markup.
-    laStatus->setTextFormat(Qt::PlainText);
+    laStatus = Named(PlainLabel(QString(), this), u"laStatus"_qs);
     statusBar()->setObjectName(u"StatusBar1"_qs);
     statusBar()->addWidget(laStatus, 1);
 
@@ -242,7 +240,7 @@ QWidget* TfmMain::CreateSettingsPage()
     ckOpenAfterSave->setChecked(true);
     // The order in which QIF dates are read: the file's own words say nothing of it.
     auto* dateOrder = new QHBoxLayout;
-    auto* label = Named(new QLabel(other), u"laQIFDateFormat"_qs);
+    auto* label = Named(PlainLabel(QString(), other), u"laQIFDateFormat"_qs);
     cbQIFDateFormat = Named(new QComboBox(other), u"cbQIFDateFormat"_qs);
     cbQIFDateFormat->addItems({u"MM/DD/YYYY"_qs, u"DD/MM/YYYY"_qs, u"YYYY/MM/DD"_qs});
     label->setBuddy(cbQIFDateFormat);

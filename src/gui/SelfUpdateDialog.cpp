@@ -1,6 +1,7 @@
 #include "gui/SelfUpdateDialog.h"
 
 #include "gui/LinkLabel.h"
+#include "gui/PlainText.h"
 #include "gui/ShellServices.h"
 #include "i18n/CorvaneTranslator.h"
 
@@ -38,8 +39,8 @@ void LetMessagesRun()
 
 TfmSelfUpdate::TfmSelfUpdate(QWidget* parent, TBrowse browse)
     : QDialog(parent),
-      laVersion(new QLabel(this)),
-      laDescription(new QLabel(u"Additional details:"_qs, this)),
+      laVersion(PlainLabel(QString(), this)),
+      laDescription(PlainLabel(u"Additional details:"_qs, this)),
       meDescription(new QPlainTextEdit(this)),
       www(new TLinkLabel(
           QString(), [this] { wwwClick(); }, this)),
@@ -53,8 +54,6 @@ TfmSelfUpdate::TfmSelfUpdate(QWidget* parent, TBrowse browse)
     setWindowTitle(u"Auto Update"_qs);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     laVersion->setObjectName(u"laVersion"_qs);
-    // The server's text is never markup: no headline, no image from the disk.
-    laVersion->setTextFormat(Qt::PlainText);
     laDescription->setObjectName(u"laDescription"_qs);
     meDescription->setObjectName(u"meDescription"_qs);
     meDescription->setReadOnly(true);

@@ -1,8 +1,0 @@
-#include "gui/PlainToolTip.h"
-
-#include <QTextDocument>
-
-QString PlainToolTip(const QString& text)
-{
-    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
-}
