@@ -47,7 +47,8 @@ TAtomicFileWriter::TAtomicFileWriter(const QString& fileName)
     FInPlace = exists && IsDeviceOrPipe(old);
     // Unbuffered, so that every write reaches the system at once and a failure comes with
     // the system's reason: a buffer that fails to flush on a full disk reports "Unknown
-    // error". Callers write in large pieces.
+    // error". Writers hand over blocks or whole files; the few hundred lines of a language
+    // file cost no more than a few hundred calls.
     constexpr QIODevice::OpenMode Mode = QIODevice::WriteOnly | QIODevice::Unbuffered;
     if (FInPlace) {
         FFile = std::make_unique<QFile>(target);
