@@ -17,7 +17,10 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
@@ -91,14 +94,38 @@ std::unique_ptr<QCoreApplication> MakeConversionApplication(int& argc, char** ar
     return std::make_unique<QCoreApplication>(argc, argv);
 }
 
+// The start of Qt's platform looks for a sandbox's files in the runtime folder. Without
+// XDG_RUNTIME_DIR (a cron job, su, a container) Qt warns and makes "runtime-<user>" in the
+// temporary folder, which would outlive the conversion: a private folder of its own stands
+// in, for as long as the conversion runs. Null when none is needed.
+std::unique_ptr<QTemporaryDir> PrivateRuntimeFolder(const TExportFormatInfo& format)
+{
+    if (!format.NeedsGui || qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
+        return nullptr;
+    auto folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + u"/ravelle-XXXXXX"_qs);
+    if (folder->isValid())
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder->path()));
+    return folder;
+}
+
+// The conversion names every problem itself, each naming its file; what Qt has to say to
+// developers is no concern of a user who asked for a file.
+void DropQtMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
+
 [[noreturn]] void ConvertQuietly(int argc, char** argv, const QStringList& arguments)
 {
-    const std::unique_ptr<QCoreApplication> application = MakeConversionApplication(
-        argc, argv, *CommandLineOutputFormat(ParseCommandLine(arguments).Arguments));
+    qInstallMessageHandler(DropQtMessage);
+    const TExportFormatInfo& format =
+        *CommandLineOutputFormat(ParseCommandLine(arguments).Arguments);
+    std::unique_ptr<QTemporaryDir> runtimeFolder = PrivateRuntimeFolder(format);
+    const std::unique_ptr<QCoreApplication> application =
+        MakeConversionApplication(argc, argv, format);
     NameTheProcess();
     InitSettingsFiles(ProductName);
+    const int status = RunQuietConversion(arguments);
+    runtimeFolder.reset();
     // The output file and every settings write are committed when written.
-    ExitAtOnce(RunQuietConversion(arguments));
+    ExitAtOnce(status);
 }
 
 TProductInfo Product()

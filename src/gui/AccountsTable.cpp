@@ -1,5 +1,6 @@
 #include "gui/AccountsTable.h"
 
+#include "gui/PlainText.h"
 #include "gui/WindowTexts.h"
 #include "presentation/IsoDay.h"
 
@@ -65,7 +66,7 @@ void TAccountsTable::Show(const std::vector<TAccountOverview>& accounts)
             if (column >= FirstNumberColumn)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             if (column == 0)
-                item->setToolTip(accounts[size_t(row)].FileName);
+                item->setToolTip(PlainToolTip(accounts[size_t(row)].FileName));
             setItem(row, column, item);
         }
     }

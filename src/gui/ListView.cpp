@@ -1,5 +1,7 @@
 #include "gui/ListView.h"
 
+#include "gui/PlainText.h"
+
 #include "presentation/FilePresenter.h"
 #include "presentation/ItemListModel.h"
 
@@ -180,7 +182,8 @@ bool TListView::viewportEvent(QEvent* event)
     if (tip.isEmpty())
         QToolTip::hideText();
     else
-        QToolTip::showText(help->globalPos(), tip.join(u'\n'), viewport(), visualRect(index));
+        QToolTip::showText(help->globalPos(), PlainToolTip(tip.join(u'\n')), viewport(),
+                           visualRect(index));
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "gui/LinkLabel.h"
 #include "gui/ListView.h"
 #include "gui/MainFileNames.h"
+#include "gui/PlainText.h"
 #include "gui/SelfTranslate.h"
 #include "gui/SourceView.h"
 #include "gui/WheelForwarder.h"
@@ -118,7 +119,7 @@ TfmMain::TfmMain(TParsedFilePresenter& presenter, TStorage& settings, const TPro
     setCentralWidget(client);
     CreateHiddenContentPages();
     CreateMenus();
-    laStatus = Named(new QLabel(this), u"laStatus"_qs);
+    laStatus = Named(PlainLabel(QString(), this), u"laStatus"_qs);
     statusBar()->setObjectName(u"StatusBar1"_qs);
     statusBar()->addWidget(laStatus, 1);
 
@@ -222,7 +223,7 @@ QWidget* TfmMain::CreateContentsPage()
 void TfmMain::AddDayFields(QWidget* parent, QHBoxLayout* row)
 {
     const auto addField = [&](const QString& labelName, const QString& name) {
-        auto* label = Named(new QLabel(parent), labelName);
+        auto* label = Named(PlainLabel(QString(), parent), labelName);
         auto* field = Named(new QLineEdit(parent), name);
         field->setPlaceholderText(u"YYYY-MM-DD"_qs);
         field->setMaxLength(10);
@@ -297,7 +298,7 @@ QWidget* TfmMain::CreateSettingsPage()
     ckOpenAfterSave->setChecked(true);
     // The order in which QIF dates are read: the file's own words say nothing of it.
     auto* dateOrder = new QHBoxLayout;
-    auto* label = Named(new QLabel(other), u"laQIFDateFormat"_qs);
+    auto* label = Named(PlainLabel(QString(), other), u"laQIFDateFormat"_qs);
     cbQIFDateFormat = Named(new QComboBox(other), u"cbQIFDateFormat"_qs);
     cbQIFDateFormat->addItems({u"MM/DD/YYYY"_qs, u"DD/MM/YYYY"_qs, u"YYYY/MM/DD"_qs});
     label->setBuddy(cbQIFDateFormat);
@@ -434,17 +435,23 @@ void TfmMain::ApplySettings()
             [this](int index) { FSettings.QIFDateFormat = index; });
 }
 
-// Centred on the screen at design size, then where the settings put it, even off the
-// screens: the user may have a monitor there that is switched off now.
+// Centred on the screen at design size, then where the settings put it, within the screen
+// that holds the stored position, or the main screen when none does (a monitor that is
+// switched off now).
 void TfmMain::PlaceWindow()
 {
     resize(DesignSize.width(), DesignSize.height() + menuBar()->sizeHint().height());
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
-    const QRect bounds = TMainSettings::ReadBounds(FStorage, QRect(pos(), size()));
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (!primary)
+        return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(primary->availableGeometry().center());
+    move(frame.topLeft());
+    const QRect bounds =
+        TMainSettings::ReadBounds(FStorage, QRect(pos(), size()), [primary](const QPoint& at) {
+            const QScreen* screen = QGuiApplication::screenAt(at);
+            return (screen ? screen : primary)->availableGeometry();
+        });
     move(bounds.topLeft());
     resize(bounds.size());
 }
@@ -524,7 +531,7 @@ void TfmMain::ListLoadedFiles()
         if (!entry.Accounts.isEmpty())
             title += u" \u2013 "_qs + entry.Accounts.join(u", "_qs);
         QMenu* file = mnLoadedFiles->addMenu(title);
-        file->setToolTip(entry.FileName);
+        file->setToolTip(PlainToolTip(entry.FileName));
         QAction* remove = file->addAction(WindowText(TWindowText::RemoveFromTable));
         connect(remove, &QAction::triggered, this,
                 [this, load = entry.Load] { RemoveLoadedFile(load); });

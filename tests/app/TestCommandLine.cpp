@@ -1,12 +1,18 @@
 // Runs the built ravelle program as a user would and checks the CSV and PDF files it writes.
+#include "support/FileSizeLimit.h"
 #include "support/PdfReader.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -198,6 +204,34 @@ private slots:
             Run({u"q.ofx"_qs, u"out.csv"_qs}, QStringLiteral(RAVELLE_EXECUTABLE), locale).ExitCode,
             0);
         QCOMPARE(Lines(Contents(Path(u"out.csv"_qs))).first(), header);
+    }
+
+    // A pipe under the language file's name is passed over (the conversion would never end
+    // reading it), and a code is no path: "../x" does not read x.lng beside the user's
+    // language folder.
+    void hostileLanguageFilesAreIgnored_data()
+    {
+        QTest::addColumn<QByteArray>("language");
+        QTest::addColumn<QString>("builtInName");
+        QTest::newRow("pipe") << QByteArray("de") << u"Nr."_qs;
+        QTest::newRow("code that is a path") << QByteArray("../x") << u"Row #"_qs;
+    }
+
+    void hostileLanguageFilesAreIgnored()
+    {
+        QFETCH(QByteArray, language);
+        QFETCH(QString, builtInName);
+        WriteSettings("[main]\nlanguage=" + language + "\n");
+        QVERIFY(QDir().mkpath(Path(u"config/Tamberlin/Ravelle"_qs)));
+        QCOMPARE(::mkfifo(QFile::encodeName(Path(u"config/Tamberlin/Ravelle/de.lng"_qs)), 0600), 0);
+        QFile outside(Path(u"config/Tamberlin/x.lng"_qs));
+        QVERIFY(outside.open(QIODevice::WriteOnly));
+        outside.write("[TfmMain]\r\n10017=outside\r\n");
+        outside.close();
+        CopyInto(u"cli/quoting.ofx"_qs, u"q.ofx"_qs);
+        QCOMPARE(Run({u"q.ofx"_qs, u"out.csv"_qs}).ExitCode, 0);
+        QVERIFY(
+            Lines(Contents(Path(u"out.csv"_qs))).first().startsWith(builtInName.toUtf8() + ','));
     }
 
     void firstRunIsRemembered()
@@ -566,6 +600,64 @@ private slots:
         }
         QCOMPARE(QDir(FDir->path()).entryList({u"*.pdf"_qs}, QDir::Files), QStringList());
         QCOMPARE(QDir(Path(u"folder.pdf"_qs)).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // The report's conversion starts Qt's platform, which wants a runtime folder: without
+    // XDG_RUNTIME_DIR nothing is said about it and no folder is left behind.
+    void reportConversionSaysNothingOfQt()
+    {
+        CopyInto(u"../../samples/checking.qfx"_qs, u"checking.qfx"_qs);
+        QVERIFY(QDir().mkdir(Path(u"tmp"_qs)));
+        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+        const QByteArray temp = qgetenv("TMPDIR");
+        const auto restore = qScopeGuard([&] {
+            for (const auto& [name, value] :
+                 {std::pair{"XDG_RUNTIME_DIR", runtime}, std::pair{"TMPDIR", temp}}) {
+                if (value.isNull())
+                    qunsetenv(name);
+                else
+                    qputenv(name, value);
+            }
+        });
+        qunsetenv("XDG_RUNTIME_DIR");
+        qputenv("TMPDIR", QFile::encodeName(Path(u"tmp"_qs)));
+        const TRun run = Run({u"checking.qfx"_qs, u"out.pdf"_qs});
+        QCOMPARE(run.ExitCode, 0);
+        QCOMPARE(run.Errors, QByteArray());
+        QCOMPARE(QDir(Path(u"tmp"_qs)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList());
+    }
+
+    // A full disk is named as the system names it, for either kind of output: a full
+    // device, and a file that can grow no further part of the way (a file size limit that
+    // the program inherits stands in for a disk that fills up).
+    void fullDiskIsNamed_data()
+    {
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<bool>("onFullDevice");
+        QTest::addColumn<int>("errorCode");
+        QTest::newRow("CSV, full device") << u"out.csv"_qs << true << ENOSPC;
+        QTest::newRow("PDF, full device") << u"out.pdf"_qs << true << ENOSPC;
+        QTest::newRow("CSV, filling up") << u"out.csv"_qs << false << EFBIG;
+        QTest::newRow("PDF, filling up") << u"out.pdf"_qs << false << EFBIG;
+    }
+
+    void fullDiskIsNamed()
+    {
+        QFETCH(QString, output);
+        QFETCH(bool, onFullDevice);
+        QFETCH(int, errorCode);
+        CopyInto(u"../../samples/checking.qfx"_qs, u"checking.qfx"_qs);
+        if (onFullDevice)
+            QVERIFY(QFile::link(u"/dev/full"_qs, Path(output)));
+        TRun run;
+        {
+            TFileSizeLimit limit(onFullDevice ? RLIM_INFINITY : 1024);
+            run = Run({u"checking.qfx"_qs, output});
+        }
+        QCOMPARE(run.ExitCode, 1);
+        QCOMPARE(run.Errors, "ravelle: " + output.toUtf8() + ": Cannot save to this file: "
+                                 + std::strerror(errorCode) + '\n');
     }
 
     // Every other command line opens the window; these two answer without a display.

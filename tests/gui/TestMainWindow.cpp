@@ -31,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTextDocument>
 #include <QToolTip>
 
 #include <memory>
@@ -353,16 +354,56 @@ private slots:
         QCOMPARE(FInstallReports, 1);
     }
 
+    // Sizes and positions edited by hand, or left from a larger monitor, are fitted into the
+    // screen. Stored as left, top, width and height: a QRect of the largest values would
+    // overflow.
+    void savedBoundsFitTheScreen_data()
+    {
+        QTest::addColumn<QList<int>>("stored");
+        QTest::addColumn<QRect>("shown");
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        const int x = screen.x();
+        const int y = screen.y();
+        const int w = screen.width();
+        const int h = screen.height();
+        QTest::newRow("on the screen")
+            << QList<int>{x + 30, y + 40, 700, 500} << QRect(x + 30, y + 40, 700, 500);
+        QTest::newRow("on a monitor that is gone")
+            << QList<int>{-3000, -2000, 700, 500} << QRect(x, y, 700, 500);
+        QTest::newRow("over the right and bottom edges")
+            << QList<int>{x + w - 100, y + h - 100, 700, 500}
+            << QRect(x + w - 700, y + h - 500, 700, 500);
+        QTest::newRow("wider than the screen")
+            << QList<int>{x + 10, y + 10, 20000, 500} << QRect(x, y + 10, w, 500);
+        QTest::newRow("taller than the screen")
+            << QList<int>{x + 10, y + 10, 700, 20000} << QRect(x + 10, y, 700, h);
+        QTest::newRow("near the limits of int")
+            << QList<int>{2000000000, 2000000000, 2000000000, 2000000000} << screen;
+        QTest::newRow("far below zero")
+            << QList<int>{-2000000000, -2000000000, 700, 500} << QRect(x, y, 700, 500);
+    }
+
+    void savedBoundsFitTheScreen()
+    {
+        QFETCH(QList<int>, stored);
+        QFETCH(QRect, shown);
+        const QStringView keys[] = {SettingsKey::FormLeft, SettingsKey::FormTop,
+                                    SettingsKey::FormWidth, SettingsKey::FormHeight};
+        for (int i = 0; i < 4; ++i)
+            FStorage->WriteInteger(keys[i], stored[i]);
+        auto window = Window();
+        QCOMPARE(QRect(window->pos(), window->size()), shown);
+    }
+
     void settingsAreWrittenAtClose()
     {
-        // A position on a monitor that is no longer there is kept all the same.
-        FStorage->WriteInteger(SettingsKey::FormLeft, -3000);
-        FStorage->WriteInteger(SettingsKey::FormTop, -2000);
+        FStorage->WriteInteger(SettingsKey::FormLeft, 30);
+        FStorage->WriteInteger(SettingsKey::FormTop, 40);
         FStorage->WriteInteger(SettingsKey::FormWidth, 700);
         FStorage->WriteInteger(SettingsKey::FormHeight, 500);
         FStorage->WriteInteger(SettingsKey::InputDateFormat, 2);
         auto window = Window({Checking});
-        QCOMPARE(window->pos(), QPoint(-3000, -2000));
+        QCOMPARE(window->pos(), QPoint(30, 40));
         QCOMPARE(window->size(), QSize(700, 500));
         Find<QCheckBox>(*window, u"ckOpenAfterSave"_qs)->setChecked(false);
         // The QIF date order shows on the Settings page, where the user changes it.
@@ -377,8 +418,8 @@ private slots:
         QCOMPARE(FStorage->ReadString(SettingsKey::LoadPath, {}), Splits);
         QCOMPARE(FStorage->ReadInteger(SettingsKey::InputDateFormat, -1), 1);
         QCOMPARE(FStorage->ReadString(SettingsKey::CurrencyFormat, {}), u"0.00;-0.00"_qs);
-        QCOMPARE(FStorage->ReadInteger(SettingsKey::FormLeft, 0), -3000);
-        QCOMPARE(FStorage->ReadInteger(SettingsKey::FormTop, 0), -2000);
+        QCOMPARE(FStorage->ReadInteger(SettingsKey::FormLeft, 0), 30);
+        QCOMPARE(FStorage->ReadInteger(SettingsKey::FormTop, 0), 40);
         QCOMPARE(FStorage->ReadInteger(SettingsKey::FormWidth, 0), 700);
         QCOMPARE(FStorage->ReadInteger(SettingsKey::FormHeight, 0), 500);
         QCOMPARE(FStorage->ReadBoolean(SettingsKey::OpenAfterSave, true), false);
@@ -546,6 +587,8 @@ private slots:
     {
         auto window = Window({CategoriesOnly});
         auto* status = Find<QLabel>(*window, u"laStatus"_qs);
+        // File names are never markup.
+        QCOMPARE(status->textFormat(), Qt::PlainText);
         QCOMPARE(status->text(),
                  u"The file is loaded, but no bank or credit card transactions are found."_qs);
         auto* edit = Find<QLineEdit>(*window, u"edFileName"_qs);
@@ -665,9 +708,18 @@ private slots:
 
     // A column fitted to a very long cell stays within a third of the view; the cut text shows
     // in full as a tooltip. Shift and the wheel, or a tilting wheel, scroll sideways.
+    void longCellsStayWithinTheView_data()
+    {
+        QTest::addColumn<QString>("payee");
+        const QString plain = u"A PAYEE WHOSE NAME GOES ON AND ON "_qs.repeated(6).trimmed();
+        QTest::newRow("plain") << plain;
+        // A payee is never markup: it shows with its brackets.
+        QTest::newRow("looks like markup") << u"<h1>REFUND</h1><img src=/x.png> "_qs + plain;
+    }
+
     void longCellsStayWithinTheView()
     {
-        const QString payee = u"A PAYEE WHOSE NAME GOES ON AND ON "_qs.repeated(6).trimmed();
+        QFETCH(QString, payee);
         const QString file = FFolder->filePath(u"long.qif"_qs);
         QFile qif(file);
         QVERIFY(qif.open(QIODevice::WriteOnly));
@@ -688,7 +740,13 @@ private slots:
         QHelpEvent help(QEvent::ToolTip, cell.center(),
                         view->viewport()->mapToGlobal(cell.center()));
         QCoreApplication::sendEvent(view->viewport(), &help);
-        QCOMPARE(QToolTip::text(), payee);
+        // What the tooltip shows, read as QToolTip reads its text.
+        QTextDocument shown;
+        if (Qt::mightBeRichText(QToolTip::text()))
+            shown.setHtml(QToolTip::text());
+        else
+            shown.setPlainText(QToolTip::text());
+        QCOMPARE(shown.toPlainText(), payee);
 
         view->viewport()->setFocus();
         QMouseEvent move(QEvent::MouseMove, QPointF(20, 20),
