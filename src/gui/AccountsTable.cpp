@@ -1,5 +1,6 @@
 #include "gui/AccountsTable.h"
 
+#include "gui/ListView.h"
 #include "gui/PlainText.h"
 #include "gui/WindowTexts.h"
 #include "presentation/IsoDay.h"
@@ -52,6 +53,7 @@ TAccountsTable::TAccountsTable(QWidget* parent)
     setTabKeyNavigation(false);
     setWordWrap(false);
     verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(TListView::RowHeight);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     horizontalHeader()->setStretchLastSection(true);
 }

@@ -227,7 +227,7 @@ void TfmMain::AddDayFields(QWidget* parent, QHBoxLayout* row)
         auto* field = Named(new QLineEdit(parent), name);
         field->setPlaceholderText(u"YYYY-MM-DD"_qs);
         field->setMaxLength(10);
-        field->setFixedWidth(field->fontMetrics().horizontalAdvance(u"0000-00-00"_qs) + 16);
+        field->setFixedWidth(field->fontMetrics().horizontalAdvance(field->placeholderText()) + 20);
         label->setBuddy(field);
         connect(field, &QLineEdit::editingFinished, this, &TfmMain::ShowChosenDays);
         row->addWidget(label);
