@@ -530,7 +530,8 @@ void TfmMain::ListLoadedFiles()
         QString title = u"%1 (%2)"_qs.arg(QFileInfo(entry.FileName).fileName()).arg(entry.Rows);
         if (!entry.Accounts.isEmpty())
             title += u" \u2013 "_qs + entry.Accounts.join(u", "_qs);
-        QMenu* file = mnLoadedFiles->addMenu(title);
+        // An "&" of a file name is a letter, not an accelerator.
+        QMenu* file = mnLoadedFiles->addMenu(title.replace(u'&', u"&&"_qs));
         file->setToolTip(PlainToolTip(entry.FileName));
         QAction* remove = file->addAction(WindowText(TWindowText::RemoveFromTable));
         connect(remove, &QAction::triggered, this,

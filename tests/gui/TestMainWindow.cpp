@@ -626,6 +626,18 @@ private slots:
                      u"bank-splits.qif"_qs);
     }
 
+    // An "&" in a file name shows as itself, not as an accelerator.
+    void loadedFileNamesKeepTheirAmpersands()
+    {
+        const QString named = FFolder->filePath(u"R&D.ofx"_qs);
+        QVERIFY(QFile::copy(Checking, named));
+        auto window = Window({named});
+        auto* files = Find<QMenu>(*window, u"mnLoadedFiles"_qs);
+        emit files->aboutToShow();
+        QVERIFY2(files->actions().first()->text().startsWith(u"R&&D.ofx (3)"_qs),
+                 qPrintable(files->actions().first()->text()));
+    }
+
     // Ctrl+Z undoes the last load wherever the focus is; the file box undoes its own typing
     // only while it is being edited.
     void undoFromTheFileBox()
