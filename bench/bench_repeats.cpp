@@ -4,6 +4,7 @@
 // through the main window on the offscreen platform. Each part runs in a child process of
 // its own, so that each starts from an empty heap and its peak memory is its own.
 #include "BenchSupport.h"
+#include "BenchWindow.h"
 #include "gui/MainWindow.h"
 #include "presentation/FilePresenter.h"
 #include "settings/Storage.h"
@@ -61,18 +62,7 @@ TRun ThroughWindow(int argc, char** argv, const QString& first, const QString& s
     TStorage settings;
     settings.AssignFile(folder.filePath(u"Ravelle.ini"_qs));
     auto* presenter = new TParsedFilePresenter;
-    TWindowServices services{
-        .OpenFiles = [](QWidget*, const TFileDialogRequest&) { return QStringList(); },
-        .SaveFile = [](QWidget*, const TFileDialogRequest&) { return QString(); },
-        .About = [](QWidget*) {},
-        .EditTranslation = [](QWidget*, const QString& language) { return language; },
-        .Open = [](const QString&) { return true; },
-        .Beep = [] {},
-        .Ticks = [] { return quint32(0); }};
-    auto* window = new TfmMain(*presenter, settings, {}, services, {}, {});
-    window->resize(1024, 768);
-    window->show();
-    QCoreApplication::processEvents();
+    const std::unique_ptr<TfmMain> window = OffscreenMainWindow(*presenter, settings);
     TRun run;
     run.FirstSeconds = LoadTyped(*window, first);
     if (!second.isEmpty()) {

@@ -64,6 +64,16 @@ TWidget* Named(TWidget* widget, const QString& name)
     return widget;
 }
 
+// A page of the page control that one widget fills.
+QWidget* FilledPage(const QString& name, QWidget* content)
+{
+    auto* page = Named(new QWidget, name);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(content);
+    return page;
+}
+
 TListView* CreateListView(const QString& name, TItemListModel* model, QWidget* parent)
 {
     auto* view = Named(new TListView(parent), name);
@@ -264,23 +274,15 @@ void TfmMain::ShowChosenDays()
 
 QWidget* TfmMain::CreateSourcePage()
 {
-    auto* page = Named(new QWidget, u"tsFile"_qs);
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(4, 4, 4, 4);
-    meFileSource = Named(new TSourceView(page), u"meFileSource"_qs);
-    layout->addWidget(meFileSource);
+    meFileSource = Named(new TSourceView, u"meFileSource"_qs);
     FWheel->TrackText(meFileSource);
-    return page;
+    return FilledPage(u"tsFile"_qs, meFileSource);
 }
 
 QWidget* TfmMain::CreateAccountsPage()
 {
-    auto* page = Named(new QWidget, u"tsAccounts"_qs);
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(4, 4, 4, 4);
-    lvAccounts = Named(new TAccountsTable(page), u"lvAccounts"_qs);
-    layout->addWidget(lvAccounts);
-    return page;
+    lvAccounts = Named(new TAccountsTable, u"lvAccounts"_qs);
+    return FilledPage(u"tsAccounts"_qs, lvAccounts);
 }
 
 QWidget* TfmMain::CreateSettingsPage()
