@@ -6,8 +6,8 @@
 
 namespace {
 
-const QString Accepted = u"the options are --skip-duplicates, --summary, --from YYYY-MM-DD and "
-                         u"--to YYYY-MM-DD, before the input files"_qs;
+const QString Accepted = u"the options are --skip-duplicates, --summary, --from YYYY-MM-DD, "
+                         u"--to YYYY-MM-DD and --columns NAMES, before the input files"_qs;
 
 bool IsOption(const QString& argument)
 {
@@ -47,6 +47,8 @@ private:
             FResult.Options.Summary = true;
         else if (name == u"--from" || name == u"--to")
             ReadDay(name, equals < 0 ? NextValue(name) : argument.mid(equals + 1));
+        else if (name == u"--columns")
+            ReadColumns(equals < 0 ? NextValue(name) : argument.mid(equals + 1));
         else
             FResult.Error = u"unknown option %1; %2"_qs.arg(argument, Accepted);
     }
@@ -55,7 +57,9 @@ private:
     {
         if (FNext < FArguments.size())
             return FArguments[FNext++];
-        FResult.Error = u"%1 needs a day, written YYYY-MM-DD"_qs.arg(name);
+        FResult.Error = name == u"--columns"
+                            ? u"--columns needs column names, separated by commas"_qs
+                            : u"%1 needs a day, written YYYY-MM-DD"_qs.arg(name);
         return std::nullopt;
     }
 
@@ -73,6 +77,17 @@ private:
         const TConversionOptions& options = FResult.Options;
         if (options.From != 0 && options.To != 0 && options.From > options.To)
             FResult.Error = u"the day of --from is after the day of --to"_qs;
+    }
+
+    void ReadColumns(const std::optional<QString>& value)
+    {
+        if (!value)
+            return;
+        QStringList unknown;
+        FResult.Options.Columns = TransactionColumnsNamed(value->split(u','), unknown);
+        if (!unknown.isEmpty())
+            FResult.Error = u"--columns: no column is named \"%1\"; the columns are %2"_qs.arg(
+                unknown.front(), TransactionColumnNames().join(u", "_qs));
     }
 
     const QStringList& FArguments;
@@ -103,5 +118,9 @@ QString OptionsHelp()
                  Write only the rows from or up to that day (both days
                  included; either may be left out). Balances stay those of
                  the whole statement.
+  --columns NAMES
+                 Write only these columns of a CSV file, in this order: their
+                 English headers, separated by commas, in any letter case (as
+                 "Date,Payee,Amount").
 )"_qs;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/DayNumbers.h"
+#include "presentation/ColumnChoice.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,6 +17,9 @@ struct TConversionOptions
     // 0 for an end left open.
     TDate From = 0;
     TDate To = 0;
+    // --columns "Date,Payee,Amount": the columns of a CSV file, by their English headers in
+    // any letter case, in that order. Empty: every column.
+    TColumnChoice Columns;
 };
 
 // A command line taken apart: the leading options, and the arguments after them.

@@ -153,7 +153,8 @@ int LoadInputs(const QStringList& files, TStorage& settings, const TConversionOp
     return int(std::count_if(results.begin(), results.end(), Loaded));
 }
 
-int SaveOutput(const TExportFormatInfo& format, TStorage& settings, const QString& output)
+int SaveOutput(const TExportFormatInfo& format, TStorage& settings, const QString& output,
+               const TConversionOptions& options)
 {
     const TExportResult result =
         ExportList(FilePresenter(),
@@ -162,7 +163,8 @@ int SaveOutput(const TExportFormatInfo& format, TStorage& settings, const QStrin
                     .FileName = output,
                     .Csv = {.AddRToReferences = ReadSetting(settings, SettingsKey::FixReferences),
                             .FormulaGuard = ReadSetting(settings, SettingsKey::CsvFormulaGuard),
-                            .CleanForQuotes = ReadSetting(settings, SettingsKey::CleanForQuotes)}});
+                            .CleanForQuotes = ReadSetting(settings, SettingsKey::CleanForQuotes),
+                            .Columns = options.Columns}});
     if (result.Written)
         return ExitStatus::Written;
     PrintError(output, result.Message);
@@ -209,7 +211,7 @@ int RunQuietConversion(const QStringList& commandLine)
     }
     if (options.From != 0 || options.To != 0)
         FilePresenter().ShowOnlyDays(options.From, options.To);
-    const int status = SaveOutput(*CommandLineOutputFormat(arguments), settings, output);
+    const int status = SaveOutput(*CommandLineOutputFormat(arguments), settings, output, options);
     // Standard output holds the table alone, so that it can go straight into a file.
     if (options.Summary && status == ExitStatus::Written) {
         std::fputs(AccountOverviewText(OverviewOfAccounts(FilePresenter().Transactions())).toUtf8(),

@@ -11,13 +11,27 @@
 
 namespace {
 
-// Which cells of the set's rows the formula guard protects: those of free text.
-std::vector<bool> GuardedCells(TColumnSet set, const TCSVOptions& options)
+// Which cells of the written rows the formula guard protects: those of free text.
+std::vector<bool> GuardedCells(TColumnSet set, const TCSVOptions& options,
+                               const TColumnChoice& written)
 {
-    std::vector<bool> guarded(size_t(TColumnSets::ColumnCount(set)));
+    std::vector<bool> guarded(written.size());
     for (size_t i = 0; i < guarded.size(); ++i)
-        guarded[i] = options.FormulaGuard && TColumnSets::Kind(set, int(i)) == TColumnKind::Text;
+        guarded[i] =
+            options.FormulaGuard && TColumnSets::Kind(set, written[i]) == TColumnKind::Text;
     return guarded;
+}
+
+// The chosen cells of a row, in the chosen order; the row itself when every column is
+// written as it stands.
+const TRowText& ChosenCells(const TRowText& row, const TColumnChoice& choice, TRowText& chosen)
+{
+    if (choice.empty())
+        return row;
+    chosen.Clear();
+    for (int cell : choice)
+        chosen.AddCell(row.At(cell));
+    return chosen;
 }
 
 // Below this many rows a second thread costs more than it saves.
@@ -46,20 +60,23 @@ bool SaveLines(const QString& fileName, TItemListModel& list, const TCSVOptions&
     using TRecord = TRecordOf<Set>;
     const QString separator = CSVSeparator();
     TCSVFileWriter file(fileName);
+    const TColumnChoice written = ColumnsWritten(options.Columns, Set);
     if (options.FirstRowColumnNames) {
         // Header names come from language files, which anyone may write: each is protected
         // as a text cell is.
         TRowText header;
+        TRowText chosen;
         cells(header, nullptr);
-        file.AddRow(header, separator.front(),
-                    std::vector<bool>(size_t(header.Count()), options.FormulaGuard));
+        file.AddRow(ChosenCells(header, options.Columns, chosen), separator.front(),
+                    std::vector<bool>(written.size(), options.FormulaGuard));
     }
-    const std::vector<bool> guarded = GuardedCells(Set, options);
+    const std::vector<bool> guarded = GuardedCells(Set, options, written);
     const auto formatRows = [&](int first, int last, auto& lines) {
         TRowText row;
+        TRowText chosen;
         ForEachCheckedRow<TRecord>(list, first, last, [&](TRecord& object) {
             cells(row, &object);
-            lines.AddRow(row, separator.front(), guarded);
+            lines.AddRow(ChosenCells(row, options.Columns, chosen), separator.front(), guarded);
         });
     };
     const int count = list.Count();

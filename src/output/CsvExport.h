@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presentation/ColumnSets.h"
+#include "presentation/ColumnChoice.h"
 
 #include <QString>
 
@@ -22,6 +22,8 @@ struct TCSVOptions
     // (CleanForQuotes): a choice of the command line's conversion, which the window's Convert
     // never makes.
     bool CleanForQuotes = false;
+    // The columns written, in their order; empty: every column.
+    TColumnChoice Columns = {};
 };
 
 // Writes the list of the set to the file, whole or not at all. True when the file was

@@ -376,6 +376,24 @@ TColumnKind TColumnSets::Kind(TColumnSet set, int position)
     return Text;
 }
 
+QString TColumnSets::EnglishHeader(TColumnSet set, int position)
+{
+    const auto header = [position](const auto& columns) {
+        Q_ASSERT(position >= 0 && size_t(position) < std::size(columns));
+        return TParsedTransactionColumnNames::English(columns[size_t(position)].Header);
+    };
+    switch (set) {
+    case TColumnSet::Transactions:
+        return header(ColumnsOf<TColumnSet::Transactions>());
+    case TColumnSet::Categories:
+        return header(ColumnsOf<TColumnSet::Categories>());
+    case TColumnSet::Memorized:
+        return header(ColumnsOf<TColumnSet::Memorized>());
+    }
+    Q_UNREACHABLE();
+    return {};
+}
+
 bool TColumnSets::IsValidNumberFormat(const QString& format)
 {
     return TNumberFormat(format).IsValid();

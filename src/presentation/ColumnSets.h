@@ -135,6 +135,8 @@ public:
 
     static int ColumnCount(TColumnSet set);
     static TColumnKind Kind(TColumnSet set, int position);
+    // The header as the C locale writes it (built-in English).
+    static QString EnglishHeader(TColumnSet set, int position);
     static bool IsRightAligned(TColumnSet set, int position)
     {
         const TColumnKind kind = Kind(set, position);

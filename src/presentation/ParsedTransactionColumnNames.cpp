@@ -72,6 +72,11 @@ void TParsedTransactionColumnNames::Reset()
         FTexts[size_t(name.Name)] = QString::fromUtf16(name.English);
 }
 
+QString TParsedTransactionColumnNames::English(TColumnName name)
+{
+    return QString::fromUtf16(BuiltInNames[size_t(name)].English);
+}
+
 bool TParsedTransactionColumnNames::Translate(quint16 id, const QString& value)
 {
     if (id == 0)

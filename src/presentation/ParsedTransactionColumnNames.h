@@ -57,6 +57,8 @@ public:
     bool Translate(quint16 id, const QString& value);
     // Back to the built-in English texts.
     void Reset();
+    // The built-in English text, whatever the language in force.
+    static QString English(TColumnName name);
 
 private:
     std::array<QString, size_t(TColumnName::Count)> FTexts;

@@ -694,6 +694,11 @@ private slots:
         QTest::newRow("range the wrong way round")
             << QStringList{u"--from=2024-02-01"_qs, u"--to=2024-01-31"_qs, in, out}
             << QByteArray("--from is after the day of --to");
+        QTest::newRow("unknown column")
+            << QStringList{u"--columns=Date,Paye"_qs, in, out}
+            << QByteArray("no column is named \"Paye\"; the columns are Row #, Date, Payee");
+        QTest::newRow("no columns")
+            << QStringList{u"--columns"_qs} << QByteArray("--columns needs column names");
         QTest::newRow("options without an output")
             << QStringList{u"--summary"_qs, in} << QByteArray("the options are for conversions");
     }
@@ -758,6 +763,23 @@ private slots:
                             "again.ofx\tSAV-2\tSAVINGS\tUSD\t1\t2017-01-31\t2017-01-31\t1000.00\t"
                             "1001.25\t1001.25\t1\n"));
         QCOMPARE(Lines(Contents(Path(u"out.csv"_qs))).size(), 1 + 3);
+    }
+
+    // The chosen columns in the order given, their names in any letter case; the formula
+    // guard still knows the text columns.
+    void columnsChosen()
+    {
+        CopyInto(u"cli/formulas.ofx"_qs, u"f.ofx"_qs);
+        const TRun run =
+            Run({u"--columns"_qs, u" amount,PAYEE , Check #"_qs, u"f.ofx"_qs, u"out.csv"_qs});
+        QCOMPARE(run.ExitCode, 0);
+        const QList<QByteArray> lines = Lines(Contents(Path(u"out.csv"_qs)));
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[0], QByteArray("Amount,Payee,Check #\r"));
+        QCOMPARE(
+            lines[1],
+            QByteArray("10.00,\"'=HYPERLINK(\"\"http://evil.example\"\",\"\"Refund\"\")\",\r"));
+        QCOMPARE(lines[2], QByteArray("-2.50,'-Fee,\r"));
     }
 
     // Both days are included, either end may stay open, and a row keeps the running
