@@ -10,12 +10,14 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QStyledItemDelegate>
 #include <QToolTip>
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -185,6 +187,69 @@ bool TListView::viewportEvent(QEvent* event)
         QToolTip::showText(help->globalPos(), PlainToolTip(tip.join(u'\n')), viewport(),
                            visualRect(index));
     return true;
+}
+
+void TListView::AllowColumnChoice()
+{
+    horizontalHeader()->setSectionsMovable(true);
+    horizontalHeader()->setFirstSectionMovable(false);
+    horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(horizontalHeader(), &QHeaderView::customContextMenuRequested, this,
+            &TListView::ShowColumnMenu);
+}
+
+void TListView::ShowColumnMenu(const QPoint& place)
+{
+    ColumnMenu()->exec(horizontalHeader()->mapToGlobal(place));
+}
+
+std::unique_ptr<QMenu> TListView::ColumnMenu()
+{
+    auto menu = std::make_unique<QMenu>(this);
+    menu->setObjectName(u"mnColumns"_qs);
+    for (int column = 0; column < model()->columnCount(); ++column) {
+        QAction* shown = menu->addAction(model()->headerData(column, Qt::Horizontal).toString());
+        shown->setCheckable(true);
+        shown->setChecked(!isColumnHidden(column));
+        shown->setEnabled(column != 0);
+        connect(shown, &QAction::toggled, this,
+                [this, column](bool on) { setColumnHidden(column, !on); });
+    }
+    return menu;
+}
+
+TColumnChoice TListView::ShownColumns() const
+{
+    TColumnChoice shown;
+    bool asBuilt = true;
+    const QHeaderView* header = horizontalHeader();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int column = header->logicalIndex(visual);
+        asBuilt = asBuilt && column == visual && !header->isSectionHidden(column);
+        if (!header->isSectionHidden(column))
+            shown.push_back(column);
+    }
+    return asBuilt ? TColumnChoice() : shown;
+}
+
+void TListView::ShowColumns(const TColumnChoice& choice)
+{
+    QHeaderView* header = horizontalHeader();
+    TColumnChoice order = choice;
+    if (order.empty()) {
+        order.resize(size_t(header->count()));
+        std::iota(order.begin(), order.end(), 0);
+    }
+    for (int column = 1; column < header->count(); ++column)
+        header->setSectionHidden(column,
+                                 std::find(order.begin(), order.end(), column) == order.end());
+    // The first column keeps its place; the others follow in the chosen order.
+    int visual = 1;
+    for (int column : order) {
+        if (column <= 0 || column >= header->count())
+            continue;
+        header->moveSection(header->visualIndex(column), visual++);
+    }
 }
 
 // Measuring every cell of a million rows would take seconds; the cell with the most

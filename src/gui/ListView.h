@@ -1,6 +1,10 @@
 #pragma once
 
+#include "presentation/ColumnChoice.h"
+
 #include <QTableView>
+
+#include <memory>
 
 #include <functional>
 
@@ -11,6 +15,8 @@ class TItemListModel;
 // ascending first and turning the direction on each further click; while sorting is refused
 // (a load is running) a click does nothing. Tab leaves the view, Space ticks or clears the
 // selected rows from any column, Ctrl+A selects every row, Ctrl+C copies them.
+class QMenu;
+
 class TListView : public QTableView
 {
     Q_OBJECT
@@ -31,6 +37,16 @@ public:
     // tab-separated text (Ctrl+C).
     void CopySelectedRows();
 
+    // Lets the user hide and show columns from the header's context menu and drag them into
+    // another order. The first column holds the check boxes: it always shows.
+    void AllowColumnChoice();
+    // The columns shown, in the order shown; empty when every column shows in the table's
+    // own order.
+    TColumnChoice ShownColumns() const;
+    void ShowColumns(const TColumnChoice& choice);
+    // The header's context menu: a check item per column.
+    std::unique_ptr<QMenu> ColumnMenu();
+
     // Fits every column to its widest cell, but at most a third of the view, then widens it by
     // the presenter's rule so that its header fits too.
     void FitColumns();
@@ -42,6 +58,7 @@ protected:
 
 private:
     void HeaderClicked(int column);
+    void ShowColumnMenu(const QPoint& place);
     void ToggleSelectedRows();
     int WidestCellWidth(int column) const;
 

@@ -33,6 +33,7 @@ void TMainSettings::Read(const TStorage& storage, int systemDateOrder)
     QifDateWholeFile = ReadSetting(storage, SettingsKey::QifDateWholeFile);
     SplitAmounts = ReadSetting(storage, SettingsKey::SplitAmounts);
     SkipDuplicates = ReadSetting(storage, SettingsKey::SkipDuplicates);
+    TransactionColumns = ReadSetting(storage, SettingsKey::TransactionColumns);
     CsvFormulaGuard = ReadSetting(storage, SettingsKey::CsvFormulaGuard);
 }
 
@@ -71,6 +72,7 @@ void TMainSettings::Write(TStorage& storage, const QRect& bounds, bool maximized
     WriteSetting(storage, SettingsKey::QifDateWholeFile, QifDateWholeFile);
     WriteSetting(storage, SettingsKey::SplitAmounts, SplitAmounts);
     WriteSetting(storage, SettingsKey::SkipDuplicates, SkipDuplicates);
+    WriteSetting(storage, SettingsKey::TransactionColumns, TransactionColumns);
     WriteSetting(storage, SettingsKey::FormTop, bounds.top());
     WriteSetting(storage, SettingsKey::FormLeft, bounds.left());
     WriteSetting(storage, SettingsKey::FormWidth, bounds.width());

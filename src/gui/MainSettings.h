@@ -31,6 +31,7 @@ struct TMainSettings
     bool QifDateWholeFile = true;
     bool SplitAmounts = false;
     bool SkipDuplicates = true;
+    QString TransactionColumns;
     // Read only: a preference the user sets in the file, with no control of its own.
     bool CsvFormulaGuard = true;
 

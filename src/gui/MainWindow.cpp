@@ -189,6 +189,7 @@ QWidget* TfmMain::CreateContentsPage()
     stLists = Named(new QStackedWidget(page), u"stLists"_qs);
     lvImport = CreateListView(u"lvImport"_qs, &FPresenter.Transactions(), stLists);
     lvImport->SetStriped(true);
+    lvImport->AllowColumnChoice();
     lvCategories = CreateListView(u"lvCategories"_qs, &FPresenter.Categories(), stLists);
     lvMemorized = CreateListView(u"lvMemorized"_qs, &FPresenter.Memorized(), stLists);
     for (TListView* view : {lvImport, lvCategories, lvMemorized}) {
@@ -432,6 +433,9 @@ void TfmMain::ApplySettings()
     bind(ckQifDateWholeFile, &TMainSettings::QifDateWholeFile);
     bind(ckSplitAmounts, &TMainSettings::SplitAmounts);
     bind(ckSkipDuplicates, &TMainSettings::SkipDuplicates);
+    QStringList unknown;
+    lvImport->ShowColumns(TransactionColumnsNamed(
+        FSettings.TransactionColumns.split(u',', Qt::SkipEmptyParts), unknown));
     cbQIFDateFormat->setCurrentIndex(FSettings.QIFDateFormat);
     connect(cbQIFDateFormat, &QComboBox::currentIndexChanged, this,
             [this](int index) { FSettings.QIFDateFormat = index; });
@@ -678,12 +682,14 @@ void TfmMain::Convert()
     FSettings.SavePath = fileName;
     const TExportFormatInfo* named = ExportFormatOfFile(fileName);
     const TExportFormatInfo& format = named && WritesList(*named, set) ? *named : preferred;
-    const TExportResult result =
-        ExportList(FPresenter, {.Set = set,
-                                .Format = format.Format,
-                                .FileName = fileName,
-                                .Csv = {.AddRToReferences = FSettings.FixReferences,
-                                        .FormulaGuard = FSettings.CsvFormulaGuard}});
+    const TExportResult result = ExportList(
+        FPresenter, {.Set = set,
+                     .Format = format.Format,
+                     .FileName = fileName,
+                     .Csv = {.AddRToReferences = FSettings.FixReferences,
+                             .FormulaGuard = FSettings.CsvFormulaGuard,
+                             .Columns = set == TColumnSet::Transactions ? lvImport->ShownColumns()
+                                                                        : TColumnChoice()}});
     if (!result.Written)
         ShowMessageBox(result.Message, MB_OK | MB_ICONERROR);
     else if (FSettings.OpenAfterSave)
@@ -818,6 +824,10 @@ void TfmMain::closeEvent(QCloseEvent* event)
     const QRect bounds = isMaximized() ? QRect(normalGeometry().topLeft() - frameOffset.topLeft(),
                                                normalGeometry().size())
                                        : QRect(pos(), size());
+    QStringList shown;
+    for (int column : lvImport->ShownColumns())
+        shown.append(TColumnSets::EnglishHeader(TColumnSet::Transactions, column));
+    FSettings.TransactionColumns = shown.join(u',');
     FSettings.Write(FStorage, bounds, isMaximized());
     event->accept();
 }

@@ -60,6 +60,9 @@ inline constexpr TSettingKey<bool> SplitAmounts{u"splitamounts", false};
 // 1: in the window, transactions that repeat those of an earlier load arrive unchecked, so
 // that a conversion leaves them out; they are marked either way.
 inline constexpr TSettingKey<bool> SkipDuplicates{u"skipduplicates", true};
+// The transaction columns the window shows, and so its CSV files and workbooks write: their
+// English headers in the order shown, separated by commas. Absent or empty: every column.
+inline constexpr TSettingKey<QStringView> TransactionColumns{u"transactioncolumns"};
 // The window's place and size; the window's own when absent (given to the read).
 inline constexpr TSettingKey<int> FormTop{u"formtop"};
 inline constexpr TSettingKey<int> FormLeft{u"formleft"};

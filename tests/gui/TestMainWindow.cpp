@@ -1007,6 +1007,38 @@ private slots:
         QCOMPARE(ColumnTexts(*window, u"Amount"_qs), sorted);
     }
 
+    // The header's menu hides columns and a drag reorders them; the CSV file follows, and
+    // the next window shows the same columns.
+    void chosenColumnsAreWrittenAndKept()
+    {
+        auto window = Window({Checking});
+        auto* view = Find<TListView>(*window, u"lvImport"_qs);
+        const std::unique_ptr<QMenu> menu = view->ColumnMenu();
+        QVERIFY(!menu->actions().at(0)->isEnabled()); // the check boxes' column stays
+        const int payee = TColumnSets::Position(TTransactionColumn::Payee);
+        menu->actions().at(payee)->setChecked(false);
+        for (int column = TColumnSets::Position(TTransactionColumn::Balance) + 1;
+             column < TColumnSets::ColumnCount(TColumnSet::Transactions); ++column)
+            menu->actions().at(column)->setChecked(false);
+        QHeaderView* header = view->horizontalHeader();
+        const int amount = TColumnSets::Position(TTransactionColumn::Amount);
+        header->moveSection(header->visualIndex(amount), 1);
+
+        FSaveAs = FFolder->filePath(u"chosen.csv"_qs);
+        window->Convert();
+        QVERIFY(FileBytes(FSaveAs).startsWith("Row #,Amount,Date,In,Out,Balance\r\n1,-25.00,"));
+        QVERIFY(window->close());
+        QCOMPARE(FStorage->ReadString(u"transactioncolumns"_qs, QString()),
+                 u"Row #,Amount,Date,In,Out,Balance"_qs);
+
+        auto again = Window();
+        QCOMPARE(Find<TListView>(*again, u"lvImport"_qs)->ShownColumns(),
+                 (TColumnChoice{0, amount, TColumnSets::Position(TTransactionColumn::Date),
+                                TColumnSets::Position(TTransactionColumn::In),
+                                TColumnSets::Position(TTransactionColumn::Out),
+                                TColumnSets::Position(TTransactionColumn::Balance)}));
+    }
+
     // The Accounts page lists every account of every load, and follows an undo.
     void accountsAtAGlance()
     {
