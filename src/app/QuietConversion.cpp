@@ -147,7 +147,8 @@ int SaveOutput(const TExportFormatInfo& format, TStorage& settings, const QStrin
                     .FileName = output,
                     .Csv = {.AddRToReferences = ReadSetting(settings, SettingsKey::FixReferences),
                             .FormulaGuard = ReadSetting(settings, SettingsKey::CsvFormulaGuard),
-                            .CleanForQuotes = ReadSetting(settings, SettingsKey::CleanForQuotes)}});
+                            .CleanForQuotes = ReadSetting(settings, SettingsKey::CleanForQuotes),
+                            .ByteOrderMark = ReadSetting(settings, SettingsKey::CsvBom)}});
     if (result.Written)
         return ExitStatus::Written;
     PrintError(output, result.Message);

@@ -31,6 +31,7 @@ void TMainSettings::Read(const TStorage& storage, int systemDateOrder)
     QifDateWholeFile = ReadSetting(storage, SettingsKey::QifDateWholeFile);
     SplitAmounts = ReadSetting(storage, SettingsKey::SplitAmounts);
     CsvFormulaGuard = ReadSetting(storage, SettingsKey::CsvFormulaGuard);
+    CsvBom = ReadSetting(storage, SettingsKey::CsvBom);
 }
 
 QRect TMainSettings::ReadBounds(const TStorage& storage, const QRect& current)

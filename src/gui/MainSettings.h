@@ -30,6 +30,7 @@ struct TMainSettings
     bool SplitAmounts = false;
     // Read only: a preference the user sets in the file, with no control of its own.
     bool CsvFormulaGuard = true;
+    bool CsvBom = false;
 
     TDisplayFormats Formats() const
     {

@@ -608,7 +608,8 @@ void TfmMain::Convert()
                                 .Format = format.Format,
                                 .FileName = fileName,
                                 .Csv = {.AddRToReferences = FSettings.FixReferences,
-                                        .FormulaGuard = FSettings.CsvFormulaGuard}});
+                                        .FormulaGuard = FSettings.CsvFormulaGuard,
+                                        .ByteOrderMark = FSettings.CsvBom}});
     if (!result.Written)
         ShowMessageBox(result.Message, MB_OK | MB_ICONERROR);
     else if (FSettings.OpenAfterSave)

@@ -46,6 +46,8 @@ bool SaveLines(const QString& fileName, TItemListModel& list, const TCSVOptions&
     using TRecord = TRecordOf<Set>;
     const QString separator = CSVSeparator();
     TCSVFileWriter file(fileName);
+    if (options.ByteOrderMark)
+        file.AddByteOrderMark();
     if (options.FirstRowColumnNames) {
         TRowText header;
         cells(header, nullptr);
