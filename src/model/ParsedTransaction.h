@@ -205,6 +205,8 @@ public:
     }
     // The split parts; the list does not own them (they belong to the account).
     QList<TParsedTransaction*>& Split();
+    // The same parts, read only: empty when there are none.
+    const QList<TParsedTransaction*>& SplitParts() const;
 
     bool HasCategory() const { return FHasCategory; }
     bool HasMemo() const { return FHasMemo; }

@@ -9,6 +9,7 @@ namespace {
 constexpr TExportFormatInfo Formats[] = {
     {TExportFormat::Pdf, u"PDF", u"pdf", true, true},
     {TExportFormat::Csv, u"CSV", u"csv", false, false},
+    {TExportFormat::Json, u"JSON", u"json", true, false},
 };
 
 } // namespace

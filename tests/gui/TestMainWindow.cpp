@@ -5,6 +5,7 @@
 #include "model/ParsedAccount.h"
 #include "platform/MessageBoxSink.h"
 #include "presentation/FilePresenter.h"
+#include "report/ExportFormats.h"
 #include "report/Report.h"
 #include "report/ReportPreview.h"
 #include "settings/SettingsKeys.h"
@@ -851,7 +852,9 @@ private slots:
         FSaveAs = FFolder->filePath(u"rows.CSV"_qs);
         window->Convert();
         QCOMPARE(FSaveRequests.size(), 1);
-        QCOMPARE(FSaveRequests[0].Filter, u"PDF (*.pdf);;CSV (*.csv)"_qs);
+        // Every format of the table, the report first.
+        QCOMPARE(FSaveRequests[0].Filter, ExportDialogFilter(TColumnSet::Transactions));
+        QVERIFY(FSaveRequests[0].Filter.startsWith(u"PDF (*.pdf);;CSV (*.csv);;"_qs));
         QFile file(FSaveAs);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QList<QByteArray> lines = file.readAll().split('\n');

@@ -80,6 +80,7 @@ private slots:
         QTest::newRow("csv") << u"out.csv"_qs << u"csv"_qs;
         QTest::newRow("PDF in capitals") << u"/tmp/OUT.PDF"_qs << u"pdf"_qs;
         QTest::newRow("a name that is only the extension") << u".csv"_qs << u"csv"_qs;
+        QTest::newRow("JSON") << u"out.json"_qs << u"json"_qs;
         QTest::newRow("no extension") << u"out"_qs << QString();
         QTest::newRow("extension without its dot") << u"outcsv"_qs << QString();
         QTest::newRow("another extension") << u"out.csv.txt"_qs << QString();
@@ -99,8 +100,8 @@ private slots:
         QTest::addColumn<TColumnSet>("set");
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QString>("defaultExtension");
-        QTest::newRow("transactions")
-            << TColumnSet::Transactions << u"PDF (*.pdf);;CSV (*.csv)"_qs << u"pdf"_qs;
+        QTest::newRow("transactions") << TColumnSet::Transactions
+                                      << u"PDF (*.pdf);;CSV (*.csv);;JSON (*.json)"_qs << u"pdf"_qs;
         QTest::newRow("categories") << TColumnSet::Categories << u"CSV (*.csv)"_qs << u"csv"_qs;
         QTest::newRow("memorized") << TColumnSet::Memorized << u"CSV (*.csv)"_qs << u"csv"_qs;
     }
@@ -128,6 +129,31 @@ private slots:
         QCOMPARE(FMessages, QStringList());
     }
 
+    // Every format writes the checked transactions alone.
+    void everyFormatWritesTheCheckedRows_data()
+    {
+        QTest::addColumn<int>("format");
+        for (const TExportFormatInfo& format : ExportFormats()) {
+            if (format.Format != TExportFormat::Pdf)
+                QTest::newRow(qPrintable(format.Name.toString())) << int(format.Format);
+        }
+    }
+
+    void everyFormatWritesTheCheckedRows()
+    {
+        QFETCH(int, format);
+        const TExportFormatInfo& info = ExportFormatInfo(TExportFormat(format));
+        const QString file = FDir.filePath(u"out."_qs + info.Extension.toString());
+        const TExportResult result =
+            ExportList(*FPresenter,
+                       {.Set = TColumnSet::Transactions, .Format = info.Format, .FileName = file});
+        QVERIFY2(result.Written, qPrintable(result.Message));
+        const QByteArray written = Contents(file);
+        QVERIFY(written.contains("First"));
+        QVERIFY(written.contains("Last"));
+        QVERIFY(!written.contains("Unchecked"));
+    }
+
     void csvOfAnyList()
     {
         const QString file = FDir.filePath(u"categories.csv"_qs);
@@ -143,8 +169,8 @@ private slots:
     void failureComesBackWithTheReason_data()
     {
         QTest::addColumn<int>("format");
-        QTest::newRow("report") << int(TExportFormat::Pdf);
-        QTest::newRow("CSV") << int(TExportFormat::Csv);
+        for (const TExportFormatInfo& format : ExportFormats())
+            QTest::newRow(qPrintable(format.Name.toString())) << int(format.Format);
     }
 
     void failureComesBackWithTheReason()
