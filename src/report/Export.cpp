@@ -1,6 +1,7 @@
 #include "report/Export.h"
 
 #include "output/JsonExport.h"
+#include "output/QifExport.h"
 #include "platform/UserTexts.h"
 #include "presentation/FilePresenter.h"
 #include "report/ReportError.h"
@@ -58,6 +59,8 @@ TExportResult ExportList(TParsedFilePresenter& presenter, const TExportRequest& 
         });
     case TExportFormat::Json:
         return WriteTransactions(presenter.Transactions(), request.FileName, SaveJsonFile);
+    case TExportFormat::Qif:
+        return WriteTransactions(presenter.Transactions(), request.FileName, SaveQifFile);
     }
     Q_UNREACHABLE();
     return {};

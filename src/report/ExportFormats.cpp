@@ -10,6 +10,7 @@ constexpr TExportFormatInfo Formats[] = {
     {TExportFormat::Pdf, u"PDF", u"pdf", true, true},
     {TExportFormat::Csv, u"CSV", u"csv", false, false},
     {TExportFormat::Json, u"JSON", u"json", true, false},
+    {TExportFormat::Qif, u"QIF", u"qif", true, false},
 };
 
 } // namespace

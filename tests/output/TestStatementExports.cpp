@@ -6,6 +6,7 @@
 #include "output/CsvExport.h"
 #include "output/ExportValues.h"
 #include "output/JsonExport.h"
+#include "output/QifExport.h"
 #include "presentation/FilePresenter.h"
 #include "support/TestSupport.h"
 
@@ -24,6 +25,22 @@ QByteArray Contents(const QString& fileName)
 {
     QFile file(fileName);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The facts of each row that a format keeps; a split part's amount is its own.
+QStringList Facts(const TItemListModel& list, bool withMemo = true)
+{
+    QStringList facts;
+    for (int row = 0; row < list.Count(); ++row) {
+        const TParsedTransaction& T = *list.Item(row).Transaction();
+        QString amount;
+        AppendMoney(amount, T.SplitPart() ? T.SplitAmount() : T.Amount());
+        QString date;
+        AppendIsoDate(date, T.Date());
+        facts << QStringList{date, amount, T.Payee(), withMemo ? T.Memo() : QString(), T.CheckNum()}
+                     .join(u'|');
+    }
+    return facts;
 }
 
 } // namespace
@@ -132,12 +149,14 @@ private slots:
                  }));
     }
 
-    // Files made by the writers and checked by hand.
+    // Files made by the writers and checked by hand, and by the programs that read them
+    // (tests/app/TestPeerReaders.cpp).
     void writesTheFile_data()
     {
         QTest::addColumn<TSaveFunction>("save");
         QTest::addColumn<QString>("expected");
         QTest::newRow("JSON") << TSaveFunction(SaveJsonFile) << u"export/expected.json"_qs;
+        QTest::newRow("QIF") << TSaveFunction(SaveQifFile) << u"export/expected.qif"_qs;
     }
 
     void writesTheFile()
@@ -157,6 +176,16 @@ private slots:
         QCOMPARE(json.count("\"date\""), 1);
         QVERIFY(json.contains("\"payee\":\"Refund\""));
         QCOMPARE(json.count("\"account\""), 1);
+    }
+
+    // Dates, amounts, payees, memos and check numbers come back as they went, split parts
+    // with their own amounts.
+    void readsItsOwnQifBack()
+    {
+        const QStringList written = Facts(FPresenter->Transactions());
+        const QString file = Write(SaveQifFile, u"back.qif"_qs);
+        const auto back = Loaded({file});
+        QCOMPARE(Facts(back->Transactions()), written);
     }
 
     // The CSV file's "R" before references is the file's: the next format gets the

@@ -100,8 +100,9 @@ private slots:
         QTest::addColumn<TColumnSet>("set");
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QString>("defaultExtension");
-        QTest::newRow("transactions") << TColumnSet::Transactions
-                                      << u"PDF (*.pdf);;CSV (*.csv);;JSON (*.json)"_qs << u"pdf"_qs;
+        QTest::newRow("transactions")
+            << TColumnSet::Transactions
+            << u"PDF (*.pdf);;CSV (*.csv);;JSON (*.json);;QIF (*.qif)"_qs << u"pdf"_qs;
         QTest::newRow("categories") << TColumnSet::Categories << u"CSV (*.csv)"_qs << u"csv"_qs;
         QTest::newRow("memorized") << TColumnSet::Memorized << u"CSV (*.csv)"_qs << u"csv"_qs;
     }
