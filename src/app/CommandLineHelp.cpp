@@ -32,11 +32,12 @@ Without an output file, opens the window with the statement files loaded (with
 none, the window asks for them). With an output file, converts bank,
 credit-card and brokerage statements (%2) into
 one file, in the format its extension names (CSV, the statement report as PDF,
-JSON, QIF), without a window (and without a display). INPUT and FILE are file names whose last part may hold the
-wildcards * and ? (quote them so that the shell leaves them alone); the inputs
-are loaded in command-line order, each on top of the previous ones. After --,
-every argument is a FILE for the window, also one ending in .csv or .pdf.
-"setup" is run by the updater.
+JSON, QIF, OFX),
+without a window (and without a display). INPUT and FILE are file names whose
+last part may hold the wildcards * and ? (quote them so that the shell leaves
+them alone); the inputs are loaded in command-line order, each on top of the
+previous ones. After --, every argument is a FILE for the window, also one
+ending in .csv or .pdf. "setup" is run by the updater.
 
 Options:
   -h, --help     Print a short help and exit.
@@ -52,7 +53,7 @@ Exit status:
      left as it was
   2  the window could not open: there is no display
   3  the output file was written, but some input was skipped (no match,
-     unreadable)
+     unreadable) or left out (investment accounts in OFX)
   4  no input could be read; the output file is left as it was
 )"_qs.arg(OutputUsage(), ReadExtensions());
 }

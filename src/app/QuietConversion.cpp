@@ -149,6 +149,10 @@ int SaveOutput(const TExportFormatInfo& format, TStorage& settings, const QStrin
                             .FormulaGuard = ReadSetting(settings, SettingsKey::CsvFormulaGuard),
                             .CleanForQuotes = ReadSetting(settings, SettingsKey::CleanForQuotes),
                             .ByteOrderMark = ReadSetting(settings, SettingsKey::CsvBom)}});
+    if (result.Written && !result.LeftOut.isEmpty()) {
+        PrintError(output, result.LeftOut);
+        return ExitStatus::InputSkipped;
+    }
     if (result.Written)
         return ExitStatus::Written;
     PrintError(output, result.Message);

@@ -82,3 +82,8 @@ void AppendCompactDate(QString& out, TDate date)
     AppendDigits(out, parts.Month, 2);
     AppendDigits(out, parts.Day, 2);
 }
+
+QString CurrencyOrDefault(const QString& currency)
+{
+    return currency.isEmpty() ? u"USD"_qs : currency;
+}

@@ -17,6 +17,10 @@ inline void AppendMoney(QString& out, double value)
     AppendDecimal(out, value, 2);
 }
 
+// The currency of a format that must name one: the statement's, else US dollars, the
+// currency that OFX assumes.
+QString CurrencyOrDefault(const QString& currency);
+
 // "2017-01-31"
 void AppendIsoDate(QString& out, TDate date);
 // "01/31/2017"

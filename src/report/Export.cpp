@@ -1,6 +1,7 @@
 #include "report/Export.h"
 
 #include "output/JsonExport.h"
+#include "output/OfxExport.h"
 #include "output/QifExport.h"
 #include "platform/UserTexts.h"
 #include "presentation/FilePresenter.h"
@@ -17,6 +18,16 @@ TExportResult Save(const QString& fileName, TSave save)
     if (save(failure))
         return {.Written = true, .FileName = fileName};
     return {.FileName = fileName, .Message = UserText(TUserText::CannotSave) + u": "_qs + failure};
+}
+
+TExportResult WriteOfx(const TItemListModel& list, const QString& fileName)
+{
+    QStringList leftOut;
+    TExportResult result = Save(
+        fileName, [&](QString& failure) { return SaveOfxFile(fileName, list, failure, leftOut); });
+    if (result.Written && !leftOut.isEmpty())
+        result.LeftOut = UserText(TUserText::InvestmentAccountsLeftOut).arg(leftOut.join(u", "_qs));
+    return result;
 }
 
 // The formats of statements and ledgers, which take the transactions alone.
@@ -61,6 +72,8 @@ TExportResult ExportList(TParsedFilePresenter& presenter, const TExportRequest& 
         return WriteTransactions(presenter.Transactions(), request.FileName, SaveJsonFile);
     case TExportFormat::Qif:
         return WriteTransactions(presenter.Transactions(), request.FileName, SaveQifFile);
+    case TExportFormat::Ofx:
+        return WriteOfx(presenter.Transactions(), request.FileName);
     }
     Q_UNREACHABLE();
     return {};

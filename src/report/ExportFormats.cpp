@@ -11,6 +11,7 @@ constexpr TExportFormatInfo Formats[] = {
     {TExportFormat::Csv, u"CSV", u"csv", false, false},
     {TExportFormat::Json, u"JSON", u"json", true, false},
     {TExportFormat::Qif, u"QIF", u"qif", true, false},
+    {TExportFormat::Ofx, u"OFX", u"ofx", true, false},
 };
 
 } // namespace

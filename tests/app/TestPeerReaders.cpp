@@ -74,6 +74,15 @@ private slots:
         QTest::newRow("QIF: Finance::QIF")
             << u"out.qif"_qs << u"perl \"$PEERS/read_qif.pl\" out.qif"_qs
             << u"peer-finance-qif.txt"_qs;
+        QTest::newRow("OFX: ofxparse")
+            << u"out.ofx"_qs << u"/usr/bin/python3 \"$PEERS/read_ofx.py\" out.ofx"_qs
+            << u"peer-ofxparse.txt"_qs;
+        QTest::newRow("OFX: libofx")
+            << u"out.ofx"_qs
+            << u"ofxdump out.ofx 2>/dev/null | grep -E '^ *(Account ID|Default Currency|Ledger "
+               u"balance|Financial institution.s ID|Date posted|Total money|Name of payee|Extra "
+               u"transaction)'"_qs
+            << u"peer-libofx.txt"_qs;
     }
 
     void readsEveryTransaction()
@@ -82,10 +91,11 @@ private slots:
         QFETCH(QString, reader);
         QFETCH(QString, expected);
         QFile::remove(FDir.filePath(output));
+        // OFX leaves the brokerage account out, and says so (3).
         const int converted =
             Run(QStringLiteral(RAVELLE_EXECUTABLE), {u"statement.ofx"_qs, u"mixed.qif"_qs, output})
                 .ExitCode;
-        QCOMPARE(converted, 0);
+        QCOMPARE(converted, output.endsWith(u".ofx"_qs) ? 3 : 0);
         const TRun read = Run(u"/bin/sh"_qs, {u"-c"_qs, reader});
         QCOMPARE(read.ExitCode, 0);
         QCOMPARE(QString::fromUtf8(read.Output),

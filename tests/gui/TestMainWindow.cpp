@@ -864,6 +864,18 @@ private slots:
         QCOMPARE(FOpened, QStringList{FSaveAs});
     }
 
+    // A format that cannot hold every account writes the others and says which it left out.
+    void convertSaysWhatTheFormatLeftOut()
+    {
+        auto window = Window({Fixture(u"qif/investment-securities.qif"_qs)});
+        FSaveAs = FFolder->filePath(u"brokerage.ofx"_qs);
+        window->Convert();
+        QVERIFY(QFile::exists(FSaveAs));
+        QCOMPARE(FMessages.size(), 1);
+        QVERIFY2(FMessages[0].startsWith(u"Investment accounts cannot be written"_qs),
+                 qPrintable(FMessages[0]));
+    }
+
     // A file of categories alone shows its list, and Convert writes it.
     void convertWritesCategoriesAsCsv()
     {

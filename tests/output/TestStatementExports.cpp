@@ -1,11 +1,15 @@
-// The formats of statements and ledgers written from a small list of our own: two statement
-// files with four accounts between them (a bank account and a credit card in EUR, a QIF bank
-// account with a split and a non-ASCII payee, a brokerage account), byte for byte.
+// The formats of statements and ledgers (JSON, QIF, OFX, journals) written from a small list
+// of our own: two statement files with four accounts between them (a bank account and a
+// credit card in EUR, a QIF bank account with a split and a non-ASCII payee, a brokerage
+// account), byte for byte; what the program reads back from its own QIF and OFX; the IDs that
+// stay the same from one conversion to the next.
 #include "model/ParsedTransaction.h"
+#include "model/ParsedAccount.h"
 #include "output/AccountSummary.h"
 #include "output/CsvExport.h"
 #include "output/ExportValues.h"
 #include "output/JsonExport.h"
+#include "output/OfxExport.h"
 #include "output/QifExport.h"
 #include "presentation/FilePresenter.h"
 #include "support/TestSupport.h"
@@ -20,6 +24,12 @@
 namespace {
 
 using TSaveFunction = bool (*)(const QString&, const TItemListModel&, QString&);
+
+bool SaveOfx(const QString& fileName, const TItemListModel& list, QString& failure)
+{
+    QStringList leftOut;
+    return SaveOfxFile(fileName, list, failure, leftOut);
+}
 
 QByteArray Contents(const QString& fileName)
 {
@@ -41,6 +51,16 @@ QStringList Facts(const TItemListModel& list, bool withMemo = true)
                      .join(u'|');
     }
     return facts;
+}
+
+// What an OFX file keeps of a transaction: NAME holds 32 characters of the payee.
+QString OfxFacts(const TParsedTransaction& T)
+{
+    QString facts;
+    AppendIsoDate(facts, T.Date());
+    facts += u'|';
+    AppendMoney(facts, T.Amount());
+    return facts + u'|' + T.Payee().left(32).trimmed() + u'|' + T.CheckNum();
 }
 
 } // namespace
@@ -157,6 +177,7 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("JSON") << TSaveFunction(SaveJsonFile) << u"export/expected.json"_qs;
         QTest::newRow("QIF") << TSaveFunction(SaveQifFile) << u"export/expected.qif"_qs;
+        QTest::newRow("OFX") << TSaveFunction(SaveOfx) << u"export/expected.ofx"_qs;
     }
 
     void writesTheFile()
@@ -186,6 +207,55 @@ private slots:
         const QString file = Write(SaveQifFile, u"back.qif"_qs);
         const auto back = Loaded({file});
         QCOMPARE(Facts(back->Transactions()), written);
+    }
+
+    // Every transaction of the bank and card accounts (a split with its parent's amount),
+    // with its FITID; a payee longer than NAME holds goes on in MEMO.
+    void readsItsOwnOfxBack()
+    {
+        QStringList written;
+        const TItemListModel& list = FPresenter->Transactions();
+        for (int row = 0; row < list.Count(); ++row) {
+            const TParsedTransaction& T = *list.Item(row).Transaction();
+            if (!T.SplitPart() && T.AccountType() != AccountKind::Investment)
+                written << OfxFacts(T);
+        }
+        const auto back = Loaded({Write(SaveOfx, u"back.ofx"_qs)});
+        const TItemListModel& read = back->Transactions();
+        QStringList facts;
+        for (int row = 0; row < read.Count(); ++row)
+            facts << OfxFacts(*read.Item(row).Transaction());
+        written.sort();
+        facts.sort();
+        QCOMPARE(facts, written);
+        QCOMPARE(read.Item(0).Transaction()->Reference(), u"F-1001"_qs);
+        QCOMPARE(read.Item(1).Transaction()->Memo(), u"vices February rent"_qs);
+        QCOMPARE(read.Item(0).Transaction()->Account()->Currency(), u"EUR"_qs);
+        QCOMPARE(read.Item(0).Transaction()->Account()->RawBalance(), u"2162.58"_qs);
+    }
+
+    // A transaction without the file's ID gets one of its own facts; the second of two alike
+    // gets another, and converting again gives the same.
+    void idsStayTheSame()
+    {
+        const QByteArray first = Contents(Write(SaveOfx, u"first.ofx"_qs));
+        const auto again = Loaded({u"export/statement.ofx"_qs, u"export/mixed.qif"_qs});
+        QString failure;
+        QStringList leftOut;
+        QVERIFY(SaveOfxFile(Output(u"second.ofx"_qs), again->Transactions(), failure, leftOut));
+        QCOMPARE(Contents(Output(u"second.ofx"_qs)), first);
+        QCOMPARE(leftOut, QStringList{u"Brokerage"_qs});
+
+        const auto back = Loaded({Output(u"first.ofx"_qs)});
+        QStringList bus;
+        for (int row = 0; row < back->Transactions().Count(); ++row) {
+            const TParsedTransaction& T = *back->Transactions().Item(row).Transaction();
+            if (T.Payee() == u"Bus fare"_qs)
+                bus << T.Reference();
+        }
+        QCOMPARE(bus.size(), 2);
+        QCOMPARE(bus[0].size(), 16);
+        QCOMPARE(bus[1], bus[0] + u"-2"_qs);
     }
 
     // The CSV file's "R" before references is the file's: the next format gets the

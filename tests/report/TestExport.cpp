@@ -102,7 +102,7 @@ private slots:
         QTest::addColumn<QString>("defaultExtension");
         QTest::newRow("transactions")
             << TColumnSet::Transactions
-            << u"PDF (*.pdf);;CSV (*.csv);;JSON (*.json);;QIF (*.qif)"_qs << u"pdf"_qs;
+            << u"PDF (*.pdf);;CSV (*.csv);;JSON (*.json);;QIF (*.qif);;OFX (*.ofx)"_qs << u"pdf"_qs;
         QTest::newRow("categories") << TColumnSet::Categories << u"CSV (*.csv)"_qs << u"csv"_qs;
         QTest::newRow("memorized") << TColumnSet::Memorized << u"CSV (*.csv)"_qs << u"csv"_qs;
     }
@@ -149,6 +149,7 @@ private slots:
             ExportList(*FPresenter,
                        {.Set = TColumnSet::Transactions, .Format = info.Format, .FileName = file});
         QVERIFY2(result.Written, qPrintable(result.Message));
+        QCOMPARE(result.LeftOut, QString());
         const QByteArray written = Contents(file);
         QVERIFY(written.contains("First"));
         QVERIFY(written.contains("Last"));
