@@ -1,5 +1,7 @@
 #include "report/Export.h"
 
+#include "output/BeancountExport.h"
+#include "output/JournalExport.h"
 #include "output/JsonExport.h"
 #include "output/OfxExport.h"
 #include "output/QifExport.h"
@@ -74,6 +76,10 @@ TExportResult ExportList(TParsedFilePresenter& presenter, const TExportRequest& 
         return WriteTransactions(presenter.Transactions(), request.FileName, SaveQifFile);
     case TExportFormat::Ofx:
         return WriteOfx(presenter.Transactions(), request.FileName);
+    case TExportFormat::Journal:
+        return WriteTransactions(presenter.Transactions(), request.FileName, SaveJournalFile);
+    case TExportFormat::Beancount:
+        return WriteTransactions(presenter.Transactions(), request.FileName, SaveBeancountFile);
     }
     Q_UNREACHABLE();
     return {};

@@ -12,6 +12,8 @@ constexpr TExportFormatInfo Formats[] = {
     {TExportFormat::Json, u"JSON", u"json", true, false},
     {TExportFormat::Qif, u"QIF", u"qif", true, false},
     {TExportFormat::Ofx, u"OFX", u"ofx", true, false},
+    {TExportFormat::Journal, u"hledger or ledger journal", u"journal", true, false},
+    {TExportFormat::Beancount, u"Beancount", u"beancount", true, false},
 };
 
 } // namespace

@@ -83,6 +83,16 @@ private slots:
                u"balance|Financial institution.s ID|Date posted|Total money|Name of payee|Extra "
                u"transaction)'"_qs
             << u"peer-libofx.txt"_qs;
+        QTest::newRow("journal: hledger")
+            << u"out.journal"_qs
+            << u"hledger -f out.journal check && hledger -f out.journal balance --flat -N "
+               u"-O csv && hledger -f out.journal register tag:fitid -O csv | wc -l"_qs
+            << u"peer-hledger.txt"_qs;
+        QTest::newRow("Beancount: bean-check and its loader")
+            << u"out.beancount"_qs
+            << u"bean-check out.beancount && /usr/bin/python3 \"$PEERS/read_beancount.py\" "
+               u"out.beancount"_qs
+            << u"peer-beancount.txt"_qs;
     }
 
     void readsEveryTransaction()

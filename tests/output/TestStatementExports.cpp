@@ -6,8 +6,10 @@
 #include "model/ParsedTransaction.h"
 #include "model/ParsedAccount.h"
 #include "output/AccountSummary.h"
+#include "output/BeancountExport.h"
 #include "output/CsvExport.h"
 #include "output/ExportValues.h"
+#include "output/JournalExport.h"
 #include "output/JsonExport.h"
 #include "output/OfxExport.h"
 #include "output/QifExport.h"
@@ -178,6 +180,9 @@ private slots:
         QTest::newRow("JSON") << TSaveFunction(SaveJsonFile) << u"export/expected.json"_qs;
         QTest::newRow("QIF") << TSaveFunction(SaveQifFile) << u"export/expected.qif"_qs;
         QTest::newRow("OFX") << TSaveFunction(SaveOfx) << u"export/expected.ofx"_qs;
+        QTest::newRow("journal") << TSaveFunction(SaveJournalFile) << u"export/expected.journal"_qs;
+        QTest::newRow("Beancount")
+            << TSaveFunction(SaveBeancountFile) << u"export/expected.beancount"_qs;
     }
 
     void writesTheFile()

@@ -81,6 +81,7 @@ private slots:
         QTest::newRow("PDF in capitals") << u"/tmp/OUT.PDF"_qs << u"pdf"_qs;
         QTest::newRow("a name that is only the extension") << u".csv"_qs << u"csv"_qs;
         QTest::newRow("JSON") << u"out.json"_qs << u"json"_qs;
+        QTest::newRow("journal") << u"2017.journal"_qs << u"journal"_qs;
         QTest::newRow("no extension") << u"out"_qs << QString();
         QTest::newRow("extension without its dot") << u"outcsv"_qs << QString();
         QTest::newRow("another extension") << u"out.csv.txt"_qs << QString();
@@ -102,7 +103,9 @@ private slots:
         QTest::addColumn<QString>("defaultExtension");
         QTest::newRow("transactions")
             << TColumnSet::Transactions
-            << u"PDF (*.pdf);;CSV (*.csv);;JSON (*.json);;QIF (*.qif);;OFX (*.ofx)"_qs << u"pdf"_qs;
+            << u"PDF (*.pdf);;CSV (*.csv);;JSON (*.json);;QIF (*.qif);;OFX (*.ofx);;"
+               u"hledger or ledger journal (*.journal);;Beancount (*.beancount)"_qs
+            << u"pdf"_qs;
         QTest::newRow("categories") << TColumnSet::Categories << u"CSV (*.csv)"_qs << u"csv"_qs;
         QTest::newRow("memorized") << TColumnSet::Memorized << u"CSV (*.csv)"_qs << u"csv"_qs;
     }
