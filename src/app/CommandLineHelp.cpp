@@ -32,7 +32,7 @@ Without an output file, opens the window with the statement files loaded (with
 none, the window asks for them). With an output file, converts bank,
 credit-card and brokerage statements (%2) into
 one file, in the format its extension names (CSV, the statement report as PDF,
-JSON, QIF, OFX, an hledger or ledger journal, Beancount),
+an Excel workbook, JSON, QIF, OFX, an hledger or ledger journal, Beancount),
 without a window (and without a display). INPUT and FILE are file names whose
 last part may hold the wildcards * and ? (quote them so that the shell leaves
 them alone); the inputs are loaded in command-line order, each on top of the

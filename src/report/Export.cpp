@@ -5,6 +5,7 @@
 #include "output/JsonExport.h"
 #include "output/OfxExport.h"
 #include "output/QifExport.h"
+#include "output/XlsxExport.h"
 #include "platform/UserTexts.h"
 #include "presentation/FilePresenter.h"
 #include "report/ReportError.h"
@@ -69,6 +70,11 @@ TExportResult ExportList(TParsedFilePresenter& presenter, const TExportRequest& 
         return Save(request.FileName, [&](QString& failure) {
             return SaveCSVFile(request.Set, request.FileName, presenter.List(request.Set),
                                presenter.Columns(), request.Csv, failure);
+        });
+    case TExportFormat::Xlsx:
+        return Save(request.FileName, [&](QString& failure) {
+            return SaveXlsxFile(request.FileName, presenter.Transactions(), presenter.Columns(),
+                                failure);
         });
     case TExportFormat::Json:
         return WriteTransactions(presenter.Transactions(), request.FileName, SaveJsonFile);

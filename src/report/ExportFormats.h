@@ -10,7 +10,7 @@
 // The formats the program writes. Each is one entry of the table behind ExportFormats: the
 // command line, the Convert dialog's file types and the help take their formats from it,
 // and a test checks the manual page and README against it.
-enum class TExportFormat : quint8 { Pdf, Csv, Json, Qif, Ofx, Journal, Beancount };
+enum class TExportFormat : quint8 { Pdf, Csv, Xlsx, Json, Qif, Ofx, Journal, Beancount };
 
 struct TExportFormatInfo
 {

@@ -71,6 +71,9 @@ private slots:
         QTest::addColumn<QString>("output");
         QTest::addColumn<QString>("reader");
         QTest::addColumn<QString>("expected");
+        QTest::newRow("workbook: openpyxl")
+            << u"out.xlsx"_qs << u"/usr/bin/python3 \"$PEERS/read_xlsx.py\" out.xlsx"_qs
+            << u"peer-openpyxl.txt"_qs;
         QTest::newRow("QIF: Finance::QIF")
             << u"out.qif"_qs << u"perl \"$PEERS/read_qif.pl\" out.qif"_qs
             << u"peer-finance-qif.txt"_qs;

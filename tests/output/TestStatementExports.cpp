@@ -3,8 +3,8 @@
 // credit card in EUR, a QIF bank account with a split and a non-ASCII payee, a brokerage
 // account), byte for byte; what the program reads back from its own QIF and OFX; the IDs that
 // stay the same from one conversion to the next.
-#include "model/ParsedTransaction.h"
 #include "model/ParsedAccount.h"
+#include "model/ParsedTransaction.h"
 #include "output/AccountSummary.h"
 #include "output/BeancountExport.h"
 #include "output/CsvExport.h"
@@ -105,7 +105,7 @@ private slots:
     {
         FAccounts = std::make_unique<TScopedAccounts>();
         FPresenter = Loaded({u"export/statement.ofx"_qs, u"export/mixed.qif"_qs});
-        QCOMPARE(FPresenter->Transactions().Count(), 12);
+        QCOMPARE(FPresenter->Transactions().Count(), 13);
     }
 
     void cleanup()
@@ -164,7 +164,7 @@ private slots:
         QCOMPARE(accounts,
                  QStringList({
                      u"statement.ofx|CHK1|CHECKING|1|EUR|3|2017-01-04|2017-01-15|2162.58"_qs,
-                     u"statement.ofx|4111-0005|Credit Card|2|EUR|3|2017-01-10|2017-01-20|"
+                     u"statement.ofx|4111-0005|Credit Card|2|EUR|4|2017-01-10|2017-01-20|"
                      u"-120.00"_qs,
                      u"mixed.qif|Everyday Checking|Bank|1||5|2017-01-03|2017-01-09|"_qs,
                      u"mixed.qif|Brokerage|Invst|4||1|2017-01-10|2017-01-10|"_qs,

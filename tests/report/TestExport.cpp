@@ -80,6 +80,7 @@ private slots:
         QTest::newRow("csv") << u"out.csv"_qs << u"csv"_qs;
         QTest::newRow("PDF in capitals") << u"/tmp/OUT.PDF"_qs << u"pdf"_qs;
         QTest::newRow("a name that is only the extension") << u".csv"_qs << u"csv"_qs;
+        QTest::newRow("workbook") << u"out.XLSX"_qs << u"xlsx"_qs;
         QTest::newRow("JSON") << u"out.json"_qs << u"json"_qs;
         QTest::newRow("journal") << u"2017.journal"_qs << u"journal"_qs;
         QTest::newRow("no extension") << u"out"_qs << QString();
@@ -103,8 +104,8 @@ private slots:
         QTest::addColumn<QString>("defaultExtension");
         QTest::newRow("transactions")
             << TColumnSet::Transactions
-            << u"PDF (*.pdf);;CSV (*.csv);;JSON (*.json);;QIF (*.qif);;OFX (*.ofx);;"
-               u"hledger or ledger journal (*.journal);;Beancount (*.beancount)"_qs
+            << u"PDF (*.pdf);;CSV (*.csv);;Excel workbook (*.xlsx);;JSON (*.json);;QIF (*.qif);;"
+               u"OFX (*.ofx);;hledger or ledger journal (*.journal);;Beancount (*.beancount)"_qs
             << u"pdf"_qs;
         QTest::newRow("categories") << TColumnSet::Categories << u"CSV (*.csv)"_qs << u"csv"_qs;
         QTest::newRow("memorized") << TColumnSet::Memorized << u"CSV (*.csv)"_qs << u"csv"_qs;
@@ -154,6 +155,10 @@ private slots:
         QVERIFY2(result.Written, qPrintable(result.Message));
         QCOMPARE(result.LeftOut, QString());
         const QByteArray written = Contents(file);
+        if (info.Format == TExportFormat::Xlsx) {
+            QVERIFY(written.startsWith("PK"));
+            return;
+        }
         QVERIFY(written.contains("First"));
         QVERIFY(written.contains("Last"));
         QVERIFY(!written.contains("Unchecked"));
