@@ -4,6 +4,7 @@
 // through header clicks and scrolled page by page. Each part runs in a child process of its
 // own, so that each starts from an empty heap and its peak memory is its own.
 #include "BenchSupport.h"
+#include "BenchWindow.h"
 #include "gui/ListView.h"
 #include "gui/MainWindow.h"
 #include "presentation/FilePresenter.h"
@@ -70,18 +71,7 @@ TWindowRun LoadThroughWindow(int argc, char** argv, const QString& fileName)
     TStorage settings;
     settings.AssignFile(folder.filePath(u"Ravelle.ini"_qs));
     auto* presenter = new TParsedFilePresenter;
-    TWindowServices services{
-        .OpenFiles = [](QWidget*, const TFileDialogRequest&) { return QStringList(); },
-        .SaveFile = [](QWidget*, const TFileDialogRequest&) { return QString(); },
-        .About = [](QWidget*) {},
-        .EditTranslation = [](QWidget*, const QString& language) { return language; },
-        .Open = [](const QString&) { return true; },
-        .Beep = [] {},
-        .Ticks = [] { return quint32(0); }};
-    auto* window = new TfmMain(*presenter, settings, {}, services, {}, {});
-    window->resize(1024, 768);
-    window->show();
-    QCoreApplication::processEvents();
+    const std::unique_ptr<TfmMain> window = OffscreenMainWindow(*presenter, settings);
     auto* view = window->findChild<TListView*>(u"lvImport"_qs);
 
     TWindowRun run;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts the real program under a virtual X server (Xvfb) with a sample statement loaded and
-# saves PNG pictures of the main window (Contents, Source and Settings pages), the loading
+# saves PNG pictures of the main window (Contents, Source, Settings and Accounts pages; the
+# sample is loaded twice, so that the second load's rows show as repeats), the loading
 # dialog and the About box, at the window's design size and at 1024x768; then the main
 # window in German and in Russian, and the translation editor.
 #   scripts/screenshots.sh OUTDIR
@@ -53,12 +54,13 @@ run() {
   local config=$work/config-$suffix
   mkdir -p "$config/Tamberlin"
   printf '[main]\ninstalled=46000\n%b' "$settings" > "$config/Tamberlin/Ravelle.ini"
-  XDG_CONFIG_HOME=$config "$program" "$sample" >/dev/null 2>&1 &
+  XDG_CONFIG_HOME=$config "$program" "$sample" "$sample" >/dev/null 2>&1 &
   ravelle_pid=$!
   window_id '^Ravelle \(' >/dev/null
   shoot '^Ravelle \(' "contents-$suffix"
   click_tab 117; shoot '^Ravelle \(' "source-$suffix"
   click_tab 187; shoot '^Ravelle \(' "settings-$suffix"
+  click_tab 262; shoot '^Ravelle \(' "accounts-$suffix"
   click_tab 45
   xdotool key --window "$(window_id '^Ravelle \(')" alt+h a
   shoot '^About$' "about-$suffix"

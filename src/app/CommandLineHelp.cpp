@@ -1,5 +1,6 @@
 #include "app/CommandLineHelp.h"
 
+#include "app/CommandLineOptions.h"
 #include "readers/ReaderDispatch.h"
 #include "report/ExportFormats.h"
 
@@ -10,7 +11,7 @@ QString OutputUsage()
 {
     QString lines;
     for (const TExportFormatInfo& format : ExportFormats())
-        lines += u"       ravelle INPUT... OUTPUT.%1\n"_qs.arg(format.Extension);
+        lines += u"       ravelle [OPTION...] INPUT... OUTPUT.%1\n"_qs.arg(format.Extension);
     return lines;
 }
 
@@ -37,10 +38,11 @@ without a window (and without a display). INPUT and FILE are file names whose
 last part may hold the wildcards * and ? (quote them so that the shell leaves
 them alone); the inputs are loaded in command-line order, each on top of the
 previous ones. After --, every argument is a FILE for the window, also one
-ending in .csv or .pdf. "setup" is run by the updater.
+ending in .csv or .pdf. The options of a conversion come before its inputs.
+"setup" is run by the updater.
 
 Options:
-  -h, --help     Print a short help and exit.
+%3  -h, --help     Print a short help and exit.
   --version      Print the version and exit.
 
 Settings are read from ~/.config/Tamberlin/Ravelle.ini ($XDG_CONFIG_HOME is
@@ -55,7 +57,9 @@ Exit status:
   3  the output file was written, but some input was skipped (no match,
      unreadable) or left out (investment accounts in OFX)
   4  no input could be read; the output file is left as it was
-)"_qs.arg(OutputUsage(), ReadExtensions());
+  64  the command line cannot be used (an unknown option, a day that is no day,
+      an option without its value); nothing is done
+)"_qs.arg(OutputUsage(), ReadExtensions(), OptionsHelp());
 }
 
 QString VersionText(const QString& version)

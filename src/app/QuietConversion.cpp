@@ -1,5 +1,6 @@
 #include "app/QuietConversion.h"
 
+#include "app/CommandLineOptions.h"
 #include "app/InputPatterns.h"
 #include "app/MyApp.h"
 #include "i18n/ColumnHeaderTexts.h"
@@ -8,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/SystemUtils.h"
 #include "platform/UserTexts.h"
+#include "presentation/AccountOverview.h"
 #include "presentation/FilePresenter.h"
 #include "recognize/DateHelper.h"
 #include "report/Export.h"
@@ -111,7 +113,18 @@ bool Loaded(const TLoadResult& result)
 
 // Every file on top of the previous ones; returns how many could be read. The status
 // messages (a file without transactions, what a reader guessed) name their file.
-int LoadInputs(const QStringList& files, TStorage& settings)
+// The rows of a file that repeat those of earlier inputs are named, whether or not they are
+// written.
+void ReportRepeats(const TLoadResult& result, bool skipped)
+{
+    if (result.Repeated == 0)
+        return;
+    PrintError(result.FileName,
+               u"%1 of its transactions repeat those of earlier inputs%2"_qs.arg(result.Repeated)
+                   .arg(skipped ? u"; they are left out"_qs : QString()));
+}
+
+int LoadInputs(const QStringList& files, TStorage& settings, const TConversionOptions& options)
 {
     TParsedFilePresenter& presenter = FilePresenter();
     QString current;
@@ -123,6 +136,7 @@ int LoadInputs(const QStringList& files, TStorage& settings)
         {.QifDateOrder = ReadInputDateFormat(settings, TDateHelper::GetDateFormatIndex(QString())),
          .QifDateOrderForWholeFile = ReadSetting(settings, SettingsKey::QifDateWholeFile),
          .SplitAmounts = ReadSetting(settings, SettingsKey::SplitAmounts),
+         .SkipRepeats = options.SkipRepeats,
          .BeforeFile =
              [&](const QString& file) {
                  current = file;
@@ -130,9 +144,10 @@ int LoadInputs(const QStringList& files, TStorage& settings)
                  return true;
              },
          .AfterFile =
-             [&message](const TLoadResult& result) {
+             [&message, &options](const TLoadResult& result) {
                  if (!Loaded(result))
                      ReportUnloaded(result, message);
+                 ReportRepeats(result, options.SkipRepeats);
              }});
     presenter.Init({});
     return int(std::count_if(results.begin(), results.end(), Loaded));
@@ -166,8 +181,12 @@ const TExportFormatInfo* CommandLineOutputFormat(const QStringList& arguments)
     return arguments.size() >= 2 ? ExportFormatOfFile(arguments.last()) : nullptr;
 }
 
-int RunQuietConversion(const QStringList& arguments)
+int RunQuietConversion(const QStringList& commandLine)
 {
+    const TCommandLine parsed = ParseCommandLine(commandLine);
+    Q_ASSERT(parsed.Error.isEmpty());
+    const QStringList& arguments = parsed.Arguments;
+    const TConversionOptions& options = parsed.Options;
     TStorage& settings = AppStorage();
     if (settings.Unreadable())
         PrintError(settings.FileName(), u"the settings file is not understood: the defaults are "
@@ -187,12 +206,19 @@ int RunQuietConversion(const QStringList& arguments)
         return ExitStatus::NotWritten;
     }
 
-    const int read = LoadInputs(inputs.Files, settings);
+    const int read = LoadInputs(inputs.Files, settings, options);
     inputs.Skipped += int(inputs.Files.size()) - read;
     if (read == 0) {
         PrintError(output, u"no input could be read; the file is left as it was"_qs);
         return ExitStatus::NothingRead;
     }
+    if (options.From != 0 || options.To != 0)
+        FilePresenter().ShowOnlyDays(options.From, options.To);
     const int status = SaveOutput(*CommandLineOutputFormat(arguments), settings, output);
+    // Standard output holds the table alone, so that it can go straight into a file.
+    if (options.Summary && status == ExitStatus::Written) {
+        std::fputs(AccountOverviewText(OverviewOfAccounts(FilePresenter().Transactions())).toUtf8(),
+                   stdout);
+    }
     return status == ExitStatus::Written && inputs.Skipped > 0 ? ExitStatus::InputSkipped : status;
 }

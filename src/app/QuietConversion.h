@@ -16,6 +16,9 @@ inline constexpr int NoDisplay = 2;
 inline constexpr int InputSkipped = 3;
 // No input could be read at all; the output is left as it was.
 inline constexpr int NothingRead = 4;
+// The command line cannot be used (an unknown option, a day that is no day); nothing was
+// done. The number is the one of sysexits.h.
+inline constexpr int Usage = 64;
 } // namespace ExitStatus
 
 // The command line's quiet conversions: input patterns followed by a last argument whose
@@ -23,9 +26,10 @@ inline constexpr int NothingRead = 4;
 // arguments in all. The format, or nullptr for any other command line.
 const TExportFormatInfo* CommandLineOutputFormat(const QStringList& arguments);
 
-// Loads every file the input patterns name, in command-line order, on top of each other,
+// Options first (CommandLineOptions.h; the command line has none that cannot be used), then
+// loads every file the input patterns name, in command-line order, on top of each other,
 // and writes their transactions to the file named last, in the format its extension names.
 // Runs without any window (a format drawn with QtGui needs a QGuiApplication, on the
 // offscreen platform when there is no display); every failure is named on standard error.
 // Returns the exit status.
-int RunQuietConversion(const QStringList& arguments);
+int RunQuietConversion(const QStringList& commandLine);

@@ -1,5 +1,6 @@
 #include "app/StartMode.h"
 
+#include "app/CommandLineOptions.h"
 #include "app/QuietConversion.h"
 #include "app/SetupMode.h"
 
@@ -22,9 +23,22 @@ TStartMode PickStartMode(const QStringList& arguments, bool setupFailed)
         return TStartMode::Help;
     if (arguments == QStringList{u"--version"_qs})
         return TStartMode::Version;
-    if (CommandLineOutputFormat(arguments))
+    if (!UsageError(arguments).isEmpty())
+        return TStartMode::Usage;
+    if (CommandLineOutputFormat(ParseCommandLine(arguments).Arguments))
         return TStartMode::Convert;
     return TStartMode::Window;
+}
+
+QString UsageError(const QStringList& arguments)
+{
+    const TCommandLine line = ParseCommandLine(arguments);
+    if (!line.Error.isEmpty())
+        return line.Error;
+    if (line.HasOptions && !CommandLineOutputFormat(line.Arguments))
+        return u"the options are for conversions: input files must follow them, and an output "
+               u"file whose extension names its format"_qs;
+    return {};
 }
 
 QStringList WindowPatterns(const QStringList& arguments)

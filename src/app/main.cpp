@@ -1,4 +1,5 @@
 #include "app/CommandLineHelp.h"
+#include "app/CommandLineOptions.h"
 #include "app/InputPatterns.h"
 #include "app/MyApp.h"
 #include "app/QuietConversion.h"
@@ -16,7 +17,10 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
@@ -90,14 +94,38 @@ std::unique_ptr<QCoreApplication> MakeConversionApplication(int& argc, char** ar
     return std::make_unique<QCoreApplication>(argc, argv);
 }
 
+// The start of Qt's platform looks for a sandbox's files in the runtime folder. Without
+// XDG_RUNTIME_DIR (a cron job, su, a container) Qt warns and makes "runtime-<user>" in the
+// temporary folder, which would outlive the conversion: a private folder of its own stands
+// in, for as long as the conversion runs. Null when none is needed.
+std::unique_ptr<QTemporaryDir> PrivateRuntimeFolder(const TExportFormatInfo& format)
+{
+    if (!format.NeedsGui || qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
+        return nullptr;
+    auto folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + u"/ravelle-XXXXXX"_qs);
+    if (folder->isValid())
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder->path()));
+    return folder;
+}
+
+// The conversion names every problem itself, each naming its file; what Qt has to say to
+// developers is no concern of a user who asked for a file.
+void DropQtMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
+
 [[noreturn]] void ConvertQuietly(int argc, char** argv, const QStringList& arguments)
 {
+    qInstallMessageHandler(DropQtMessage);
+    const TExportFormatInfo& format =
+        *CommandLineOutputFormat(ParseCommandLine(arguments).Arguments);
+    std::unique_ptr<QTemporaryDir> runtimeFolder = PrivateRuntimeFolder(format);
     const std::unique_ptr<QCoreApplication> application =
-        MakeConversionApplication(argc, argv, *CommandLineOutputFormat(arguments));
+        MakeConversionApplication(argc, argv, format);
     NameTheProcess();
     InitSettingsFiles(ProductName);
+    const int status = RunQuietConversion(arguments);
+    runtimeFolder.reset();
     // The output file and every settings write are committed when written.
-    ExitAtOnce(RunQuietConversion(arguments));
+    ExitAtOnce(status);
 }
 
 TProductInfo Product()
@@ -180,6 +208,10 @@ int main(int argc, char** argv)
         return 0;
     case TStartMode::Convert:
         ConvertQuietly(argc, argv, arguments);
+    case TStartMode::Usage:
+        std::fprintf(stderr, "ravelle: %s\nTry 'ravelle --help' for more information.\n",
+                     qPrintable(UsageError(arguments)));
+        return ExitStatus::Usage;
     case TStartMode::Setup:
     case TStartMode::Window:
         break;

@@ -1,6 +1,7 @@
 #include "gui/About.h"
 
 #include "gui/LinkLabel.h"
+#include "gui/PlainText.h"
 #include "gui/ProgramIcon.h"
 #include "gui/WindowTexts.h"
 
@@ -45,13 +46,13 @@ TfmAbout::TfmAbout(const TContents& contents, TOpen open, QWidget* parent)
     icon->setPixmap(ProgramPixmap(IconSize));
     icon->setAlignment(Qt::AlignTop);
 
-    auto* name = new QLabel(contents.ProductName, this);
+    auto* name = PlainLabel(contents.ProductName, this);
     name->setObjectName(u"laProductName"_qs);
     QFont bold = name->font();
     bold.setBold(true);
     bold.setPointSizeF(bold.pointSizeF() * 1.4);
     name->setFont(bold);
-    auto* version = new QLabel(WindowText(TWindowText::VersionPrefix) + contents.Version, this);
+    auto* version = PlainLabel(WindowText(TWindowText::VersionPrefix) + contents.Version, this);
     version->setObjectName(u"laVersion"_qs);
     auto* www =
         Link(contents.HomePage, contents.HomePage + u"?version="_qs + contents.Version, open, this);

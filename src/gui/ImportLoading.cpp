@@ -1,5 +1,6 @@
 #include "gui/ImportLoading.h"
 
+#include "gui/PlainText.h"
 #include "gui/WindowTexts.h"
 #include "i18n/CorvaneTranslator.h"
 #include "platform/TickCount.h"
@@ -45,7 +46,7 @@ TfmImportLoading::TfmImportLoading(QWidget* parent)
     setObjectName(u"fmImportLoading"_qs);
     setWindowTitle(WindowText(TWindowText::LoadingCaption));
     setFixedSize(365, 88);
-    laProgress = new QLabel(WindowText(TWindowText::LoadedSoFar), this);
+    laProgress = PlainLabel(WindowText(TWindowText::LoadedSoFar), this);
     laProgress->setObjectName(u"laProgress"_qs);
     btCancel = new QPushButton(WindowText(TWindowText::LoadingCancel), this);
     btCancel->setObjectName(u"btCancel"_qs);

@@ -7,6 +7,8 @@ TLinkLabel::TLinkLabel(const QString& text, std::function<void()> clicked, QWidg
     : QLabel(text, parent),
       FClicked(std::move(clicked))
 {
+    // Its text is an address or a caption of a language file, never markup.
+    setTextFormat(Qt::PlainText);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
 }

@@ -1,5 +1,7 @@
 #include "gui/ListView.h"
 
+#include "gui/PlainText.h"
+
 #include "presentation/FilePresenter.h"
 #include "presentation/ItemListModel.h"
 
@@ -10,6 +12,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QStyledItemDelegate>
 #include <QToolTip>
 
 #include <algorithm>
@@ -23,6 +26,28 @@ const QColor StripeColor(224, 255, 255);
 constexpr int CellPadding = 12;
 constexpr int CheckBoxWidth = 22;
 
+// A row that repeats one of an earlier file: on a pale amber ground, in grey italics, so that
+// it stands out from the stripes and reads as set aside.
+const QColor RepeatColor(255, 240, 200);
+const QColor RepeatTextColor(96, 96, 96);
+
+class TRepeatMarkDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.data(TItemListModel::RepeatRole).toInt() == 0)
+            return;
+        option->backgroundBrush = RepeatColor;
+        option->font.setItalic(true);
+        option->palette.setColor(QPalette::Text, RepeatTextColor);
+    }
+};
+
 } // namespace
 
 TListView::TListView(QWidget* parent)
@@ -32,6 +57,7 @@ TListView::TListView(QWidget* parent)
     // A table of 27 columns is no place to walk cell by cell with Tab.
     setTabKeyNavigation(false);
     setShowGrid(true);
+    setItemDelegate(new TRepeatMarkDelegate(this));
     setWordWrap(false);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     verticalHeader()->hide();
@@ -147,10 +173,17 @@ bool TListView::viewportEvent(QEvent* event)
     const QString text = index.data().toString();
     const int room =
         columnWidth(index.column()) - CellPadding - (index.column() == 0 ? CheckBoxWidth : 0);
+    // The row's note (what it repeats) first, then the cell's text when it is cut.
+    QStringList tip;
+    if (const QString note = index.data(Qt::ToolTipRole).toString(); !note.isEmpty())
+        tip.append(note);
     if (index.isValid() && fontMetrics().horizontalAdvance(text) > room)
-        QToolTip::showText(help->globalPos(), text, viewport(), visualRect(index));
-    else
+        tip.append(text);
+    if (tip.isEmpty())
         QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), PlainToolTip(tip.join(u'\n')), viewport(),
+                           visualRect(index));
     return true;
 }
 

@@ -3,6 +3,8 @@
 #include "settings/SettingsKeys.h"
 #include "settings/Storage.h"
 
+#include <algorithm>
+
 namespace {
 
 // An empty stored format keeps the default.
@@ -30,17 +32,27 @@ void TMainSettings::Read(const TStorage& storage, int systemDateOrder)
     FixReferences = storage.ReadBoolean(SettingsKey::FixReferences, FixReferences);
     QifDateWholeFile = ReadSetting(storage, SettingsKey::QifDateWholeFile);
     SplitAmounts = ReadSetting(storage, SettingsKey::SplitAmounts);
+    SkipDuplicates = ReadSetting(storage, SettingsKey::SkipDuplicates);
     CsvFormulaGuard = ReadSetting(storage, SettingsKey::CsvFormulaGuard);
     CsvBom = ReadSetting(storage, SettingsKey::CsvBom);
 }
 
-QRect TMainSettings::ReadBounds(const TStorage& storage, const QRect& current)
+QRect TMainSettings::ReadBounds(const TStorage& storage, const QRect& current,
+                                const std::function<QRect(const QPoint& topLeft)>& screenAt)
 {
     const int top = ReadSetting(storage, SettingsKey::FormTop, current.top());
     const int left = ReadSetting(storage, SettingsKey::FormLeft, current.left());
     const int width = ReadSetting(storage, SettingsKey::FormWidth, current.width());
     const int height = ReadSetting(storage, SettingsKey::FormHeight, current.height());
-    return {left, top, width, height};
+    const QRect screen = screenAt(QPoint(left, top));
+    Q_ASSERT(!screen.isEmpty());
+    // The size first, so that the position's bounds never cross; no sum of the stored
+    // values is formed, since any of them may be near the limits of int.
+    const int fittedWidth = std::clamp(width, 1, screen.width());
+    const int fittedHeight = std::clamp(height, 1, screen.height());
+    return {std::clamp(left, screen.left(), screen.right() - fittedWidth + 1),
+            std::clamp(top, screen.top(), screen.bottom() - fittedHeight + 1), fittedWidth,
+            fittedHeight};
 }
 
 void TMainSettings::Write(TStorage& storage, const QRect& bounds, bool maximized) const
@@ -59,6 +71,7 @@ void TMainSettings::Write(TStorage& storage, const QRect& bounds, bool maximized
     WriteSetting(storage, SettingsKey::FixReferences, FixReferences);
     WriteSetting(storage, SettingsKey::QifDateWholeFile, QifDateWholeFile);
     WriteSetting(storage, SettingsKey::SplitAmounts, SplitAmounts);
+    WriteSetting(storage, SettingsKey::SkipDuplicates, SkipDuplicates);
     WriteSetting(storage, SettingsKey::FormTop, bounds.top());
     WriteSetting(storage, SettingsKey::FormLeft, bounds.left());
     WriteSetting(storage, SettingsKey::FormWidth, bounds.width());

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class TStorage;
 
 // What the main window keeps in the settings file. The input and output settings have no
@@ -28,6 +30,7 @@ struct TMainSettings
     bool FixReferences = false;
     bool QifDateWholeFile = true;
     bool SplitAmounts = false;
+    bool SkipDuplicates = true;
     // Read only: a preference the user sets in the file, with no control of its own.
     bool CsvFormulaGuard = true;
     bool CsvBom = false;
@@ -40,8 +43,12 @@ struct TMainSettings
     // Everything but the window's bounds; systemDateOrder is the QIF date order that matches
     // the system's short date format, used when none is stored.
     void Read(const TStorage& storage, int systemDateOrder);
-    // The window's bounds, each value defaulting to the current one.
-    static QRect ReadBounds(const TStorage& storage, const QRect& current);
+    // The window's bounds, each value defaulting to the current one, fitted into the
+    // available area of the screen that screenAt gives for their top-left corner: a size
+    // edited by hand to far beyond the screen would take gigabytes to paint, and a window
+    // off every screen could not be reached.
+    static QRect ReadBounds(const TStorage& storage, const QRect& current,
+                            const std::function<QRect(const QPoint& topLeft)>& screenAt);
     // Every value, then the window's bounds, each write on disk before the next.
     void Write(TStorage& storage, const QRect& bounds, bool maximized) const;
 };

@@ -1,15 +1,18 @@
 #include "gui/MainWindow.h"
 
 #include "gui/About.h"
+#include "gui/AccountsTable.h"
 #include "gui/ImportLoading.h"
 #include "gui/LanguageMenu.h"
 #include "gui/LinkLabel.h"
 #include "gui/ListView.h"
 #include "gui/MainFileNames.h"
+#include "gui/PlainText.h"
 #include "gui/SelfTranslate.h"
 #include "gui/SourceView.h"
 #include "gui/WheelForwarder.h"
 #include "gui/WindowTexts.h"
+#include "presentation/IsoDay.h"
 #include "i18n/CorvaneTranslator.h"
 #include "i18n/StoredLanguage.h"
 #include "platform/Clock.h"
@@ -59,6 +62,16 @@ TWidget* Named(TWidget* widget, const QString& name)
 {
     widget->setObjectName(name);
     return widget;
+}
+
+// A page of the page control that one widget fills.
+QWidget* FilledPage(const QString& name, QWidget* content)
+{
+    auto* page = Named(new QWidget, name);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(content);
+    return page;
 }
 
 TListView* CreateListView(const QString& name, TItemListModel* model, QWidget* parent)
@@ -111,11 +124,12 @@ TfmMain::TfmMain(TParsedFilePresenter& presenter, TStorage& settings, const TPro
     pcMain->addTab(CreateContentsPage(), QString());
     pcMain->addTab(CreateSourcePage(), QString());
     pcMain->addTab(CreateSettingsPage(), QString());
+    pcMain->addTab(CreateAccountsPage(), QString());
     layout->addWidget(pcMain);
     setCentralWidget(client);
     CreateHiddenContentPages();
     CreateMenus();
-    laStatus = Named(new QLabel(this), u"laStatus"_qs);
+    laStatus = Named(PlainLabel(QString(), this), u"laStatus"_qs);
     statusBar()->setObjectName(u"StatusBar1"_qs);
     statusBar()->addWidget(laStatus, 1);
 
@@ -200,6 +214,7 @@ QWidget* TfmMain::CreateContentsPage()
             [this] { SelectAll(ckSelectAll->checkState() != Qt::Unchecked); });
     row->addWidget(ckSelectAll);
     row->addStretch(1);
+    AddDayFields(bottom, row);
     const auto addButton = [&](const QString& name, void (TfmMain::*command)()) {
         auto* button = Named(new QPushButton(bottom), name);
         connect(button, &QPushButton::clicked, this, command);
@@ -213,15 +228,61 @@ QWidget* TfmMain::CreateContentsPage()
     return page;
 }
 
+// Two days, empty by default, between which the transactions show; the others are set
+// aside, and no conversion writes them.
+void TfmMain::AddDayFields(QWidget* parent, QHBoxLayout* row)
+{
+    const auto addField = [&](const QString& labelName, const QString& name) {
+        auto* label = Named(PlainLabel(QString(), parent), labelName);
+        auto* field = Named(new QLineEdit(parent), name);
+        field->setPlaceholderText(u"YYYY-MM-DD"_qs);
+        field->setMaxLength(10);
+        field->setFixedWidth(field->fontMetrics().horizontalAdvance(field->placeholderText()) + 20);
+        label->setBuddy(field);
+        connect(field, &QLineEdit::editingFinished, this, &TfmMain::ShowChosenDays);
+        row->addWidget(label);
+        row->addWidget(field);
+        return field;
+    };
+    edFirstDay = addField(u"laFirstDay"_qs, u"edFirstDay"_qs);
+    edLastDay = addField(u"laLastDay"_qs, u"edLastDay"_qs);
+    row->addSpacing(12);
+}
+
+// A field that holds no day is shown in red and changes nothing.
+void TfmMain::ShowChosenDays()
+{
+    if (IsLoading())
+        return;
+    std::optional<TDate> days[2];
+    bool readable = true;
+    for (int end = 0; end < 2; ++end) {
+        QLineEdit* field = end == 0 ? edFirstDay : edLastDay;
+        const QString text = field->text().trimmed();
+        days[end] = text.isEmpty() ? std::optional<TDate>(0) : ParseIsoDay(text);
+        QPalette palette = field->palette();
+        palette.setColor(QPalette::Text, days[end] ? QPalette().color(QPalette::Text) : Qt::red);
+        field->setPalette(palette);
+        readable = readable && days[end].has_value();
+    }
+    if (!readable)
+        return;
+    FPresenter.ShowOnlyDays(*days[0], *days[1]);
+    UpdateContentPages();
+    LoadsChanged();
+}
+
 QWidget* TfmMain::CreateSourcePage()
 {
-    auto* page = Named(new QWidget, u"tsFile"_qs);
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(4, 4, 4, 4);
-    meFileSource = Named(new TSourceView(page), u"meFileSource"_qs);
-    layout->addWidget(meFileSource);
+    meFileSource = Named(new TSourceView, u"meFileSource"_qs);
     FWheel->TrackText(meFileSource);
-    return page;
+    return FilledPage(u"tsFile"_qs, meFileSource);
+}
+
+QWidget* TfmMain::CreateAccountsPage()
+{
+    lvAccounts = Named(new TAccountsTable, u"lvAccounts"_qs);
+    return FilledPage(u"tsAccounts"_qs, lvAccounts);
 }
 
 QWidget* TfmMain::CreateSettingsPage()
@@ -239,7 +300,7 @@ QWidget* TfmMain::CreateSettingsPage()
     ckOpenAfterSave->setChecked(true);
     // The order in which QIF dates are read: the file's own words say nothing of it.
     auto* dateOrder = new QHBoxLayout;
-    auto* label = Named(new QLabel(other), u"laQIFDateFormat"_qs);
+    auto* label = Named(PlainLabel(QString(), other), u"laQIFDateFormat"_qs);
     cbQIFDateFormat = Named(new QComboBox(other), u"cbQIFDateFormat"_qs);
     cbQIFDateFormat->addItems({u"MM/DD/YYYY"_qs, u"DD/MM/YYYY"_qs, u"YYYY/MM/DD"_qs});
     label->setBuddy(cbQIFDateFormat);
@@ -249,6 +310,7 @@ QWidget* TfmMain::CreateSettingsPage()
     otherLayout->addLayout(dateOrder);
     ckQifDateWholeFile = addCheckBox(u"ckQifDateWholeFile"_qs);
     ckSplitAmounts = addCheckBox(u"ckSplitAmounts"_qs);
+    ckSkipDuplicates = addCheckBox(u"ckSkipDuplicates"_qs);
     layout->addWidget(other);
     layout->addStretch(1);
     auto* notice = Named(new TLinkLabel(
@@ -312,8 +374,8 @@ void TfmMain::CreateMenus()
     AddAction(edit, u"mnCopyToClipboard"_qs, &TfmMain::CopyToClipboard);
     UndoLastLoad1 = AddAction(edit, u"UndoLastLoad1"_qs, &TfmMain::UndoLastLoad);
     UndoLastLoad1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    connect(edit, &QMenu::aboutToShow, this, &TfmMain::UpdateUndo);
-    UpdateUndo();
+    connect(edit, &QMenu::aboutToShow, this, &TfmMain::LoadsChanged);
+    LoadsChanged();
 
     QMenu* settings = addMenu(nullptr, u"mnSettings"_qs);
     auto* language = new TLanguageMenu(
@@ -369,22 +431,29 @@ void TfmMain::ApplySettings()
     bind(ckOpenAfterSave, &TMainSettings::OpenAfterSave);
     bind(ckQifDateWholeFile, &TMainSettings::QifDateWholeFile);
     bind(ckSplitAmounts, &TMainSettings::SplitAmounts);
+    bind(ckSkipDuplicates, &TMainSettings::SkipDuplicates);
     cbQIFDateFormat->setCurrentIndex(FSettings.QIFDateFormat);
     connect(cbQIFDateFormat, &QComboBox::currentIndexChanged, this,
             [this](int index) { FSettings.QIFDateFormat = index; });
 }
 
-// Centred on the screen at design size, then where the settings put it, even off the
-// screens: the user may have a monitor there that is switched off now.
+// Centred on the screen at design size, then where the settings put it, within the screen
+// that holds the stored position, or the main screen when none does (a monitor that is
+// switched off now).
 void TfmMain::PlaceWindow()
 {
     resize(DesignSize.width(), DesignSize.height() + menuBar()->sizeHint().height());
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
-    const QRect bounds = TMainSettings::ReadBounds(FStorage, QRect(pos(), size()));
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (!primary)
+        return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(primary->availableGeometry().center());
+    move(frame.topLeft());
+    const QRect bounds =
+        TMainSettings::ReadBounds(FStorage, QRect(pos(), size()), [primary](const QPoint& at) {
+            const QScreen* screen = QGuiApplication::screenAt(at);
+            return (screen ? screen : primary)->availableGeometry();
+        });
     move(bounds.topLeft());
     resize(bounds.size());
 }
@@ -407,7 +476,7 @@ void TfmMain::LoadFiles(const QStringList& files)
     FLoading = true;
     FPresenter.LoadFiles(existing, LoadRequest());
     FLoading = false;
-    UpdateUndo();
+    LoadsChanged();
     if (FCloseAfterLoad)
         QTimer::singleShot(0, this, &QWidget::close);
 }
@@ -417,6 +486,7 @@ TLoadRequest TfmMain::LoadRequest()
     return {.QifDateOrder = FSettings.QIFDateFormat,
             .QifDateOrderForWholeFile = FSettings.QifDateWholeFile,
             .SplitAmounts = FSettings.SplitAmounts,
+            .SkipRepeats = FSettings.SkipDuplicates,
             .Progress = TfmImportLoading::Loading,
             .BeforeFile =
                 [this](const QString& file) {
@@ -446,6 +516,8 @@ void TfmMain::SayLoaded(const TLoadResult& result)
     QString text = WindowText(TWindowText::LoadedFrom)
                        .arg(result.TransactionsAdded)
                        .arg(QFileInfo(result.FileName).fileName());
+    if (result.Repeated > 0)
+        text += u"; "_qs + WindowText(TWindowText::RepeatedInLoad).arg(result.Repeated);
     if (const QString guessed = LoadReportText(result.Report); !guessed.isEmpty())
         text += u"; "_qs + guessed;
     laStatus->setText(text);
@@ -460,8 +532,9 @@ void TfmMain::ListLoadedFiles()
         QString title = u"%1 (%2)"_qs.arg(QFileInfo(entry.FileName).fileName()).arg(entry.Rows);
         if (!entry.Accounts.isEmpty())
             title += u" \u2013 "_qs + entry.Accounts.join(u", "_qs);
-        QMenu* file = mnLoadedFiles->addMenu(title);
-        file->setToolTip(entry.FileName);
+        // An "&" of a file name is a letter, not an accelerator.
+        QMenu* file = mnLoadedFiles->addMenu(title.replace(u'&', u"&&"_qs));
+        file->setToolTip(PlainToolTip(entry.FileName));
         QAction* remove = file->addAction(WindowText(TWindowText::RemoveFromTable));
         connect(remove, &QAction::triggered, this,
                 [this, load = entry.Load] { RemoveLoadedFile(load); });
@@ -474,7 +547,7 @@ void TfmMain::RemoveLoadedFile(quint32 load)
         return;
     FPresenter.RemoveFromLists(load);
     UpdateContentPages();
-    UpdateUndo();
+    LoadsChanged();
 }
 
 void TfmMain::FirstIdle()
@@ -564,8 +637,10 @@ void TfmMain::UpdateSelectAll()
                                                        : Qt::PartiallyChecked);
 }
 
-void TfmMain::UpdateUndo()
+// After a load, an undo or a file taken out: what can be undone, and the accounts.
+void TfmMain::LoadsChanged()
 {
+    lvAccounts->Show(OverviewOfAccounts(FPresenter.Transactions()));
     UndoLastLoad1->setEnabled(!FPresenter.Loads().empty());
     mnLoadedFiles->setEnabled(!FPresenter.Loads().empty());
 }
@@ -651,7 +726,7 @@ void TfmMain::UndoLastLoad()
     if (IsLoading())
         return;
     FPresenter.ResetToPreviousState();
-    UpdateUndo();
+    LoadsChanged();
 }
 
 void TfmMain::CheckForUpdates()
@@ -688,6 +763,9 @@ void TfmMain::PostTranslate()
         {u"laQIFDateFormat", TWindowText::QifDates},
         {u"ckQifDateWholeFile", TWindowText::QifDateWholeFile},
         {u"ckSplitAmounts", TWindowText::SplitAmounts},
+        {u"ckSkipDuplicates", TWindowText::SkipRepeats},
+        {u"laFirstDay", TWindowText::FirstDayShown},
+        {u"laLastDay", TWindowText::LastDayShown},
         {u"mnFile", TWindowText::File},
         {u"mnLoad", TWindowText::Load},
         {u"mnSave", TWindowText::ConvertMenu},
@@ -709,9 +787,10 @@ void TfmMain::PostTranslate()
     for (const auto& [name, key] : Captions)
         SetCaption(findChild<QObject*>(QString::fromUtf16(name)), WindowText(key));
     const TWindowText pages[] = {TWindowText::Contents, TWindowText::Source,
-                                 TWindowText::SettingsPage};
-    for (int page = 0; page < 3; ++page)
+                                 TWindowText::SettingsPage, TWindowText::AccountsPage};
+    for (int page = 0; page < pcMain->count(); ++page)
         pcMain->setTabText(page, WindowText(pages[page]));
+    lvAccounts->Retranslate();
     UpdateContentPages();
     FPresenter.RepopulateHeaders();
     // Headers of another length.

@@ -10,12 +10,14 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
 class QStackedWidget;
 class QTabWidget;
+class TAccountsTable;
 class TListView;
 class TParsedFilePresenter;
 struct TLoadRequest;
@@ -78,6 +80,9 @@ private:
     QWidget* CreateContentsPage();
     QWidget* CreateSourcePage();
     QWidget* CreateSettingsPage();
+    QWidget* CreateAccountsPage();
+    void AddDayFields(QWidget* parent, QHBoxLayout* row);
+    void ShowChosenDays();
     void CreateHiddenContentPages();
     void CreateMenus();
     QAction* AddAction(QMenu* menu, const QString& name, void (TfmMain::*command)());
@@ -93,7 +98,7 @@ private:
     void ListLoadedFiles();
     void RemoveLoadedFile(quint32 load);
     void UpdateContentPages();
-    void UpdateUndo();
+    void LoadsChanged();
     void UpdateSelectAll();
     // The formats of the settings, where valid, come into force.
     void ApplyChosenFormats();
@@ -130,6 +135,10 @@ private:
     QComboBox* cbQIFDateFormat = nullptr;
     QCheckBox* ckQifDateWholeFile = nullptr;
     QCheckBox* ckSplitAmounts = nullptr;
+    QCheckBox* ckSkipDuplicates = nullptr;
+    TAccountsTable* lvAccounts = nullptr;
+    QLineEdit* edFirstDay = nullptr;
+    QLineEdit* edLastDay = nullptr;
     QTabWidget* pcContents = nullptr;
     TListView* lvCategories = nullptr;
     TListView* lvMemorized = nullptr;

@@ -1,5 +1,6 @@
 #include "gui/SelfTranslate.h"
 
+#include "gui/PlainText.h"
 #include "i18n/CorvaneTranslator.h"
 #include "i18n/LanguageChoices.h"
 #include "platform/SystemUtils.h"
@@ -161,7 +162,7 @@ void TfmSelfTranslate::CreateControls()
     rbEditExistingTranslation->setObjectName(u"rbEditExistingTranslation"_qs);
     cbLanguageLocale = new QComboBox(this);
     cbLanguageLocale->setObjectName(u"cbLanguageLocale"_qs);
-    laBasedOn = new QLabel(u"Based on:"_qs, this);
+    laBasedOn = PlainLabel(u"Based on:"_qs, this);
     laBasedOn->setObjectName(u"laBasedOn"_qs);
     cbExistingLanguageLocale = new QComboBox(this);
     cbExistingLanguageLocale->setObjectName(u"cbExistingLanguageLocale"_qs);
@@ -169,7 +170,7 @@ void TfmSelfTranslate::CreateControls()
     btLoad = new QPushButton(u"Load"_qs, this);
     btLoad->setObjectName(u"btLoad"_qs);
     btLoad->setAutoDefault(false);
-    laStep3 = new QLabel(u"Translation:"_qs, this);
+    laStep3 = PlainLabel(u"Translation:"_qs, this);
     laStep3->setObjectName(u"laStep3"_qs);
     listTranslation = new QTableWidget(0, 2, this);
     listTranslation->setObjectName(u"listTranslation"_qs);

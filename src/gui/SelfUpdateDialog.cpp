@@ -1,6 +1,7 @@
 #include "gui/SelfUpdateDialog.h"
 
 #include "gui/LinkLabel.h"
+#include "gui/PlainText.h"
 #include "gui/ShellServices.h"
 #include "i18n/CorvaneTranslator.h"
 
@@ -24,6 +25,10 @@ enum TSelfUpdateKey : quint16 {
     LaterKey = 31005,
 };
 
+// The version line is cut to about this many characters: the version comes from the server,
+// and a long one must not widen the dialog beyond the screen.
+constexpr int VersionLineCharacters = 80;
+
 // Lets the window repaint and take the clicks ("Later") that arrived meanwhile.
 void LetMessagesRun()
 {
@@ -34,8 +39,8 @@ void LetMessagesRun()
 
 TfmSelfUpdate::TfmSelfUpdate(QWidget* parent, TBrowse browse)
     : QDialog(parent),
-      laVersion(new QLabel(this)),
-      laDescription(new QLabel(u"Additional details:"_qs, this)),
+      laVersion(PlainLabel(QString(), this)),
+      laDescription(PlainLabel(u"Additional details:"_qs, this)),
       meDescription(new QPlainTextEdit(this)),
       www(new TLinkLabel(
           QString(), [this] { wwwClick(); }, this)),
@@ -142,8 +147,10 @@ QString TfmSelfUpdate::GetTranslateSectionName() const
 
 void TfmSelfUpdate::ShowVersionLine()
 {
-    QString line = FVersionFormat;
-    laVersion->setText(line.replace(u"%s"_qs, FVersion));
+    const QString line = QString(FVersionFormat).replace(u"%s"_qs, FVersion).simplified();
+    const QFontMetrics metrics = laVersion->fontMetrics();
+    laVersion->setText(metrics.elidedText(line, Qt::ElideRight,
+                                          VersionLineCharacters * metrics.averageCharWidth()));
 }
 
 // A program that the package manager installed is updated by the package manager: the

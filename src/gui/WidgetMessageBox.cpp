@@ -47,6 +47,8 @@ int WidgetMessageBox(const QString& text, int flags, const QString& caption)
 {
     QMessageBox box(Icon(flags), caption, text, QMessageBox::NoButton,
                     QApplication::activeWindow());
+    // Messages carry file names and servers' answers, which are never markup.
+    box.setTextFormat(Qt::PlainText);
     const QList<int> ids = MessageBoxButtons(flags);
     for (int id : ids)
         box.addButton(StandardButton(id));

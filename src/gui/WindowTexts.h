@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// The user-visible texts of the windows, by their key in the language file (10003 to 10330
+// The user-visible texts of the windows, by their key in the language file (10003 to 10348
 // in section "TfmMain", 14001 to 14003 in "TfmImportLoading"), with the built-in English.
 // Every text a window shows comes from here, so that a language switch has one place to
 // fill.
@@ -51,6 +51,22 @@ enum class TWindowText : quint16 {
     CopyRows = 10328,
     UpdateServerUnreachable = 10329,
     NoBrowser = 10330,
+    RepeatedInLoad = 10333,
+    SkipRepeats = 10334,
+    AccountsPage = 10335,
+    AccountFile = 10336,
+    Account = 10337,
+    AccountType = 10338,
+    Currency = 10339,
+    AccountRows = 10340,
+    FirstDay = 10341,
+    LastDay = 10342,
+    OpeningBalance = 10343,
+    ClosingBalance = 10344,
+    LedgerBalance = 10345,
+    Repeated = 10346,
+    FirstDayShown = 10347,
+    LastDayShown = 10348,
     LoadingCaption = 14001,
     LoadingCancel = 14002,
     LoadedSoFar = 14003,

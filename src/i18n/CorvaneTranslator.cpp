@@ -2,11 +2,12 @@
 
 #include "i18n/QtTranslations.h"
 #include "i18n/Translatable.h"
+#include "platform/SystemUtils.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -25,13 +26,20 @@ QString WithTrailingSlash(const QString& folder)
     return folder.endsWith(u'/') ? folder : folder + u'/';
 }
 
-bool ReadWholeFile(const QString& fileName, QByteArray& text)
+// Codes come from the settings file and from file names. Only letters, digits, "-" and "_"
+// make a code, so that no code ("../x") names a file outside the language folders.
+bool IsPlainCode(const QString& code)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxLanguageFileSize)
-        return false;
-    text = file.readAll();
-    return file.error() == QFileDevice::NoError;
+    return !code.isEmpty() && std::all_of(code.begin(), code.end(), [](QChar c) {
+        return (c.unicode() < 0x80 && c.isLetterOrNumber()) || c == u'-' || c == u'_';
+    });
+}
+
+// Only a regular file counts as a language file: a pipe or a device of that name is
+// passed over as if it were not there.
+bool IsLanguageFile(const QString& fileName)
+{
+    return QFileInfo(fileName).isFile();
 }
 
 } // namespace
@@ -97,12 +105,13 @@ QStringList TCorvaneTranslator::GetTranslateStrings(const QString& name)
 bool TCorvaneTranslator::ReadLanguageText(const QString& aLanguage, QByteArray& text) const
 {
     const QString fileName = GetFileName(aLanguage);
-    // A file that exists but cannot be read falls back to the built-in text rather than
-    // ending the program.
-    if (QFileInfo::exists(fileName) && ReadWholeFile(fileName, text))
+    // A file that cannot be read falls back to the built-in text rather than ending the
+    // program.
+    if (ReadRegularFile(fileName, MaxLanguageFileSize, text))
         return true;
     return IsResourceLanguageFileAvailable(aLanguage)
-           && ReadWholeFile(u":/"_qs + GetResourceLanguageFileName(aLanguage), text);
+           && ReadRegularFile(u":/"_qs + GetResourceLanguageFileName(aLanguage),
+                              MaxLanguageFileSize, text);
 }
 
 bool TCorvaneTranslator::GetLanguageFile(const QString& aLanguage, QStringList& list) const
@@ -121,11 +130,14 @@ QString TCorvaneTranslator::CodeOrCurrent(const QString& aLang) const
 
 QString TCorvaneTranslator::GetFileName(const QString& aLang, const QString& aPath) const
 {
-    const QString name = CodeOrCurrent(aLang) + u".lng"_qs;
+    const QString code = CodeOrCurrent(aLang);
+    if (!IsPlainCode(code))
+        return QString();
+    const QString name = code + u".lng"_qs;
     if (!aPath.isEmpty())
         return aPath + name;
     for (const QString& folder : FPathList) {
-        if (QFileInfo::exists(folder + name))
+        if (IsLanguageFile(folder + name))
             return folder + name;
     }
     return FPathList.isEmpty() ? QString() : FPathList.last() + name;
@@ -148,16 +160,15 @@ QString TCorvaneTranslator::GetResourceLanguageFileName(const QString& aLang)
 
 bool TCorvaneTranslator::IsResourceLanguageFileAvailable(const QString& aLang) const
 {
-    // Codes come from settings and file names: nothing but a plain code names a resource.
     const QString code = CodeOrCurrent(aLang);
-    if (code.isEmpty() || code.contains(u'/'))
+    if (!IsPlainCode(code))
         return false;
     return QFileInfo::exists(u":/"_qs + GetResourceLanguageFileName(code));
 }
 
 TTranlationLanguageFileType TCorvaneTranslator::GetTranslationType(const QString& aLanguage) const
 {
-    if (QFileInfo::exists(GetFileName(aLanguage)))
+    if (IsLanguageFile(GetFileName(aLanguage)))
         return TTranlationLanguageFileType::tlftFile;
     if (IsResourceLanguageFileAvailable(aLanguage))
         return TTranlationLanguageFileType::tlftResource;

@@ -49,6 +49,9 @@ public:
     QStringList GetTranslateStrings(const QString& name);
     // The raw lines of a language's text; false, list untouched, when it has none.
     bool GetLanguageFile(const QString& aLanguage, QStringList& list) const;
+    // The ".lng" path of a code: in aPath when given, else in the first folder of PathList
+    // that holds it as a regular file, else in the last folder. Empty for a code of other
+    // characters than letters, digits, "-" and "_".
     QString GetFileName(const QString& aLang = QString(), const QString& aPath = QString()) const;
     QString GetPathToWrite() const;
     static QString GetResourceLanguageName(const QString& aLang);

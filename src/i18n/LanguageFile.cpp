@@ -25,7 +25,9 @@ QStringList SplitLanguageText(const QByteArray& utf8)
     QByteArrayView bytes(utf8);
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes = bytes.sliced(3);
-    const QString text = QString::fromUtf8(bytes);
+    // No text needs a NUL, which would cut a name short wherever it is passed on as C text
+    // and reach CSV files as a byte that spreadsheets stumble on.
+    const QString text = QString::fromUtf8(bytes).remove(QChar::Null);
     QStringList lines;
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {

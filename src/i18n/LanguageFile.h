@@ -25,7 +25,8 @@ struct TLanguageSection
 };
 
 // The lines of a language text: a UTF-8 byte-order mark is skipped; CR LF, a lone LF and a
-// lone CR each end a line. Empty lines are kept, as the editor shows every line.
+// lone CR each end a line. Empty lines are kept, as the editor shows every line; NUL
+// characters are dropped.
 QStringList SplitLanguageText(const QByteArray& utf8);
 
 // Any line holding "[" is a section header, because translated texts never need brackets.

@@ -140,12 +140,6 @@ QList<TParsedTransaction*>& TParsedTransaction::Split()
     return *FSplit;
 }
 
-const QList<TParsedTransaction*>& TParsedTransaction::SplitParts() const
-{
-    static const QList<TParsedTransaction*> none;
-    return FSplit ? *FSplit : none;
-}
-
 double TParsedTransaction::Price() const
 {
     const double stored = Value(&TDetails::Price);

@@ -205,8 +205,10 @@ public:
     }
     // The split parts; the list does not own them (they belong to the account).
     QList<TParsedTransaction*>& Split();
-    // The same parts, read only: empty when there are none.
-    const QList<TParsedTransaction*>& SplitParts() const;
+    QList<TParsedTransaction*> SplitParts() const
+    {
+        return FSplit ? *FSplit : QList<TParsedTransaction*>();
+    }
 
     bool HasCategory() const { return FHasCategory; }
     bool HasMemo() const { return FHasMemo; }

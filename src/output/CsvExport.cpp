@@ -49,9 +49,12 @@ bool SaveLines(const QString& fileName, TItemListModel& list, const TCSVOptions&
     if (options.ByteOrderMark)
         file.AddByteOrderMark();
     if (options.FirstRowColumnNames) {
+        // Header names come from language files, which anyone may write: each is protected
+        // as a text cell is.
         TRowText header;
         cells(header, nullptr);
-        file.AddLine(JoinFields(separator, header.ToList()));
+        file.AddRow(header, separator.front(),
+                    std::vector<bool>(size_t(header.Count()), options.FormulaGuard));
     }
     const std::vector<bool> guarded = GuardedCells(Set, options);
     const auto formatRows = [&](int first, int last, auto& lines) {

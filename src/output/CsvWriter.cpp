@@ -57,13 +57,31 @@ TChar* WriteQuoted(TChar* out, QStringView prefix, QStringView field)
     return out;
 }
 
+// "-12", "-0.50", "-1,234.56": digits in groups parted by single points or commas, which a
+// spreadsheet reads as a number or as text but never runs. Any other text after a "-"
+// ("-2+3+cmd|' /C calc'!A0") it may run as a formula.
+bool IsNegativeNumber(QStringView field)
+{
+    Q_ASSERT(field.startsWith(u'-'));
+    bool afterDigit = false;
+    for (const QChar c : field.sliced(1)) {
+        if (IsAsciiDigit(c))
+            afterDigit = true;
+        else if (afterDigit && (c == u'.' || c == u','))
+            afterDigit = false;
+        else
+            return false;
+    }
+    return afterDigit;
+}
+
 bool NeedsFormulaGuard(QStringView field)
 {
     if (field.isEmpty())
         return false;
     const QChar first = field[0];
     return first == u'=' || first == u'+' || first == u'@' || first == u'\t' || first == u'\r'
-           || (first == u'-' && !(field.size() > 1 && IsAsciiDigit(field[1])));
+           || (first == u'-' && !IsNegativeNumber(field));
 }
 
 // The most characters that a prepared field takes: every character a doubled quote, an

@@ -35,7 +35,8 @@ void BuildDataLine(QString& line, const TRowText& row, QChar separator,
                    const std::vector<bool>& guarded);
 
 // A text that a spreadsheet would run as a formula ("=", "+", "@", a tab, a carriage
-// return, or "-" not followed by a digit at its start) gets a leading apostrophe, which
+// return, or "-" at its start, unless the whole text is a negative number such as
+// "-1,234.56") gets a leading apostrophe, which
 // spreadsheets show as text. Payees and memos come from strangers (an incoming transfer's
 // memo); numbers and dates are never passed here.
 QString GuardFormula(const QString& field);

@@ -45,13 +45,18 @@ TAtomicFileWriter::TAtomicFileWriter(const QString& fileName)
     };
     const bool exists = ::stat(QFile::encodeName(target).constData(), &old) == 0;
     FInPlace = exists && IsDeviceOrPipe(old);
+    // Unbuffered, so that every write reaches the system at once and a failure comes with
+    // the system's reason: a buffer that fails to flush on a full disk reports "Unknown
+    // error". Writers hand over blocks or whole files; the few hundred lines of a language
+    // file cost no more than a few hundred calls.
+    constexpr QIODevice::OpenMode Mode = QIODevice::WriteOnly | QIODevice::Unbuffered;
     if (FInPlace) {
         FFile = std::make_unique<QFile>(target);
-        FOk = FFile->open(QIODevice::WriteOnly);
+        FOk = FFile->open(Mode);
     } else {
         auto file = std::make_unique<QSaveFile>(target);
         file->setDirectWriteFallback(true);
-        FOk = file->open(QIODevice::WriteOnly);
+        FOk = file->open(Mode);
         if (FOk && exists)
             KeepOwnerAndPermissions(file->handle(), old);
         FFile = std::move(file);
@@ -72,12 +77,18 @@ bool TAtomicFileWriter::Fail()
     return false;
 }
 
+// A disk that fills up takes part of a write without a word; the write of the rest then
+// fails with the reason ("No space left on device").
 bool TAtomicFileWriter::Write(QByteArrayView bytes)
 {
-    if (FOk && FFile->write(bytes.data(), bytes.size()) != bytes.size())
-        return Fail();
-    if (FOk && !FInPlace)
-        StartWriteBack(bytes.size());
+    while (FOk && !bytes.isEmpty()) {
+        const qint64 written = FFile->write(bytes.data(), bytes.size());
+        if (written <= 0)
+            return Fail();
+        if (!FInPlace)
+            StartWriteBack(written);
+        bytes = bytes.sliced(written);
+    }
     return FOk;
 }
 

@@ -57,6 +57,19 @@ QString GetVersionString(const QString& fileName)
     return version;
 }
 
+bool ReadRegularFile(const QString& fileName, qint64 maxBytes, QByteArray& bytes)
+{
+    Q_ASSERT(maxBytes >= 0);
+    QFile file(fileName);
+    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray read = file.read(maxBytes + 1);
+    if (file.error() != QFileDevice::NoError || read.size() > maxBytes)
+        return false;
+    bytes = std::move(read);
+    return true;
+}
+
 QString GetDataFolder(const QString& product, const QString& base)
 {
     const QString root = base.isEmpty() ? GetDocumentsFolder() : WithTrailingSlash(base);

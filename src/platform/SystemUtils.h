@@ -2,6 +2,7 @@
 
 #include "platform/MessageBoxSink.h"
 
+#include <QByteArray>
 #include <QStandardPaths>
 #include <QString>
 
@@ -21,6 +22,12 @@ QString GetDataFolder(const QString& product, const QString& base);
 // True when both names exist and stand for the same file: the same name, links to it or
 // hard links of it.
 bool IsSameFile(const QString& a, const QString& b);
+
+// The bytes of a regular file (also behind a link) of at most maxBytes; false, bytes
+// untouched, for anything else. A pipe under the name would block the program and a device
+// would read without end, and the size a file reports is not trusted: at most maxBytes + 1
+// bytes are ever read.
+bool ReadRegularFile(const QString& fileName, qint64 maxBytes, QByteArray& bytes);
 
 // The caption of message boxes shown without one; empty until start-up sets it.
 void SetMessageBoxCaption(const QString& caption);

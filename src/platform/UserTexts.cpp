@@ -12,14 +12,14 @@ struct TEntry
     QStringView English;
 };
 
-constexpr std::array<TEntry, 16> Table = {{
+constexpr std::array<TEntry, 18> Table = {{
     {TUserText::CannotOpenFile, u"TfmMain", 10049,
      u"Cannot open the file. If you have it opened in Excel or other application, please close "
      u"it first and try again."},
     {TUserText::NoTransactions, u"TfmMain", 10027,
      u"The file is loaded, but no bank or credit card transactions are found."},
     {TUserText::CannotSave, u"TfmMain", 10063, u"Cannot save to this file"},
-    {TUserText::InvestmentAccountsLeftOut, u"TfmMain", 10340,
+    {TUserText::InvestmentAccountsLeftOut, u"TfmMain", 10349,
      u"Investment accounts cannot be written to an OFX file and were left out: %1"},
     {TUserText::ReportTitle, u"TfmMain", 10015, u"Transactions"},
     {TUserText::ReportDate, u"TfmMain", 10019, u"Date"},
@@ -33,6 +33,10 @@ constexpr std::array<TEntry, 16> Table = {{
     {TUserText::ReportTotal, u"TfmMain", 10321, u"Total:"},
     {TUserText::ReportCurrencyTotal, u"TfmMain", 10322, u"Total %1:"},
     {TUserText::ReportPages, u"TfmMain", 10323, u"Page %1 of %2"},
+    {TUserText::RepeatSameId, u"TfmMain", 10331,
+     u"Repeats a transaction of %1 (same transaction ID)"},
+    {TUserText::RepeatSameDayAmountPayee, u"TfmMain", 10332,
+     u"Repeats a transaction of %1 (same day, amount and payee)"},
 }};
 
 std::array<QString, Table.size()>& Translated()

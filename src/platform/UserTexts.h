@@ -12,7 +12,7 @@ enum class TUserText : quint8 {
     NoTransactions, // TfmMain 10027
     CannotSave,     // TfmMain 10063
     // A file written without the accounts that its format cannot hold; %1 names them.
-    InvestmentAccountsLeftOut, // TfmMain 10340
+    InvestmentAccountsLeftOut, // TfmMain 10349
     // The statement report's own words; the column captions are the lists' (10015 to 10073).
     // %1 and %2 stand for what the report fills in ("Page %1 of %2").
     ReportTitle,         // TfmMain 10015
@@ -27,6 +27,9 @@ enum class TUserText : quint8 {
     ReportTotal,         // TfmMain 10321
     ReportCurrencyTotal, // TfmMain 10322
     ReportPages,         // TfmMain 10323
+    // A row that repeats one of an earlier file; %1 is that file's name.
+    RepeatSameId,             // TfmMain 10331
+    RepeatSameDayAmountPayee, // TfmMain 10332
 };
 
 // The text in the current language, or the built-in English one.

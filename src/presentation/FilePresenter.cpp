@@ -7,9 +7,11 @@
 #include "readers/TextFileReader.h"
 #include "recognize/DateHelper.h"
 
+#include <QFileInfo>
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 namespace {
@@ -69,6 +71,7 @@ TParsedFilePresenter::TParsedFilePresenter()
 {
     FCategories.SetSortIndicator(0, Qt::AscendingOrder);
     FMemorized.SetSortIndicator(0, Qt::AscendingOrder);
+    FTransactions.SetRowNote([this](const TListItem& item) { return RepeatNote(item); });
     RepopulateHeaders();
 }
 
@@ -113,6 +116,7 @@ std::vector<TLoadResult> TParsedFilePresenter::LoadFiles(const QStringList& file
             model->SetSortingRefused(false);
     });
     FColumns.SetSplitAmounts(request.SplitAmounts);
+    FSkipRepeats = request.SkipRepeats;
     for (const QString& file : files) {
         if (request.BeforeFile && !request.BeforeFile(file))
             break;
@@ -139,6 +143,8 @@ TLoadResult TParsedFilePresenter::LoadFile(const QString& fileName, const TLoadR
 {
     FCurrentLoad = ++FLastLoad;
     FCancelled = false;
+    FRepeatedInLoad = 0;
+    FRepeats.BeginLoad(FCurrentLoad);
     const int transactionsBefore = FTransactions.Count();
     const int categoriesBefore = FCategories.Count();
     const int memorizedBefore = FMemorized.Count();
@@ -153,6 +159,9 @@ TLoadResult TParsedFilePresenter::LoadFile(const QString& fileName, const TLoadR
     result.TransactionsAdded = FTransactions.Count() - transactionsBefore;
     result.CategoriesAdded = FCategories.Count() - categoriesBefore;
     result.MemorizedAdded = FMemorized.Count() - memorizedBefore;
+    result.Repeated = FRepeatedInLoad;
+    FRepeats.EndLoad();
+    SetAsideOtherDays();
     if (const int rows = result.TransactionsAdded + result.CategoriesAdded + result.MemorizedAdded;
         rows > 0)
         FLoads.push_back(
@@ -244,20 +253,27 @@ void TParsedFilePresenter::ShowSource(const TTextLines& lines)
 
 void TParsedFilePresenter::TryImportCallback(TParsedTransaction* T)
 {
-    AddTransactionItem(T);
+    const TRepeatRule repeat = FRepeats.Add(*T).Rule;
+    if (repeat != TRepeatRule::None)
+        ++FRepeatedInLoad;
+    AddTransactionItem(T, repeat);
     if (!T->SplitParent())
         return;
-    // Split parts follow their parent and carry its date and payee.
+    // Split parts follow their parent and carry its date, payee and fate.
     for (TParsedTransaction* part : T->Split()) {
         part->SetDate(T->Date());
         part->SetPayee(T->Payee());
-        AddTransactionItem(part);
+        AddTransactionItem(part, repeat);
     }
 }
 
-void TParsedFilePresenter::AddTransactionItem(TParsedTransaction* T)
+void TParsedFilePresenter::AddTransactionItem(TParsedTransaction* T, TRepeatRule repeat)
 {
-    T->SetRow(FTransactions.AddItem(TListItem(T, FCurrentLoad)));
+    TListItem item(T, FCurrentLoad);
+    item.SetRepeat(repeat);
+    if (repeat != TRepeatRule::None && FSkipRepeats)
+        item.SetChecked(false);
+    T->SetRow(FTransactions.AddItem(std::move(item)));
 }
 
 void TParsedFilePresenter::TryImportCategoryCallback(TParsedCategory* C)
@@ -309,8 +325,28 @@ void TParsedFilePresenter::RemoveFromLists(quint32 load)
                                     [load](const TLoadEntry& e) { return e.Load == load; });
     if (FLoading || entry == FLoads.end())
         return;
-    RemoveLoad(load);
     FLoads.erase(entry);
+    FRepeats.Forget(load);
+    RemoveLoad(load);
+    FollowRepeats();
+}
+
+// After a load is forgotten, its rows are no longer earlier rows: a row that repeated one of
+// them and no other is unmarked, and comes back checked when repeats arrive unchecked.
+void TParsedFilePresenter::FollowRepeats()
+{
+    bool changed = false;
+    FTransactions.VisitEveryItem([&](TListItem& item) {
+        const TRepeatRule repeat = FRepeats.VerdictOf(item.Transaction()).Rule;
+        if (repeat == item.Repeat())
+            return;
+        if (repeat == TRepeatRule::None && FSkipRepeats)
+            item.SetChecked(true);
+        item.SetRepeat(repeat);
+        changed = true;
+    });
+    if (changed)
+        FTransactions.ChangedAllRows();
 }
 
 // The accounts of the transactions in the rows from first to last, each once, in order.
@@ -335,6 +371,7 @@ QStringList TParsedFilePresenter::AccountsOf(int first, int last) const
 // never shown (a reader that was stopped hands over no more).
 void TParsedFilePresenter::DiscardLoad(int accountsBefore)
 {
+    FRepeats.Forget(FCurrentLoad);
     RemoveLoad(FCurrentLoad);
     while (ParsedAccountList::Count() > accountsBefore)
         delete ParsedAccountList::Accounts().last();
@@ -353,6 +390,41 @@ void TParsedFilePresenter::Clear()
     for (TItemListModel* model : {&FTransactions, &FCategories, &FMemorized})
         model->TruncateTo(0);
     FLoads.clear();
+    FRepeats.Clear();
+}
+
+void TParsedFilePresenter::ShowOnlyDays(TDate from, TDate to)
+{
+    FFirstDayShown = from;
+    FLastDayShown = to;
+    SetAsideOtherDays();
+}
+
+void TParsedFilePresenter::SetAsideOtherDays()
+{
+    if (FFirstDayShown == 0 && FLastDayShown == 0 && FTransactions.SetAsideCount() == 0)
+        return;
+    FTransactions.SetAside([this](const TListItem& item) {
+        // A time of day does not take a transaction out of its day.
+        const TDate day = std::floor(item.Transaction()->Date());
+        return (FFirstDayShown != 0 && day < FFirstDayShown)
+               || (FLastDayShown != 0 && day > FLastDayShown);
+    });
+}
+
+QString TParsedFilePresenter::RepeatNote(const TListItem& item) const
+{
+    const TRepeatVerdict verdict = FRepeats.VerdictOf(item.Transaction());
+    if (!verdict.Repeats())
+        return {};
+    const auto earlier = std::find_if(FLoads.begin(), FLoads.end(), [&](const TLoadEntry& entry) {
+        return entry.Load == verdict.EarlierLoad;
+    });
+    const QString file =
+        earlier == FLoads.end() ? QString() : QFileInfo(earlier->FileName).fileName();
+    return UserText(verdict.Rule == TRepeatRule::SameId ? TUserText::RepeatSameId
+                                                        : TUserText::RepeatSameDayAmountPayee)
+        .arg(file);
 }
 
 void TParsedFilePresenter::RepopulateItems(TItemListModel& lv)

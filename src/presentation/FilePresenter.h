@@ -4,6 +4,7 @@
 #include "model/ParsedTransaction.h"
 #include "presentation/ColumnSets.h"
 #include "presentation/ItemListModel.h"
+#include "presentation/RepeatIndex.h"
 #include "readers/LoadReport.h"
 #include "presentation/SecurityCompletion.h"
 #include "readers/TextLines.h"
@@ -55,6 +56,8 @@ struct TLoadResult
     int TransactionsAdded = 0;
     int CategoriesAdded = 0;
     int MemorizedAdded = 0;
+    // Transactions of the file that repeat ones of earlier loads (split parts not counted).
+    int Repeated = 0;
     // Unreadable: the system's reason, when it gave one. Failed: what stopped the reader.
     QString Failure = {};
     // What the reader had to guess (empty when it read everything as written).
@@ -70,6 +73,9 @@ struct TLoadRequest
     // the split parts' own amounts in the Amount column (of every row, from this load on).
     bool QifDateOrderForWholeFile = false;
     bool SplitAmounts = false;
+    // Rows that repeat those of earlier loads arrive unchecked, so that an export leaves
+    // them out; marked they are in any case.
+    bool SkipRepeats = false;
     // Drives the loading dialog during each file, in place of the outlet set with Init.
     TProgressOutlet Progress = {};
     // Called before each file; False ends the load there, that file and the rest unread.
@@ -142,6 +148,13 @@ public:
     void RemoveFromLists(quint32 load);
     // Empties the three lists and the history (refused while loading).
     void Clear();
+    // Shows only the transactions dated from to to (days, both included; 0 leaves that end
+    // open), now and in the loads to come: the others are set aside, so that no view or
+    // export has them. Their balances stay those of the whole statement.
+    void ShowOnlyDays(TDate from, TDate to);
+    // What a row repeats, said for its tooltip ("Repeats a transaction of FILE (same
+    // transaction ID)"); empty for a row that repeats nothing.
+    QString RepeatNote(const TListItem& item) const;
 
     // Tells one of the three lists that every row's texts changed.
     void RepopulateItems(TItemListModel& lv);
@@ -165,7 +178,9 @@ private:
     TLoadResult LoadFile(const QString& fileName, const TLoadRequest& request);
     TLoadResult ReadFile(const QString& fileName, const TLoadRequest& request);
     void ShowSource(const TTextLines& lines);
-    void AddTransactionItem(TParsedTransaction* T);
+    void AddTransactionItem(TParsedTransaction* T, TRepeatRule repeat);
+    void FollowRepeats();
+    void SetAsideOtherDays();
     void RemoveLoad(quint32 load);
     void DiscardLoad(int accountsBefore);
     QStringList AccountsOf(int first, int last) const;
@@ -187,6 +202,12 @@ private:
     const TProgressOutlet* FLoadProgress = nullptr;
     bool FLoading = false;
     TSecurityCompletion FSecurityCompletion;
+    TRepeatIndex FRepeats;
+    // The choice of the last load, which the rows that stop repeating follow after an undo.
+    bool FSkipRepeats = false;
+    TDate FFirstDayShown = 0;
+    TDate FLastDayShown = 0;
+    int FRepeatedInLoad = 0;
 };
 
 // The process-wide presenter, created on first use.

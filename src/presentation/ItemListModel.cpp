@@ -285,6 +285,8 @@ void TItemListModel::MeasureNewRows() const
 void TItemListModel::TruncateTo(int count)
 {
     count = std::max(count, 0);
+    if (count == 0)
+        FSetAside.clear();
     if (count >= Count())
         return;
     ++FGeneration;
@@ -302,6 +304,7 @@ void TItemListModel::TruncateTo(int count)
 void TItemListModel::RemoveLoad(quint32 load)
 {
     const auto broughtBy = [load](const TListItem& item) { return item.Load() == load; };
+    FSetAside.erase(std::remove_if(FSetAside.begin(), FSetAside.end(), broughtBy), FSetAside.end());
     const auto held = FItems.begin() + FAnnounced;
     const auto announced = std::count_if(FItems.begin(), held, broughtBy);
     if (announced == 0 && std::none_of(held, FItems.end(), broughtBy))
@@ -369,6 +372,10 @@ QVariant TItemListModel::data(const QModelIndex& index, int role) const
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::Alignment(
             (FRightAligned(index.column()) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
+    case Qt::ToolTipRole:
+        return FRowNoteOf ? FRowNoteOf(item) : QString();
+    case RepeatRole:
+        return int(item.Repeat());
     default:
         return {};
     }
@@ -538,11 +545,66 @@ void TItemListModel::Reorder(const std::vector<int>& newOrder)
         moved.append(index(newRowOf[size_t(old.row())], old.column()));
     changePersistentIndexList(persistent, moved);
 
+    PermuteItems(newOrder);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void TItemListModel::PermuteItems(const std::vector<int>& newOrder)
+{
     FShownRow = -1;
     std::vector<TListItem> reordered;
     reordered.reserve(FItems.size());
     for (int row : newOrder)
         reordered.push_back(std::move(FItems[size_t(row)]));
     FItems = std::move(reordered);
-    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void TItemListModel::SetAside(const TOutside& outside)
+{
+    Q_ASSERT(FUpdateDepth == 0);
+    AnnounceHeldRows();
+    ++FGeneration;
+    ForgetRowTexts();
+    beginResetModel();
+    BringBackSetAside();
+    const auto inside = std::stable_partition(
+        FItems.begin(), FItems.end(), [&](const TListItem& item) { return !outside(item); });
+    FSetAside.assign(std::make_move_iterator(inside), std::make_move_iterator(FItems.end()));
+    FItems.erase(inside, FItems.end());
+    FAnnounced = Count();
+    endResetModel();
+}
+
+// The rows come back where they belong: in load order (by load, then by their number in
+// it), then in the order of the column the list is sorted by.
+void TItemListModel::BringBackSetAside()
+{
+    if (FSetAside.empty())
+        return;
+    for (TListItem& item : FSetAside)
+        FItems.push_back(std::move(item));
+    FSetAside.clear();
+    std::vector<int> order(FItems.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::vector<double> numbers(FItems.size());
+    for (size_t row = 0; row < FItems.size(); ++row)
+        numbers[row] = FSortKeyOf ? FSortKeyOf(FItems[row], 0).Number : 0;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const TListItem& first = FItems[size_t(a)];
+        const TListItem& second = FItems[size_t(b)];
+        if (first.Load() != second.Load())
+            return first.Load() < second.Load();
+        return numbers[size_t(a)] < numbers[size_t(b)];
+    });
+    PermuteItems(order);
+    if (FSortColumn >= 0)
+        PermuteItems(SortedRows(FSortColumn, FSortOrder));
+}
+
+void TItemListModel::VisitEveryItem(const std::function<void(TListItem& item)>& visit)
+{
+    for (std::vector<TListItem>* items : {&FItems, &FSetAside}) {
+        for (TListItem& item : *items)
+            visit(item);
+    }
 }

@@ -57,6 +57,11 @@ public:
     ~TItemListModel() override;
 
     void SetHeader(const QStringList& captions);
+    // A row's note, its tooltip; views also read whether the row repeats an earlier one
+    // under RepeatRole (a TRepeatRule as int).
+    static constexpr int RepeatRole = Qt::UserRole + 1;
+    using TRowNoteOf = std::function<QString(const TListItem& item)>;
+    void SetRowNote(TRowNoteOf rowNoteOf) { FRowNoteOf = std::move(rowNoteOf); }
 
     // Rows held, announced to views or not.
     int Count() const { return int(FItems.size()); }
@@ -95,6 +100,14 @@ public:
     void TruncateTo(int count);
     // Removes (and frees) every row that the load brought, wherever the rows stand.
     void RemoveLoad(quint32 load);
+    // Sets aside the rows for which outside says so: they leave the row count, the views and
+    // every walk over the rows (and so every export) until a later call lets them back,
+    // into the order the list shows. Undo and Clear take set-aside rows too.
+    using TOutside = std::function<bool(const TListItem& item)>;
+    void SetAside(const TOutside& outside);
+    int SetAsideCount() const { return int(FSetAside.size()); }
+    // Every row, the set-aside ones included.
+    void VisitEveryItem(const std::function<void(TListItem& item)>& visit);
     // Changes whenever rows are removed or put in another order, so that whoever keeps
     // rows by their objects or positions knows when to look at the list afresh.
     int Generation() const { return FGeneration; }
@@ -124,12 +137,15 @@ private:
     void MeasureNewRows() const;
     void ForgetRowTexts();
     void Reorder(const std::vector<int>& newOrder);
+    void PermuteItems(const std::vector<int>& newOrder);
+    void BringBackSetAside();
     void AnnounceHeldRows();
 
     const int FColumnCount;
     std::function<bool(int)> FRightAligned;
     TSortKeyOf FSortKeyOf;
     TRowTextsOf FRowTextsOf;
+    TRowNoteOf FRowNoteOf;
     // The texts of the row a view asked for last: it asks for a row's cells one by one.
     mutable TRowText FShownCells;
     mutable int FShownRow = -1;
@@ -139,6 +155,7 @@ private:
     mutable int FMeasuredRows = 0;
     QStringList FHeader;
     std::vector<TListItem> FItems;
+    std::vector<TListItem> FSetAside;
     int FAnnounced = 0;
     int FUpdateDepth = 0;
     int FSortColumn = -1;

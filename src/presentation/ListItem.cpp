@@ -12,7 +12,8 @@ TListItem::TListItem(TListItem&& other) noexcept
     : FTransaction(std::exchange(other.FTransaction, nullptr)),
       FCategory(std::exchange(other.FCategory, nullptr)),
       FLoad(other.FLoad),
-      FChecked(other.FChecked)
+      FChecked(other.FChecked),
+      FRepeat(other.FRepeat)
 {
 }
 
@@ -24,6 +25,7 @@ TListItem& TListItem::operator=(TListItem&& other) noexcept
         FCategory = std::exchange(other.FCategory, nullptr);
         FLoad = other.FLoad;
         FChecked = other.FChecked;
+        FRepeat = other.FRepeat;
     }
     return *this;
 }

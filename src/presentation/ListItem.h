@@ -1,5 +1,7 @@
 #pragma once
 
+#include "presentation/RepeatRule.h"
+
 #include <QtGlobal>
 
 #include <type_traits>
@@ -44,6 +46,9 @@ public:
     void SetChecked(bool value) { FChecked = value; }
     // The load that brought the row; 0 for none in particular.
     quint32 Load() const { return FLoad; }
+    // Whether, and why, the row repeats one that an earlier load brought.
+    TRepeatRule Repeat() const { return FRepeat; }
+    void SetRepeat(TRepeatRule value) { FRepeat = value; }
 
 private:
     void FreeObject() noexcept;
@@ -52,4 +57,8 @@ private:
     TParsedCategory* FCategory = nullptr;
     quint32 FLoad = 0;
     bool FChecked = true;
+    TRepeatRule FRepeat = TRepeatRule::None;
 };
+
+// A million rows are a million of these.
+static_assert(sizeof(TListItem) <= 24);

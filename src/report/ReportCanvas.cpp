@@ -44,6 +44,19 @@ bool SameFont(const TReportFont& a, const TReportFont& b)
     return a.Family == b.Family && a.PointSize == b.PointSize && a.Bold == b.Bold;
 }
 
+// A text that does not fit its box is drawn smaller, in steps of a twentieth of its size
+// down to 30 %: a wide amount loses no digit. Few sizes, so that few fonts are made.
+constexpr int ShrinkSteps = 14;
+
+// Whether every line of the layout lies within room (in dots) from its top.
+bool Fits(const QTextLayout& layout, double room)
+{
+    if (layout.lineCount() == 0)
+        return true;
+    const QTextLine last = layout.lineAt(layout.lineCount() - 1);
+    return last.y() + last.height() <= room + 0.5;
+}
+
 } // namespace
 
 TReportCanvas::TReportCanvas()
@@ -116,15 +129,30 @@ double TReportCanvas::TextHeight(const QString& text, const TReportFont& font, d
     return layout.boundingRect().height() / DotsPerMm + 2 * GapY;
 }
 
+const QTextLayout& TReportCanvas::FittedLayout(const QString& text, const TReportFont& font,
+                                               double width, double room, Qt::Alignment alignment)
+{
+    for (int step = 0; step <= ShrinkSteps; ++step) {
+        TReportFont smaller = font;
+        smaller.PointSize = font.PointSize * (20 - step) / 20;
+        const QTextLayout& layout = LaidOut(text, smaller, width, alignment);
+        if (Fits(layout, room))
+            return layout;
+    }
+    // Lines that would not fit even so (a text with more line breaks than its box has
+    // lines) keep their size: the first of them are shown.
+    return LaidOut(text, font, width, alignment);
+}
+
 void TReportCanvas::DrawText(QPainter& painter, const QRectF& box, const QString& text,
                              const TReportFont& font, Qt::Alignment alignment)
 {
     if (text.isEmpty())
         return;
     const QRectF area = ToDots(box);
-    const QTextLayout& layout = LaidOut(text, font, area.width(), alignment);
     const QPointF origin(area.left() + GapX * DotsPerMm, area.top() + GapY * DotsPerMm);
     const double room = area.height() - 2 * GapY * DotsPerMm;
+    const QTextLayout& layout = FittedLayout(text, font, area.width(), room, alignment);
     // Whole lines only: a line cut in half reads as a different text. The first line is
     // always shown.
     for (int i = 0; i < layout.lineCount(); ++i) {

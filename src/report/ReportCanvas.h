@@ -16,8 +16,9 @@ class QPainter;
 class QTextLayout;
 
 // Measures and draws report texts, in millimetres from the paper's top-left corner. Texts
-// keep a small gap to their box's edges, wrap at word boundaries (or anywhere in a word too
-// long for the box) and show as many whole lines as fit.
+// keep a small gap to their box's edges and wrap at word boundaries (or anywhere in a word
+// too long for the box). A text that does not fit its box is drawn smaller until it does
+// (down to 30 % of its size); beyond that, as many whole lines as fit are shown.
 //
 // Texts are laid out at one fixed resolution whatever the device, so that a preview on the
 // screen, a printer and the PDF break lines and pages alike; a painter draws them after
@@ -57,6 +58,9 @@ private:
     // kept for a while.
     const QTextLayout& LaidOut(const QString& text, const TReportFont& font, double width,
                                Qt::Alignment alignment);
+    // LaidOut at the largest size of the font's steps at which the text fits room (dots).
+    const QTextLayout& FittedLayout(const QString& text, const TReportFont& font, double width,
+                                    double room, Qt::Alignment alignment);
     static QRectF ToDots(const QRectF& box);
 
     // Stands for the resolution that texts are laid out at.

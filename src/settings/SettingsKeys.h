@@ -59,6 +59,9 @@ inline constexpr TSettingKey<bool> CsvBom{u"csvbom", false};
 inline constexpr TSettingKey<bool> QifDateWholeFile{u"qifdatewholefile", true};
 // 1: a split part shows its own amount in the Amount cell (In, Out and Balance stay blank).
 inline constexpr TSettingKey<bool> SplitAmounts{u"splitamounts", false};
+// 1: in the window, transactions that repeat those of an earlier load arrive unchecked, so
+// that a conversion leaves them out; they are marked either way.
+inline constexpr TSettingKey<bool> SkipDuplicates{u"skipduplicates", true};
 // The window's place and size; the window's own when absent (given to the read).
 inline constexpr TSettingKey<int> FormTop{u"formtop"};
 inline constexpr TSettingKey<int> FormLeft{u"formleft"};

@@ -13,13 +13,16 @@ namespace {
 // Form posts are answered with a short text.
 constexpr qint64 MaxPostAnswerSize = 1 << 20;
 
+// How often a request that the caller may stop asks it.
+constexpr int StopPollMs = 100;
+
 struct TTransfer
 {
-    // Where the body goes: the sink, or else Body up to MaxBodySize bytes.
+    THttpLimits Limits;
+    // Where the body goes: the sink, or else Body.
     QIODevice* Sink = nullptr;
-    qint64 MaxBodySize = 0;
-    THttpProgress Progress;
-    int TotalTimeoutMs = 0;
+    THttpProgress Progress = {};
+    THttpStop Stop = {};
     bool AllowUserInput = false;
 };
 
@@ -38,11 +41,16 @@ QString NoServer()
     return u"this build names no server"_qs;
 }
 
-QNetworkRequest Request(const QString& url, int readTimeoutMs)
+QString TooLarge()
+{
+    return u"the answer is larger than expected"_qs;
+}
+
+QNetworkRequest Request(const QString& url, const THttpLimits& limits)
 {
     QNetworkRequest request{QUrl(url)};
-    if (readTimeoutMs > 0)
-        request.setTransferTimeout(readTimeoutMs);
+    if (limits.ReadTimeoutMs > 0)
+        request.setTransferTimeout(limits.ReadTimeoutMs);
     return request;
 }
 
@@ -53,11 +61,13 @@ public:
         : FReply(reply),
           FTransfer(transfer)
     {
+        Q_ASSERT(transfer.Limits.TotalTimeoutMs > 0 && transfer.Limits.MaxBodySize > 0);
     }
 
     THttpAnswer Run()
     {
         QEventLoop loop;
+        QObject::connect(FReply, &QNetworkReply::metaDataChanged, &loop, [this] { CheckLength(); });
         QObject::connect(FReply, &QNetworkReply::readyRead, &loop, [this] { TakeData(); });
         QObject::connect(FReply, &QNetworkReply::downloadProgress, &loop,
                          [this](qint64 received, qint64 total) { Report(received, total); });
@@ -66,8 +76,11 @@ public:
         deadline.setSingleShot(true);
         QObject::connect(&deadline, &QTimer::timeout, &loop,
                          [this] { Stop(u"the server took too long to answer"_qs); });
-        if (FTransfer.TotalTimeoutMs > 0)
-            deadline.start(FTransfer.TotalTimeoutMs);
+        deadline.start(FTransfer.Limits.TotalTimeoutMs);
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [this] { AskStop(); });
+        if (FTransfer.Stop)
+            poll.start(StopPollMs);
         if (!FReply->isFinished())
             loop.exec(FTransfer.AllowUserInput ? QEventLoop::AllEvents
                                                : QEventLoop::ExcludeUserInputEvents);
@@ -87,24 +100,37 @@ public:
     }
 
 private:
+    // An announced length above the limit ends the request before its body is read.
+    void CheckLength()
+    {
+        const QVariant length = FReply->header(QNetworkRequest::ContentLengthHeader);
+        if (!FFailed && length.isValid() && length.toLongLong() > FTransfer.Limits.MaxBodySize)
+            Stop(TooLarge());
+    }
+
     void TakeData()
     {
         if (FFailed)
             return;
         const QByteArray chunk = FReply->readAll();
-        if (FTransfer.Sink) {
-            if (FTransfer.Sink->write(chunk) != chunk.size())
-                Stop(FTransfer.Sink->errorString());
-        } else if (FAnswer.Body.size() + chunk.size() > FTransfer.MaxBodySize) {
-            Stop(u"the answer is larger than expected"_qs);
-        } else {
+        FReceived += chunk.size();
+        if (FReceived > FTransfer.Limits.MaxBodySize)
+            Stop(TooLarge());
+        else if (!FTransfer.Sink)
             FAnswer.Body += chunk;
-        }
+        else if (FTransfer.Sink->write(chunk) != chunk.size())
+            Stop(FTransfer.Sink->errorString());
     }
 
     void Report(qint64 received, qint64 total)
     {
         if (!FFailed && FTransfer.Progress && !FTransfer.Progress(received, total))
+            Stop(u"stopped"_qs);
+    }
+
+    void AskStop()
+    {
+        if (!FFailed && FTransfer.Stop())
             Stop(u"stopped"_qs);
     }
 
@@ -116,35 +142,36 @@ private:
     }
 
     QNetworkReply* FReply;
-    const TTransfer& FTransfer;
+    const TTransfer FTransfer;
     THttpAnswer FAnswer;
+    qint64 FReceived = 0;
     bool FFailed = false;
     QString FStopReason;
 };
 
 } // namespace
 
-THttpAnswer HttpGet(const QString& url, int readTimeoutMs, qint64 maxBodySize)
+THttpAnswer HttpGet(const QString& url, const THttpLimits& limits, const THttpStop& stop)
 {
     if (InReservedDomain(url))
         return {.Error = NoServer()};
     QNetworkAccessManager manager;
-    TTransfer transfer;
-    transfer.MaxBodySize = maxBodySize;
-    return TReplyRunner(manager.get(Request(url, readTimeoutMs)), transfer).Run();
+    const TTransfer transfer{.Limits = limits, .Stop = stop, .AllowUserInput = bool(stop)};
+    return TReplyRunner(manager.get(Request(url, limits)), transfer).Run();
 }
 
-bool HttpDownload(const QString& url, QIODevice& sink, const THttpProgress& progress,
-                  int readTimeoutMs)
+bool HttpDownload(const QString& url, QIODevice& sink, const THttpLimits& limits,
+                  const THttpProgress& progress, const THttpStop& stop)
 {
     if (InReservedDomain(url))
         return false;
     QNetworkAccessManager manager;
-    TTransfer transfer;
-    transfer.Sink = &sink;
-    transfer.Progress = progress;
-    transfer.AllowUserInput = true;
-    return TReplyRunner(manager.get(Request(url, readTimeoutMs)), transfer).Run().Ok;
+    const TTransfer transfer{.Limits = limits,
+                             .Sink = &sink,
+                             .Progress = progress,
+                             .Stop = stop,
+                             .AllowUserInput = true};
+    return TReplyRunner(manager.get(Request(url, limits)), transfer).Run().Ok;
 }
 
 THttpAnswer HttpPost(const QString& url, const QByteArray& body, const QByteArray& contentType,
@@ -152,12 +179,12 @@ THttpAnswer HttpPost(const QString& url, const QByteArray& body, const QByteArra
 {
     if (InReservedDomain(url))
         return {.Error = NoServer()};
+    const THttpLimits limits{.ReadTimeoutMs = totalTimeoutMs,
+                             .TotalTimeoutMs = totalTimeoutMs,
+                             .MaxBodySize = MaxPostAnswerSize};
     QNetworkAccessManager manager;
-    QNetworkRequest request = Request(url, totalTimeoutMs);
+    QNetworkRequest request = Request(url, limits);
     request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
     request.setRawHeader("Accept-Charset", "UTF-8");
-    TTransfer transfer;
-    transfer.MaxBodySize = MaxPostAnswerSize;
-    transfer.TotalTimeoutMs = totalTimeoutMs;
-    return TReplyRunner(manager.post(request, body), transfer).Run();
+    return TReplyRunner(manager.post(request, body), {.Limits = limits}).Run();
 }

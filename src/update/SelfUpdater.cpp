@@ -19,9 +19,6 @@
 
 namespace {
 
-// A version file is a few short lines.
-constexpr qint64 MaxVersionFileSize = 64 * 1024;
-
 QString BackupPath(const QString& dest)
 {
     const QFileInfo info(dest);
@@ -76,10 +73,11 @@ bool ExtractEntry(const QString& archivePath, const QString& entryName, QFile& o
 } // namespace
 
 TSelfUpdater::TSelfUpdater(TShowUpdateProc showUpdate, TStartSetupProc startSetup,
-                           QByteArray publicKey)
+                           QByteArray publicKey, TUpdateLimits limits)
     : FShowUpdate(std::move(showUpdate)),
       FStartSetup(std::move(startSetup)),
-      FPublicKey(std::move(publicKey))
+      FPublicKey(std::move(publicKey)),
+      FLimits(limits)
 {
     Q_ASSERT(FShowUpdate && FStartSetup);
 }
@@ -91,7 +89,18 @@ quint16 TSelfUpdater::DoUpdate(const QString& Version, const QString& VersionURL
     FSetupName = SetupName;
     FSetupURL = SetupURL;
     FParameters = SpecialParams;
-    const THttpAnswer answer = HttpGet(VersionURL, VersionReadTimeoutMs, MaxVersionFileSize);
+    bool cancelled = false;
+    const THttpStop stop = [this, &cancelled] {
+        cancelled = FCheckCancelProc();
+        return cancelled;
+    };
+    const THttpAnswer answer = HttpGet(VersionURL,
+                                       {.ReadTimeoutMs = FLimits.VersionReadTimeoutMs,
+                                        .TotalTimeoutMs = FLimits.VersionDeadlineMs,
+                                        .MaxBodySize = FLimits.MaxVersionFileSize},
+                                       FCheckCancelProc ? stop : THttpStop());
+    if (cancelled)
+        return NotChecked;
     if (!answer.Ok) {
         FLastError = answer.Error;
         return Unreachable;
@@ -151,9 +160,14 @@ bool TSelfUpdater::Download(const QString& archivePath)
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return false;
     FDownloadContinue = true;
+    // The cancel check runs also while no data comes, so that "Later" stops a silent server.
     const bool received = HttpDownload(
-        FSetupURL, file, [this](qint64 done, qint64 total) { return DownloadWork(done, total); },
-        DownloadReadTimeoutMs);
+        FSetupURL, file,
+        {.ReadTimeoutMs = FLimits.DownloadReadTimeoutMs,
+         .TotalTimeoutMs = FLimits.DownloadDeadlineMs,
+         .MaxBodySize = FLimits.MaxArchiveSize},
+        [this](qint64 done, qint64 total) { return DownloadWork(done, total); },
+        [this] { return DownloadCancelled(); });
     const bool complete = received && FDownloadContinue && file.flush();
     file.close();
     if (!complete)
@@ -177,9 +191,14 @@ bool TSelfUpdater::DownloadWork(qint64 received, qint64 total)
 {
     if (FProgressProc)
         FProgressProc(DownloadPercent(received, total));
+    return !DownloadCancelled();
+}
+
+bool TSelfUpdater::DownloadCancelled()
+{
     if (FCancelProc && FCancelProc())
         FDownloadContinue = false;
-    return FDownloadContinue;
+    return !FDownloadContinue;
 }
 
 QString TSelfUpdater::ExtractSetup(const QString& archivePath)

@@ -34,6 +34,24 @@ using TShowUpdateProc = std::function<quint16(
 // to end; false when the program could not be started.
 using TStartSetupProc = std::function<bool(const QString& program, const QStringList& arguments)>;
 
+// What the requests of an update may take; tests make them small.
+struct TUpdateLimits
+{
+    // Each wait for data of the version file.
+    int VersionReadTimeoutMs = 15000;
+    // The whole check: a server that sends a byte now and then ends here.
+    int VersionDeadlineMs = 30000;
+    // A version file is a few short lines.
+    qint64 MaxVersionFileSize = 64 * 1024;
+    // The download has no read timeout of its own in principle, but every request here is
+    // bounded: a server that stops sending for this long ends the download, and the whole
+    // download ends after the deadline.
+    int DownloadReadTimeoutMs = 60000;
+    int DownloadDeadlineMs = 30 * 60 * 1000;
+    // Many times the program's size; an endless answer must not fill the temporary folder.
+    qint64 MaxArchiveSize = 256 * 1024 * 1024;
+};
+
 // One update check: fetches the version file, offers a newer version in the update dialog,
 // and from there downloads the archive, checks its signature, extracts the new program and
 // starts it with administrator rights in "setup" mode. Lives for one check.
@@ -51,22 +69,23 @@ public:
         UpToDate = 0,
         Started = 1,     // the new version was started and this process is ending
         Failed = 2,      // a newer version exists but the update failed or was stopped
-        NotChecked = 3,  // the user closed the dialog
+        NotChecked = 3,  // the user closed the dialog, or stopped the check
         Unreachable = 4, // the version file could not be fetched (LastError says why)
     };
 
-    static constexpr int VersionReadTimeoutMs = 15000;
-    // The download has no read timeout of its own in principle, but every request here is
-    // bounded: a server that stops sending for this long ends the download.
-    static constexpr int DownloadReadTimeoutMs = 60000;
-
     explicit TSelfUpdater(TShowUpdateProc showUpdate, TStartSetupProc startSetup = StartElevated,
-                          QByteArray publicKey = UpdatePublicKey());
+                          QByteArray publicKey = UpdatePublicKey(), TUpdateLimits limits = {});
+
+    // Asked every tenth of a second while the version file is awaited; true stops the
+    // check, which then ends as NotChecked. Its owner shows the way to stop: user input
+    // reaches the windows meanwhile.
+    void SetCheckCancelProc(TUpdateCancelProc cancel) { FCheckCancelProc = std::move(cancel); }
 
     // Checks VersionURL and compares its version with Version (see IsNewerVersion); offers a
     // newer one in the dialog, whose "Update Now" downloads SetupURL, stores it as SetupName
     // and starts the program in it with SpecialParams (a command line). ProductURL is the
-    // dialog's link. A failure to fetch the version file gives Unreachable.
+    // dialog's link. A failure to fetch the version file gives Unreachable; a check that the
+    // cancel proc stopped gives NotChecked.
     quint16 DoUpdate(const QString& Version, const QString& VersionURL, const QString& SetupURL,
                      const QString& SpecialParams, const QString& SetupName,
                      const QString& ProductURL);
@@ -104,10 +123,13 @@ private:
     bool DownloadCheckAndStart();
     bool Download(const QString& archivePath);
     bool DownloadWork(qint64 received, qint64 total);
+    bool DownloadCancelled();
 
     TShowUpdateProc FShowUpdate;
     TStartSetupProc FStartSetup;
     QByteArray FPublicKey;
+    TUpdateLimits FLimits;
+    TUpdateCancelProc FCheckCancelProc;
     QString FSetupName;
     QString FSetupURL;
     QString FParameters;

@@ -1,8 +1,8 @@
 #include "update/TranslationUpload.h"
 
+#include "platform/SystemUtils.h"
 #include "update/HttpClient.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QUuid>
@@ -71,14 +71,14 @@ QUrl TranslationUploadUrl(const QString& homePage)
 
 TUploadAnswer UploadLanguageFile(const QUrl& url, const TLanguageUpload& upload, int timeoutMs)
 {
-    QFile file(upload.FileName);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxUploadFileSize)
-        return {false, file.errorString()};
+    QByteArray bytes;
+    if (!ReadRegularFile(upload.FileName, MaxUploadFileSize, bytes))
+        return {false, u"the file cannot be read"_qs};
     TMultipartBody body;
     body.AddField(u"type"_qs, upload.AppName);
     body.AddField(u"version"_qs, upload.Version);
     body.AddField(u"language"_qs, upload.Language);
-    body.AddFile(u"file"_qs, upload.FileName, file.readAll());
+    body.AddFile(u"file"_qs, upload.FileName, bytes);
 
     const THttpAnswer answer = HttpPost(url.toString(), body.Body(), body.ContentType(), timeoutMs);
     if (!answer.Ok)

@@ -1,12 +1,18 @@
 // Runs the built ravelle program as a user would and checks the CSV and PDF files it writes.
+#include "support/FileSizeLimit.h"
 #include "support/PdfReader.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -207,6 +213,34 @@ private slots:
             Run({u"q.ofx"_qs, u"out.csv"_qs}, QStringLiteral(RAVELLE_EXECUTABLE), locale).ExitCode,
             0);
         QCOMPARE(Lines(Contents(Path(u"out.csv"_qs))).first(), header);
+    }
+
+    // A pipe under the language file's name is passed over (the conversion would never end
+    // reading it), and a code is no path: "../x" does not read x.lng beside the user's
+    // language folder.
+    void hostileLanguageFilesAreIgnored_data()
+    {
+        QTest::addColumn<QByteArray>("language");
+        QTest::addColumn<QString>("builtInName");
+        QTest::newRow("pipe") << QByteArray("de") << u"Nr."_qs;
+        QTest::newRow("code that is a path") << QByteArray("../x") << u"Row #"_qs;
+    }
+
+    void hostileLanguageFilesAreIgnored()
+    {
+        QFETCH(QByteArray, language);
+        QFETCH(QString, builtInName);
+        WriteSettings("[main]\nlanguage=" + language + "\n");
+        QVERIFY(QDir().mkpath(Path(u"config/Tamberlin/Ravelle"_qs)));
+        QCOMPARE(::mkfifo(QFile::encodeName(Path(u"config/Tamberlin/Ravelle/de.lng"_qs)), 0600), 0);
+        QFile outside(Path(u"config/Tamberlin/x.lng"_qs));
+        QVERIFY(outside.open(QIODevice::WriteOnly));
+        outside.write("[TfmMain]\r\n10017=outside\r\n");
+        outside.close();
+        CopyInto(u"cli/quoting.ofx"_qs, u"q.ofx"_qs);
+        QCOMPARE(Run({u"q.ofx"_qs, u"out.csv"_qs}).ExitCode, 0);
+        QVERIFY(
+            Lines(Contents(Path(u"out.csv"_qs))).first().startsWith(builtInName.toUtf8() + ','));
     }
 
     void firstRunIsRemembered()
@@ -577,6 +611,64 @@ private slots:
         QCOMPARE(QDir(Path(u"folder.pdf"_qs)).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
+    // The report's conversion starts Qt's platform, which wants a runtime folder: without
+    // XDG_RUNTIME_DIR nothing is said about it and no folder is left behind.
+    void reportConversionSaysNothingOfQt()
+    {
+        CopyInto(u"../../samples/checking.qfx"_qs, u"checking.qfx"_qs);
+        QVERIFY(QDir().mkdir(Path(u"tmp"_qs)));
+        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+        const QByteArray temp = qgetenv("TMPDIR");
+        const auto restore = qScopeGuard([&] {
+            for (const auto& [name, value] :
+                 {std::pair{"XDG_RUNTIME_DIR", runtime}, std::pair{"TMPDIR", temp}}) {
+                if (value.isNull())
+                    qunsetenv(name);
+                else
+                    qputenv(name, value);
+            }
+        });
+        qunsetenv("XDG_RUNTIME_DIR");
+        qputenv("TMPDIR", QFile::encodeName(Path(u"tmp"_qs)));
+        const TRun run = Run({u"checking.qfx"_qs, u"out.pdf"_qs});
+        QCOMPARE(run.ExitCode, 0);
+        QCOMPARE(run.Errors, QByteArray());
+        QCOMPARE(QDir(Path(u"tmp"_qs)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList());
+    }
+
+    // A full disk is named as the system names it, for either kind of output: a full
+    // device, and a file that can grow no further part of the way (a file size limit that
+    // the program inherits stands in for a disk that fills up).
+    void fullDiskIsNamed_data()
+    {
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<bool>("onFullDevice");
+        QTest::addColumn<int>("errorCode");
+        QTest::newRow("CSV, full device") << u"out.csv"_qs << true << ENOSPC;
+        QTest::newRow("PDF, full device") << u"out.pdf"_qs << true << ENOSPC;
+        QTest::newRow("CSV, filling up") << u"out.csv"_qs << false << EFBIG;
+        QTest::newRow("PDF, filling up") << u"out.pdf"_qs << false << EFBIG;
+    }
+
+    void fullDiskIsNamed()
+    {
+        QFETCH(QString, output);
+        QFETCH(bool, onFullDevice);
+        QFETCH(int, errorCode);
+        CopyInto(u"../../samples/checking.qfx"_qs, u"checking.qfx"_qs);
+        if (onFullDevice)
+            QVERIFY(QFile::link(u"/dev/full"_qs, Path(output)));
+        TRun run;
+        {
+            TFileSizeLimit limit(onFullDevice ? RLIM_INFINITY : 1024);
+            run = Run({u"checking.qfx"_qs, output});
+        }
+        QCOMPARE(run.ExitCode, 1);
+        QCOMPARE(run.Errors, "ravelle: " + output.toUtf8() + ": Cannot save to this file: "
+                                 + std::strerror(errorCode) + '\n');
+    }
+
     // Every other command line opens the window; these two answer without a display.
     void versionAndHelpNeedNoDisplay()
     {
@@ -589,6 +681,125 @@ private slots:
         const TRun help = Run({u"--help"_qs});
         QCOMPARE(help.ExitCode, 0);
         QVERIFY(help.Output.contains("Usage: ravelle [--] [FILE...]"));
+    }
+
+    // A command line that cannot be used does nothing: the old output stays, nothing goes
+    // to standard output, and the message says what is wrong.
+    void usageErrorsWriteNothing_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("said");
+        const QString in = u"q.ofx"_qs;
+        const QString out = u"prev.csv"_qs;
+        QTest::newRow("unknown option") << QStringList{u"--frobnicate"_qs, in, out}
+                                        << QByteArray("unknown option --frobnicate");
+        QTest::newRow("a flag with a value") << QStringList{u"--skip-duplicates=yes"_qs, in, out}
+                                             << QByteArray("unknown option --skip-duplicates=yes");
+        QTest::newRow("no day") << QStringList{u"--from"_qs, u"2024-02-30"_qs, in, out}
+                                << QByteArray("--from 2024-02-30 is not a day");
+        QTest::newRow("another way of writing it") << QStringList{u"--to=31/01/2024"_qs, in, out}
+                                                   << QByteArray("--to 31/01/2024 is not a day");
+        QTest::newRow("missing value") << QStringList{u"--to"_qs} << QByteArray("--to needs a day");
+        QTest::newRow("range the wrong way round")
+            << QStringList{u"--from=2024-02-01"_qs, u"--to=2024-01-31"_qs, in, out}
+            << QByteArray("--from is after the day of --to");
+        QTest::newRow("options without an output")
+            << QStringList{u"--summary"_qs, in} << QByteArray("the options are for conversions");
+    }
+
+    void usageErrorsWriteNothing()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, said);
+        CopyInto(u"cli/quoting.ofx"_qs, u"q.ofx"_qs);
+        QFile previous(Path(u"prev.csv"_qs));
+        QVERIFY(previous.open(QIODevice::WriteOnly));
+        previous.write("previous output\r\n");
+        previous.close();
+        const TRun run = Run(arguments);
+        QCOMPARE(run.ExitCode, 64);
+        QVERIFY2(run.Errors.contains(said), run.Errors.constData());
+        QVERIFY(run.Errors.contains("ravelle --help"));
+        QCOMPARE(run.Output, QByteArray());
+        QCOMPARE(Contents(Path(u"prev.csv"_qs)), QByteArray("previous output\r\n"));
+    }
+
+    // The same download twice: every row is written and the repeats are named, or with
+    // --skip-duplicates left out.
+    void repeatsAcrossInputs()
+    {
+        CopyInto(u"cli/quoting.ofx"_qs, u"quoting.ofx"_qs);
+        CopyInto(u"cli/quoting.ofx"_qs, u"again.ofx"_qs);
+        const QStringList inputs{u"quoting.ofx"_qs, u"again.ofx"_qs, u"out.csv"_qs};
+        const int rows = Lines(Contents(Data(u"cli/quoting.csv"_qs))).size() - 1;
+
+        const TRun all = Run(inputs);
+        QCOMPARE(all.ExitCode, 0);
+        QCOMPARE(Lines(Contents(Path(u"out.csv"_qs))).size(), 1 + 2 * rows);
+        QCOMPARE(all.Errors, u"ravelle: again.ofx: %1 of its transactions repeat those "
+                             u"of earlier inputs\n"_qs.arg(rows)
+                                 .toUtf8());
+
+        const TRun once = Run(QStringList{u"--skip-duplicates"_qs} + inputs);
+        QCOMPARE(once.ExitCode, 0);
+        QCOMPARE(Contents(Path(u"out.csv"_qs)), Contents(Data(u"cli/quoting.csv"_qs)));
+        QVERIFY2(once.Errors.contains("; they are left out"), once.Errors.constData());
+    }
+
+    // The table goes to standard output alone: a line per account of every input, the
+    // repeats counted where they are.
+    void summaryListsEveryAccount()
+    {
+        CopyInto(u"ofx/two-statements.ofx"_qs, u"two.ofx"_qs);
+        CopyInto(u"ofx/two-statements.ofx"_qs, u"again.ofx"_qs);
+        const TRun run = Run({u"--summary"_qs, u"--skip-duplicates"_qs, u"two.ofx"_qs,
+                              u"again.ofx"_qs, u"out.csv"_qs});
+        QCOMPARE(run.ExitCode, 0);
+        QCOMPARE(run.Output,
+                 QByteArray("File\tAccount\tType\tCurrency\tRows\tFirst date\tLast date\t"
+                            "Opening balance\tClosing balance\tLedger balance\tRepeated\n"
+                            "two.ofx\tCHK-1\tCHECKING\tUSD\t2\t2017-01-02\t2017-01-03\t530.00\t"
+                            "500.00\t500.00\t0\n"
+                            "two.ofx\tSAV-2\tSAVINGS\tUSD\t1\t2017-01-31\t2017-01-31\t1000.00\t"
+                            "1001.25\t1001.25\t0\n"
+                            "again.ofx\tCHK-1\tCHECKING\tUSD\t2\t2017-01-02\t2017-01-03\t530.00\t"
+                            "500.00\t500.00\t2\n"
+                            "again.ofx\tSAV-2\tSAVINGS\tUSD\t1\t2017-01-31\t2017-01-31\t1000.00\t"
+                            "1001.25\t1001.25\t1\n"));
+        QCOMPARE(Lines(Contents(Path(u"out.csv"_qs))).size(), 1 + 3);
+    }
+
+    // Both days are included, either end may stay open, and a row keeps the running
+    // balance of the whole statement.
+    void dateRangeKeepsTheDaysInside_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QStringList>("days");
+        QTest::newRow("from") << QStringList{u"--from"_qs, u"2017-03-05"_qs}
+                              << QStringList{u"3/5/2017"_qs, u"3/15/2017"_qs};
+        QTest::newRow("to") << QStringList{u"--to=2017-03-05"_qs}
+                            << QStringList{u"3/3/2017"_qs, u"3/5/2017"_qs};
+        QTest::newRow("one day") << QStringList{u"--from=2017-03-05"_qs, u"--to"_qs,
+                                                u"2017-03-05"_qs}
+                                 << QStringList{u"3/5/2017"_qs};
+        QTest::newRow("none inside") << QStringList{u"--from=2018-01-01"_qs} << QStringList{};
+    }
+
+    void dateRangeKeepsTheDaysInside()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QStringList, days);
+        CopyInto(u"ofx/checking-sgml.ofx"_qs, u"in.ofx"_qs);
+        const TRun run = Run(options + QStringList{u"in.ofx"_qs, u"out.csv"_qs});
+        QCOMPARE(run.ExitCode, 0);
+        const QList<QByteArray> lines = Lines(Contents(Path(u"out.csv"_qs)));
+        QStringList written;
+        for (const QByteArray& line : lines.mid(1))
+            written.append(QString::fromUtf8(line.split(',').value(1)));
+        QCOMPARE(written, days);
+        if (days.contains(u"3/5/2017"_qs))
+            QVERIFY(Contents(Path(u"out.csv"_qs))
+                        .contains("3/5/2017,CHECK 1042,-120.50,,120.50,854.50"));
     }
 
     // As the desktop starts the program with the files a user dropped on it: after "--"

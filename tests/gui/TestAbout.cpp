@@ -1,5 +1,7 @@
 #include "gui/About.h"
 
+#include "support/PlainLabels.h"
+
 #include <QLabel>
 #include <QTest>
 
@@ -38,6 +40,7 @@ private slots:
         QCOMPARE(about.findChild<QLabel*>(u"laVersion"_qs)->text(), u"Version 1.2.3"_qs);
         QVERIFY(about.findChild<QLabel*>(u"laProductName"_qs)->font().bold());
         QVERIFY(!about.findChild<QLabel*>(u"imIcon"_qs)->pixmap().isNull());
+        QVERIFY(LabelsArePlain(about));
         for (const char* name : {"www", "laTamberlinURL", "laCopyright"})
             QTest::mouseClick(about.findChild<QLabel*>(QString::fromLatin1(name)), Qt::LeftButton);
         QCOMPARE(opened, (QStringList{u"https://www.tamberlin.example/ravelle?version=1.2.3"_qs,

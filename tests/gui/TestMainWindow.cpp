@@ -10,6 +10,7 @@
 #include "report/ReportPreview.h"
 #include "settings/SettingsKeys.h"
 #include "settings/Storage.h"
+#include "support/FileBytes.h"
 #include "support/PdfReader.h"
 
 #include <QAction>
@@ -27,9 +28,11 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTextDocument>
 #include <QToolTip>
 
 #include <memory>
@@ -197,6 +200,8 @@ private slots:
                                  "tsGrid",
                                  "tsFile",
                                  "tsSettings",
+                                 "tsAccounts",
+                                 "lvAccounts",
                                  "lvImport",
                                  "paBottom",
                                  "ckSelectAll",
@@ -350,16 +355,56 @@ private slots:
         QCOMPARE(FInstallReports, 1);
     }
 
+    // Sizes and positions edited by hand, or left from a larger monitor, are fitted into the
+    // screen. Stored as left, top, width and height: a QRect of the largest values would
+    // overflow.
+    void savedBoundsFitTheScreen_data()
+    {
+        QTest::addColumn<QList<int>>("stored");
+        QTest::addColumn<QRect>("shown");
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        const int x = screen.x();
+        const int y = screen.y();
+        const int w = screen.width();
+        const int h = screen.height();
+        QTest::newRow("on the screen")
+            << QList<int>{x + 30, y + 40, 700, 500} << QRect(x + 30, y + 40, 700, 500);
+        QTest::newRow("on a monitor that is gone")
+            << QList<int>{-3000, -2000, 700, 500} << QRect(x, y, 700, 500);
+        QTest::newRow("over the right and bottom edges")
+            << QList<int>{x + w - 100, y + h - 100, 700, 500}
+            << QRect(x + w - 700, y + h - 500, 700, 500);
+        QTest::newRow("wider than the screen")
+            << QList<int>{x + 10, y + 10, 20000, 500} << QRect(x, y + 10, w, 500);
+        QTest::newRow("taller than the screen")
+            << QList<int>{x + 10, y + 10, 700, 20000} << QRect(x + 10, y, 700, h);
+        QTest::newRow("near the limits of int")
+            << QList<int>{2000000000, 2000000000, 2000000000, 2000000000} << screen;
+        QTest::newRow("far below zero")
+            << QList<int>{-2000000000, -2000000000, 700, 500} << QRect(x, y, 700, 500);
+    }
+
+    void savedBoundsFitTheScreen()
+    {
+        QFETCH(QList<int>, stored);
+        QFETCH(QRect, shown);
+        const QStringView keys[] = {SettingsKey::FormLeft, SettingsKey::FormTop,
+                                    SettingsKey::FormWidth, SettingsKey::FormHeight};
+        for (int i = 0; i < 4; ++i)
+            FStorage->WriteInteger(keys[i], stored[i]);
+        auto window = Window();
+        QCOMPARE(QRect(window->pos(), window->size()), shown);
+    }
+
     void settingsAreWrittenAtClose()
     {
-        // A position on a monitor that is no longer there is kept all the same.
-        FStorage->WriteInteger(SettingsKey::FormLeft, -3000);
-        FStorage->WriteInteger(SettingsKey::FormTop, -2000);
+        FStorage->WriteInteger(SettingsKey::FormLeft, 30);
+        FStorage->WriteInteger(SettingsKey::FormTop, 40);
         FStorage->WriteInteger(SettingsKey::FormWidth, 700);
         FStorage->WriteInteger(SettingsKey::FormHeight, 500);
         FStorage->WriteInteger(SettingsKey::InputDateFormat, 2);
         auto window = Window({Checking});
-        QCOMPARE(window->pos(), QPoint(-3000, -2000));
+        QCOMPARE(window->pos(), QPoint(30, 40));
         QCOMPARE(window->size(), QSize(700, 500));
         Find<QCheckBox>(*window, u"ckOpenAfterSave"_qs)->setChecked(false);
         // The QIF date order shows on the Settings page, where the user changes it.
@@ -374,8 +419,8 @@ private slots:
         QCOMPARE(FStorage->ReadString(SettingsKey::LoadPath, {}), Splits);
         QCOMPARE(FStorage->ReadInteger(SettingsKey::InputDateFormat, -1), 1);
         QCOMPARE(FStorage->ReadString(SettingsKey::CurrencyFormat, {}), u"0.00;-0.00"_qs);
-        QCOMPARE(FStorage->ReadInteger(SettingsKey::FormLeft, 0), -3000);
-        QCOMPARE(FStorage->ReadInteger(SettingsKey::FormTop, 0), -2000);
+        QCOMPARE(FStorage->ReadInteger(SettingsKey::FormLeft, 0), 30);
+        QCOMPARE(FStorage->ReadInteger(SettingsKey::FormTop, 0), 40);
         QCOMPARE(FStorage->ReadInteger(SettingsKey::FormWidth, 0), 700);
         QCOMPARE(FStorage->ReadInteger(SettingsKey::FormHeight, 0), 500);
         QCOMPARE(FStorage->ReadBoolean(SettingsKey::OpenAfterSave, true), false);
@@ -543,6 +588,8 @@ private slots:
     {
         auto window = Window({CategoriesOnly});
         auto* status = Find<QLabel>(*window, u"laStatus"_qs);
+        // File names are never markup.
+        QCOMPARE(status->textFormat(), Qt::PlainText);
         QCOMPARE(status->text(),
                  u"The file is loaded, but no bank or credit card transactions are found."_qs);
         auto* edit = Find<QLineEdit>(*window, u"edFileName"_qs);
@@ -578,6 +625,18 @@ private slots:
         for (int row = 0; row < FPresenter->Transactions().Count(); ++row)
             QCOMPARE(FPresenter->Transactions().Item(row).Transaction()->FileName(),
                      u"bank-splits.qif"_qs);
+    }
+
+    // An "&" in a file name shows as itself, not as an accelerator.
+    void loadedFileNamesKeepTheirAmpersands()
+    {
+        const QString named = FFolder->filePath(u"R&D.ofx"_qs);
+        QVERIFY(QFile::copy(Checking, named));
+        auto window = Window({named});
+        auto* files = Find<QMenu>(*window, u"mnLoadedFiles"_qs);
+        emit files->aboutToShow();
+        QVERIFY2(files->actions().first()->text().startsWith(u"R&&D.ofx (3)"_qs),
+                 qPrintable(files->actions().first()->text()));
     }
 
     // Ctrl+Z undoes the last load wherever the focus is; the file box undoes its own typing
@@ -662,9 +721,18 @@ private slots:
 
     // A column fitted to a very long cell stays within a third of the view; the cut text shows
     // in full as a tooltip. Shift and the wheel, or a tilting wheel, scroll sideways.
+    void longCellsStayWithinTheView_data()
+    {
+        QTest::addColumn<QString>("payee");
+        const QString plain = u"A PAYEE WHOSE NAME GOES ON AND ON "_qs.repeated(6).trimmed();
+        QTest::newRow("plain") << plain;
+        // A payee is never markup: it shows with its brackets.
+        QTest::newRow("looks like markup") << u"<h1>REFUND</h1><img src=/x.png> "_qs + plain;
+    }
+
     void longCellsStayWithinTheView()
     {
-        const QString payee = u"A PAYEE WHOSE NAME GOES ON AND ON "_qs.repeated(6).trimmed();
+        QFETCH(QString, payee);
         const QString file = FFolder->filePath(u"long.qif"_qs);
         QFile qif(file);
         QVERIFY(qif.open(QIODevice::WriteOnly));
@@ -685,7 +753,13 @@ private slots:
         QHelpEvent help(QEvent::ToolTip, cell.center(),
                         view->viewport()->mapToGlobal(cell.center()));
         QCoreApplication::sendEvent(view->viewport(), &help);
-        QCOMPARE(QToolTip::text(), payee);
+        // What the tooltip shows, read as QToolTip reads its text.
+        QTextDocument shown;
+        if (Qt::mightBeRichText(QToolTip::text()))
+            shown.setHtml(QToolTip::text());
+        else
+            shown.setPlainText(QToolTip::text());
+        QCOMPARE(shown.toPlainText(), payee);
 
         view->viewport()->setFocus();
         QMouseEvent move(QEvent::MouseMove, QPointF(20, 20),
@@ -874,6 +948,99 @@ private slots:
         QCOMPARE(FMessages.size(), 1);
         QVERIFY2(FMessages[0].startsWith(u"Investment accounts cannot be written"_qs),
                  qPrintable(FMessages[0]));
+    }
+
+    // The same download twice: the second one's rows come unchecked and marked, and
+    // Convert leaves them out; with the box cleared they come checked, marked all the same.
+    void repeatedRowsComeUncheckedAndMarked()
+    {
+        auto window = Window({Checking});
+        auto* edit = Find<QLineEdit>(*window, u"edFileName"_qs);
+        edit->setText(Checking);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(Find<QLabel>(*window, u"laStatus"_qs)->text(),
+                 u"3 transactions loaded from checking-sgml.ofx; 3 of them repeat transactions "
+                 u"loaded before"_qs);
+        const TItemListModel& list = FPresenter->Transactions();
+        QCOMPARE(list.rowCount(), 6);
+        for (int row = 3; row < 6; ++row) {
+            const QModelIndex index = list.index(row, 0);
+            QCOMPARE(index.data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Unchecked);
+            QCOMPARE(index.data(TItemListModel::RepeatRole).toInt(), int(TRepeatRule::SameId));
+            QCOMPARE(index.data(Qt::ToolTipRole).toString(),
+                     u"Repeats a transaction of checking-sgml.ofx (same transaction ID)"_qs);
+        }
+        FSaveAs = FFolder->filePath(u"once.csv"_qs);
+        window->Convert();
+        QCOMPARE(FileBytes(FSaveAs).count('\n'), 1 + 3);
+
+        auto* skip = Find<QCheckBox>(*window, u"ckSkipDuplicates"_qs);
+        QVERIFY(skip->isChecked());
+        skip->setChecked(false);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(list.rowCount(), 9);
+        QCOMPARE(list.index(8, 0).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
+        QCOMPARE(list.index(8, 0).data(TItemListModel::RepeatRole).toInt(),
+                 int(TRepeatRule::SameId));
+        QVERIFY(window->close());
+        QCOMPARE(FStorage->ReadBoolean(u"skipduplicates"_qs, true), false);
+    }
+
+    // Two day fields keep only the days between them, in the view and in what Convert
+    // writes; cleared, every row comes back in the order the list shows.
+    void dayFieldsShowOnlyTheirDays()
+    {
+        auto window = Window({Checking});
+        TItemListModel& list = FPresenter->Transactions();
+        list.sort(TColumnSets::Position(TTransactionColumn::Amount), Qt::DescendingOrder);
+        const QStringList sorted = ColumnTexts(*window, u"Amount"_qs);
+        auto* first = Find<QLineEdit>(*window, u"edFirstDay"_qs);
+        auto* last = Find<QLineEdit>(*window, u"edLastDay"_qs);
+        QCOMPARE(first->placeholderText(), u"YYYY-MM-DD"_qs);
+
+        first->setText(u"2017-03-05"_qs);
+        emit first->editingFinished();
+        QCOMPARE(list.rowCount(), 2);
+        last->setText(u"2017-03-05"_qs);
+        emit last->editingFinished();
+        QCOMPARE(list.rowCount(), 1);
+        FSaveAs = FFolder->filePath(u"one-day.csv"_qs);
+        window->Convert();
+        QVERIFY(FileBytes(FSaveAs).contains("2017-03-05"));
+        QCOMPARE(FileBytes(FSaveAs).count('\n'), 1 + 1);
+
+        // No day: nothing changes.
+        last->setText(u"2017-3-5"_qs);
+        emit last->editingFinished();
+        QCOMPARE(list.rowCount(), 1);
+        QCOMPARE(last->palette().color(QPalette::Text), QColor(Qt::red));
+
+        first->clear();
+        last->clear();
+        emit last->editingFinished();
+        QCOMPARE(list.rowCount(), 3);
+        QCOMPARE(ColumnTexts(*window, u"Amount"_qs), sorted);
+    }
+
+    // The Accounts page lists every account of every load, and follows an undo.
+    void accountsAtAGlance()
+    {
+        const QString two = Fixture(u"ofx/two-statements.ofx"_qs);
+        auto window = Window({two});
+        auto* edit = Find<QLineEdit>(*window, u"edFileName"_qs);
+        edit->setText(two);
+        QTest::keyClick(edit, Qt::Key_Return);
+        auto* accounts = Find<QTableWidget>(*window, u"lvAccounts"_qs);
+        QCOMPARE(accounts->rowCount(), 4);
+        QCOMPARE(accounts->horizontalHeaderItem(10)->text(), u"Repeated"_qs);
+        QStringList last;
+        for (int column = 0; column < accounts->columnCount(); ++column)
+            last.append(accounts->item(3, column)->text());
+        QCOMPARE(last, (QStringList{u"two-statements.ofx"_qs, u"SAV-2"_qs, u"SAVINGS"_qs, u"USD"_qs,
+                                    u"1"_qs, u"2017-01-31"_qs, u"2017-01-31"_qs, u"1,000.00"_qs,
+                                    u"1,001.25"_qs, u"1,001.25"_qs, u"1"_qs}));
+        window->UndoLastLoad();
+        QCOMPARE(accounts->rowCount(), 2);
     }
 
     // A file of categories alone shows its list, and Convert writes it.

@@ -12,6 +12,7 @@
 #include "settings/Storage.h"
 
 #include "support/FileBytes.h"
+#include "support/PlainLabels.h"
 
 #include <QAction>
 #include <QApplication>
@@ -151,6 +152,8 @@ private slots:
         QCOMPARE(Item(*window, u"mnExit"_qs)->text(), u"&Beenden"_qs);
         QCOMPARE(Header(*window, 1), u"Datum"_qs);
         QCOMPARE(update.windowTitle(), u"Automatische Aktualisierung"_qs);
+        QVERIFY(LabelsArePlain(*window));
+        QVERIFY(LabelsArePlain(update));
 
         window->findChild<TLanguageMenu*>(u"mnLanguage"_qs)->ChooseLanguage(u"ru"_qs);
         QCOMPARE(Text<QPushButton>(*window, u"btReadFile"_qs), u"Обзор"_qs);
@@ -201,6 +204,7 @@ private slots:
         QCOMPARE(dialog->windowTitle(), u"Datei wird geladen..."_qs);
         QCOMPARE(dialog->findChild<QPushButton*>(u"btCancel"_qs)->text(), u"Abbrechen"_qs);
         QCOMPARE(dialog->findChild<QLabel*>(u"laProgress"_qs)->text(), u"Bisher geladen: 42"_qs);
+        QVERIFY(LabelsArePlain(*dialog));
         TfmImportLoading::Loading(2, 0);
         TfmImportLoading::SetClock({});
     }

@@ -6,6 +6,7 @@
 #include "platform/MessageBoxSink.h"
 
 #include "support/FileBytes.h"
+#include "support/PlainLabels.h"
 #include "support/LocalHttpServer.h"
 
 #include <QApplication>
@@ -286,6 +287,7 @@ private slots:
         auto editor = Editor();
         QCOMPARE(editor->windowTitle(), u"Selbst übersetzen! (Vielen Dank im Voraus!)"_qs);
         QCOMPARE(Grid(*editor)->horizontalHeaderItem(1)->text(), u"Übersetzung"_qs);
+        QVERIFY(LabelsArePlain(*editor));
         FTranslator->SetLanguage(u"en"_qs);
         QCOMPARE(editor->findChild<QPushButton*>(u"btSave"_qs)->text(), u"&Save"_qs);
     }

@@ -11,6 +11,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -98,6 +99,35 @@ private slots:
         QVERIFY(update->isDefault());
         QCOMPARE(Find<QPushButton>(dialog.get(), u"btLater"_qs)->text(), u"Later"_qs);
         QVERIFY(Find<QProgressBar>(dialog.get(), u"ProgressBar1"_qs)->isHidden());
+    }
+
+    // The version comes from the server: shown as plain text on one line, cut to a width
+    // that keeps the dialog on the screen.
+    void versionLineIsPlainText_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("markup") << u"<h1>3.1</h1><img src=/x.png>"_qs
+                                << u"New version <h1>3.1</h1><img src=/x.png> is available!"_qs;
+        QTest::newRow("line breaks") << u"3.1\r\n\r\n4"_qs << u"New version 3.1 4 is available!"_qs;
+        QTest::newRow("30,000 digits") << QString(30000, u'9') << QString();
+    }
+
+    void versionLineIsPlainText()
+    {
+        QFETCH(QString, version);
+        QFETCH(QString, shown);
+        TStep step;
+        auto dialog = std::make_unique<TfmSelfUpdate>();
+        dialog->SetUpdate(version, QString(), step.Proc(), Page, Page, true);
+        dialog->show();
+        QLabel* line = Find<QLabel>(dialog.get(), u"laVersion"_qs);
+        QCOMPARE(line->textFormat(), Qt::PlainText);
+        if (!shown.isEmpty())
+            QCOMPARE(line->text(), shown);
+        else
+            QVERIFY(line->text().endsWith(u'\u2026'));
+        QVERIFY(dialog->width() < 1000);
     }
 
     void translates()
@@ -236,10 +266,46 @@ private slots:
                                            const TUpdateProceedProc&, const QString&,
                                            const QString&, bool) { return dialogResult; };
         const auto start = [](const QString&, const QStringList&) { return false; };
-        RunUpdateCheck(product, dialog, start);
+        RunUpdateCheck(nullptr, product, dialog, start);
         SetMessageBoxSink(TMessageBoxSink());
         TranslateWindowText(10045, u"The application is up to date"_qs);
         QCOMPARE(shown, message.isEmpty() ? QStringList() : QStringList{message});
+    }
+
+    // A server that sends a byte now and then keeps the check waiting up to its deadline;
+    // meanwhile the waiting dialog takes clicks, and its Cancel ends the check quietly.
+    void cancelWhileTheServerTrickles()
+    {
+        TLocalHttpServer server;
+        server.Serve("/ravelle.inf",
+                     {.Body = "version=99.0\n", .Mode = TLocalHttpServer::TResponse::Trickle});
+        QStringList shown;
+        SetMessageBoxSink([&shown](const QString& text, int, const QString&) {
+            shown << text;
+            return IDOK;
+        });
+        QTimer clicker;
+        connect(&clicker, &QTimer::timeout, [] {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (window->objectName() == u"dlgCheckingForUpdates" && window->isVisible())
+                    QTest::mouseClick(window->findChild<QPushButton*>(), Qt::LeftButton);
+            }
+        });
+        clicker.start(20);
+        const TUpdateProduct product{u"1.0.0"_qs, server.Url(u"/ravelle.inf"_qs),
+                                     server.Url(u"/ravelle.zip"_qs), u"Ravelle.zip"_qs, Page};
+        int offered = 0;
+        const auto dialog = [&offered](const QString&, const QString&, const TUpdateProceedProc&,
+                                       const QString&, const QString&, bool) {
+            ++offered;
+            return quint16(mrCancel);
+        };
+        const auto start = [](const QString&, const QStringList&) { return false; };
+        const quint16 result = RunUpdateCheck(nullptr, product, dialog, start);
+        SetMessageBoxSink(TMessageBoxSink());
+        QCOMPARE(result, quint16(TSelfUpdater::NotChecked));
+        QCOMPARE(offered, 0);
+        QCOMPARE(shown, QStringList());
     }
 };
 

@@ -52,6 +52,7 @@ struct TSeenBox
     QMessageBox::Icon Icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons Buttons;
     QMessageBox::StandardButton DefaultButton = QMessageBox::NoButton;
+    Qt::TextFormat Format = Qt::AutoText;
 };
 
 // Once the box is up, notes what it shows and answers it: with a button, or with Escape
@@ -61,8 +62,12 @@ void AnswerNextBox(int press, TSeenBox& seen)
     QTimer::singleShot(0, [press, &seen] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         QVERIFY(box);
-        seen = {box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
-                box->standardButton(box->defaultButton())};
+        seen = {box->windowTitle(),
+                box->text(),
+                box->icon(),
+                box->standardButtons(),
+                box->standardButton(box->defaultButton()),
+                box->textFormat()};
         if (press == 0)
             QTest::keyClick(box, Qt::Key_Escape);
         else
@@ -200,6 +205,16 @@ private slots:
         QCOMPARE(seen.Icon, icon);
         QCOMPARE(seen.Buttons, buttons);
         QCOMPARE(seen.DefaultButton, defaultButton);
+    }
+
+    // A server's answer or a file name in a message is shown as it is, never as markup.
+    void messageBoxShowsPlainText()
+    {
+        TSeenBox seen;
+        AnswerNextBox(IDOK, seen);
+        ShowMessageBox(u"<h1>Received</h1><img src=/x.png>"_qs, MB_OK);
+        QCOMPARE(seen.Format, Qt::PlainText);
+        QCOMPARE(seen.Text, u"<h1>Received</h1><img src=/x.png>"_qs);
     }
 
     void messageBoxWithOwnCaption()

@@ -11,6 +11,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
+#include <chrono>
+#include <future>
+#include <memory>
+#include <thread>
+
 namespace {
 
 // A window that records what the translator gives it.
@@ -104,16 +111,65 @@ private slots:
         QCOMPARE(int(translator.GetTranslationType()), type);
     }
 
-    void unreadableFileFallsBackToBuiltIn()
+    // Whatever lies under the language file's name, the program goes on with the built-in
+    // text. A pipe would block a read for good and a device read without end: each case
+    // runs on a thread of its own, so that such a fault fails the test instead of hanging it.
+    void hostileFilesFallBackToBuiltIn_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("folder") << u"folder"_qs;
+        QTest::newRow("pipe") << u"pipe"_qs;
+        QTest::newRow("device") << u"device"_qs;
+        QTest::newRow("larger than 4 MB") << u"large"_qs;
+        QTest::newRow("dangling link") << u"dangling"_qs;
+    }
+
+    void hostileFilesFallBackToBuiltIn()
+    {
+        QFETCH(QString, kind);
+        TFolders folders;
+        const QString fileName = folders.User + u"de.lng"_qs;
+        const QByteArray name = QFile::encodeName(fileName);
+        if (kind == u"folder")
+            QVERIFY(QDir().mkpath(fileName));
+        else if (kind == u"pipe")
+            QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+        else if (kind == u"device")
+            QVERIFY(QFile::link(u"/dev/zero"_qs, fileName));
+        else if (kind == u"large")
+            WriteFileBytes(fileName,
+                           BrowseOf(u"large"_qs).toUtf8() + QByteArray(4 * 1024 * 1024, '\n'));
+        else
+            QVERIFY(QFile::link(folders.Root.filePath(u"missing.lng"_qs), fileName));
+
+        auto entries = std::make_shared<std::promise<QStringList>>();
+        std::future<QStringList> translated = entries->get_future();
+        std::thread([entries, user = folders.User, program = folders.Program] {
+            TCorvaneTranslator translator(u"Ravelle"_qs, program, QLocale::c());
+            translator.AddPathFirst(user);
+            translator.SetLanguage(u"de"_qs);
+            TFakeWindow window(u"TfmMain"_qs);
+            translator.Translate(&window);
+            entries->set_value(window.Entries);
+        }).detach();
+        QVERIFY(translated.wait_for(std::chrono::seconds(30)) == std::future_status::ready);
+        QVERIFY(translated.get().contains(u"10003=Durchsuchen"_qs));
+    }
+
+    // A code is a name, never a path: "../x" does not read x.lng beside the user's folder.
+    void codesStayInTheLanguageFolders()
     {
         TFolders folders;
-        QVERIFY(QDir().mkpath(folders.User + u"de.lng"_qs));
+        WriteText(folders.Root.filePath(u"x.lng"_qs), BrowseOf(u"outside"_qs));
         TCorvaneTranslator translator(u"Ravelle"_qs, folders.Program, QLocale::c());
         translator.AddPathFirst(folders.User);
-        translator.SetLanguage(u"de"_qs);
+        translator.SetLanguage(u"../x"_qs);
         TFakeWindow window(u"TfmMain"_qs);
         translator.Translate(&window);
-        QVERIFY(window.Entries.contains(u"10003=Durchsuchen"_qs));
+        QVERIFY(window.Entries.isEmpty());
+        QCOMPARE(translator.GetFileName(), QString());
+        QCOMPARE(int(translator.GetTranslationType()),
+                 int(TTranlationLanguageFileType::tlftNotAvailable));
     }
 
     void fileNames()

@@ -59,6 +59,8 @@ private slots:
         QTest::newRow("UTF-8 text") << QByteArray("10003=\xC3\x9C"
                                                   "bersicht")
                                     << QStringList{u"10003=Übersicht"_qs};
+        QTest::newRow("NUL dropped")
+            << QByteArray("10017=a\0b\0\r\n\0", 13) << QStringList{u"10017=ab"_qs};
         QTest::newRow("empty") << QByteArray() << QStringList();
     }
 

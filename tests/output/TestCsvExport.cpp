@@ -1,10 +1,15 @@
 // The three writers over lists loaded as the window loads them: header, checked rows only,
 // in the order the list shows, compared byte for byte.
+#include "i18n/ColumnHeaderTexts.h"
+#include "i18n/CorvaneTranslator.h"
 #include "model/ParsedAccount.h"
 #include "output/CsvExport.h"
 #include "output/CsvWriter.h"
 #include "presentation/FilePresenter.h"
+#include "presentation/ParsedTransactionColumnNames.h"
 #include "recognize/RegionalSettings.h"
+
+#include "support/FileBytes.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -42,6 +47,14 @@ private:
     QTemporaryDir FDir;
 
     QString Output() const { return FDir.filePath(u"out.csv"_qs); }
+
+    QByteArray HeaderLine(const TCSVOptions& options = {})
+    {
+        if (!Save(TColumnSet::Transactions, options))
+            return QByteArray();
+        const QByteArray contents = Contents(Output());
+        return contents.left(contents.indexOf("\r\n"));
+    }
 
     bool Save(TColumnSet set, const TCSVOptions& options = {})
     {
@@ -154,6 +167,53 @@ private slots:
         // The prefix is the file's: the statement's reference stays as it was read.
         QCOMPARE(list.Item(1).Transaction()->Reference(), u"2"_qs);
         QCOMPARE(Contents(Output()), expected);
+    }
+
+    // Header names come from language files that anyone may write: the "Row #" name
+    // (key 10017) as the file gives it, and the header cell that it makes.
+    void headerNamesAreProtected_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QChar>("separator");
+        QTest::addColumn<bool>("guard");
+        QTest::addColumn<QByteArray>("cell");
+        QTest::newRow("comma") << QByteArray("a,b") << QChar(u',') << true << QByteArray("\"a,b\"");
+        QTest::newRow("quote") << QByteArray("q\"uote") << QChar(u',') << true
+                               << QByteArray("\"q\"\"uote\"");
+        QTest::newRow("semicolon separator")
+            << QByteArray("a;b") << QChar(u';') << true << QByteArray("\"a;b\"");
+        QTest::newRow("semicolon, comma separator")
+            << QByteArray("a;b") << QChar(u',') << true << QByteArray("a;b");
+        QTest::newRow("equals") << QByteArray("=1+1") << QChar(u',') << true << QByteArray("'=1+1");
+        QTest::newRow("at") << QByteArray("@SUM(1)") << QChar(u',') << true
+                            << QByteArray("'@SUM(1)");
+        QTest::newRow("plus") << QByteArray("+1") << QChar(u',') << true << QByteArray("'+1");
+        QTest::newRow("guard off")
+            << QByteArray("@SUM(1)") << QChar(u',') << false << QByteArray("@SUM(1)");
+        QTest::newRow("NUL") << QByteArray("N\0o.", 4) << QChar(u',') << true << QByteArray("No.");
+    }
+
+    void headerNamesAreProtected()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QChar, separator);
+        QFETCH(bool, guard);
+        QFETCH(QByteArray, cell);
+        TRegionalSettings settings;
+        settings.ListSeparator = separator;
+        TRegionalSettings::SetCurrent(settings);
+        FPresenter->ShowFile(Data(u"ofx/checking-sgml.ofx"_qs));
+        GetColumnNames().Reset();
+        const QByteArray builtIn = HeaderLine();
+        QVERIFY(builtIn.startsWith("Row #"));
+
+        WriteFileBytes(FDir.filePath(u"xx.lng"_qs), "[TfmMain]\r\n10017=" + name + "\r\n");
+        TCorvaneTranslator translator(u"Ravelle"_qs, FDir.path(), QLocale::c());
+        translator.SetLanguage(u"xx"_qs);
+        TranslateColumnHeaders(translator);
+        const QByteArray translated = HeaderLine({.FormulaGuard = guard});
+        GetColumnNames().Reset();
+        QCOMPARE(translated, cell + builtIn.mid(5));
     }
 
     void nothingCheckedGivesTheHeaderAlone()

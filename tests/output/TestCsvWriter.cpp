@@ -98,7 +98,15 @@ private slots:
         QTest::newRow("carriage return") << u"\r=1"_qs << u"'\r=1"_qs;
         QTest::newRow("minus before a letter") << u"-Fee"_qs << u"'-Fee"_qs;
         QTest::newRow("minus alone") << u"-"_qs << u"'-"_qs;
-        QTest::newRow("minus before a digit") << u"-5 items"_qs << u"-5 items"_qs;
+        QTest::newRow("negative number") << u"-12"_qs << u"-12"_qs;
+        QTest::newRow("negative amount") << u"-1,234.56"_qs << u"-1,234.56"_qs;
+        QTest::newRow("negative amount, decimal comma") << u"-0,50"_qs << u"-0,50"_qs;
+        QTest::newRow("minus, digit, then text") << u"-5 items"_qs << u"'-5 items"_qs;
+        QTest::newRow("minus, digit, then a formula")
+            << u"-2+3+cmd|' /C calc'!A0"_qs << u"'-2+3+cmd|' /C calc'!A0"_qs;
+        QTest::newRow("minus, digit, then a reference") << u"-1*A1"_qs << u"'-1*A1"_qs;
+        QTest::newRow("minus, number, point") << u"-1."_qs << u"'-1."_qs;
+        QTest::newRow("minus, point, number") << u"-.5"_qs << u"'-.5"_qs;
         QTest::newRow("formula later in the text") << u"a =1"_qs << u"a =1"_qs;
     }
 

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
 #include <thread>
 
 #include <sys/stat.h>
@@ -222,30 +224,43 @@ private slots:
 
     // The disk fills up halfway: the previous file stays whole, also behind a link, and the
     // system's reason is given.
-    void fullDiskLeavesThePreviousFile_data()
+    // A disk that fills part of the way through (a file size limit stands in for it; a
+    // full device is /dev/full): the write fails with the system's reason, and a file that
+    // was there stays as it was.
+    void fullDiskNamesTheReasonAndLeavesThePreviousFile_data()
     {
-        QTest::addColumn<bool>("throughLink");
-        QTest::newRow("file") << false;
-        QTest::newRow("link to a file") << true;
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<int>("pieceSize");
+        QTest::addColumn<int>("errorCode");
+        QTest::newRow("file, one piece") << u"file"_qs << 100000 << EFBIG;
+        QTest::newRow("file, small pieces") << u"file"_qs << 100 << EFBIG;
+        QTest::newRow("link to a file") << u"link"_qs << 100000 << EFBIG;
+        QTest::newRow("full device") << u"/dev/full"_qs << 100000 << ENOSPC;
+        QTest::newRow("full device, small pieces") << u"/dev/full"_qs << 100 << ENOSPC;
     }
 
-    void fullDiskLeavesThePreviousFile()
+    void fullDiskNamesTheReasonAndLeavesThePreviousFile()
     {
-        QFETCH(bool, throughLink);
-        const QString target = Path(u"target.csv"_qs);
-        WriteFileBytes(target, "previous");
-        const QString name = throughLink ? Path(u"out.csv"_qs) : target;
-        if (throughLink)
-            QVERIFY(QFile::link(target, name));
+        QFETCH(QString, target);
+        QFETCH(int, pieceSize);
+        QFETCH(int, errorCode);
+        const bool file = target == u"file" || target == u"link";
+        const QString previous = Path(u"target.csv"_qs);
+        WriteFileBytes(previous, "previous");
+        const QString name = target == u"file" ? previous : Path(u"out.csv"_qs);
+        if (target != u"file")
+            QVERIFY(QFile::link(file ? previous : target, name));
         TAtomicFileWriter writer(name);
         {
             TFileSizeLimit limit(4096);
-            writer.Write(QByteArray(100000, 'x'));
+            // Writes after the failure are skipped.
+            for (int written = 0; written < 100000; written += pieceSize)
+                writer.Write(QByteArray(pieceSize, 'x'));
             QVERIFY(!writer.Commit());
         }
-        QVERIFY(!writer.ErrorString().isEmpty());
-        QCOMPARE(FileBytes(target), QByteArray("previous"));
-        QCOMPARE(QFileInfo(name).isSymLink(), throughLink);
+        QCOMPARE(writer.ErrorString(), QString::fromLocal8Bit(std::strerror(errorCode)));
+        QCOMPARE(FileBytes(previous), QByteArray("previous"));
+        QCOMPARE(QFileInfo(name).isSymLink(), target != u"file");
     }
 
     void folderInsteadOfFileFails()

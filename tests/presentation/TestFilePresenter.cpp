@@ -105,6 +105,28 @@ private slots:
         QVERIFY(FStatus.isEmpty());
     }
 
+    // Rows outside the days shown are set aside from every load, and Undo takes them too.
+    void daysShownFollowLoadsAndUndo()
+    {
+        TDate march5 = 0;
+        QVERIFY(TryEncodeDate(2017, 3, 5, march5));
+        const QString checking = Fixture(u"ofx/checking-sgml.ofx"_qs); // March 3, 5 and 15
+        TItemListModel& list = Presenter().Transactions();
+        Presenter().ShowOnlyDays(march5, 0);
+        QCOMPARE(Presenter().ShowFile(checking).TransactionsAdded, 3);
+        QCOMPARE(list.Count(), 2);
+        QCOMPARE(list.SetAsideCount(), 1);
+        Presenter().ResetToPreviousState();
+        QCOMPARE(list.Count() + list.SetAsideCount(), 0);
+
+        Presenter().ShowFile(checking);
+        Presenter().ShowOnlyDays(0, march5);
+        QCOMPARE(list.Count(), 2);
+        Presenter().ShowOnlyDays(0, 0);
+        QCOMPARE(Column(list, Position(TTransactionColumn::RowNumber)),
+                 (QStringList{u"1"_qs, u"2"_qs, u"3"_qs}));
+    }
+
     void loadHistoryAndUndo()
     {
         const QString checking = Fixture(u"ofx/checking-sgml.ofx"_qs);

@@ -248,6 +248,40 @@ private slots:
         QVERIFY(lines.contains(u"1 transaction(s) Total: 1234,5"_qs));
     }
 
+    // Cells that do not grow (the amounts, the totals) draw a text too wide for them
+    // smaller: no digit is lost.
+    void wideCellsKeepEveryCharacter_data()
+    {
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<double>("balance");
+        QTest::addColumn<QStringList>("words");
+        QTest::newRow("deposit") << 999999999999.99 << 999999999999.99
+                                 << QStringList{u"999,999,999,999.99"_qs, u"999999999999.99"_qs};
+        QTest::newRow("payment") << -999999999999.99 << -999999999999.99
+                                 << QStringList{u"999,999,999,999.99"_qs,
+                                                u"-999,999,999,999.99"_qs};
+        QTest::newRow("wider still")
+            << 9999999999999.99 << 0.0
+            << QStringList{u"9,999,999,999,999.99"_qs, u"9999999999999.99"_qs};
+    }
+
+    void wideCellsKeepEveryCharacter()
+    {
+        QFETCH(double, amount);
+        QFETCH(double, balance);
+        QFETCH(QStringList, words);
+        TStatement statement;
+        statement.Add({u"Wide"_qs, amount, balance});
+        TTransactionPrinter printer;
+        printer.AddTransactions(printer.GetDataset(), statement.List());
+        printer.PDF(Path(u"wide.pdf"_qs), Template, QString(), printer.GetDataset());
+        QStringList written;
+        for (const PdfReader::TWord& word : PdfReader::Words(Path(u"wide.pdf"_qs)))
+            written << word.Text;
+        for (const QString& word : words)
+            QVERIFY2(written.contains(word), qPrintable(written.join(u' ')));
+    }
+
     void uncheckedRowsAndRowsWithoutTransactionAreLeftOut()
     {
         TStatement statement;

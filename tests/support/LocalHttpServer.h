@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 // A small HTTP/1.1 server on 127.0.0.1 for tests of the program's requests. It answers each
 // path with a fixed response and keeps every request it received. It runs on the test's
@@ -22,12 +23,19 @@ public:
             CloseAtOnce,
             // Reads the request and never answers.
             NeverAnswer,
+            // Answers with Body over and over, one byte every TrickleMs, without end and
+            // without a length.
+            Trickle,
+            // Answers with Body over and over, as fast as the client reads, without end and
+            // without a length.
+            Endless,
         };
         int Status = 200;
         QByteArray Body{};
         // Without it the body ends when the connection closes.
         bool AnnounceLength = true;
         TMode Mode = Answer;
+        int TrickleMs = 50;
     };
 
     struct TRequest
@@ -111,13 +119,48 @@ private:
             socket->abort();
             return;
         }
+        const bool endless =
+            response.Mode == TResponse::Trickle || response.Mode == TResponse::Endless;
         QByteArray answer = "HTTP/1.1 " + QByteArray::number(response.Status) + " Status\r\n";
-        if (response.AnnounceLength)
+        if (response.AnnounceLength && !endless)
             answer += "Content-Length: " + QByteArray::number(response.Body.size()) + "\r\n";
-        answer +=
-            "Content-Type: application/octet-stream\r\nConnection: close\r\n\r\n" + response.Body;
+        answer += "Content-Type: application/octet-stream\r\nConnection: close\r\n\r\n";
+        if (!endless) {
+            socket->write(answer + response.Body);
+            socket->disconnectFromHost();
+            return;
+        }
+        Q_ASSERT(!response.Body.isEmpty());
         socket->write(answer);
-        socket->disconnectFromHost();
+        if (response.Mode == TResponse::Trickle)
+            TrickleInto(socket, response);
+        else
+            PourInto(socket, response.Body);
+    }
+
+    // The socket owns the timer: both end when the client goes.
+    static void TrickleInto(QTcpSocket* socket, const TResponse& response)
+    {
+        auto* timer = new QTimer(socket);
+        QObject::connect(timer, &QTimer::timeout, socket,
+                         [socket, body = response.Body, next = qsizetype(0)]() mutable {
+                             socket->write(body.mid(next, 1));
+                             next = (next + 1) % body.size();
+                         });
+        timer->start(response.TrickleMs);
+    }
+
+    // Keeps a few chunks of the body on their way, as fast as the client takes them.
+    static void PourInto(QTcpSocket* socket, const QByteArray& body)
+    {
+        const QByteArray chunk = body.repeated(qMax<qsizetype>(1, 65536 / body.size()));
+        // A write fails once the client has gone.
+        const auto pour = [socket, chunk] {
+            while (socket->bytesToWrite() < 4 * chunk.size() && socket->write(chunk) > 0) {
+            }
+        };
+        QObject::connect(socket, &QTcpSocket::bytesWritten, socket, pour);
+        pour();
     }
 
     QTcpServer FServer;

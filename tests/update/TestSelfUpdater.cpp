@@ -120,16 +120,21 @@ private:
     QTemporaryDir FTemp;
     TKeyPair FKey;
     TLocalHttpServer FServer;
+    // What the last check said about the version file.
+    QString FLastError;
 
     quint16 Check(TDialog& dialog, TStart& start, const QString& running = u"3.0.0.2"_qs,
-                  const QByteArray& publicKey = QByteArray())
+                  const QByteArray& publicKey = QByteArray(), const TUpdateLimits& limits = {})
     {
         TSelfUpdater updater(dialog.Proc(), start.Proc(),
-                             publicKey.isNull() ? FKey.PublicKey() : publicKey);
-        return updater.DoUpdate(running, FServer.Url(u"/ravelle.inf?version="_qs + running),
-                                FServer.Url(u"/ravelle.zip?version="_qs + running),
-                                u"\"setup\" \"%1\""_qs.arg(Installed), u"Ravelle.zip"_qs,
-                                u"https://www.tamberlin.example/ravelle/download"_qs);
+                             publicKey.isNull() ? FKey.PublicKey() : publicKey, limits);
+        const quint16 result =
+            updater.DoUpdate(running, FServer.Url(u"/ravelle.inf?version="_qs + running),
+                             FServer.Url(u"/ravelle.zip?version="_qs + running),
+                             u"\"setup\" \"%1\""_qs.arg(Installed), u"Ravelle.zip"_qs,
+                             u"https://www.tamberlin.example/ravelle/download"_qs);
+        FLastError = updater.LastError();
+        return result;
     }
 
     void Offer(const QByteArray& archive, const QByteArray& signatureLine)
@@ -361,6 +366,61 @@ private slots:
         TStart start;
         QCOMPARE(Check(dialog, start), quint16(TSelfUpdater::Unreachable));
         QCOMPARE(dialog.Shown, 0);
+    }
+
+    // Servers that answer without end, too much or too slowly: each check ends (the limits
+    // are made small here), and nothing of the download stays behind.
+    void hostileServers_data()
+    {
+        using TResponse = TLocalHttpServer::TResponse;
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<TResponse>("response");
+        QTest::addColumn<quint16>("result");
+        QTest::addColumn<QString>("error");
+        const QByteArray large = "version=3.0.1.0\n" + QByteArray(70 * 1024, '#');
+        const QString tooLarge = u"the answer is larger than expected"_qs;
+        const QString tooLong = u"the server took too long to answer"_qs;
+        const quint16 unreachable = TSelfUpdater::Unreachable;
+        const quint16 failed = TSelfUpdater::Failed;
+        QTest::newRow("version file over 64 KB")
+            << QByteArray("/ravelle.inf") << TResponse{.Body = large} << unreachable << tooLarge;
+        QTest::newRow("version file over 64 KB, no length")
+            << QByteArray("/ravelle.inf") << TResponse{.Body = large, .AnnounceLength = false}
+            << unreachable << tooLarge;
+        QTest::newRow("endless version file")
+            << QByteArray("/ravelle.inf")
+            << TResponse{.Body = "version=3.0.1.0\n", .Mode = TResponse::Endless} << unreachable
+            << tooLarge;
+        QTest::newRow("trickling version file")
+            << QByteArray("/ravelle.inf")
+            << TResponse{.Body = "version=3.0.1.0\n", .Mode = TResponse::Trickle} << unreachable
+            << tooLong;
+        QTest::newRow("endless archive")
+            << QByteArray("/ravelle.zip") << TResponse{.Body = "PK", .Mode = TResponse::Endless}
+            << failed << QString();
+        QTest::newRow("archive announced larger than allowed")
+            << QByteArray("/ravelle.zip") << TResponse{.Body = QByteArray(2 << 20, 'x')} << failed
+            << QString();
+        QTest::newRow("trickling archive")
+            << QByteArray("/ravelle.zip") << TResponse{.Body = "PK", .Mode = TResponse::Trickle}
+            << failed << QString();
+    }
+
+    void hostileServers()
+    {
+        QFETCH(QByteArray, path);
+        QFETCH(TLocalHttpServer::TResponse, response);
+        const QByteArray archive = ProgramArchive();
+        Offer(archive, "signature=" + FKey.Sign(archive));
+        FServer.Serve(path, response);
+        TDialog dialog;
+        TStart start;
+        const TUpdateLimits limits{
+            .VersionDeadlineMs = 300, .DownloadDeadlineMs = 300, .MaxArchiveSize = 1 << 20};
+        QTEST(Check(dialog, start, u"3.0.0.2"_qs, QByteArray(), limits), "result");
+        QTEST(FLastError, "error");
+        QCOMPARE(start.Calls, 0);
+        QCOMPARE(LeftInTemp(), QStringList());
     }
 
     void nothingListening()

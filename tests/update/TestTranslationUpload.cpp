@@ -84,12 +84,28 @@ private slots:
         QVERIFY(!answer.Text.isEmpty());
     }
 
-    void missingFileIsNotSent()
+    // Only a regular file is sent: a device under the name would be read without end.
+    void onlyRegularFilesAreSent_data()
     {
-        const TUploadAnswer answer = UploadLanguageFile(
-            QUrl(u"http://127.0.0.1:9/lib/translate.php"_qs),
-            {u"Ravelle"_qs, u"1.0.0"_qs, u"de"_qs, FDir.filePath(u"none.lng"_qs)});
+        QTest::addColumn<QString>("target");
+        QTest::newRow("missing") << QString();
+        QTest::newRow("device") << u"/dev/zero"_qs;
+        QTest::newRow("folder") << FDir.path();
+    }
+
+    void onlyRegularFilesAreSent()
+    {
+        QFETCH(QString, target);
+        const QString fileName = FDir.filePath(u"hostile.lng"_qs);
+        QFile::remove(fileName);
+        if (!target.isEmpty())
+            QVERIFY(QFile::link(target, fileName));
+        TLocalHttpServer server;
+        const TUploadAnswer answer =
+            UploadLanguageFile(QUrl(server.Url(u"/lib/translate.php"_qs)),
+                               {u"Ravelle"_qs, u"1.0.0"_qs, u"de"_qs, fileName});
         QVERIFY(!answer.Accepted);
+        QCOMPARE(server.Requests().size(), 0);
     }
 };
 

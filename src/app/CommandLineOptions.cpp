@@ -1,0 +1,107 @@
+#include "app/CommandLineOptions.h"
+
+#include "presentation/IsoDay.h"
+
+#include <optional>
+
+namespace {
+
+const QString Accepted = u"the options are --skip-duplicates, --summary, --from YYYY-MM-DD and "
+                         u"--to YYYY-MM-DD, before the input files"_qs;
+
+bool IsOption(const QString& argument)
+{
+    return argument.size() > 1 && argument.startsWith(u'-');
+}
+
+class TOptionReader
+{
+public:
+    explicit TOptionReader(const QStringList& arguments)
+        : FArguments(arguments)
+    {
+    }
+
+    TCommandLine Read()
+    {
+        while (FNext < FArguments.size() && FResult.Error.isEmpty()
+               && IsOption(FArguments[FNext])) {
+            const QString argument = FArguments[FNext++];
+            FResult.HasOptions = true;
+            if (argument == u"--")
+                break;
+            ReadOption(argument);
+        }
+        FResult.Arguments = FArguments.mid(FNext);
+        return FResult;
+    }
+
+private:
+    void ReadOption(const QString& argument)
+    {
+        const qsizetype equals = argument.indexOf(u'=');
+        const QString name = equals < 0 ? argument : argument.left(equals);
+        if (name == u"--skip-duplicates" && equals < 0)
+            FResult.Options.SkipRepeats = true;
+        else if (name == u"--summary" && equals < 0)
+            FResult.Options.Summary = true;
+        else if (name == u"--from" || name == u"--to")
+            ReadDay(name, equals < 0 ? NextValue(name) : argument.mid(equals + 1));
+        else
+            FResult.Error = u"unknown option %1; %2"_qs.arg(argument, Accepted);
+    }
+
+    std::optional<QString> NextValue(const QString& name)
+    {
+        if (FNext < FArguments.size())
+            return FArguments[FNext++];
+        FResult.Error = u"%1 needs a day, written YYYY-MM-DD"_qs.arg(name);
+        return std::nullopt;
+    }
+
+    void ReadDay(const QString& name, const std::optional<QString>& value)
+    {
+        if (!value)
+            return;
+        const std::optional<TDate> day = ParseIsoDay(*value);
+        if (!day) {
+            FResult.Error =
+                u"%1 %2 is not a day; write it YYYY-MM-DD, as 2024-01-31"_qs.arg(name, *value);
+            return;
+        }
+        (name == u"--from" ? FResult.Options.From : FResult.Options.To) = *day;
+        const TConversionOptions& options = FResult.Options;
+        if (options.From != 0 && options.To != 0 && options.From > options.To)
+            FResult.Error = u"the day of --from is after the day of --to"_qs;
+    }
+
+    const QStringList& FArguments;
+    qsizetype FNext = 0;
+    TCommandLine FResult;
+};
+
+} // namespace
+
+TCommandLine ParseCommandLine(const QStringList& arguments)
+{
+    if (!arguments.isEmpty() && arguments.front() == u"--")
+        return {.Arguments = arguments};
+    return TOptionReader(arguments).Read();
+}
+
+QString OptionsHelp()
+{
+    return uR"(  --skip-duplicates
+                 Leave out the rows that repeat those of an earlier input
+                 (same transaction ID, or same day, amount and payee in the
+                 same account). Without it, the repeats of each input are
+                 counted on standard error.
+  --summary      After the conversion, print a table of the accounts on
+                 standard output: tab-separated, one header line, a line per
+                 account.
+  --from YYYY-MM-DD, --to YYYY-MM-DD
+                 Write only the rows from or up to that day (both days
+                 included; either may be left out). Balances stay those of
+                 the whole statement.
+)"_qs;
+}

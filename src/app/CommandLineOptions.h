@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/DayNumbers.h"
+
+#include <QString>
+#include <QStringList>
+
+// The options of a conversion, which come before its inputs.
+struct TConversionOptions
+{
+    // --skip-duplicates: rows that repeat those of an earlier input are not written.
+    bool SkipRepeats = false;
+    // --summary: the table of the accounts goes to standard output after the conversion.
+    bool Summary = false;
+    // --from and --to (YYYY-MM-DD, both days included): only the rows inside are written.
+    // 0 for an end left open.
+    TDate From = 0;
+    TDate To = 0;
+};
+
+// A command line taken apart: the leading options, and the arguments after them.
+struct TCommandLine
+{
+    TConversionOptions Options;
+    bool HasOptions = false;
+    QStringList Arguments;
+    // A usage error: what is wrong and what is accepted. Nothing is done then.
+    QString Error;
+};
+
+// Reads the options at the front of the arguments, up to the first argument that is not
+// one, or a "--" that ends them. A leading "--" alone is not read here: it asks for the
+// window.
+TCommandLine ParseCommandLine(const QStringList& arguments);
+
+// The option lines of --help.
+QString OptionsHelp();

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/DayNumbers.h"
+
+#include <QString>
+
+#include <vector>
+
+class TItemListModel;
+
+// One account of a loaded file at a glance: what the window's Accounts page shows and
+// --summary prints.
+struct TAccountOverview
+{
+    // As it was loaded, with its folder.
+    QString FileName;
+    QString Account;
+    // As the file names it ("CHECKING").
+    QString AccountType;
+    QString Currency;
+    // The transactions the table holds (split parts not counted), of them the repeats.
+    int Rows = 0;
+    int Repeated = 0;
+    TDate FirstDate = 0;
+    TDate LastDate = 0;
+    // From the running balances: before the first transaction and after the last.
+    double OpeningBalance = 0;
+    double ClosingBalance = 0;
+    // The statement's own ledger balance, where the file has one.
+    bool HasLedgerBalance = false;
+    double LedgerBalance = 0;
+};
+
+// Every account with transactions in the list, in the order the accounts were read.
+std::vector<TAccountOverview> OverviewOfAccounts(const TItemListModel& transactions);
+
+// The overview as tab-separated text: a header line, then a line per account; days as
+// YYYY-MM-DD, amounts with a full stop and two decimals, an absent value empty.
+QString AccountOverviewText(const std::vector<TAccountOverview>& accounts);

@@ -1,0 +1,173 @@
+#include "presentation/RepeatIndex.h"
+
+#include "model/ParsedAccount.h"
+#include "model/ParsedTransaction.h"
+
+#include <algorithm>
+
+namespace {
+
+// 0.0 and -0.0 are the same amount, but not the same bits to a hash.
+double NormalAmount(double amount)
+{
+    return amount == 0 ? 0.0 : amount;
+}
+
+} // namespace
+
+bool TRepeatIndex::TAlikeKey::operator==(const TAlikeKey& other) const
+{
+    return Account == other.Account && Row->Date() == other.Row->Date()
+           && NormalAmount(Row->Amount()) == NormalAmount(other.Row->Amount())
+           && Row->Payee() == other.Row->Payee();
+}
+
+size_t qHash(const TRepeatIndex::TAlikeKey& key, size_t seed) noexcept
+{
+    return key.Hash ^ seed;
+}
+
+TRepeatIndex::TRepeatIndex() = default;
+TRepeatIndex::~TRepeatIndex() = default;
+
+void TRepeatIndex::BeginLoad(quint32 load)
+{
+    Q_ASSERT(!FLoadRuns);
+    FRunning = {load, {}};
+    FLoadRuns = true;
+}
+
+TRepeatVerdict TRepeatIndex::Add(const TParsedTransaction& T)
+{
+    Q_ASSERT(FLoadRuns);
+    FRunning.Rows.push_back(&T);
+    const TRepeatVerdict verdict = Decide(T, AlikeKeyOf(T));
+    if (verdict.Repeats()) {
+        FVerdicts.insert(&T, verdict);
+        for (const TParsedTransaction* part : T.SplitParts())
+            FVerdicts.insert(part, verdict);
+    }
+    return verdict;
+}
+
+void TRepeatIndex::EndLoad()
+{
+    if (!FLoadRuns)
+        return;
+    for (const TParsedTransaction* T : FRunning.Rows)
+        Remember(*T, AlikeKeyOf(*T));
+    FLoads.push_back(std::move(FRunning));
+    FRunning = {};
+    FSeenInLoad.clear();
+    // An account's number may still change while its file is read; the next load looks
+    // again.
+    FAccountKeys.clear();
+    FLoadRuns = false;
+}
+
+void TRepeatIndex::Forget(quint32 load)
+{
+    if (FLoadRuns && FRunning.Load == load) {
+        for (const TParsedTransaction* T : FRunning.Rows) {
+            FVerdicts.remove(T);
+            for (const TParsedTransaction* part : T->SplitParts())
+                FVerdicts.remove(part);
+        }
+        FRunning = {};
+        FSeenInLoad.clear();
+        FAccountKeys.clear();
+        FLoadRuns = false;
+        return;
+    }
+    const auto ended = std::find_if(FLoads.begin(), FLoads.end(),
+                                    [load](const TLoadRows& rows) { return rows.Load == load; });
+    if (ended == FLoads.end())
+        return;
+    FLoads.erase(ended);
+    Replay();
+}
+
+void TRepeatIndex::Clear()
+{
+    Q_ASSERT(!FLoadRuns);
+    FAlike.clear();
+    FIds.clear();
+    FVerdicts.clear();
+    FLoads.clear();
+    FAccountKeys.clear();
+    FSeenInLoad.clear();
+}
+
+TRepeatVerdict TRepeatIndex::VerdictOf(const TParsedTransaction* T) const
+{
+    return FVerdicts.value(T);
+}
+
+int TRepeatIndex::AccountKey(const TParsedAccount* account)
+{
+    if (const auto known = FAccountKeys.constFind(account); known != FAccountKeys.cend())
+        return *known;
+    const std::pair<QString, int> identity =
+        account ? std::pair<QString, int>{account->GetAccountID(), account->AccountType()}
+                : std::pair<QString, int>{};
+    auto number = FAccountNumbers.constFind(identity);
+    if (number == FAccountNumbers.cend())
+        number = FAccountNumbers.insert(identity, int(FAccountNumbers.size()));
+    FAccountKeys.insert(account, *number);
+    return *number;
+}
+
+TRepeatIndex::TAlikeKey TRepeatIndex::AlikeKeyOf(const TParsedTransaction& T)
+{
+    const int account = AccountKey(T.Account());
+    return {&T, account, qHashMulti(0, account, T.Date(), NormalAmount(T.Amount()), T.Payee())};
+}
+
+// The n-th row of a kind in a file repeats the n-th earlier row of that kind; a row with an
+// ID only an earlier row without one, as two IDs that differ say two transactions.
+TRepeatVerdict TRepeatIndex::Decide(const TParsedTransaction& T, const TAlikeKey& key)
+{
+    const quint32 nth = ++FSeenInLoad[key];
+    const QString& id = T.Reference();
+    if (!id.isEmpty()) {
+        if (const auto earlier = FIds.constFind({key.Account, id}); earlier != FIds.cend())
+            return {TRepeatRule::SameId, *earlier};
+    }
+    const auto kind = FAlike.constFind(key);
+    if (kind == FAlike.cend())
+        return {};
+    quint32 candidates = 0;
+    for (const TEarlier& earlier : *kind) {
+        if (!id.isEmpty() && earlier.HasId)
+            continue;
+        if (++candidates == nth)
+            return {TRepeatRule::SameDayAmountPayee, earlier.Load};
+    }
+    return {};
+}
+
+void TRepeatIndex::Remember(const TParsedTransaction& T, const TAlikeKey& key)
+{
+    const QString& id = T.Reference();
+    if (!id.isEmpty()) {
+        // The first load that brought the ID stays the one a later repeat names.
+        const std::pair<int, QString> identity{key.Account, id};
+        if (!FIds.contains(identity))
+            FIds.insert(identity, FRunning.Load);
+    }
+    if (!FVerdicts.contains(&T))
+        FAlike[key].push_back({FRunning.Load, !id.isEmpty()});
+}
+
+// Every ended load again, in its order, as if the forgotten one had never come.
+void TRepeatIndex::Replay()
+{
+    std::vector<TLoadRows> loads = std::move(FLoads);
+    Clear();
+    for (TLoadRows& load : loads) {
+        BeginLoad(load.Load);
+        for (const TParsedTransaction* T : load.Rows)
+            Add(*T);
+        EndLoad();
+    }
+}

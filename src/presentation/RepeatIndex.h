@@ -1,0 +1,91 @@
+#pragma once
+
+#include "presentation/RepeatRule.h"
+
+#include <QHash>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class TParsedAccount;
+class TParsedTransaction;
+
+// Recognises transactions that an earlier load already brought, as overlapping downloads
+// repeat them. Only transactions of the same account (number and type) can repeat each
+// other, and never two of one load: a file's own rows are all kept, however alike. When
+// both carry a transaction ID, the IDs decide; otherwise the same day, amount and payee,
+// counted (two coffees of one day in one file stay two; a later file that repeats them
+// repeats two, and a third is new).
+//
+// Rows are hashed as they arrive, so a load costs time linear in its rows. The index keeps
+// each load's rows in their file order, so that forgetting a load can decide the later
+// loads' rows again; the rows themselves belong to the lists, which tell the index before
+// they free any.
+class TRepeatIndex
+{
+public:
+    TRepeatIndex();
+    ~TRepeatIndex();
+
+    TRepeatIndex(const TRepeatIndex&) = delete;
+    TRepeatIndex& operator=(const TRepeatIndex&) = delete;
+
+    // Starts a load; its rows are compared with those of the loads ended before.
+    void BeginLoad(quint32 load);
+    // Decides the load's next row. Split parts are not given: they share their parent's fate.
+    TRepeatVerdict Add(const TParsedTransaction& T);
+    // The load's rows that repeat nothing become earlier rows for the loads after it.
+    void EndLoad();
+    // Forgets a load, ended or running, as if it had never come, and decides the rows of
+    // the ended loads again; the rows of the load are about to be freed.
+    void Forget(quint32 load);
+    void Clear();
+
+    // What a row of an ended or running load repeats, split parts included.
+    TRepeatVerdict VerdictOf(const TParsedTransaction* T) const;
+
+private:
+    // A row by account, day, amount and payee; the row is the first of its kind.
+    struct TAlikeKey
+    {
+        const TParsedTransaction* Row = nullptr;
+        int Account = 0;
+        size_t Hash = 0;
+
+        bool operator==(const TAlikeKey& other) const;
+    };
+    // An earlier row of a kind that repeats nothing: its load, and whether it has an ID.
+    struct TEarlier
+    {
+        quint32 Load = 0;
+        bool HasId = false;
+    };
+    struct TLoadRows
+    {
+        quint32 Load = 0;
+        std::vector<const TParsedTransaction*> Rows;
+    };
+    friend size_t qHash(const TAlikeKey& key, size_t seed) noexcept;
+
+    int AccountKey(const TParsedAccount* account);
+    TAlikeKey AlikeKeyOf(const TParsedTransaction& T);
+    TRepeatVerdict Decide(const TParsedTransaction& T, const TAlikeKey& key);
+    void Remember(const TParsedTransaction& T, const TAlikeKey& key);
+    void Replay();
+
+    // Every account by number and type, numbered; and the number of each account object.
+    QHash<std::pair<QString, int>, int> FAccountNumbers;
+    QHash<const TParsedAccount*, int> FAccountKeys;
+    // The earlier rows: by day, amount and payee, and by transaction ID.
+    QHash<TAlikeKey, std::vector<TEarlier>> FAlike;
+    QHash<std::pair<int, QString>, quint32> FIds;
+    // The rows that repeat, with what they repeat.
+    QHash<const TParsedTransaction*, TRepeatVerdict> FVerdicts;
+    // The ended loads, oldest first, and the load that runs.
+    std::vector<TLoadRows> FLoads;
+    TLoadRows FRunning;
+    bool FLoadRuns = false;
+    // How often each kind of row came so far in the load that runs.
+    QHash<TAlikeKey, quint32> FSeenInLoad;
+};
