@@ -7,6 +7,12 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-svg-dev
   zlib1g-dev libsimpleini-dev libsodium-dev libjemalloc-dev
+  # Excel workbooks
+  libxlsxwriter-dev
+  # the programs that read what the converter writes, for the tests only: OFX (libofx's
+  # ofxdump, Python's ofxparse), QIF (Finance::QIF), journals (hledger, beancount),
+  # workbooks (openpyxl)
+  ofx python3-ofxparse libfinance-qif-perl hledger beancount python3-openpyxl
   clang libclang-rt-14-dev clang-format
   fonts-liberation2 poppler-utils
   # the letters of the scripts that Liberation Sans lacks (CJK, Devanagari, Thai, Arabic)

@@ -32,12 +32,13 @@ QString HelpText()
 Without an output file, opens the window with the statement files loaded (with
 none, the window asks for them). With an output file, converts bank,
 credit-card and brokerage statements (%2) into
-one CSV file, or into the statement report as a PDF file, without a window (and
-without a display). INPUT and FILE are file names whose last part may hold the
-wildcards * and ? (quote them so that the shell leaves them alone); the inputs
-are loaded in command-line order, each on top of the previous ones. After --,
-every argument is a FILE for the window, also one ending in .csv or .pdf.
-The options of a conversion come before its inputs.
+one file, in the format its extension names (CSV, the statement report as PDF,
+an Excel workbook, JSON, QIF, OFX, an hledger or ledger journal, Beancount),
+without a window (and without a display). INPUT and FILE are file names whose
+last part may hold the wildcards * and ? (quote them so that the shell leaves
+them alone); the inputs are loaded in command-line order, each on top of the
+previous ones. After --, every argument is a FILE for the window, also one
+ending in .csv or .pdf. The options of a conversion come before its inputs.
 "setup" is run by the updater.
 
 Options:
@@ -54,7 +55,7 @@ Exit status:
      left as it was
   2  the window could not open: there is no display
   3  the output file was written, but some input was skipped (no match,
-     unreadable)
+     unreadable) or left out (investment accounts in OFX)
   4  no input could be read; the output file is left as it was
   64  the command line cannot be used (an unknown option, a day that is no day,
       an option without its value); nothing is done

@@ -164,7 +164,12 @@ int SaveOutput(const TExportFormatInfo& format, TStorage& settings, const QStrin
                     .Csv = {.AddRToReferences = ReadSetting(settings, SettingsKey::FixReferences),
                             .FormulaGuard = ReadSetting(settings, SettingsKey::CsvFormulaGuard),
                             .CleanForQuotes = ReadSetting(settings, SettingsKey::CleanForQuotes),
+                            .ByteOrderMark = ReadSetting(settings, SettingsKey::CsvBom),
                             .Columns = options.Columns}});
+    if (result.Written && !result.LeftOut.isEmpty()) {
+        PrintError(output, result.LeftOut);
+        return ExitStatus::InputSkipped;
+    }
     if (result.Written)
         return ExitStatus::Written;
     PrintError(output, result.Message);

@@ -35,6 +35,7 @@ void TMainSettings::Read(const TStorage& storage, int systemDateOrder)
     SkipDuplicates = ReadSetting(storage, SettingsKey::SkipDuplicates);
     TransactionColumns = ReadSetting(storage, SettingsKey::TransactionColumns);
     CsvFormulaGuard = ReadSetting(storage, SettingsKey::CsvFormulaGuard);
+    CsvBom = ReadSetting(storage, SettingsKey::CsvBom);
 }
 
 QRect TMainSettings::ReadBounds(const TStorage& storage, const QRect& current,

@@ -34,6 +34,7 @@ struct TMainSettings
     QString TransactionColumns;
     // Read only: a preference the user sets in the file, with no control of its own.
     bool CsvFormulaGuard = true;
+    bool CsvBom = false;
 
     TDisplayFormats Formats() const
     {

@@ -688,11 +688,16 @@ void TfmMain::Convert()
                      .FileName = fileName,
                      .Csv = {.AddRToReferences = FSettings.FixReferences,
                              .FormulaGuard = FSettings.CsvFormulaGuard,
+                             .ByteOrderMark = FSettings.CsvBom,
                              .Columns = set == TColumnSet::Transactions ? lvImport->ShownColumns()
                                                                         : TColumnChoice()}});
-    if (!result.Written)
+    if (!result.Written) {
         ShowMessageBox(result.Message, MB_OK | MB_ICONERROR);
-    else if (FSettings.OpenAfterSave)
+        return;
+    }
+    if (!result.LeftOut.isEmpty())
+        ShowMessageBox(result.LeftOut, MB_OK | MB_ICONWARNING);
+    if (FSettings.OpenAfterSave)
         FServices.Open(fileName);
 }
 

@@ -8,6 +8,17 @@
 #include <functional>
 #include <vector>
 
+// The kinds of account that GetAccountType tells apart (AccountType).
+namespace AccountKind {
+inline constexpr quint8 Unknown = 0;
+inline constexpr quint8 Bank = 1;
+inline constexpr quint8 CreditCard = 2;
+inline constexpr quint8 Cash = 3;
+inline constexpr quint8 Investment = 4;
+inline constexpr quint8 CreditLine = 7;
+inline constexpr quint8 Savings = 8;
+} // namespace AccountKind
+
 // One account (one statement block of a file). Lives in ParsedAccountList from its
 // creation until it is destroyed; frees the transactions it still holds when destroyed.
 class TParsedAccount

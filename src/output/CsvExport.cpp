@@ -60,6 +60,8 @@ bool SaveLines(const QString& fileName, TItemListModel& list, const TCSVOptions&
     using TRecord = TRecordOf<Set>;
     const QString separator = CSVSeparator();
     TCSVFileWriter file(fileName);
+    if (options.ByteOrderMark)
+        file.AddByteOrderMark();
     const TColumnChoice written = ColumnsWritten(options.Columns, Set);
     if (options.FirstRowColumnNames) {
         // Header names come from language files, which anyone may write: each is protected
@@ -107,11 +109,18 @@ bool SaveLines(const QString& fileName, TItemListModel& list, const TCSVOptions&
     return false;
 }
 
-void AddRToReference(TParsedTransaction& T)
+// The row's cells with the reference prefixed by "R", which the transaction keeps without:
+// the prefix is the CSV file's, not the statement's.
+void PopulateWithR(const TColumnSets& columns, TRowText& row, TParsedTransaction& T)
 {
-    const QString& reference = T.Reference();
-    if (!reference.isEmpty() && !reference.startsWith(u'R'))
-        T.SetReference(u'R' + reference);
+    const QString reference = T.Reference();
+    if (reference.isEmpty() || reference.startsWith(u'R')) {
+        columns.Populate<TColumnSet::Transactions>(row, &T);
+        return;
+    }
+    T.SetReference(u'R' + reference);
+    columns.Populate<TColumnSet::Transactions>(row, &T);
+    T.SetReference(reference);
 }
 
 } // namespace
@@ -125,8 +134,9 @@ bool SaveCSVFile(TColumnSet set, const QString& fileName, TItemListModel& list,
         return SaveLines<TColumnSet::Transactions>(
             fileName, list, options, failure, [&](TRowText& row, TParsedTransaction* T) {
                 if (T && options.AddRToReferences)
-                    AddRToReference(*T);
-                columns.Populate<TColumnSet::Transactions>(row, T);
+                    PopulateWithR(columns, row, *T);
+                else
+                    columns.Populate<TColumnSet::Transactions>(row, T);
             });
     case TColumnSet::Categories:
         return SaveLines<TColumnSet::Categories>(

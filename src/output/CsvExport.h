@@ -22,6 +22,9 @@ struct TCSVOptions
     // (CleanForQuotes): a choice of the command line's conversion, which the window's Convert
     // never makes.
     bool CleanForQuotes = false;
+    // The file starts with a UTF-8 byte-order mark, by which spreadsheets that take
+    // unmarked text for the system's code page recognise UTF-8.
+    bool ByteOrderMark = false;
     // The columns written, in their order; empty: every column.
     TColumnChoice Columns = {};
 };

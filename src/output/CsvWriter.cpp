@@ -380,6 +380,12 @@ TCSVFileWriter::TCSVFileWriter(const QString& fileName)
 {
 }
 
+void TCSVFileWriter::AddByteOrderMark()
+{
+    Q_ASSERT(FBlock.isEmpty());
+    FBlock.append("\xEF\xBB\xBF");
+}
+
 void TCSVFileWriter::AddLine(QStringView line)
 {
     AppendLine(FBlock, line, FEncoder);

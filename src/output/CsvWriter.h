@@ -67,6 +67,8 @@ class TCSVFileWriter
 {
 public:
     explicit TCSVFileWriter(const QString& fileName);
+    // Before the first line only.
+    void AddByteOrderMark();
     void AddLine(QStringView line);
     // The data line of row, as BuildDataLine builds it.
     void AddRow(const TRowText& row, QChar separator, const std::vector<bool>& guarded);

@@ -12,13 +12,15 @@ struct TEntry
     QStringView English;
 };
 
-constexpr std::array<TEntry, 17> Table = {{
+constexpr std::array<TEntry, 18> Table = {{
     {TUserText::CannotOpenFile, u"TfmMain", 10049,
      u"Cannot open the file. If you have it opened in Excel or other application, please close "
      u"it first and try again."},
     {TUserText::NoTransactions, u"TfmMain", 10027,
      u"The file is loaded, but no bank or credit card transactions are found."},
     {TUserText::CannotSave, u"TfmMain", 10063, u"Cannot save to this file"},
+    {TUserText::InvestmentAccountsLeftOut, u"TfmMain", 10349,
+     u"Investment accounts cannot be written to an OFX file and were left out: %1"},
     {TUserText::ReportTitle, u"TfmMain", 10015, u"Transactions"},
     {TUserText::ReportDate, u"TfmMain", 10019, u"Date"},
     {TUserText::ReportIn, u"TfmMain", 10020, u"In"},

@@ -11,6 +11,8 @@ enum class TUserText : quint8 {
     CannotOpenFile, // TfmMain 10049
     NoTransactions, // TfmMain 10027
     CannotSave,     // TfmMain 10063
+    // A file written without the accounts that its format cannot hold; %1 names them.
+    InvestmentAccountsLeftOut, // TfmMain 10349
     // The statement report's own words; the column captions are the lists' (10015 to 10073).
     // %1 and %2 stand for what the report fills in ("Page %1 of %2").
     ReportTitle,         // TfmMain 10015

@@ -82,7 +82,8 @@ constexpr TTransactionColumnDef TransactionColumns[] = {
          else if (f.SplitAmounts)
              AppendNonZero(out, f.Currency, T.SplitAmount());
      },
-     [](const auto& T) { return T.Amount(); }},
+     // A split part's own amount: the number its cell shows when it shows one.
+     [](const auto& T) { return T.SplitPart() ? T.SplitAmount() : T.Amount(); }},
     {TTransactionColumn::In, TColumnName::In, Amount,
      [](const auto& f, const auto& T, QString& out) { AppendMoney(out, f, T, T.AmountIn()); },
      [](const auto& T) { return T.AmountIn(); }},

@@ -1,5 +1,11 @@
 #include "report/Export.h"
 
+#include "output/BeancountExport.h"
+#include "output/JournalExport.h"
+#include "output/JsonExport.h"
+#include "output/OfxExport.h"
+#include "output/QifExport.h"
+#include "output/XlsxExport.h"
 #include "platform/UserTexts.h"
 #include "presentation/FilePresenter.h"
 #include "report/ReportError.h"
@@ -7,14 +13,32 @@
 
 namespace {
 
-TExportResult WriteCsv(TParsedFilePresenter& presenter, const TExportRequest& request)
+// save(failure) writes the file and returns whether it could.
+template <typename TSave>
+TExportResult Save(const QString& fileName, TSave save)
 {
     QString failure;
-    if (SaveCSVFile(request.Set, request.FileName, presenter.List(request.Set), presenter.Columns(),
-                    request.Csv, failure))
-        return {.Written = true, .FileName = request.FileName};
-    return {.FileName = request.FileName,
-            .Message = UserText(TUserText::CannotSave) + u": "_qs + failure};
+    if (save(failure))
+        return {.Written = true, .FileName = fileName};
+    return {.FileName = fileName, .Message = UserText(TUserText::CannotSave) + u": "_qs + failure};
+}
+
+TExportResult WriteOfx(const TItemListModel& list, const QString& fileName)
+{
+    QStringList leftOut;
+    TExportResult result = Save(
+        fileName, [&](QString& failure) { return SaveOfxFile(fileName, list, failure, leftOut); });
+    if (result.Written && !leftOut.isEmpty())
+        result.LeftOut = UserText(TUserText::InvestmentAccountsLeftOut).arg(leftOut.join(u", "_qs));
+    return result;
+}
+
+// The formats of statements and ledgers, which take the transactions alone.
+template <typename TSaveFile>
+TExportResult WriteTransactions(const TItemListModel& list, const QString& fileName,
+                                TSaveFile saveFile)
+{
+    return Save(fileName, [&](QString& failure) { return saveFile(fileName, list, failure); });
 }
 
 // The statement report: a copy of the checked transactions in a table, laid out by the
@@ -43,9 +67,28 @@ TExportResult ExportList(TParsedFilePresenter& presenter, const TExportRequest& 
             printer.PDF(request.FileName, StatementReportTemplate, QString(), printer.GetDataset());
         });
     case TExportFormat::Csv:
-        break;
+        return Save(request.FileName, [&](QString& failure) {
+            return SaveCSVFile(request.Set, request.FileName, presenter.List(request.Set),
+                               presenter.Columns(), request.Csv, failure);
+        });
+    case TExportFormat::Xlsx:
+        return Save(request.FileName, [&](QString& failure) {
+            return SaveXlsxFile(request.FileName, presenter.Transactions(), presenter.Columns(),
+                                failure);
+        });
+    case TExportFormat::Json:
+        return WriteTransactions(presenter.Transactions(), request.FileName, SaveJsonFile);
+    case TExportFormat::Qif:
+        return WriteTransactions(presenter.Transactions(), request.FileName, SaveQifFile);
+    case TExportFormat::Ofx:
+        return WriteOfx(presenter.Transactions(), request.FileName);
+    case TExportFormat::Journal:
+        return WriteTransactions(presenter.Transactions(), request.FileName, SaveJournalFile);
+    case TExportFormat::Beancount:
+        return WriteTransactions(presenter.Transactions(), request.FileName, SaveBeancountFile);
     }
-    return WriteCsv(presenter, request);
+    Q_UNREACHABLE();
+    return {};
 }
 
 TExportResult PrintTransactions(TParsedFilePresenter& presenter)

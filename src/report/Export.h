@@ -26,7 +26,10 @@ struct TExportResult
     QString FileName;
     // When nothing was written: what the user is told, with the system's reason where there
     // is one ("Cannot save to this file: Permission denied").
-    QString Message;
+    QString Message = {};
+    // When the file was written without some of the rows, because its format cannot hold
+    // them: what the user is told.
+    QString LeftOut = {};
 };
 
 // Writes the file whole or not at all: an existing file is replaced only by a complete one.

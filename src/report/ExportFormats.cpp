@@ -9,6 +9,12 @@ namespace {
 constexpr TExportFormatInfo Formats[] = {
     {TExportFormat::Pdf, u"PDF", u"pdf", true, true},
     {TExportFormat::Csv, u"CSV", u"csv", false, false},
+    {TExportFormat::Xlsx, u"Excel workbook", u"xlsx", true, false},
+    {TExportFormat::Json, u"JSON", u"json", true, false},
+    {TExportFormat::Qif, u"QIF", u"qif", true, false},
+    {TExportFormat::Ofx, u"OFX", u"ofx", true, false},
+    {TExportFormat::Journal, u"hledger or ledger journal", u"journal", true, false},
+    {TExportFormat::Beancount, u"Beancount", u"beancount", true, false},
 };
 
 } // namespace

@@ -10,7 +10,7 @@
 // The formats the program writes. Each is one entry of the table behind ExportFormats: the
 // command line, the Convert dialog's file types and the help take their formats from it,
 // and a test checks the manual page and README against it.
-enum class TExportFormat : quint8 { Pdf, Csv };
+enum class TExportFormat : quint8 { Pdf, Csv, Xlsx, Json, Qif, Ofx, Journal, Beancount };
 
 struct TExportFormatInfo
 {
@@ -20,7 +20,8 @@ struct TExportFormatInfo
     // Lower case, without the dot: "pdf". The format of an output file follows its
     // extension, in any letter case.
     QStringView Extension;
-    // The statement report is made of transactions only; the other formats write any list.
+    // The statement report and the formats of statements and ledgers are made of
+    // transactions only; CSV writes any list.
     bool TransactionsOnly;
     // Drawn with QtGui, which the command line then starts on the offscreen platform.
     bool NeedsGui;

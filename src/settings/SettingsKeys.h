@@ -51,6 +51,8 @@ inline constexpr TSettingKey<bool> CleanForQuotes{u"cleanforquotes", false};
 inline constexpr TSettingKey<bool> FixReferences{u"fixreferences", false};
 // 1: text cells of CSV files that would run as spreadsheet formulas get an apostrophe.
 inline constexpr TSettingKey<bool> CsvFormulaGuard{u"csvformulaguard", true};
+// 1: CSV files start with a UTF-8 byte-order mark.
+inline constexpr TSettingKey<bool> CsvBom{u"csvbom", false};
 // 1: a QIF file is read in the one date order that reads every one of its dates, when the
 // chosen order does not; without such an order, date by date. On by default: a file whose
 // dates are day first (25/01/2018) must not have its 02/01/2018 read as February.

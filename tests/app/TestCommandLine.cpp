@@ -149,6 +149,15 @@ private slots:
         QCOMPARE(Contents(Path(u"out.csv"_qs)), Contents(Data(expected)));
     }
 
+    // The same bytes, after the mark that spreadsheets take for UTF-8.
+    void byteOrderMarkFromTheSettings()
+    {
+        const TRun run = ConvertFixture(u"cli/quoting.ofx"_qs, QByteArray("[main]\ncsvbom=1\n"));
+        QCOMPARE(run.ExitCode, 0);
+        QCOMPARE(Contents(Path(u"out.csv"_qs)),
+                 "\xEF\xBB\xBF" + Contents(Data(u"cli/quoting.csv"_qs)));
+    }
+
     void headerInTheLanguageInForce_data()
     {
         QTest::addColumn<QByteArray>("settings");

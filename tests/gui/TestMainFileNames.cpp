@@ -103,6 +103,9 @@ private slots:
             << u"/o/a.PDF"_qs << u"CSV (*.csv)"_qs << both << u"/o/a.PDF"_qs;
         QTest::newRow("a report name for a CSV-only list")
             << u"/o/X.pdf"_qs << u"CSV (*.csv)"_qs << u"CSV (*.csv)"_qs << u"/o/X.pdf.csv"_qs;
+        QTest::newRow("a ledger for Beancount")
+            << u"/o/ledger"_qs << u"Beancount (*.beancount)"_qs
+            << u"PDF (*.pdf);;Beancount (*.beancount)"_qs << u"/o/ledger.beancount"_qs;
         QTest::newRow("an extension of no type")
             << u"/o/march.2024"_qs << u"PDF (*.pdf)"_qs << both << u"/o/march.2024.pdf"_qs;
     }

@@ -5,6 +5,7 @@
 #include "model/ParsedAccount.h"
 #include "platform/MessageBoxSink.h"
 #include "presentation/FilePresenter.h"
+#include "report/ExportFormats.h"
 #include "report/Report.h"
 #include "report/ReportPreview.h"
 #include "settings/SettingsKeys.h"
@@ -925,7 +926,9 @@ private slots:
         FSaveAs = FFolder->filePath(u"rows.CSV"_qs);
         window->Convert();
         QCOMPARE(FSaveRequests.size(), 1);
-        QCOMPARE(FSaveRequests[0].Filter, u"PDF (*.pdf);;CSV (*.csv)"_qs);
+        // Every format of the table, the report first.
+        QCOMPARE(FSaveRequests[0].Filter, ExportDialogFilter(TColumnSet::Transactions));
+        QVERIFY(FSaveRequests[0].Filter.startsWith(u"PDF (*.pdf);;CSV (*.csv);;"_qs));
         QFile file(FSaveAs);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QList<QByteArray> lines = file.readAll().split('\n');
@@ -933,6 +936,18 @@ private slots:
         QCOMPARE(lines.size(), 1 + 2 + 1);
         QVERIFY(lines[0].startsWith("Row #,Date,Payee"));
         QCOMPARE(FOpened, QStringList{FSaveAs});
+    }
+
+    // A format that cannot hold every account writes the others and says which it left out.
+    void convertSaysWhatTheFormatLeftOut()
+    {
+        auto window = Window({Fixture(u"qif/investment-securities.qif"_qs)});
+        FSaveAs = FFolder->filePath(u"brokerage.ofx"_qs);
+        window->Convert();
+        QVERIFY(QFile::exists(FSaveAs));
+        QCOMPARE(FMessages.size(), 1);
+        QVERIFY2(FMessages[0].startsWith(u"Investment accounts cannot be written"_qs),
+                 qPrintable(FMessages[0]));
     }
 
     // The same download twice: the second one's rows come unchecked and marked, and

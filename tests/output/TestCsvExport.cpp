@@ -157,13 +157,15 @@ private slots:
                 continue;
             QStringList cells =
                 columns.Texts<TColumnSet::Transactions>(list.Item(row).Transaction());
+            cells[TColumnSets::Position(TTransactionColumn::Reference)].prepend(u'R');
             for (int i = 0; i < cells.size(); ++i) {
                 if (TColumnSets::Kind(TColumnSet::Transactions, i) == TColumnKind::Text)
                     cells[i] = GuardFormula(cells[i]);
             }
             expected += (JoinFields(u","_qs, cells, PrepareCSVField) + u"\r\n"_qs).toUtf8();
         }
-        QVERIFY(list.Item(1).Transaction()->Reference().startsWith(u'R'));
+        // The prefix is the file's: the statement's reference stays as it was read.
+        QCOMPARE(list.Item(1).Transaction()->Reference(), u"2"_qs);
         QCOMPARE(Contents(Output()), expected);
     }
 

@@ -353,6 +353,10 @@ private slots:
         const QStringList parentRow = Row(sets, *P);
         QCOMPARE((QStringList{partRow[3], partRow[4], partRow[5], partRow[6]}), part);
         QCOMPARE((QStringList{parentRow[3], parentRow[4], parentRow[5], parentRow[6]}), parent);
+        // The number behind the Amount cell (a workbook writes it) is the one the cell shows.
+        const int amount = TColumnSets::Position(TTransactionColumn::Amount);
+        QCOMPARE(TColumnSets::Value<TColumnSet::Transactions>(*T, amount), -60.0);
+        QCOMPARE(TColumnSets::Value<TColumnSet::Transactions>(*P, amount), -100.0);
     }
 
     void transactionWithoutAccount()

@@ -80,6 +80,9 @@ private slots:
         QTest::newRow("csv") << u"out.csv"_qs << u"csv"_qs;
         QTest::newRow("PDF in capitals") << u"/tmp/OUT.PDF"_qs << u"pdf"_qs;
         QTest::newRow("a name that is only the extension") << u".csv"_qs << u"csv"_qs;
+        QTest::newRow("workbook") << u"out.XLSX"_qs << u"xlsx"_qs;
+        QTest::newRow("JSON") << u"out.json"_qs << u"json"_qs;
+        QTest::newRow("journal") << u"2017.journal"_qs << u"journal"_qs;
         QTest::newRow("no extension") << u"out"_qs << QString();
         QTest::newRow("extension without its dot") << u"outcsv"_qs << QString();
         QTest::newRow("another extension") << u"out.csv.txt"_qs << QString();
@@ -100,7 +103,10 @@ private slots:
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QString>("defaultExtension");
         QTest::newRow("transactions")
-            << TColumnSet::Transactions << u"PDF (*.pdf);;CSV (*.csv)"_qs << u"pdf"_qs;
+            << TColumnSet::Transactions
+            << u"PDF (*.pdf);;CSV (*.csv);;Excel workbook (*.xlsx);;JSON (*.json);;QIF (*.qif);;"
+               u"OFX (*.ofx);;hledger or ledger journal (*.journal);;Beancount (*.beancount)"_qs
+            << u"pdf"_qs;
         QTest::newRow("categories") << TColumnSet::Categories << u"CSV (*.csv)"_qs << u"csv"_qs;
         QTest::newRow("memorized") << TColumnSet::Memorized << u"CSV (*.csv)"_qs << u"csv"_qs;
     }
@@ -128,6 +134,36 @@ private slots:
         QCOMPARE(FMessages, QStringList());
     }
 
+    // Every format writes the checked transactions alone.
+    void everyFormatWritesTheCheckedRows_data()
+    {
+        QTest::addColumn<int>("format");
+        for (const TExportFormatInfo& format : ExportFormats()) {
+            if (format.Format != TExportFormat::Pdf)
+                QTest::newRow(qPrintable(format.Name.toString())) << int(format.Format);
+        }
+    }
+
+    void everyFormatWritesTheCheckedRows()
+    {
+        QFETCH(int, format);
+        const TExportFormatInfo& info = ExportFormatInfo(TExportFormat(format));
+        const QString file = FDir.filePath(u"out."_qs + info.Extension.toString());
+        const TExportResult result =
+            ExportList(*FPresenter,
+                       {.Set = TColumnSet::Transactions, .Format = info.Format, .FileName = file});
+        QVERIFY2(result.Written, qPrintable(result.Message));
+        QCOMPARE(result.LeftOut, QString());
+        const QByteArray written = Contents(file);
+        if (info.Format == TExportFormat::Xlsx) {
+            QVERIFY(written.startsWith("PK"));
+            return;
+        }
+        QVERIFY(written.contains("First"));
+        QVERIFY(written.contains("Last"));
+        QVERIFY(!written.contains("Unchecked"));
+    }
+
     void csvOfAnyList()
     {
         const QString file = FDir.filePath(u"categories.csv"_qs);
@@ -143,8 +179,8 @@ private slots:
     void failureComesBackWithTheReason_data()
     {
         QTest::addColumn<int>("format");
-        QTest::newRow("report") << int(TExportFormat::Pdf);
-        QTest::newRow("CSV") << int(TExportFormat::Csv);
+        for (const TExportFormatInfo& format : ExportFormats())
+            QTest::newRow(qPrintable(format.Name.toString())) << int(format.Format);
     }
 
     void failureComesBackWithTheReason()

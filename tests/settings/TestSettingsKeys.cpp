@@ -54,6 +54,7 @@ private slots:
         storage.AssignFile(folders.ConfigHome() + u"/Ravelle.ini"_qs);
         QCOMPARE(ReadSetting(storage, SettingsKey::OpenAfterSave), true);
         QCOMPARE(ReadSetting(storage, SettingsKey::CsvFormulaGuard), true);
+        QCOMPARE(ReadSetting(storage, SettingsKey::CsvBom), false);
         QCOMPARE(ReadSetting(storage, SettingsKey::FixReferences), false);
         QCOMPARE(ReadSetting(storage, SettingsKey::DateFormat), u"YYYY-MM-DD"_qs);
         QCOMPARE(ReadSetting(storage, SettingsKey::DateFormatList),

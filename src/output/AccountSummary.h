@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/DayNumbers.h"
+
+#include <QString>
+
+#include <vector>
+
+class TItemListModel;
+class TParsedAccount;
+class TParsedTransaction;
+
+// What the written rows of one account come to: the facts that formats grouping rows by
+// account (a workbook's Accounts sheet, a JSON account, an OFX statement, a QIF block) write
+// about it, and its rows.
+struct TAccountSummary
+{
+    // Null for rows that no reader's account holds.
+    const TParsedAccount* Account = nullptr;
+    QString FileName;
+    // The account number as the rows show it (GetAccountID).
+    QString AccountID;
+    // What tells the account apart where a format names it: the number, else the account's
+    // own name (QIF), else the name of its file.
+    QString Name;
+    // The type as the file names it ("CHECKING"), and its kind (AccountKind).
+    QString AccountType;
+    quint8 Kind = 0;
+    QString Currency;
+    // The checked rows, split parts among them, in the order the list shows them.
+    std::vector<const TParsedTransaction*> Rows;
+    TDate FirstDate = 0;
+    TDate LastDate = 0;
+    // The statement's ledger balance, when it has one.
+    bool HasLedgerBalance = false;
+    double LedgerBalance = 0;
+};
+
+// The accounts of the checked rows of a transaction list, in the order their first rows
+// show.
+std::vector<TAccountSummary> SummarizeAccounts(const TItemListModel& list);

@@ -1,0 +1,127 @@
+#include "output/BeancountExport.h"
+
+#include "model/ParsedTransaction.h"
+#include "output/AccountSummary.h"
+#include "output/ExportValues.h"
+#include "output/LedgerAccounts.h"
+#include "output/TextFileWriter.h"
+#include "output/TransactionIds.h"
+
+#include <algorithm>
+
+namespace {
+
+// A quoted string on one line.
+void AppendString(QString& out, QStringView text)
+{
+    out += u'"';
+    for (const QChar c : text) {
+        if (c == u'"' || c == u'\\')
+            out += u'\\';
+        out += c == u'\n' || c == u'\r' ? QChar(u' ') : c;
+    }
+    out += u'"';
+}
+
+// Beancount's currencies are capitals, digits and a few marks, starting with a capital.
+QString Commodity(const QString& currency)
+{
+    QString commodity;
+    for (const QChar c : CurrencyOrDefault(currency).toUpper()) {
+        if (c.unicode() < 0x80 && (c.isLetterOrNumber() || c == u'.' || c == u'_' || c == u'-'))
+            commodity += c;
+    }
+    if (commodity.isEmpty() || !commodity.front().isLetter())
+        commodity.prepend(u'C');
+    while (!commodity.back().isLetterOrNumber())
+        commodity.chop(1);
+    return commodity;
+}
+
+void AppendOpen(QString& out, TDate date, const QString& account, const QString& commodity = {})
+{
+    AppendIsoDate(out, date);
+    out += u" open ";
+    out += account;
+    if (!commodity.isEmpty())
+        out += u' ' + commodity;
+    out += u'\n';
+}
+
+// The opening of every account the transactions use, on the first day of its transactions;
+// the other sides on the first day of all.
+QString OpenDirectives(const std::vector<TAccountSummary>& accounts)
+{
+    struct TOpening
+    {
+        QString Account;
+        QString Commodity;
+        TDate Date;
+    };
+    std::vector<TOpening> openings;
+    TDate first = 0;
+    for (const TAccountSummary& summary : accounts) {
+        const QString account = LedgerAccountName(summary);
+        const auto earliest = [](TDate a, TDate b) { return a == 0 ? b : std::min(a, b); };
+        first = earliest(first, summary.FirstDate);
+        const auto same = std::find_if(openings.begin(), openings.end(),
+                                       [&](const TOpening& o) { return o.Account == account; });
+        if (same == openings.end())
+            openings.push_back({account, Commodity(summary.Currency), summary.FirstDate});
+        else
+            same->Date = earliest(same->Date, summary.FirstDate);
+    }
+    QString text;
+    for (const TOpening& opening : openings)
+        AppendOpen(text, opening.Date, opening.Account, opening.Commodity);
+    AppendOpen(text, first, CounterAccountName(-1));
+    AppendOpen(text, first, CounterAccountName(1));
+    return text + u'\n';
+}
+
+void AppendTransaction(QString& out, const TParsedTransaction& T, const QString& account,
+                       const QString& commodity, const QString& id)
+{
+    AppendIsoDate(out, T.Date());
+    out += u" * ";
+    AppendString(out, T.Payee());
+    out += u' ';
+    AppendString(out, T.Memo());
+    out += u"\n  fitid: ";
+    AppendString(out, id);
+    out += u"\n  ";
+    out += account;
+    out += u"  ";
+    AppendMoney(out, T.Amount());
+    out += u' ';
+    out += commodity;
+    out += u"\n  ";
+    out += CounterAccountName(T.Amount());
+    out += u"\n\n";
+}
+
+} // namespace
+
+bool SaveBeancountFile(const QString& fileName, const TItemListModel& list, QString& failure)
+{
+    const std::vector<TAccountSummary> accounts = SummarizeAccounts(list);
+    TTextFileWriter file(fileName);
+    file.Add(OpenDirectives(accounts));
+    TTransactionIds ids;
+    QString text;
+    for (const TAccountSummary& summary : accounts) {
+        const QString account = LedgerAccountName(summary);
+        const QString commodity = Commodity(summary.Currency);
+        for (const TParsedTransaction* T : summary.Rows) {
+            if (T->SplitPart())
+                continue;
+            AppendTransaction(text, *T, account, commodity, ids.IdOf(*T, summary.Name));
+            file.Add(text);
+            text.resize(0);
+        }
+    }
+    if (file.Commit())
+        return true;
+    failure = file.ErrorString();
+    return false;
+}

@@ -1,0 +1,89 @@
+#include "output/ExportValues.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+constexpr int SignificantDigits = 15;
+
+void AppendDigits(QString& out, int value, int width)
+{
+    char digits[8];
+    const auto written = std::to_chars(digits, digits + sizeof digits, value);
+    for (qsizetype n = written.ptr - digits; n < width; ++n)
+        out += u'0';
+    out.append(QLatin1StringView(digits, written.ptr - digits));
+}
+
+struct TDateParts
+{
+    int Year = 0, Month = 0, Day = 0;
+};
+
+TDateParts PartsOf(TDate date)
+{
+    TDateParts parts;
+    DecodeDate(date, parts.Year, parts.Month, parts.Day);
+    return parts;
+}
+
+} // namespace
+
+void AppendDecimal(QString& out, double value, int minDecimals)
+{
+    const double size = std::fabs(value);
+    const int integerDigits = size < 1 ? 1 : int(std::floor(std::log10(size))) + 1;
+    const int decimals = std::max(0, SignificantDigits - integerDigits);
+    char digits[400];
+    auto written =
+        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals);
+    char* end = written.ptr;
+    if (const char* point = std::find(digits, end, '.'); point != end) {
+        char* const kept = const_cast<char*>(point) + 1 + minDecimals;
+        while (end > kept && end[-1] == '0')
+            --end;
+        if (end == point + 1)
+            end = const_cast<char*>(point);
+    }
+    const QLatin1StringView text(digits, end - digits);
+    // Rounding can leave "-0" or "-0.00": a zero has no sign.
+    const bool negativeZero =
+        text.startsWith(u'-') && text.size() > 1
+        && std::all_of(text.begin() + 1, text.end(), [](char c) { return c == '0' || c == '.'; });
+    out.append(negativeZero ? text.sliced(1) : text);
+}
+
+void AppendIsoDate(QString& out, TDate date)
+{
+    const TDateParts parts = PartsOf(date);
+    AppendDigits(out, parts.Year, 4);
+    out += u'-';
+    AppendDigits(out, parts.Month, 2);
+    out += u'-';
+    AppendDigits(out, parts.Day, 2);
+}
+
+void AppendUsDate(QString& out, TDate date)
+{
+    const TDateParts parts = PartsOf(date);
+    AppendDigits(out, parts.Month, 2);
+    out += u'/';
+    AppendDigits(out, parts.Day, 2);
+    out += u'/';
+    AppendDigits(out, parts.Year, 4);
+}
+
+void AppendCompactDate(QString& out, TDate date)
+{
+    const TDateParts parts = PartsOf(date);
+    AppendDigits(out, parts.Year, 4);
+    AppendDigits(out, parts.Month, 2);
+    AppendDigits(out, parts.Day, 2);
+}
+
+QString CurrencyOrDefault(const QString& currency)
+{
+    return currency.isEmpty() ? u"USD"_qs : currency;
+}

@@ -1,0 +1,130 @@
+#include "output/QifExport.h"
+
+#include "model/ParsedAccount.h"
+#include "output/AccountSummary.h"
+#include "output/ExportValues.h"
+#include "output/TextFileWriter.h"
+
+namespace {
+
+QStringView QifType(quint8 kind)
+{
+    switch (kind) {
+    case AccountKind::CreditCard:
+        return u"CCard";
+    case AccountKind::Cash:
+        return u"Cash";
+    case AccountKind::Investment:
+        return u"Invst";
+    case AccountKind::Unknown:
+        return u"Oth A";
+    default:
+        return u"Bank";
+    }
+}
+
+// A line: its letter and the text, which may hold no line break (a QIF line is a field).
+void AddField(QString& out, char16_t letter, QStringView text)
+{
+    out += letter;
+    for (const QChar c : text)
+        out += c == u'\n' || c == u'\r' ? u' ' : c;
+    out += u'\n';
+}
+
+// The line of a value that is there.
+void AddLine(QString& out, char16_t letter, QStringView text)
+{
+    if (!text.isEmpty())
+        AddField(out, letter, text);
+}
+
+void AddMoney(QString& out, char16_t letter, double value)
+{
+    out += letter;
+    AppendMoney(out, value);
+    out += u'\n';
+}
+
+void AddNonZero(QString& out, char16_t letter, double value)
+{
+    if (value == 0)
+        return;
+    out += letter;
+    AppendDecimal(out, value);
+    out += u'\n';
+}
+
+void AddSplits(QString& out, const TParsedTransaction& parent)
+{
+    for (const TParsedTransaction* part : parent.SplitParts()) {
+        // Every part starts with its S line, which a reader takes for the start of a part.
+        AddField(out, u'S', part->RawCategory());
+        AddLine(out, u'E', part->Memo());
+        AddMoney(out, u'$', part->SplitAmount());
+    }
+}
+
+void AddInvestment(QString& out, const TParsedTransaction& T)
+{
+    AddLine(out, u'N', T.InvestmentAction());
+    AddLine(out, u'Y', T.SecurityName().isEmpty() ? T.Ticker() : T.SecurityName());
+    AddNonZero(out, u'I', T.Price());
+    AddNonZero(out, u'Q', T.Quantity());
+    AddNonZero(out, u'O', T.Commission());
+}
+
+void AddRecord(QString& out, const TParsedTransaction& T, bool investment)
+{
+    out += u'D';
+    AppendUsDate(out, T.Date());
+    out += u'\n';
+    AddMoney(out, u'T', T.Amount());
+    AddLine(out, u'C', T.Cleared());
+    if (investment)
+        AddInvestment(out, T);
+    else
+        AddLine(out, u'N', T.CheckNum());
+    AddLine(out, u'P', T.Payee());
+    AddLine(out, u'M', T.Memo());
+    AddLine(out, u'L', T.RawCategory());
+    AddSplits(out, T);
+    out += u"^\n";
+}
+
+void WriteAccount(TTextFileWriter& file, QString& text, const TAccountSummary& summary, bool named)
+{
+    const QStringView type = QifType(summary.Kind);
+    if (named) {
+        text += u"!Account\n";
+        AddLine(text, u'N', summary.Name);
+        AddLine(text, u'T', type);
+        text += u"^\n";
+    }
+    text += u"!Type:";
+    text += type;
+    text += u'\n';
+    for (const TParsedTransaction* T : summary.Rows) {
+        if (!T->SplitPart())
+            AddRecord(text, *T, summary.Kind == AccountKind::Investment);
+        file.Add(text);
+        text.resize(0);
+    }
+    file.Add(text);
+    text.resize(0);
+}
+
+} // namespace
+
+bool SaveQifFile(const QString& fileName, const TItemListModel& list, QString& failure)
+{
+    TTextFileWriter file(fileName);
+    const std::vector<TAccountSummary> accounts = SummarizeAccounts(list);
+    QString text;
+    for (const TAccountSummary& summary : accounts)
+        WriteAccount(file, text, summary, accounts.size() > 1);
+    if (file.Commit())
+        return true;
+    failure = file.ErrorString();
+    return false;
+}

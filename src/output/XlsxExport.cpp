@@ -1,0 +1,219 @@
+#include "output/XlsxExport.h"
+
+#include "model/ParsedTransaction.h"
+#include "output/AccountSummary.h"
+#include "output/CheckedRows.h"
+#include "platform/AtomicFileWriter.h"
+#include "presentation/ColumnSets.h"
+#include "presentation/ItemListModel.h"
+
+#include <QFile>
+#include <QTemporaryFile>
+
+#include <xlsxwriter.h>
+
+#include <cmath>
+#include <iterator>
+
+namespace {
+
+// What a worksheet holds at most.
+constexpr qsizetype MaxRows = 1048576;
+// What a cell holds at most; longer texts are cut.
+constexpr qsizetype MaxCellText = 32767;
+
+struct TFormats
+{
+    lxw_format* Date;
+    lxw_format* Money;
+    lxw_format* Shares;
+    lxw_format* Header;
+};
+
+TFormats MakeFormats(lxw_workbook* book)
+{
+    const auto numberFormat = [book](const char* notation) {
+        lxw_format* format = workbook_add_format(book);
+        format_set_num_format(format, notation);
+        return format;
+    };
+    lxw_format* header = workbook_add_format(book);
+    format_set_bold(header);
+    return {numberFormat("yyyy-mm-dd"), numberFormat("#,##0.00"), numberFormat("#,##0.00##"),
+            header};
+}
+
+void WriteText(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t column, QStringView text,
+               lxw_format* format = nullptr)
+{
+    const QByteArray utf8 = text.left(MaxCellText).toUtf8();
+    worksheet_write_string(sheet, row, column, utf8.constData(), format);
+}
+
+bool IsSharesColumn(int column)
+{
+    using enum TTransactionColumn;
+    const auto position = TTransactionColumn(column);
+    return position == Price || position == Quantity || position == Commission;
+}
+
+// Texts by their kind: a date column fits its date, a payee or memo more than a number.
+double ColumnWidth(int column, QStringView header)
+{
+    using enum TTransactionColumn;
+    double width = 14;
+    switch (TColumnSets::Kind(TColumnSet::Transactions, column)) {
+    case TColumnKind::Date:
+        width = 11;
+        break;
+    case TColumnKind::Number:
+        width = 7;
+        break;
+    case TColumnKind::Amount:
+        width = 13;
+        break;
+    case TColumnKind::Text: {
+        const auto position = TTransactionColumn(column);
+        width = position == Payee || position == FileName ? 30 : position == Memo ? 40 : 14;
+        break;
+    }
+    }
+    // Room for the filter's button beside the header.
+    return std::max(width, double(header.size()) + 3);
+}
+
+// A cell of a row: the number behind a date or amount that the row shows, else its text.
+void WriteCell(lxw_worksheet* sheet, lxw_row_t row, int column, const TParsedTransaction& T,
+               QStringView text, const TFormats& formats)
+{
+    if (text.isEmpty())
+        return;
+    const auto col = lxw_col_t(column);
+    switch (TColumnSets::Kind(TColumnSet::Transactions, column)) {
+    case TColumnKind::Text:
+        WriteText(sheet, row, col, text);
+        return;
+    case TColumnKind::Date:
+        worksheet_write_number(sheet, row, col,
+                               std::floor(TColumnSets::Value<TColumnSet::Transactions>(T, column)),
+                               formats.Date);
+        return;
+    case TColumnKind::Amount:
+        worksheet_write_number(sheet, row, col,
+                               TColumnSets::Value<TColumnSet::Transactions>(T, column),
+                               IsSharesColumn(column) ? formats.Shares : formats.Money);
+        return;
+    case TColumnKind::Number:
+        worksheet_write_number(sheet, row, col,
+                               TColumnSets::Value<TColumnSet::Transactions>(T, column), nullptr);
+        return;
+    }
+}
+
+void WriteTransactions(lxw_worksheet* sheet, const TItemListModel& list, const TColumnSets& columns,
+                       lxw_row_t rows, const TFormats& formats)
+{
+    TRowText cells;
+    columns.Populate<TColumnSet::Transactions>(cells, nullptr);
+    const int count = cells.Count();
+    for (int column = 0; column < count; ++column) {
+        worksheet_set_column(sheet, lxw_col_t(column), lxw_col_t(column),
+                             ColumnWidth(column, cells.At(column)), nullptr);
+        WriteText(sheet, 0, lxw_col_t(column), cells.At(column), formats.Header);
+    }
+    worksheet_freeze_panes(sheet, 1, 0);
+    worksheet_autofilter(sheet, 0, 0, rows, lxw_col_t(count - 1));
+    lxw_row_t row = 0;
+    ForEachCheckedRow<TParsedTransaction>(list, [&](const TParsedTransaction& T) {
+        columns.Populate<TColumnSet::Transactions>(cells, &T);
+        ++row;
+        for (int column = 0; column < count; ++column)
+            WriteCell(sheet, row, column, T, cells.At(column), formats);
+    });
+}
+
+void WriteAccounts(lxw_worksheet* sheet, const std::vector<TAccountSummary>& accounts,
+                   const TFormats& formats)
+{
+    static const char16_t* const headers[] = {u"Account", u"Type",       u"Currency",
+                                              u"Rows",    u"First Date", u"Last Date"};
+    static const double widths[] = {20, 14, 10, 9, 12, 12};
+    for (lxw_col_t column = 0; column < std::size(headers); ++column) {
+        worksheet_set_column(sheet, column, column, widths[column], nullptr);
+        WriteText(sheet, 0, column, QStringView(headers[column]), formats.Header);
+    }
+    worksheet_freeze_panes(sheet, 1, 0);
+    lxw_row_t row = 0;
+    for (const TAccountSummary& summary : accounts) {
+        ++row;
+        WriteText(sheet, row, 0, summary.Name);
+        WriteText(sheet, row, 1, summary.AccountType);
+        WriteText(sheet, row, 2, summary.Currency);
+        worksheet_write_number(sheet, row, 3, double(summary.Rows.size()), nullptr);
+        if (summary.FirstDate != 0) {
+            worksheet_write_number(sheet, row, 4, std::floor(summary.FirstDate), formats.Date);
+            worksheet_write_number(sheet, row, 5, std::floor(summary.LastDate), formats.Date);
+        }
+    }
+}
+
+qsizetype RowCount(const std::vector<TAccountSummary>& accounts)
+{
+    qsizetype rows = 0;
+    for (const TAccountSummary& summary : accounts)
+        rows += qsizetype(summary.Rows.size());
+    return rows;
+}
+
+// The library writes to a file of its own; the finished workbook then goes to the target
+// whole or not at all.
+bool CopyInto(QFile& from, const QString& fileName, QString& failure)
+{
+    TAtomicFileWriter file(fileName);
+    if (!from.open(QIODevice::ReadOnly)) {
+        failure = from.errorString();
+        return false;
+    }
+    QByteArray block;
+    while (!(block = from.read(1 << 20)).isEmpty())
+        file.Write(block);
+    if (file.Commit())
+        return true;
+    failure = file.ErrorString();
+    return false;
+}
+
+} // namespace
+
+bool SaveXlsxFile(const QString& fileName, const TItemListModel& list, const TColumnSets& columns,
+                  QString& failure)
+{
+    const std::vector<TAccountSummary> accounts = SummarizeAccounts(list);
+    const qsizetype rows = RowCount(accounts);
+    if (rows + 1 > MaxRows) {
+        failure = u"a worksheet holds no more than %1 rows"_qs.arg(MaxRows - 1);
+        return false;
+    }
+    QTemporaryFile workbookFile;
+    if (!workbookFile.open()) {
+        failure = workbookFile.errorString();
+        return false;
+    }
+    workbookFile.close();
+    lxw_workbook_options options{.constant_memory = LXW_TRUE, .tmpdir = nullptr, .use_zip64 = 0};
+    lxw_workbook* book =
+        workbook_new_opt(QFile::encodeName(workbookFile.fileName()).constData(), &options);
+    if (!book) {
+        failure = u"the workbook could not be started"_qs;
+        return false;
+    }
+    const TFormats formats = MakeFormats(book);
+    WriteTransactions(workbook_add_worksheet(book, "Transactions"), list, columns, lxw_row_t(rows),
+                      formats);
+    WriteAccounts(workbook_add_worksheet(book, "Accounts"), accounts, formats);
+    if (const lxw_error error = workbook_close(book); error != LXW_NO_ERROR) {
+        failure = QString::fromUtf8(lxw_strerror(error));
+        return false;
+    }
+    return CopyInto(workbookFile, fileName, failure);
+}

@@ -1,0 +1,120 @@
+// The programs that take what the converter writes read all of it: the built ravelle program
+// converts two statement files of our own (four accounts: bank, credit card, a QIF account
+// with a split and a non-ASCII payee, a brokerage account) into each format, and the reader
+// of that format (tests/peers/, or the reader's own command) says what it found: every
+// transaction with its facts, the sums of each account.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QString Data(const QString& name)
+{
+    return QStringLiteral(RAVELLE_TEST_DATA "/") + name;
+}
+
+QByteArray Contents(const QString& fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestPeerReaders : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir FDir;
+
+    struct TRun
+    {
+        int ExitCode = -1;
+        QByteArray Output;
+    };
+
+    // Runs the program in the test's folder, where the inputs are, with a settings folder of
+    // its own.
+    TRun Run(const QString& program, const QStringList& arguments)
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"XDG_CONFIG_HOME"_qs, FDir.filePath(u"config"_qs));
+        environment.insert(u"HOME"_qs, FDir.path());
+        environment.insert(u"LC_ALL"_qs, u"C.UTF-8"_qs);
+        environment.insert(u"TZ"_qs, u"UTC"_qs);
+        environment.insert(u"PEERS"_qs, QStringLiteral(RAVELLE_PEERS));
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(FDir.path());
+        process.start(program, arguments);
+        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+            return {};
+        if (process.exitCode() != 0)
+            qWarning("%s", process.readAllStandardError().constData());
+        return {process.exitCode(), process.readAllStandardOutput()};
+    }
+
+private slots:
+    void initTestCase()
+    {
+        for (const char* input : {"statement.ofx", "mixed.qif"})
+            QVERIFY(QFile::copy(Data(u"export/"_qs + QLatin1StringView(input)),
+                                FDir.filePath(QLatin1StringView(input))));
+    }
+
+    void readsEveryTransaction_data()
+    {
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("reader");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("workbook: openpyxl")
+            << u"out.xlsx"_qs << u"/usr/bin/python3 \"$PEERS/read_xlsx.py\" out.xlsx"_qs
+            << u"peer-openpyxl.txt"_qs;
+        QTest::newRow("QIF: Finance::QIF")
+            << u"out.qif"_qs << u"perl \"$PEERS/read_qif.pl\" out.qif"_qs
+            << u"peer-finance-qif.txt"_qs;
+        QTest::newRow("OFX: ofxparse")
+            << u"out.ofx"_qs << u"/usr/bin/python3 \"$PEERS/read_ofx.py\" out.ofx"_qs
+            << u"peer-ofxparse.txt"_qs;
+        QTest::newRow("OFX: libofx")
+            << u"out.ofx"_qs
+            << u"ofxdump out.ofx 2>/dev/null | grep -E '^ *(Account ID|Default Currency|Ledger "
+               u"balance|Financial institution.s ID|Date posted|Total money|Name of payee|Extra "
+               u"transaction)'"_qs
+            << u"peer-libofx.txt"_qs;
+        QTest::newRow("journal: hledger")
+            << u"out.journal"_qs
+            << u"hledger -f out.journal check && hledger -f out.journal balance --flat -N "
+               u"-O csv && hledger -f out.journal register tag:fitid -O csv | wc -l"_qs
+            << u"peer-hledger.txt"_qs;
+        QTest::newRow("Beancount: bean-check and its loader")
+            << u"out.beancount"_qs
+            << u"bean-check out.beancount && /usr/bin/python3 \"$PEERS/read_beancount.py\" "
+               u"out.beancount"_qs
+            << u"peer-beancount.txt"_qs;
+    }
+
+    void readsEveryTransaction()
+    {
+        QFETCH(QString, output);
+        QFETCH(QString, reader);
+        QFETCH(QString, expected);
+        QFile::remove(FDir.filePath(output));
+        // OFX leaves the brokerage account out, and says so (3).
+        const int converted =
+            Run(QStringLiteral(RAVELLE_EXECUTABLE), {u"statement.ofx"_qs, u"mixed.qif"_qs, output})
+                .ExitCode;
+        QCOMPARE(converted, output.endsWith(u".ofx"_qs) ? 3 : 0);
+        const TRun read = Run(u"/bin/sh"_qs, {u"-c"_qs, reader});
+        QCOMPARE(read.ExitCode, 0);
+        QCOMPARE(QString::fromUtf8(read.Output),
+                 QString::fromUtf8(Contents(Data(u"export/"_qs + expected))));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPeerReaders)
+#include "TestPeerReaders.moc"

@@ -1,0 +1,280 @@
+// The formats of statements and ledgers (JSON, QIF, OFX, journals) written from a small list
+// of our own: two statement files with four accounts between them (a bank account and a
+// credit card in EUR, a QIF bank account with a split and a non-ASCII payee, a brokerage
+// account), byte for byte; what the program reads back from its own QIF and OFX; the IDs that
+// stay the same from one conversion to the next.
+#include "model/ParsedAccount.h"
+#include "model/ParsedTransaction.h"
+#include "output/AccountSummary.h"
+#include "output/BeancountExport.h"
+#include "output/CsvExport.h"
+#include "output/ExportValues.h"
+#include "output/JournalExport.h"
+#include "output/JsonExport.h"
+#include "output/OfxExport.h"
+#include "output/QifExport.h"
+#include "presentation/FilePresenter.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+using TSaveFunction = bool (*)(const QString&, const TItemListModel&, QString&);
+
+bool SaveOfx(const QString& fileName, const TItemListModel& list, QString& failure)
+{
+    QStringList leftOut;
+    return SaveOfxFile(fileName, list, failure, leftOut);
+}
+
+QByteArray Contents(const QString& fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The facts of each row that a format keeps; a split part's amount is its own.
+QStringList Facts(const TItemListModel& list, bool withMemo = true)
+{
+    QStringList facts;
+    for (int row = 0; row < list.Count(); ++row) {
+        const TParsedTransaction& T = *list.Item(row).Transaction();
+        QString amount;
+        AppendMoney(amount, T.SplitPart() ? T.SplitAmount() : T.Amount());
+        QString date;
+        AppendIsoDate(date, T.Date());
+        facts << QStringList{date, amount, T.Payee(), withMemo ? T.Memo() : QString(), T.CheckNum()}
+                     .join(u'|');
+    }
+    return facts;
+}
+
+// What an OFX file keeps of a transaction: NAME holds 32 characters of the payee.
+QString OfxFacts(const TParsedTransaction& T)
+{
+    QString facts;
+    AppendIsoDate(facts, T.Date());
+    facts += u'|';
+    AppendMoney(facts, T.Amount());
+    return facts + u'|' + T.Payee().left(32).trimmed() + u'|' + T.CheckNum();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(TSaveFunction)
+
+class TestStatementExports : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir FDir;
+    std::unique_ptr<TScopedAccounts> FAccounts;
+    std::unique_ptr<TParsedFilePresenter> FPresenter;
+
+    QString Output(const QString& name) const { return FDir.filePath(name); }
+
+    // Names relative to tests/data, so that the files named in the output are the same on
+    // every machine.
+    static std::unique_ptr<TParsedFilePresenter> Loaded(const QStringList& files)
+    {
+        auto presenter = std::make_unique<TParsedFilePresenter>();
+        presenter->LoadFiles(files);
+        return presenter;
+    }
+
+    QString Write(TSaveFunction save, const QString& name)
+    {
+        QString failure;
+        const QString file = Output(name);
+        if (!save(file, FPresenter->Transactions(), failure))
+            qFatal("not written: %s", qPrintable(failure));
+        return file;
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(QDir::setCurrent(QStringLiteral(RAVELLE_TEST_DATA))); }
+
+    void init()
+    {
+        FAccounts = std::make_unique<TScopedAccounts>();
+        FPresenter = Loaded({u"export/statement.ofx"_qs, u"export/mixed.qif"_qs});
+        QCOMPARE(FPresenter->Transactions().Count(), 13);
+    }
+
+    void cleanup()
+    {
+        FPresenter.reset();
+        FAccounts.reset();
+    }
+
+    void decimals_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("minDecimals");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("money") << -87.42 << 2 << u"-87.42"_qs;
+        QTest::newRow("the noise of a sum goes") << 0.1 + 0.2 << 0 << u"0.3"_qs;
+        QTest::newRow("a running balance") << 1234.5600000000004 << 2 << u"1234.56"_qs;
+        QTest::newRow("whole money") << -100.0 << 2 << u"-100.00"_qs;
+        QTest::newRow("a share price") << 12.5 << 0 << u"12.5"_qs;
+        QTest::newRow("zero has no sign") << -0.000000000000001 << 2 << u"0.00"_qs;
+        QTest::newRow("large, no exponent") << 1e15 << 0 << u"1000000000000000"_qs;
+        QTest::newRow("small, no exponent") << 0.0001 << 0 << u"0.0001"_qs;
+    }
+
+    void decimals()
+    {
+        QFETCH(double, value);
+        QFETCH(int, minDecimals);
+        QFETCH(QString, text);
+        QString out;
+        AppendDecimal(out, value, minDecimals);
+        QCOMPARE(out, text);
+    }
+
+    // What the Accounts sheet and the statements of the formats say of each account.
+    void accountsOfTheRows()
+    {
+        QStringList accounts;
+        for (const TAccountSummary& summary : SummarizeAccounts(FPresenter->Transactions())) {
+            QString first, last;
+            AppendIsoDate(first, summary.FirstDate);
+            AppendIsoDate(last, summary.LastDate);
+            QString balance;
+            if (summary.HasLedgerBalance)
+                AppendMoney(balance, summary.LedgerBalance);
+            accounts << QStringList{summary.FileName,
+                                    summary.Name,
+                                    summary.AccountType,
+                                    QString::number(summary.Kind),
+                                    summary.Currency,
+                                    QString::number(summary.Rows.size()),
+                                    first,
+                                    last,
+                                    balance}
+                            .join(u'|');
+        }
+        QCOMPARE(accounts,
+                 QStringList({
+                     u"statement.ofx|CHK1|CHECKING|1|EUR|3|2017-01-04|2017-01-15|2162.58"_qs,
+                     u"statement.ofx|4111-0005|Credit Card|2|EUR|4|2017-01-10|2017-01-20|"
+                     u"-120.00"_qs,
+                     u"mixed.qif|Everyday Checking|Bank|1||5|2017-01-03|2017-01-09|"_qs,
+                     u"mixed.qif|Brokerage|Invst|4||1|2017-01-10|2017-01-10|"_qs,
+                 }));
+    }
+
+    // Files made by the writers and checked by hand, and by the programs that read them
+    // (tests/app/TestPeerReaders.cpp).
+    void writesTheFile_data()
+    {
+        QTest::addColumn<TSaveFunction>("save");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("JSON") << TSaveFunction(SaveJsonFile) << u"export/expected.json"_qs;
+        QTest::newRow("QIF") << TSaveFunction(SaveQifFile) << u"export/expected.qif"_qs;
+        QTest::newRow("OFX") << TSaveFunction(SaveOfx) << u"export/expected.ofx"_qs;
+        QTest::newRow("journal") << TSaveFunction(SaveJournalFile) << u"export/expected.journal"_qs;
+        QTest::newRow("Beancount")
+            << TSaveFunction(SaveBeancountFile) << u"export/expected.beancount"_qs;
+    }
+
+    void writesTheFile()
+    {
+        QFETCH(TSaveFunction, save);
+        QFETCH(QString, expected);
+        QCOMPARE(Contents(Write(save, QFileInfo(expected).fileName())), Contents(expected));
+    }
+
+    // The unchecked rows stay out, and so do accounts that only they hold.
+    void writesTheCheckedRowsAlone()
+    {
+        TItemListModel& list = FPresenter->Transactions();
+        for (int row = 0; row < list.Count(); ++row)
+            list.Item(row).SetChecked(list.Item(row).Transaction()->Payee() == u"Refund"_qs);
+        const QByteArray json = Contents(Write(SaveJsonFile, u"checked.json"_qs));
+        QCOMPARE(json.count("\"date\""), 1);
+        QVERIFY(json.contains("\"payee\":\"Refund\""));
+        QCOMPARE(json.count("\"account\""), 1);
+    }
+
+    // Dates, amounts, payees, memos and check numbers come back as they went, split parts
+    // with their own amounts.
+    void readsItsOwnQifBack()
+    {
+        const QStringList written = Facts(FPresenter->Transactions());
+        const QString file = Write(SaveQifFile, u"back.qif"_qs);
+        const auto back = Loaded({file});
+        QCOMPARE(Facts(back->Transactions()), written);
+    }
+
+    // Every transaction of the bank and card accounts (a split with its parent's amount),
+    // with its FITID; a payee longer than NAME holds goes on in MEMO.
+    void readsItsOwnOfxBack()
+    {
+        QStringList written;
+        const TItemListModel& list = FPresenter->Transactions();
+        for (int row = 0; row < list.Count(); ++row) {
+            const TParsedTransaction& T = *list.Item(row).Transaction();
+            if (!T.SplitPart() && T.AccountType() != AccountKind::Investment)
+                written << OfxFacts(T);
+        }
+        const auto back = Loaded({Write(SaveOfx, u"back.ofx"_qs)});
+        const TItemListModel& read = back->Transactions();
+        QStringList facts;
+        for (int row = 0; row < read.Count(); ++row)
+            facts << OfxFacts(*read.Item(row).Transaction());
+        written.sort();
+        facts.sort();
+        QCOMPARE(facts, written);
+        QCOMPARE(read.Item(0).Transaction()->Reference(), u"F-1001"_qs);
+        QCOMPARE(read.Item(1).Transaction()->Memo(), u"vices February rent"_qs);
+        QCOMPARE(read.Item(0).Transaction()->Account()->Currency(), u"EUR"_qs);
+        QCOMPARE(read.Item(0).Transaction()->Account()->RawBalance(), u"2162.58"_qs);
+    }
+
+    // A transaction without the file's ID gets one of its own facts; the second of two alike
+    // gets another, and converting again gives the same.
+    void idsStayTheSame()
+    {
+        const QByteArray first = Contents(Write(SaveOfx, u"first.ofx"_qs));
+        const auto again = Loaded({u"export/statement.ofx"_qs, u"export/mixed.qif"_qs});
+        QString failure;
+        QStringList leftOut;
+        QVERIFY(SaveOfxFile(Output(u"second.ofx"_qs), again->Transactions(), failure, leftOut));
+        QCOMPARE(Contents(Output(u"second.ofx"_qs)), first);
+        QCOMPARE(leftOut, QStringList{u"Brokerage"_qs});
+
+        const auto back = Loaded({Output(u"first.ofx"_qs)});
+        QStringList bus;
+        for (int row = 0; row < back->Transactions().Count(); ++row) {
+            const TParsedTransaction& T = *back->Transactions().Item(row).Transaction();
+            if (T.Payee() == u"Bus fare"_qs)
+                bus << T.Reference();
+        }
+        QCOMPARE(bus.size(), 2);
+        QCOMPARE(bus[0].size(), 16);
+        QCOMPARE(bus[1], bus[0] + u"-2"_qs);
+    }
+
+    // The CSV file's "R" before references is the file's: the next format gets the
+    // statement's IDs.
+    void csvPrefixStaysInTheCsvFile()
+    {
+        QString failure;
+        QVERIFY(SaveCSVFile(TColumnSet::Transactions, Output(u"r.csv"_qs),
+                            FPresenter->Transactions(), FPresenter->Columns(),
+                            {.AddRToReferences = true}, failure));
+        QVERIFY(Contents(Output(u"r.csv"_qs)).contains(",RF-1001,"));
+        QVERIFY(Contents(Write(SaveJsonFile, u"after.json"_qs)).contains("\"fitid\":\"F-1001\""));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStatementExports)
+#include "TestStatementExports.moc"
