@@ -119,8 +119,8 @@ QString OptionsHelp()
                  included; either may be left out). Balances stay those of
                  the whole statement.
   --columns NAMES
-                 Write only these columns of a CSV file, in this order: their
-                 English headers, separated by commas, in any letter case (as
-                 "Date,Payee,Amount").
+                 Write only these columns of a CSV file or workbook, in this
+                 order: their English headers, separated by commas, in any
+                 letter case (as "Date,Payee,Amount").
 )"_qs;
 }

@@ -83,12 +83,11 @@ double ColumnWidth(int column, QStringView header)
 }
 
 // A cell of a row: the number behind a date or amount that the row shows, else its text.
-void WriteCell(lxw_worksheet* sheet, lxw_row_t row, int column, const TParsedTransaction& T,
-               QStringView text, const TFormats& formats)
+void WriteCell(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, int column,
+               const TParsedTransaction& T, QStringView text, const TFormats& formats)
 {
     if (text.isEmpty())
         return;
-    const auto col = lxw_col_t(column);
     switch (TColumnSets::Kind(TColumnSet::Transactions, column)) {
     case TColumnKind::Text:
         WriteText(sheet, row, col, text);
@@ -111,24 +110,24 @@ void WriteCell(lxw_worksheet* sheet, lxw_row_t row, int column, const TParsedTra
 }
 
 void WriteTransactions(lxw_worksheet* sheet, const TItemListModel& list, const TColumnSets& columns,
-                       lxw_row_t rows, const TFormats& formats)
+                       const TColumnChoice& choice, lxw_row_t rows, const TFormats& formats)
 {
+    const TColumnChoice written = ColumnsWritten(choice, TColumnSet::Transactions);
     TRowText cells;
     columns.Populate<TColumnSet::Transactions>(cells, nullptr);
-    const int count = cells.Count();
-    for (int column = 0; column < count; ++column) {
-        worksheet_set_column(sheet, lxw_col_t(column), lxw_col_t(column),
-                             ColumnWidth(column, cells.At(column)), nullptr);
-        WriteText(sheet, 0, lxw_col_t(column), cells.At(column), formats.Header);
+    for (lxw_col_t col = 0; col < written.size(); ++col) {
+        const QStringView header = cells.At(written[col]);
+        worksheet_set_column(sheet, col, col, ColumnWidth(written[col], header), nullptr);
+        WriteText(sheet, 0, col, header, formats.Header);
     }
     worksheet_freeze_panes(sheet, 1, 0);
-    worksheet_autofilter(sheet, 0, 0, rows, lxw_col_t(count - 1));
+    worksheet_autofilter(sheet, 0, 0, rows, lxw_col_t(written.size() - 1));
     lxw_row_t row = 0;
     ForEachCheckedRow<TParsedTransaction>(list, [&](const TParsedTransaction& T) {
         columns.Populate<TColumnSet::Transactions>(cells, &T);
         ++row;
-        for (int column = 0; column < count; ++column)
-            WriteCell(sheet, row, column, T, cells.At(column), formats);
+        for (lxw_col_t col = 0; col < written.size(); ++col)
+            WriteCell(sheet, row, col, written[col], T, cells.At(written[col]), formats);
     });
 }
 
@@ -186,7 +185,7 @@ bool CopyInto(QFile& from, const QString& fileName, QString& failure)
 } // namespace
 
 bool SaveXlsxFile(const QString& fileName, const TItemListModel& list, const TColumnSets& columns,
-                  QString& failure)
+                  const TColumnChoice& choice, QString& failure)
 {
     const std::vector<TAccountSummary> accounts = SummarizeAccounts(list);
     const qsizetype rows = RowCount(accounts);
@@ -208,8 +207,8 @@ bool SaveXlsxFile(const QString& fileName, const TItemListModel& list, const TCo
         return false;
     }
     const TFormats formats = MakeFormats(book);
-    WriteTransactions(workbook_add_worksheet(book, "Transactions"), list, columns, lxw_row_t(rows),
-                      formats);
+    WriteTransactions(workbook_add_worksheet(book, "Transactions"), list, columns, choice,
+                      lxw_row_t(rows), formats);
     WriteAccounts(workbook_add_worksheet(book, "Accounts"), accounts, formats);
     if (const lxw_error error = workbook_close(book); error != LXW_NO_ERROR) {
         failure = QString::fromUtf8(lxw_strerror(error));

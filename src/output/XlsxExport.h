@@ -1,15 +1,17 @@
 #pragma once
 
+#include "presentation/ColumnChoice.h"
+
 #include <QString>
 
 class TColumnSets;
 class TItemListModel;
 
 // Writes the checked transactions of the list as an Excel workbook: a sheet "Transactions"
-// with the columns of the CSV file (header in the language in force, frozen, with a filter),
-// dates as date cells, amounts as numbers and texts as text cells, which never run as
-// formulas; then a sheet "Accounts" with each account's type, currency, row count and first
-// and last date. Rows are written as they come (the library's constant-memory mode), whole or
-// not at all. True when the file was written; otherwise failure holds the reason.
+// with the columns of the CSV file (the chosen ones, in their order) (header in the language in
+// force, frozen, with a filter), dates as date cells, amounts as numbers and texts as text cells,
+// which never run as formulas; then a sheet "Accounts" with each account's type, currency, row
+// count and first and last date. Rows are written as they come (the library's constant-memory
+// mode), whole or not at all. True when the file was written; otherwise failure holds the reason.
 bool SaveXlsxFile(const QString& fileName, const TItemListModel& list, const TColumnSets& columns,
-                  QString& failure);
+                  const TColumnChoice& choice, QString& failure);

@@ -74,7 +74,7 @@ TExportResult ExportList(TParsedFilePresenter& presenter, const TExportRequest& 
     case TExportFormat::Xlsx:
         return Save(request.FileName, [&](QString& failure) {
             return SaveXlsxFile(request.FileName, presenter.Transactions(), presenter.Columns(),
-                                failure);
+                                request.Csv.Columns, failure);
         });
     case TExportFormat::Json:
         return WriteTransactions(presenter.Transactions(), request.FileName, SaveJsonFile);

@@ -17,6 +17,7 @@ struct TExportRequest
     TColumnSet Set = TColumnSet::Transactions;
     TExportFormat Format = TExportFormat::Csv;
     QString FileName;
+    // The CSV file's options; its column choice (Columns) is the workbook's too.
     TCSVOptions Csv = {};
 };
 

@@ -114,6 +114,26 @@ private slots:
         QCOMPARE(QString::fromUtf8(read.Output),
                  QString::fromUtf8(Contents(Data(u"export/"_qs + expected))));
     }
+
+    // --columns chooses the workbook's columns as the CSV file's: typed cells, in the order
+    // given, the filter over them alone.
+    void workbookOfChosenColumns()
+    {
+        QFile::remove(FDir.filePath(u"chosen.xlsx"_qs));
+        QCOMPARE(Run(QStringLiteral(RAVELLE_EXECUTABLE),
+                     {u"--columns=payee,Date,AMOUNT"_qs, u"statement.ofx"_qs, u"chosen.xlsx"_qs})
+                     .ExitCode,
+                 0);
+        const TRun read = Run(
+            u"/bin/sh"_qs, {u"-c"_qs, u"/usr/bin/python3 \"$PEERS/read_xlsx.py\" chosen.xlsx"_qs});
+        QCOMPARE(read.ExitCode, 0);
+        const QList<QByteArray> lines = read.Output.split('\n');
+        QCOMPARE(lines.value(0), QByteArray("sheet|Transactions|A2|A1:C8"));
+        QCOMPARE(lines.value(2), QByteArray("text:Payee|text:Date|text:Amount"));
+        QVERIFY2(lines.value(3).startsWith("text:"), lines.value(3).constData());
+        QVERIFY2(lines.value(3).contains("|date:") && lines.value(3).contains("|number:"),
+                 lines.value(3).constData());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestPeerReaders)
