@@ -4,10 +4,12 @@
 #include "output/AccountSummary.h"
 #include "output/CheckedRows.h"
 #include "platform/AtomicFileWriter.h"
+#include "presentation/AccountOverview.h"
 #include "presentation/ColumnSets.h"
 #include "presentation/ItemListModel.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryFile>
 
 #include <xlsxwriter.h>
@@ -131,28 +133,37 @@ void WriteTransactions(lxw_worksheet* sheet, const TItemListModel& list, const T
     });
 }
 
-void WriteAccounts(lxw_worksheet* sheet, const std::vector<TAccountSummary>& accounts,
+// The loaded accounts at a glance, as the command line's --summary prints them.
+void WriteAccounts(lxw_worksheet* sheet, const std::vector<TAccountOverview>& accounts,
                    const TFormats& formats)
 {
-    static const char16_t* const headers[] = {u"Account", u"Type",       u"Currency",
-                                              u"Rows",    u"First Date", u"Last Date"};
-    static const double widths[] = {20, 14, 10, 9, 12, 12};
-    for (lxw_col_t column = 0; column < std::size(headers); ++column) {
+    static const double widths[] = {24, 20, 14, 10, 9, 12, 12, 16, 16, 16, 10};
+    const QStringList headers = AccountOverviewHeaders();
+    Q_ASSERT(size_t(headers.size()) == std::size(widths));
+    for (lxw_col_t column = 0; column < std::size(widths); ++column) {
         worksheet_set_column(sheet, column, column, widths[column], nullptr);
-        WriteText(sheet, 0, column, QStringView(headers[column]), formats.Header);
+        WriteText(sheet, 0, column, headers[column], formats.Header);
     }
     worksheet_freeze_panes(sheet, 1, 0);
     lxw_row_t row = 0;
-    for (const TAccountSummary& summary : accounts) {
+    const auto day = [&](lxw_col_t column, TDate date) {
+        if (date != 0)
+            worksheet_write_number(sheet, row, column, std::floor(date), formats.Date);
+    };
+    for (const TAccountOverview& account : accounts) {
         ++row;
-        WriteText(sheet, row, 0, summary.Name);
-        WriteText(sheet, row, 1, summary.AccountType);
-        WriteText(sheet, row, 2, summary.Currency);
-        worksheet_write_number(sheet, row, 3, double(summary.Rows.size()), nullptr);
-        if (summary.FirstDate != 0) {
-            worksheet_write_number(sheet, row, 4, std::floor(summary.FirstDate), formats.Date);
-            worksheet_write_number(sheet, row, 5, std::floor(summary.LastDate), formats.Date);
-        }
+        WriteText(sheet, row, 0, QFileInfo(account.FileName).fileName());
+        WriteText(sheet, row, 1, account.Account);
+        WriteText(sheet, row, 2, account.AccountType);
+        WriteText(sheet, row, 3, account.Currency);
+        worksheet_write_number(sheet, row, 4, account.Rows, nullptr);
+        day(5, account.FirstDate);
+        day(6, account.LastDate);
+        worksheet_write_number(sheet, row, 7, account.OpeningBalance, formats.Money);
+        worksheet_write_number(sheet, row, 8, account.ClosingBalance, formats.Money);
+        if (account.HasLedgerBalance)
+            worksheet_write_number(sheet, row, 9, account.LedgerBalance, formats.Money);
+        worksheet_write_number(sheet, row, 10, account.Repeated, nullptr);
     }
 }
 
@@ -209,7 +220,7 @@ bool SaveXlsxFile(const QString& fileName, const TItemListModel& list, const TCo
     const TFormats formats = MakeFormats(book);
     WriteTransactions(workbook_add_worksheet(book, "Transactions"), list, columns, choice,
                       lxw_row_t(rows), formats);
-    WriteAccounts(workbook_add_worksheet(book, "Accounts"), accounts, formats);
+    WriteAccounts(workbook_add_worksheet(book, "Accounts"), OverviewOfAccounts(list), formats);
     if (const lxw_error error = workbook_close(book); error != LXW_NO_ERROR) {
         failure = QString::fromUtf8(lxw_strerror(error));
         return false;

@@ -8,10 +8,10 @@ class TColumnSets;
 class TItemListModel;
 
 // Writes the checked transactions of the list as an Excel workbook: a sheet "Transactions"
-// with the columns of the CSV file (the chosen ones, in their order) (header in the language in
-// force, frozen, with a filter), dates as date cells, amounts as numbers and texts as text cells,
-// which never run as formulas; then a sheet "Accounts" with each account's type, currency, row
-// count and first and last date. Rows are written as they come (the library's constant-memory
-// mode), whole or not at all. True when the file was written; otherwise failure holds the reason.
+// with the chosen columns of the CSV file in their order (header in the language in force,
+// frozen, with a filter), dates as date cells, amounts as numbers and texts as text cells,
+// which never run as formulas; then a sheet "Accounts" with the loaded accounts at a glance
+// (OverviewOfAccounts). Rows are written as they come (the library's constant-memory mode),
+// whole or not at all. True when the file was written; otherwise failure holds the reason.
 bool SaveXlsxFile(const QString& fileName, const TItemListModel& list, const TColumnSets& columns,
                   const TColumnChoice& choice, QString& failure);

@@ -8,6 +8,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -34,36 +35,50 @@ QHash<const TParsedAccount*, TCounts> CountsByAccount(const TItemListModel& tran
     return counts;
 }
 
-// The account's first and last transactions in time: a file may list the newest first.
-std::pair<const TParsedTransaction*, const TParsedTransaction*> Ends(const TParsedAccount& account)
+// The account's transactions (split parts not counted), oldest first: a file may list the
+// newest first.
+std::vector<const TParsedTransaction*> InTime(const TParsedAccount& account)
 {
     std::vector<const TParsedTransaction*> rows;
     for (const TParsedTransaction* T : account.Transactions()) {
         if (!T->SplitPart())
             rows.push_back(T);
     }
-    if (rows.empty())
-        return {nullptr, nullptr};
-    if (rows.front()->Date() > rows.back()->Date())
+    if (!rows.empty() && rows.front()->Date() > rows.back()->Date())
         std::reverse(rows.begin(), rows.end());
-    return {rows.front(), rows.back()};
+    return rows;
+}
+
+// The account's days, from its rows: the account's own range is widened only as rows are
+// added, before a reader has given every row its date.
+void SetDays(TAccountOverview& overview, const std::vector<const TParsedTransaction*>& rows)
+{
+    for (const TParsedTransaction* T : rows) {
+        const TDate day = std::floor(T->Date());
+        if (day == 0)
+            continue;
+        if (overview.FirstDate == 0 || day < overview.FirstDate)
+            overview.FirstDate = day;
+        overview.LastDate = std::max(overview.LastDate, day);
+    }
 }
 
 TAccountOverview Overview(const TParsedAccount& account, const TCounts& counts)
 {
     TAccountOverview overview{.FileName = account.FileName(),
-                              .Account = account.GetAccountID(),
+                              .Account = account.GetAccountID().isEmpty() ? account.AccountName()
+                                                                          : account.GetAccountID(),
                               .AccountType = account.AccountRawType(),
                               .Currency = account.Currency(),
                               .Rows = counts.Rows,
                               .Repeated = counts.Repeated,
-                              .FirstDate = account.MinDate(),
-                              .LastDate = account.MaxDate(),
                               .HasLedgerBalance = !account.RawBalance().isEmpty(),
                               .LedgerBalance = account.Balance()};
-    if (const auto [first, last] = Ends(account); first) {
-        overview.OpeningBalance = first->Balance() - first->Amount();
-        overview.ClosingBalance = last->Balance();
+    const std::vector<const TParsedTransaction*> rows = InTime(account);
+    SetDays(overview, rows);
+    if (!rows.empty()) {
+        overview.OpeningBalance = rows.front()->Balance() - rows.front()->Amount();
+        overview.ClosingBalance = rows.back()->Balance();
     }
     return overview;
 }
@@ -96,10 +111,24 @@ std::vector<TAccountOverview> OverviewOfAccounts(const TItemListModel& transacti
     return overviews;
 }
 
+QStringList AccountOverviewHeaders()
+{
+    return {u"File"_qs,
+            u"Account"_qs,
+            u"Type"_qs,
+            u"Currency"_qs,
+            u"Rows"_qs,
+            u"First date"_qs,
+            u"Last date"_qs,
+            u"Opening balance"_qs,
+            u"Closing balance"_qs,
+            u"Ledger balance"_qs,
+            u"Repeated"_qs};
+}
+
 QString AccountOverviewText(const std::vector<TAccountOverview>& accounts)
 {
-    QString text = u"File\tAccount\tType\tCurrency\tRows\tFirst date\tLast date\t"
-                   u"Opening balance\tClosing balance\tLedger balance\tRepeated\n"_qs;
+    QString text = AccountOverviewHeaders().join(u'\t') + u'\n';
     for (const TAccountOverview& account : accounts) {
         const QStringList cells{Cell(account.FileName),
                                 Cell(account.Account),
