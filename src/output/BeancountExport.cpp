@@ -8,6 +8,7 @@
 #include "output/TransactionIds.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -48,6 +49,15 @@ void AppendOpen(QString& out, TDate date, const QString& account, const QString&
     out += u'\n';
 }
 
+// The first day an account's transactions are written on. A transaction without a day is
+// written on day 0 (1899-12-30), and Beancount refuses a transaction before its account opens.
+TDate OpeningDay(const TAccountSummary& summary)
+{
+    const bool undated = std::any_of(summary.Rows.begin(), summary.Rows.end(),
+                                     [](const TParsedTransaction* T) { return T->Date() == 0; });
+    return undated ? 0 : summary.FirstDate;
+}
+
 // The opening of every account the transactions use, on the first day of its transactions;
 // the other sides on the first day of all.
 QString OpenDirectives(const std::vector<TAccountSummary>& accounts)
@@ -59,23 +69,23 @@ QString OpenDirectives(const std::vector<TAccountSummary>& accounts)
         TDate Date;
     };
     std::vector<TOpening> openings;
-    TDate first = 0;
+    std::optional<TDate> first;
     for (const TAccountSummary& summary : accounts) {
         const QString account = LedgerAccountName(summary);
-        const auto earliest = [](TDate a, TDate b) { return a == 0 ? b : std::min(a, b); };
-        first = earliest(first, summary.FirstDate);
+        const TDate opening = OpeningDay(summary);
+        first = std::min(first.value_or(opening), opening);
         const auto same = std::find_if(openings.begin(), openings.end(),
                                        [&](const TOpening& o) { return o.Account == account; });
         if (same == openings.end())
-            openings.push_back({account, Commodity(summary.Currency), summary.FirstDate});
+            openings.push_back({account, Commodity(summary.Currency), opening});
         else
-            same->Date = earliest(same->Date, summary.FirstDate);
+            same->Date = std::min(same->Date, opening);
     }
     QString text;
     for (const TOpening& opening : openings)
         AppendOpen(text, opening.Date, opening.Account, opening.Commodity);
-    AppendOpen(text, first, CounterAccountName(-1));
-    AppendOpen(text, first, CounterAccountName(1));
+    AppendOpen(text, first.value_or(0), CounterAccountName(-1));
+    AppendOpen(text, first.value_or(0), CounterAccountName(1));
     return text + u'\n';
 }
 

@@ -274,6 +274,16 @@ private slots:
         QVERIFY(Contents(Output(u"r.csv"_qs)).contains(",RF-1001,"));
         QVERIFY(Contents(Write(SaveJsonFile, u"after.json"_qs)).contains("\"fitid\":\"F-1001\""));
     }
+
+    // A transaction without a day is written on day 0; its accounts open no later, as
+    // Beancount refuses a transaction before its account opens.
+    void accountsOpenBeforeAnUndatedTransaction()
+    {
+        FPresenter->Transactions().Item(0).Transaction()->SetDate(0);
+        const QByteArray text = Contents(Write(SaveBeancountFile, u"undated.beancount"_qs));
+        QVERIFY2(text.startsWith("1899-12-30 open Assets:"), text.left(200).constData());
+        QVERIFY(text.contains("1899-12-30 open Expenses:Unknown"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestStatementExports)
