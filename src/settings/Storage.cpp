@@ -102,6 +102,26 @@ bool ParsesCleanly(QByteArrayView bytes)
     return true;
 }
 
+// The comment lines after the last key or header, each ended by a line feed; empty when no
+// comment follows one. (Comments before the first key or header the reader keeps itself.)
+std::string TrailingComments(QByteArray bytes)
+{
+    const QList<QByteArray> lines = bytes.replace('\r', '\n').split('\n');
+    std::string comments;
+    bool afterEntry = false;
+    for (const QByteArray& line : lines) {
+        const QByteArray trimmed = line.trimmed();
+        const bool comment = trimmed.startsWith(';') || trimmed.startsWith('#');
+        if (!trimmed.isEmpty() && !comment) {
+            comments.clear();
+            afterEntry = true;
+        } else if (comment && afterEntry) {
+            comments += trimmed.toStdString() + '\n';
+        }
+    }
+    return comments;
+}
+
 bool ReplaceFile(const QString& fileName, const std::string& contents)
 {
     TAtomicFileWriter file(fileName);
@@ -207,6 +227,8 @@ void TStorage::AssignFile(const QString& fileName)
                           || FIni->LoadData(bytes.constData(), size_t(bytes.size())) < 0));
     if (FUnreadable)
         FIni->Reset();
+    else if (state == TFileState::Read)
+        FTrailingComments = TrailingComments(bytes);
     Flush();
 }
 
@@ -219,6 +241,7 @@ void TStorage::Close()
 {
     Flush();
     FIni.reset();
+    FTrailingComments.clear();
     FUnsaved = false;
     FUnreadable = false;
 }
@@ -228,7 +251,7 @@ void TStorage::Flush()
     if (!FIni || !FUnsaved || FUnreadable)
         return;
     std::string contents;
-    if (FIni->Save(contents) >= 0 && ReplaceFile(FIniFileName, contents))
+    if (FIni->Save(contents) >= 0 && ReplaceFile(FIniFileName, contents + FTrailingComments))
         FUnsaved = false;
 }
 

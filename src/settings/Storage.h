@@ -81,6 +81,9 @@ private:
 
     QString FIniFileName;
     std::unique_ptr<TIniDocument> FIni;
+    // The comments after the last key or header: the INI reader keeps a comment only with the
+    // key or header below it, and would drop these when the file is written back.
+    std::string FTrailingComments;
     // Changes that have not reached the file yet.
     bool FUnsaved = false;
     // The name exists but is not a regular file that could be read and understood (a

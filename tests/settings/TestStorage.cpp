@@ -523,6 +523,26 @@ private slots:
         QVERIFY(!written.startsWith("\xEF\xBB\xBF"));
     }
 
+    // The INI reader keeps a comment with the key below it; one after the last key has none.
+    void commentsAfterTheLastKeyStay()
+    {
+        WriteFileBytes(FFile, "[main]\nlanguage=fr\n; the end\r\n\n# really\n");
+        TStorage storage;
+        storage.AssignFile(FFile);
+        storage.WriteString(SettingsKey::LoadPath, u"/x.qfx"_qs);
+        const QByteArray written = FileBytes(FFile);
+        QVERIFY2(written.endsWith("; the end\n# really\n"), written.constData());
+        QVERIFY(written.contains("loadpath=/x.qfx\n"));
+        storage.WriteString(SettingsKey::Language, u"de"_qs);
+        QCOMPARE(FileBytes(FFile).count("; the end"), 1);
+
+        // A file of comments alone keeps each once.
+        WriteFileBytes(FFile, "; only a note\n");
+        storage.AssignFile(FFile);
+        storage.WriteString(SettingsKey::Language, u"de"_qs);
+        QVERIFY2(FileBytes(FFile).count("; only a note") == 1, FileBytes(FFile).constData());
+    }
+
     void missingFileGivesDefaults()
     {
         TStorage storage;
