@@ -9,7 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/SystemUtils.h"
 #include "platform/UserTexts.h"
-#include "presentation/AccountOverview.h"
+#include "output/AccountOverviewText.h"
 #include "presentation/FilePresenter.h"
 #include "recognize/DateHelper.h"
 #include "report/Export.h"

@@ -3,7 +3,7 @@
 #include "gui/ListView.h"
 #include "gui/PlainText.h"
 #include "gui/WindowTexts.h"
-#include "presentation/IsoDay.h"
+#include "output/ExportValues.h"
 
 #include <QFileInfo>
 #include <QHeaderView>
@@ -35,8 +35,8 @@ QStringList Cells(const TAccountOverview& account)
             account.AccountType,
             account.Currency,
             QLocale().toString(account.Rows),
-            IsoDay(account.FirstDate),
-            IsoDay(account.LastDate),
+            IsoDateOrNone(account.FirstDate),
+            IsoDateOrNone(account.LastDate),
             Money(account.OpeningBalance),
             Money(account.ClosingBalance),
             account.HasLedgerBalance ? Money(account.LedgerBalance) : QString(),

@@ -65,6 +65,14 @@ void AppendIsoDate(QString& out, TDate date)
     AppendDigits(out, parts.Day, 2);
 }
 
+QString IsoDateOrNone(TDate date)
+{
+    QString text;
+    if (date != 0)
+        AppendIsoDate(text, date);
+    return text;
+}
+
 void AppendUsDate(QString& out, TDate date)
 {
     const TDateParts parts = PartsOf(date);

@@ -23,6 +23,8 @@ QString CurrencyOrDefault(const QString& currency);
 
 // "2017-01-31"
 void AppendIsoDate(QString& out, TDate date);
+// "2017-01-31", or empty for no date (0).
+QString IsoDateOrNone(TDate date);
 // "01/31/2017"
 void AppendUsDate(QString& out, TDate date);
 // "20170131"

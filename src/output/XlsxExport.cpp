@@ -1,10 +1,9 @@
 #include "output/XlsxExport.h"
 
 #include "model/ParsedTransaction.h"
-#include "output/AccountSummary.h"
 #include "output/CheckedRows.h"
 #include "platform/AtomicFileWriter.h"
-#include "presentation/AccountOverview.h"
+#include "output/AccountOverviewText.h"
 #include "presentation/ColumnSets.h"
 #include "presentation/ItemListModel.h"
 
@@ -167,14 +166,6 @@ void WriteAccounts(lxw_worksheet* sheet, const std::vector<TAccountOverview>& ac
     }
 }
 
-qsizetype RowCount(const std::vector<TAccountSummary>& accounts)
-{
-    qsizetype rows = 0;
-    for (const TAccountSummary& summary : accounts)
-        rows += qsizetype(summary.Rows.size());
-    return rows;
-}
-
 // The library writes to a file of its own; the finished workbook then goes to the target
 // whole or not at all.
 bool CopyInto(QFile& from, const QString& fileName, QString& failure)
@@ -198,8 +189,8 @@ bool CopyInto(QFile& from, const QString& fileName, QString& failure)
 bool SaveXlsxFile(const QString& fileName, const TItemListModel& list, const TColumnSets& columns,
                   const TColumnChoice& choice, QString& failure)
 {
-    const std::vector<TAccountSummary> accounts = SummarizeAccounts(list);
-    const qsizetype rows = RowCount(accounts);
+    // Every row of the list holds a transaction: the checked ones are the rows written.
+    const qsizetype rows = list.CheckedCount();
     if (rows + 1 > MaxRows) {
         failure = u"a worksheet holds no more than %1 rows"_qs.arg(MaxRows - 1);
         return false;

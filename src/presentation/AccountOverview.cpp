@@ -2,7 +2,6 @@
 
 #include "model/ParsedAccount.h"
 #include "model/ParsedTransaction.h"
-#include "presentation/IsoDay.h"
 #include "presentation/ItemListModel.h"
 
 #include <QHash>
@@ -83,21 +82,6 @@ TAccountOverview Overview(const TParsedAccount& account, const TCounts& counts)
     return overview;
 }
 
-QString Money(double amount)
-{
-    return QString::number(amount == 0 ? 0.0 : amount, 'f', 2);
-}
-
-// Tabs and line breaks inside a text would break its line into cells.
-QString Cell(QString text)
-{
-    for (QChar& c : text) {
-        if (c == u'\t' || c == u'\n' || c == u'\r')
-            c = u' ';
-    }
-    return text;
-}
-
 } // namespace
 
 std::vector<TAccountOverview> OverviewOfAccounts(const TItemListModel& transactions)
@@ -109,39 +93,4 @@ std::vector<TAccountOverview> OverviewOfAccounts(const TItemListModel& transacti
             overviews.push_back(Overview(*account, *found));
     }
     return overviews;
-}
-
-QStringList AccountOverviewHeaders()
-{
-    return {u"File"_qs,
-            u"Account"_qs,
-            u"Type"_qs,
-            u"Currency"_qs,
-            u"Rows"_qs,
-            u"First date"_qs,
-            u"Last date"_qs,
-            u"Opening balance"_qs,
-            u"Closing balance"_qs,
-            u"Ledger balance"_qs,
-            u"Repeated"_qs};
-}
-
-QString AccountOverviewText(const std::vector<TAccountOverview>& accounts)
-{
-    QString text = AccountOverviewHeaders().join(u'\t') + u'\n';
-    for (const TAccountOverview& account : accounts) {
-        const QStringList cells{Cell(account.FileName),
-                                Cell(account.Account),
-                                Cell(account.AccountType),
-                                Cell(account.Currency),
-                                QString::number(account.Rows),
-                                IsoDay(account.FirstDate),
-                                IsoDay(account.LastDate),
-                                Money(account.OpeningBalance),
-                                Money(account.ClosingBalance),
-                                account.HasLedgerBalance ? Money(account.LedgerBalance) : QString(),
-                                QString::number(account.Repeated)};
-        text += cells.join(u'\t') + u'\n';
-    }
-    return text;
 }

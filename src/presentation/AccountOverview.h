@@ -34,11 +34,3 @@ struct TAccountOverview
 
 // Every account with transactions in the list, in the order the accounts were read.
 std::vector<TAccountOverview> OverviewOfAccounts(const TItemListModel& transactions);
-
-// The headers of the overview's columns, in English: the same for every program that reads
-// the table.
-QStringList AccountOverviewHeaders();
-
-// The overview as tab-separated text: a header line, then a line per account; days as
-// YYYY-MM-DD, amounts with a full stop and two decimals, an absent value empty.
-QString AccountOverviewText(const std::vector<TAccountOverview>& accounts);

@@ -6,10 +6,6 @@
 
 #include <optional>
 
-// Days as YYYY-MM-DD, the form of the command line's options, the window's day fields and
-// the account table: the same in every locale.
-
-// Empty for no date (0).
-QString IsoDay(TDate date);
-// The day of an exact YYYY-MM-DD text, or nothing.
+// The day of an exact YYYY-MM-DD text, the form of the command line's options and the
+// window's day fields in every locale; nothing for any other text.
 std::optional<TDate> ParseIsoDay(const QString& text);
