@@ -145,7 +145,9 @@ TReportValue TReport::Value(const TReportText::TPart& part, const TPosition& at)
 
 QString TReport::Evaluate(const TReportObject& object, const TPosition& at) const
 {
-    const bool perGroup = at.Group != NoGroup && !object.TextPerGroup.Parts().empty();
+    // A group without a name (rows that no currency was given for) takes the plain text.
+    const bool perGroup = at.Group != NoGroup && !FGroups[size_t(at.Group)].Value.isEmpty()
+                          && !object.TextPerGroup.Parts().empty();
     const std::vector<TReportText::TPart>& parts =
         perGroup ? object.TextPerGroup.Parts() : object.Text.Parts();
     if (parts.size() == 1)

@@ -161,10 +161,14 @@ private slots:
         statement.Add({u"Bookshop"_qs, -12.5, -12.5}, 3);
         TParsedTransaction& part = statement.Add({u"Bookshop"_qs, -5, 0}, 3);
         part.SetSplitPart(true);
+        // A file that names no currency (QIF) totals under the plain caption.
+        statement.StartAccount(QString());
+        statement.Add({u"Kiosk"_qs, -4, -4}, 4);
         const QStringList lines = Convert(statement.List()).Lines;
-        QCOMPARE(lines.filter(u"transaction(s)"_qs),
-                 (QStringList{u"2 transaction(s) Total CAD: 100 30"_qs,
-                              u"2 transaction(s) Total USD: 17.5"_qs}));
+        QCOMPARE(
+            lines.filter(u"transaction(s)"_qs),
+            (QStringList{u"2 transaction(s) Total CAD: 100 30"_qs,
+                         u"2 transaction(s) Total USD: 17.5"_qs, u"1 transaction(s) Total: 4"_qs}));
         QVERIFY2(lines.contains(u"2017-03-03 Bookshop 5.00"_qs), qPrintable(lines.join(u'\n')));
     }
 
