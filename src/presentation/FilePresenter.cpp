@@ -161,11 +161,12 @@ TLoadResult TParsedFilePresenter::LoadFile(const QString& fileName, const TLoadR
     result.MemorizedAdded = FMemorized.Count() - memorizedBefore;
     result.Repeated = FRepeatedInLoad;
     FRepeats.EndLoad();
-    SetAsideOtherDays();
     if (const int rows = result.TransactionsAdded + result.CategoriesAdded + result.MemorizedAdded;
         rows > 0)
         FLoads.push_back(
             {FCurrentLoad, fileName, rows, AccountsOf(transactionsBefore, FTransactions.Count())});
+    // Last: setting rows aside reorders the list, where the load's rows were the last ones.
+    SetAsideOtherDays();
     FCurrentLoad = 0;
     return result;
 }

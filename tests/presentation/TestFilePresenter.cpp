@@ -115,6 +115,12 @@ private slots:
         Presenter().ShowOnlyDays(march5, 0);
         QCOMPARE(Presenter().ShowFile(checking).TransactionsAdded, 3);
         QCOMPARE(list.Count(), 2);
+        // A file whose days are all outside still names its accounts among the loads.
+        QCOMPARE(Presenter().ShowFile(Fixture(u"ofx/two-statements.ofx"_qs)).TransactionsAdded, 3);
+        QCOMPARE(list.Count(), 2);
+        QCOMPARE(Presenter().Loads().back().Accounts,
+                 (QStringList{u"CHK-1 CHECKING"_qs, u"SAV-2 SAVINGS"_qs}));
+        Presenter().ResetToPreviousState();
         QCOMPARE(list.SetAsideCount(), 1);
         Presenter().ResetToPreviousState();
         QCOMPARE(list.Count() + list.SetAsideCount(), 0);
