@@ -54,15 +54,12 @@ public:
     double Balance() const { return FBalance; }
     void SetBalance(double value) { FBalance = value; }
     const QString& FileName() const { return FFileName; }
-    void SetFileName(const QString& value) { FFileName = value; }
     const QString& IntuBID() const { return FIntuBID; }
     void SetIntuBID(const QString& value) { FIntuBID = value; }
     const QString& FinancialOrganization() const { return FFinancialOrganization; }
     void SetFinancialOrganization(const QString& value) { FFinancialOrganization = value; }
     const QString& FinancialOrganizationID() const { return FFinancialOrganizationID; }
     void SetFinancialOrganizationID(const QString& value) { FFinancialOrganizationID = value; }
-    const QString& TargetAccountName() const { return FTargetAccountName; }
-    void SetTargetAccountName(const QString& value) { FTargetAccountName = value; }
     const QString& TargetAccountID() const { return FTargetAccountID; }
     void SetTargetAccountID(const QString& value) { FTargetAccountID = value; }
     const QString& TargetAccountRawType() const { return FTargetAccountRawType; }
@@ -122,7 +119,6 @@ private:
     QString FIntuBID;
     QString FFinancialOrganization;
     QString FFinancialOrganizationID;
-    QString FTargetAccountName;
     QString FTargetAccountID;
     QString FTargetAccountRawType;
     std::vector<TNotifyEvent> FNotifiers;

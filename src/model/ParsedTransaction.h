@@ -20,7 +20,7 @@ class TParsedTransaction
 public:
     TParsedTransaction() = default;
     explicit TParsedTransaction(TParsedAccount* anAccount);
-    virtual ~TParsedTransaction();
+    ~TParsedTransaction();
 
     TParsedTransaction(const TParsedTransaction&) = delete;
     TParsedTransaction& operator=(const TParsedTransaction&) = delete;
@@ -35,15 +35,6 @@ public:
         FRow = value;
         SetTouched();
     }
-    // No reader sets these four: they are kept with the rarely used fields.
-    int Id() const { return Value(&TDetails::Id); }
-    void SetId(int value) { SetValue(&TDetails::Id, value); }
-    int TransactionType() const { return Value(&TDetails::TransactionType); }
-    void SetTransactionType(int value) { SetValue(&TDetails::TransactionType, value); }
-    int Category() const { return Value(&TDetails::Category); }
-    void SetCategory(int value) { SetValue(&TDetails::Category, value); }
-    int AlreadyAdded() const { return Value(&TDetails::AlreadyAdded); }
-    void SetAlreadyAdded(int value) { SetValue(&TDetails::AlreadyAdded, value); }
 
     TDate Date() const { return FDate; }
     // Also fills InitiatedDate when that is still 0 and widens the account's date range.
@@ -116,26 +107,17 @@ public:
         SetTouched();
     }
     const QString& RawCategory() const { return FRawCategory; }
-    // Also sets RawJustCategory and HasCategory.
+    // Also sets HasCategory.
     void SetRawCategory(const QString& value);
-    const QString& RawJustCategory() const { return FRawCategory; }
     const QString& InvestmentAction() const { return Text(&TDetails::InvestmentAction); }
     void SetInvestmentAction(const QString& value) { SetText(&TDetails::InvestmentAction, value); }
 
     // Texts that few records carry live in a side record made on first write.
     const QString& RawDate() const { return Text(&TDetails::RawDate); }
-    const QString& RawClass() const { return Text(&TDetails::RawClass); }
-    void SetRawClass(const QString& value) { SetText(&TDetails::RawClass, value); }
-    const QString& ParentClass() const { return Text(&TDetails::ParentClass); }
-    void SetParentClass(const QString& value) { SetText(&TDetails::ParentClass, value); }
-    const QString& IIFType() const { return Text(&TDetails::IIFType); }
-    void SetIIFType(const QString& value) { SetText(&TDetails::IIFType, value); }
     const QString& RawTag() const { return Text(&TDetails::RawTag); }
     void SetRawTag(const QString& value) { Details().RawTag = value; }
     const QString& Name() const { return Text(&TDetails::Name); }
     void SetName(const QString& value) { SetText(&TDetails::Name, value); }
-    const QString& NameType() const { return Text(&TDetails::NameType); }
-    void SetNameType(const QString& value) { SetText(&TDetails::NameType, value); }
     const QString& Address() const { return Text(&TDetails::Address); }
     void SetAddress(const QString& value) { SetText(&TDetails::Address, value); }
     // Kept beside the common fields: QIF files mark nearly every record cleared.
@@ -161,8 +143,6 @@ public:
     void SetOptionSellType(const QString& value) { SetText(&TDetails::OptionSellType, value); }
     const QString& OptionBuyType() const { return Text(&TDetails::OptionBuyType); }
     void SetOptionBuyType(const QString& value) { SetText(&TDetails::OptionBuyType, value); }
-    const QString& Entry() const { return Text(&TDetails::Entry); }
-    void SetEntry(const QString& value) { SetText(&TDetails::Entry, value); }
 
     // The stored price, or, when none is stored, (|Amount| - |Commission|) / |Quantity|
     // rounded to 4 decimals (halves to even).
@@ -179,18 +159,6 @@ public:
     double Markup() const { return Value(&TDetails::Markup); }
     void SetMarkup(double value) { SetValue(&TDetails::Markup, value); }
 
-    bool IsAdjustment() const { return FIsAdjustment; }
-    void SetIsAdjustment(bool value)
-    {
-        FIsAdjustment = value;
-        SetTouched();
-    }
-    bool Billable() const { return FBillable; }
-    void SetBillable(bool value)
-    {
-        FBillable = value;
-        SetTouched();
-    }
     bool SplitPart() const { return FSplitPart; }
     void SetSplitPart(bool value)
     {
@@ -244,11 +212,9 @@ private:
 
     struct TDetails
     {
-        QString RawDate, RawClass, ParentClass, IIFType, RawTag, Name, NameType, Address,
-            Reimbursed, InvestmentAction, RawInvestmentAction, SecurityName, SecurityID, Ticker,
-            SecurityType, OptionSellType, OptionBuyType, Entry;
+        QString RawDate, RawTag, Name, Address, Reimbursed, InvestmentAction, RawInvestmentAction,
+            SecurityName, SecurityID, Ticker, SecurityType, OptionSellType, OptionBuyType;
         double Price = 0, Quantity = 0, Commission = 0, AmountTransferred = 0, Fees = 0, Markup = 0;
-        int Id = 0, TransactionType = 0, Category = 0, AlreadyAdded = 0;
     };
 
     TDetails& Details();
@@ -273,8 +239,6 @@ private:
     bool FTouched : 1 = false;
     bool FSplitPart : 1 = false;
     bool FSplitParent : 1 = false;
-    bool FIsAdjustment : 1 = false;
-    bool FBillable : 1 = false;
     bool FHasCategory : 1 = false;
     bool FHasMemo : 1 = false;
     bool FHasAmount : 1 = false;

@@ -32,11 +32,6 @@ bool Matches(const TFileKind& kind, const QString& upperExtension)
 
 } // namespace
 
-std::span<const TFileKind> FileKinds()
-{
-    return Kinds;
-}
-
 QStringList StatementExtensions()
 {
     QStringList extensions;

@@ -32,8 +32,6 @@ struct TFileKind
     TReadFunction Read;
 };
 
-// Every kind, in the order the program lists them.
-std::span<const TFileKind> FileKinds();
 // Every extension of every kind, in that order ("ofx", "qfx", ...).
 QStringList StatementExtensions();
 // The kind whose reader reads the file, chosen by the name's extension alone (the content is

@@ -69,7 +69,7 @@ private slots:
         TParsedTransaction category;
         category.SetRawCategory(u"Food:Lunch"_qs);
         QVERIFY(category.HasCategory());
-        QCOMPARE(category.RawJustCategory(), u"Food:Lunch"_qs);
+        QCOMPARE(category.RawCategory(), u"Food:Lunch"_qs);
     }
 
     void undatedTransactionResetsMinDate()
