@@ -82,7 +82,6 @@ TWindowRun LoadThroughWindow(int argc, char** argv, const QString& fileName)
     run.LoadSeconds = watch.WallSeconds();
     run.LoadCpuSeconds = watch.CpuSeconds();
 
-    const TColumnSets& columns = presenter->Columns();
     run.SortPayeeSeconds = ClickHeader(*view, TColumnSets::Position(TTransactionColumn::Payee));
     run.SortAmountSeconds = ClickHeader(*view, TColumnSets::Position(TTransactionColumn::Amount));
 

@@ -13,7 +13,7 @@ packages=(
   # ofxdump, Python's ofxparse), QIF (Finance::QIF), journals (hledger, beancount),
   # workbooks (openpyxl)
   ofx python3-ofxparse libfinance-qif-perl hledger beancount python3-openpyxl
-  clang libclang-rt-14-dev clang-format
+  clang libclang-rt-14-dev clang-format-14
   fonts-liberation2 poppler-utils
   # the letters of the scripts that Liberation Sans lacks (CJK, Devanagari, Thai, Arabic)
   fonts-noto-core fonts-noto-cjk

@@ -25,11 +25,11 @@ struct TConversionOptions
 // A command line taken apart: the leading options, and the arguments after them.
 struct TCommandLine
 {
-    TConversionOptions Options;
+    TConversionOptions Options = {};
     bool HasOptions = false;
-    QStringList Arguments;
+    QStringList Arguments = {};
     // A usage error: what is wrong and what is accepted. Nothing is done then.
-    QString Error;
+    QString Error = {};
 };
 
 // Reads the options at the front of the arguments, up to the first argument that is not

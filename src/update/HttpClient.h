@@ -37,7 +37,7 @@ struct THttpLimits
 struct THttpAnswer
 {
     bool Ok = false;
-    QByteArray Body;
+    QByteArray Body = {};
     // When not Ok: why, as the user is told ("Connection refused", "HTTP status 404").
     QString Error = {};
 };
