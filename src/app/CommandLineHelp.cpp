@@ -2,7 +2,7 @@
 
 #include "app/CommandLineOptions.h"
 #include "readers/ReaderDispatch.h"
-#include "report/ExportFormats.h"
+#include "output/ExportFormats.h"
 
 namespace {
 

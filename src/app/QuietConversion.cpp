@@ -12,7 +12,7 @@
 #include "output/AccountOverviewText.h"
 #include "presentation/FilePresenter.h"
 #include "recognize/DateHelper.h"
-#include "report/Export.h"
+#include "output/Export.h"
 #include "settings/SettingsKeys.h"
 #include "settings/Storage.h"
 #include "update/InstallReport.h"
@@ -161,11 +161,11 @@ int SaveOutput(const TExportFormatInfo& format, TStorage& settings, const QStrin
                    {.Set = TColumnSet::Transactions,
                     .Format = format.Format,
                     .FileName = output,
-                    .Csv = {.AddRToReferences = ReadSetting(settings, SettingsKey::FixReferences),
-                            .FormulaGuard = ReadSetting(settings, SettingsKey::CsvFormulaGuard),
-                            .CleanForQuotes = ReadSetting(settings, SettingsKey::CleanForQuotes),
-                            .ByteOrderMark = ReadSetting(settings, SettingsKey::CsvBom),
-                            .Columns = options.Columns}});
+                    .Table = {.AddRToReferences = ReadSetting(settings, SettingsKey::FixReferences),
+                              .FormulaGuard = ReadSetting(settings, SettingsKey::CsvFormulaGuard),
+                              .CleanForQuotes = ReadSetting(settings, SettingsKey::CleanForQuotes),
+                              .ByteOrderMark = ReadSetting(settings, SettingsKey::CsvBom),
+                              .Columns = options.Columns}});
     if (result.Written && !result.LeftOut.isEmpty()) {
         PrintError(output, result.LeftOut);
         return ExitStatus::InputSkipped;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/ExportFormats.h"
+#include "output/ExportFormats.h"
 
 #include <QStringList>
 

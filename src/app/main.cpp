@@ -12,6 +12,7 @@
 #include "platform/AddressSanitizer.h"
 #include "platform/SystemUtils.h"
 #include "presentation/FilePresenter.h"
+#include "report/ReportOutput.h"
 #include "settings/Storage.h"
 #include "update/SelfUpdater.h"
 
@@ -193,6 +194,7 @@ int RunWindow(int& argc, char** argv, const QStringList& arguments)
 int main(int argc, char** argv)
 {
     const QStringList arguments = CommandLineArguments(argc, argv);
+    RegisterStatementReport();
     TStartMode mode = PickStartMode(arguments);
     if (mode == TStartMode::Setup) {
         if (FinishSelfUpdate(argc, argv, arguments[1]))

@@ -22,7 +22,8 @@
 #include "presentation/LoadReportText.h"
 #include "presentation/ParsedTransactionColumnNames.h"
 #include "recognize/DateHelper.h"
-#include "report/Export.h"
+#include "output/Export.h"
+#include "report/ReportOutput.h"
 #include "settings/SettingsKeys.h"
 #include "settings/Storage.h"
 #include "update/InstallReport.h"
@@ -382,11 +383,11 @@ void TfmMain::CreateMenus()
     auto* language = new TLanguageMenu(
         FStorage,
         {.EditTranslation =
-             [this](const QString& language) { return FServices.EditTranslation(this, language); },
+             [this](const QString& name) { return FServices.EditTranslation(this, name); },
          .SubmitTranslation =
-             [this](const QString& language, const QString& fileName) {
-                 TfmSelfTranslate::SendLanguageFile(language, fileName, u"Ravelle"_qs,
-                                                    FProduct.Version, FProduct.HomePage);
+             [this](const QString& name, const QString& fileName) {
+                 TfmSelfTranslate::SendLanguageFile(name, fileName, u"Ravelle"_qs, FProduct.Version,
+                                                    FProduct.HomePage);
              }},
         settings);
     settings->addMenu(language);
@@ -686,11 +687,11 @@ void TfmMain::Convert()
         FPresenter, {.Set = set,
                      .Format = format.Format,
                      .FileName = fileName,
-                     .Csv = {.AddRToReferences = FSettings.FixReferences,
-                             .FormulaGuard = FSettings.CsvFormulaGuard,
-                             .ByteOrderMark = FSettings.CsvBom,
-                             .Columns = set == TColumnSet::Transactions ? lvImport->ShownColumns()
-                                                                        : TColumnChoice()}});
+                     .Table = {.AddRToReferences = FSettings.FixReferences,
+                               .FormulaGuard = FSettings.CsvFormulaGuard,
+                               .ByteOrderMark = FSettings.CsvBom,
+                               .Columns = set == TColumnSet::Transactions ? lvImport->ShownColumns()
+                                                                          : TColumnChoice()}});
     if (!result.Written) {
         ShowMessageBox(result.Message, MB_OK | MB_ICONERROR);
         return;

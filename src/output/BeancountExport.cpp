@@ -4,7 +4,7 @@
 #include "output/AccountSummary.h"
 #include "output/ExportValues.h"
 #include "output/LedgerAccounts.h"
-#include "output/TextFileWriter.h"
+#include "output/TextSink.h"
 #include "output/TransactionIds.h"
 
 #include <algorithm>
@@ -112,10 +112,9 @@ void AppendTransaction(QString& out, const TParsedTransaction& T, const QString&
 
 } // namespace
 
-bool SaveBeancountFile(const QString& fileName, const TItemListModel& list, QString& failure)
+void WriteBeancount(const TExportJob& job, TTextSink& file, TWriteOutcome&)
 {
-    const std::vector<TAccountSummary> accounts = SummarizeAccounts(list);
-    TTextFileWriter file(fileName);
+    const std::vector<TAccountSummary> accounts = SummarizeAccounts(job.List);
     file.Add(OpenDirectives(accounts));
     TTransactionIds ids;
     QString text;
@@ -130,8 +129,4 @@ bool SaveBeancountFile(const QString& fileName, const TItemListModel& list, QStr
             text.resize(0);
         }
     }
-    if (file.Commit())
-        return true;
-    failure = file.ErrorString();
-    return false;
 }

@@ -4,6 +4,7 @@
 #include "model/ParsedTransaction.h"
 #include "output/CheckedRows.h"
 #include "output/CsvWriter.h"
+#include "output/TextSink.h"
 #include "platform/BatchPipe.h"
 #include "presentation/ItemListModel.h"
 
@@ -12,7 +13,7 @@
 namespace {
 
 // Which cells of the written rows the formula guard protects: those of free text.
-std::vector<bool> GuardedCells(TColumnSet set, const TCSVOptions& options,
+std::vector<bool> GuardedCells(TColumnSet set, const TTableOptions& options,
                                const TColumnChoice& written)
 {
     std::vector<bool> guarded(written.size());
@@ -41,9 +42,9 @@ constexpr int RowsWorthSharing = 20000;
 // handing one over costs nothing.
 constexpr int ChunkRows = 4096;
 
-const TCSVBlocks& OddChunk(TBatchPipe<TCSVBlocks>& pipe)
+const TTextSink& OddChunk(TBatchPipe<TTextSink>& pipe)
 {
-    const TCSVBlocks* lines = pipe.Next();
+    const TTextSink* lines = pipe.Next();
     Q_ASSERT(lines); // the other thread formats every odd chunk, or its error comes here
     return *lines;
 }
@@ -54,12 +55,10 @@ const TCSVBlocks& OddChunk(TBatchPipe<TCSVBlocks>& pipe)
 // while this one formats the chunks between and writes them all in order, so the file is
 // the same either way.
 template <TColumnSet Set, typename TCells>
-bool SaveLines(const QString& fileName, TItemListModel& list, const TCSVOptions& options,
-               QString& failure, TCells cells)
+void WriteLines(TTextSink& file, TItemListModel& list, const TTableOptions& options, TCells cells)
 {
     using TRecord = TRecordOf<Set>;
-    const QString separator = CSVSeparator();
-    TCSVFileWriter file(fileName);
+    const TCsvFields fields{.Separator = CSVSeparator().front(), .Clean = options.CleanForQuotes};
     if (options.ByteOrderMark)
         file.AddByteOrderMark();
     const TColumnChoice written = ColumnsWritten(options.Columns, Set);
@@ -69,8 +68,8 @@ bool SaveLines(const QString& fileName, TItemListModel& list, const TCSVOptions&
         TRowText header;
         TRowText chosen;
         cells(header, nullptr);
-        file.AddRow(ChosenCells(header, options.Columns, chosen), separator.front(),
-                    std::vector<bool>(written.size(), options.FormulaGuard));
+        AddCsvRow(file, ChosenCells(header, options.Columns, chosen), fields,
+                  std::vector<bool>(written.size(), options.FormulaGuard));
     }
     const std::vector<bool> guarded = GuardedCells(Set, options, written);
     const auto formatRows = [&](int first, int last, auto& lines) {
@@ -78,7 +77,7 @@ bool SaveLines(const QString& fileName, TItemListModel& list, const TCSVOptions&
         TRowText chosen;
         ForEachCheckedRow<TRecord>(list, first, last, [&](TRecord& object) {
             cells(row, &object);
-            lines.AddRow(ChosenCells(row, options.Columns, chosen), separator.front(), guarded);
+            AddCsvRow(lines, ChosenCells(row, options.Columns, chosen), fields, guarded);
         });
     };
     const int count = list.Count();
@@ -86,9 +85,9 @@ bool SaveLines(const QString& fileName, TItemListModel& list, const TCSVOptions&
     if (count < RowsWorthSharing) {
         formatRows(0, count, file);
     } else {
-        TBatchPipe<TCSVBlocks> odd([&](TBatchPipe<TCSVBlocks>& pipe) {
+        TBatchPipe<TTextSink> odd([&](TBatchPipe<TTextSink>& pipe) {
             for (int first = ChunkRows; first < count; first += 2 * ChunkRows) {
-                TCSVBlocks* lines = pipe.Fill();
+                TTextSink* lines = pipe.Fill();
                 if (!lines)
                     return;
                 lines->Clear();
@@ -103,52 +102,57 @@ bool SaveLines(const QString& fileName, TItemListModel& list, const TCSVOptions&
                 file.AddBlocks(OddChunk(odd));
         }
     }
-    if (file.Commit())
-        return true;
-    failure = file.ErrorString();
-    return false;
 }
 
 // The row's cells with the reference prefixed by "R", which the transaction keeps without:
 // the prefix is the CSV file's, not the statement's.
-void PopulateWithR(const TColumnSets& columns, TRowText& row, TParsedTransaction& T)
+void PopulateWithR(const TColumnSets& columns, TRowText& row, const TParsedTransaction& T)
 {
-    const QString reference = T.Reference();
-    if (reference.isEmpty() || reference.startsWith(u'R')) {
-        columns.Populate<TColumnSet::Transactions>(row, &T);
-        return;
-    }
-    T.SetReference(u'R' + reference);
+    constexpr int reference = TColumnSets::Position(TTransactionColumn::Reference);
     columns.Populate<TColumnSet::Transactions>(row, &T);
-    T.SetReference(reference);
+    const QStringView cell = row.At(reference);
+    if (cell.isEmpty() || cell.startsWith(u'R'))
+        return;
+    // Kept, so that its memory serves row after row; each formatting thread has its own.
+    thread_local TRowText prefixed;
+    prefixed.Clear();
+    for (int i = 0; i < row.Count(); ++i) {
+        if (i == reference)
+            prefixed.Text() += u'R';
+        prefixed.Text() += row.At(i);
+        prefixed.EndCell();
+    }
+    std::swap(row, prefixed);
 }
 
 } // namespace
 
-bool SaveCSVFile(TColumnSet set, const QString& fileName, TItemListModel& list,
-                 const TColumnSets& columns, const TCSVOptions& options, QString& failure)
+void WriteCsv(const TExportJob& job, TTextSink& file, TWriteOutcome&)
 {
-    SetCleanForQuotes(options.CleanForQuotes);
-    switch (set) {
+    const TColumnSets& columns = job.Columns;
+    const TTableOptions& options = job.Table;
+    switch (job.Set) {
     case TColumnSet::Transactions:
-        return SaveLines<TColumnSet::Transactions>(
-            fileName, list, options, failure, [&](TRowText& row, TParsedTransaction* T) {
+        WriteLines<TColumnSet::Transactions>(
+            file, job.List, options, [&](TRowText& row, const TParsedTransaction* T) {
                 if (T && options.AddRToReferences)
                     PopulateWithR(columns, row, *T);
                 else
                     columns.Populate<TColumnSet::Transactions>(row, T);
             });
+        return;
     case TColumnSet::Categories:
-        return SaveLines<TColumnSet::Categories>(
-            fileName, list, options, failure, [&](TRowText& row, TParsedCategory* C) {
-                columns.Populate<TColumnSet::Categories>(row, C);
-            });
+        WriteLines<TColumnSet::Categories>(file, job.List, options,
+                                           [&](TRowText& row, const TParsedCategory* C) {
+                                               columns.Populate<TColumnSet::Categories>(row, C);
+                                           });
+        return;
     case TColumnSet::Memorized:
-        return SaveLines<TColumnSet::Memorized>(fileName, list, options, failure,
-                                                [&](TRowText& row, TParsedTransaction* M) {
-                                                    columns.Populate<TColumnSet::Memorized>(row, M);
-                                                });
+        WriteLines<TColumnSet::Memorized>(file, job.List, options,
+                                          [&](TRowText& row, const TParsedTransaction* M) {
+                                              columns.Populate<TColumnSet::Memorized>(row, M);
+                                          });
+        return;
     }
     Q_UNREACHABLE();
-    return false;
 }

@@ -1,5 +1,6 @@
 #include "output/CsvWriter.h"
 
+#include "output/TextSink.h"
 #include "platform/TextRules.h"
 #include "recognize/RegionalSettings.h"
 
@@ -10,8 +11,6 @@
 #endif
 
 namespace {
-
-bool CleanMode = false;
 
 // Quotes become points, line breaks spaces, and the separator a point (a space when the
 // separator is the point itself), in that order.
@@ -111,21 +110,22 @@ bool IsDigitRun(QStringView field)
 // on) and returns where it ends; out has PreparedRoom(field) characters. special tells
 // whether the field holds a quote, a line break or the separator.
 template <typename TChar>
-TChar* WritePreparedField(TChar* out, QStringView field, char16_t separator, bool guardFormula,
-                          bool special)
+TChar* WritePreparedField(TChar* out, QStringView field, const TCsvFields& fields,
+                          bool guardFormula, bool special)
 {
+    const char16_t separator = fields.Separator.unicode();
     // Most cells of a row are empty.
     if (field.isEmpty())
         return out;
     // The guard's apostrophe is part of the field that is then protected.
     constexpr QStringView Apostrophe = u"'";
     const QStringView guard = guardFormula && NeedsFormulaGuard(field) ? Apostrophe : QStringView();
-    if (CleanMode && (special || !guard.isEmpty()))
+    if (fields.Clean && (special || !guard.isEmpty()))
         return WriteCleaned(WriteCleaned(out, guard, separator), field, separator);
     // Spreadsheets read a run of 12 or more digits as a number and lose its last digits;
     // quotes keep account numbers and references intact. A guarded field is never a run of
     // digits, so the two parts may be checked apart.
-    if (!CleanMode
+    if (!fields.Clean
         && (special || HoldsSpecial(guard, separator) || (field.size() > 11 && IsDigitRun(field))))
         return WriteQuoted(out, guard, field);
     return WriteText(WriteText(out, guard), field);
@@ -193,9 +193,10 @@ qsizetype DataLineRoom(const TRowText& row)
 
 // Writes the data line of row at out (DataLineRoom characters) and returns where it ends.
 template <typename TChar>
-TChar* WriteDataLine(TChar* out, const TRowText& row, char16_t separator,
+TChar* WriteDataLine(TChar* out, const TRowText& row, const TCsvFields& fields,
                      const std::vector<bool>& guarded)
 {
+    const char16_t separator = fields.Separator.unicode();
     // Kept, so that its memory serves row after row.
     thread_local TSpecialUnits specials;
     specials.Find(row.Whole(), separator);
@@ -208,21 +209,11 @@ TChar* WriteDataLine(TChar* out, const TRowText& row, char16_t separator,
         if (field.isEmpty())
             continue;
         const bool guard = size_t(i) < guarded.size() && guarded[size_t(i)];
-        out = WritePreparedField(out, field, separator, guard,
+        out = WritePreparedField(out, field, fields, guard,
                                  specials.AnyIn(start, start + field.size()));
         start += field.size();
     }
     return out;
-}
-
-// No early exit, so that the compiler checks many units at once.
-bool IsAscii(QStringView text)
-{
-    const char16_t* units = text.utf16();
-    char16_t all = 0;
-    for (qsizetype i = 0; i < text.size(); ++i)
-        all |= units[i];
-    return all < 0x80;
 }
 
 char16_t* Characters(QString& text)
@@ -231,16 +222,6 @@ char16_t* Characters(QString& text)
 }
 
 } // namespace
-
-bool CleanForQuotes()
-{
-    return CleanMode;
-}
-
-void SetCleanForQuotes(bool value)
-{
-    CleanMode = value;
-}
 
 QString CSVSeparator()
 {
@@ -260,10 +241,14 @@ QString JoinFields(const QString& separator, const QStringList& fields, TPrepare
 
 QString PrepareCSVField(const QString& field)
 {
+    return PrepareCSVField(field, {.Separator = TRegionalSettings::Current().ListSeparator});
+}
+
+QString PrepareCSVField(QStringView field, const TCsvFields& fields)
+{
     QString prepared(PreparedRoom(field), Qt::Uninitialized);
-    const char16_t separator = TRegionalSettings::Current().ListSeparator.unicode();
-    const char16_t* end = WritePreparedField(Characters(prepared), field, separator, false,
-                                             HoldsSpecial(field, separator));
+    const char16_t* end = WritePreparedField(Characters(prepared), field, fields, false,
+                                             HoldsSpecial(field, fields.Separator.unicode()));
     prepared.resize(end - Characters(prepared));
     return prepared;
 }
@@ -274,147 +259,30 @@ QString GuardFormula(const QString& field)
 }
 
 // Written straight into the line's characters: the line is sized once for the worst case.
-void BuildDataLine(QString& line, const TRowText& row, QChar separator,
+void BuildDataLine(QString& line, const TRowText& row, const TCsvFields& fields,
                    const std::vector<bool>& guarded)
 {
     line.resize(DataLineRoom(row));
     char16_t* const start = Characters(line);
-    line.resize(WriteDataLine(start, row, separator.unicode(), guarded) - start);
+    line.resize(WriteDataLine(start, row, fields, guarded) - start);
 }
 
-namespace {
-
-// Large enough that a write call costs nothing next to the lines in it, small enough that
-// the few blocks in use stay in memory already touched.
-constexpr qsizetype BlockSize = 1 << 20;
-
-QByteArray EmptyBlock()
+// A row that is all ASCII (nearly every row) is written straight as bytes: CR LF ends it, as
+// it ends every line of the file.
+void AddCsvRow(TTextSink& file, const TRowText& row, const TCsvFields& fields,
+               const std::vector<bool>& guarded)
 {
-    QByteArray block;
-    block.reserve(BlockSize + 4096);
-    return block;
-}
-
-// Appends a line and CR LF to block: write(out) writes the line at out, which has room
-// characters, and returns where it ends.
-template <typename TWrite>
-void AppendLineWith(QByteArray& block, qsizetype room, TWrite write)
-{
-    const qsizetype at = block.size();
-    block.resize(at + room + 2);
-    char* end = write(block.data() + at);
-    *end++ = '\r';
-    *end++ = '\n';
-    block.resize(end - block.constData());
-}
-
-bool HasSurrogate(QStringView line)
-{
-    return std::any_of(line.begin(), line.end(), [](QChar c) { return c.isSurrogate(); });
-}
-
-// Encoded straight into the block: no byte array per line. Nearly every line is ASCII, one
-// byte a character. The encoder writes a broken surrogate pair as U+FFFD where
-// QString::toUtf8 writes "?": such a line goes the slow way, so that every file reads as it
-// always has.
-void AppendLine(QByteArray& block, QStringView line, QStringEncoder& encoder)
-{
-    if (IsAscii(line)) {
-        AppendLineWith(block, line.size(), [line](char* out) { return WriteText(out, line); });
-    } else if (HasSurrogate(line)) {
-        block += line.toUtf8();
-        block += "\r\n";
-    } else {
-        AppendLineWith(block, encoder.requiredSpace(line.size()),
-                       [&](char* out) { return encoder.appendToBuffer(out, line); });
-    }
-}
-
-// What BuildDataLine and then AppendLine give; a row that is all ASCII (nearly every row)
-// is written straight as bytes. line is room for the other rows' text.
-void AppendDataLine(QByteArray& block, const TRowText& row, char16_t separator,
-                    const std::vector<bool>& guarded, QStringEncoder& encoder, QString& line)
-{
-    if (separator < 0x80 && IsAscii(row.Whole())) {
-        AppendLineWith(block, DataLineRoom(row),
-                       [&](char* out) { return WriteDataLine(out, row, separator, guarded); });
+    if (fields.Separator.unicode() < 0x80 && IsAscii(row.Whole())) {
+        file.AddBytes(DataLineRoom(row) + 2, [&](char* out) {
+            out = WriteDataLine(out, row, fields, guarded);
+            *out++ = '\r';
+            *out++ = '\n';
+            return out;
+        });
         return;
     }
-    BuildDataLine(line, row, QChar(separator), guarded);
-    AppendLine(block, line, encoder);
-}
-
-} // namespace
-
-TCSVBlocks::TCSVBlocks()
-    : FEncoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless)
-{
-}
-
-void TCSVBlocks::Clear()
-{
-    if (FBlocks.empty())
-        return;
-    FBlocks.resize(1);
-    FBlocks.front().resize(0);
-}
-
-void TCSVBlocks::AddLine(QStringView line)
-{
-    if (FBlocks.empty() || FBlocks.back().size() >= BlockSize)
-        FBlocks.push_back(EmptyBlock());
-    AppendLine(FBlocks.back(), line, FEncoder);
-}
-
-void TCSVBlocks::AddRow(const TRowText& row, QChar separator, const std::vector<bool>& guarded)
-{
-    if (FBlocks.empty() || FBlocks.back().size() >= BlockSize)
-        FBlocks.push_back(EmptyBlock());
-    AppendDataLine(FBlocks.back(), row, separator.unicode(), guarded, FEncoder, FLine);
-}
-
-TCSVFileWriter::TCSVFileWriter(const QString& fileName)
-    : FFile(fileName),
-      FEncoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless),
-      FBlock(EmptyBlock())
-{
-}
-
-void TCSVFileWriter::AddByteOrderMark()
-{
-    Q_ASSERT(FBlock.isEmpty());
-    FBlock.append("\xEF\xBB\xBF");
-}
-
-void TCSVFileWriter::AddLine(QStringView line)
-{
-    AppendLine(FBlock, line, FEncoder);
-    if (FBlock.size() >= BlockSize)
-        WriteBlock();
-}
-
-void TCSVFileWriter::AddRow(const TRowText& row, QChar separator, const std::vector<bool>& guarded)
-{
-    AppendDataLine(FBlock, row, separator.unicode(), guarded, FEncoder, FLine);
-    if (FBlock.size() >= BlockSize)
-        WriteBlock();
-}
-
-void TCSVFileWriter::AddBlocks(const TCSVBlocks& lines)
-{
-    WriteBlock();
-    for (const QByteArray& block : lines.Blocks())
-        FFile.Write(block);
-}
-
-bool TCSVFileWriter::WriteBlock()
-{
-    const bool written = FFile.Write(FBlock);
-    FBlock.resize(0);
-    return written;
-}
-
-bool TCSVFileWriter::Commit()
-{
-    return WriteBlock() && FFile.Commit();
+    // Kept, so that its memory serves row after row.
+    thread_local QString line;
+    BuildDataLine(line, row, fields, guarded);
+    file.AddLine(line);
 }

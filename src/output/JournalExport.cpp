@@ -4,7 +4,7 @@
 #include "output/AccountSummary.h"
 #include "output/ExportValues.h"
 #include "output/LedgerAccounts.h"
-#include "output/TextFileWriter.h"
+#include "output/TextSink.h"
 #include "output/TransactionIds.h"
 
 #include <algorithm>
@@ -59,12 +59,11 @@ void AppendTransaction(QString& out, const TParsedTransaction& T, const QString&
 
 } // namespace
 
-bool SaveJournalFile(const QString& fileName, const TItemListModel& list, QString& failure)
+void WriteJournal(const TExportJob& job, TTextSink& file, TWriteOutcome&)
 {
-    TTextFileWriter file(fileName);
     TTransactionIds ids;
     QString text;
-    for (const TAccountSummary& summary : SummarizeAccounts(list)) {
+    for (const TAccountSummary& summary : SummarizeAccounts(job.List)) {
         const QString account = LedgerAccountName(summary);
         for (const TParsedTransaction* T : summary.Rows) {
             if (T->SplitPart())
@@ -74,8 +73,4 @@ bool SaveJournalFile(const QString& fileName, const TItemListModel& list, QStrin
             text.resize(0);
         }
     }
-    if (file.Commit())
-        return true;
-    failure = file.ErrorString();
-    return false;
 }

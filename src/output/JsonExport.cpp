@@ -3,7 +3,7 @@
 #include "model/ParsedTransaction.h"
 #include "output/AccountSummary.h"
 #include "output/ExportValues.h"
-#include "output/TextFileWriter.h"
+#include "output/TextSink.h"
 
 #include <utility>
 
@@ -158,7 +158,7 @@ void AppendAccountHead(TObject& account, const TAccountSummary& summary)
 }
 
 // One account, a line per transaction; a split part is written with its parent.
-void WriteAccount(TTextFileWriter& file, QString& text, const TAccountSummary& summary)
+void WriteAccount(TTextSink& file, QString& text, const TAccountSummary& summary)
 {
     {
         TObject account(text);
@@ -181,20 +181,15 @@ void WriteAccount(TTextFileWriter& file, QString& text, const TAccountSummary& s
 
 } // namespace
 
-bool SaveJsonFile(const QString& fileName, const TItemListModel& list, QString& failure)
+void WriteJson(const TExportJob& job, TTextSink& file, TWriteOutcome&)
 {
-    TTextFileWriter file(fileName);
     file.Add(u"{\"accounts\":[\n");
     QString text;
     bool first = true;
-    for (const TAccountSummary& summary : SummarizeAccounts(list)) {
+    for (const TAccountSummary& summary : SummarizeAccounts(job.List)) {
         if (!std::exchange(first, false))
             file.Add(u",\n");
         WriteAccount(file, text, summary);
     }
     file.Add(u"\n]}\n");
-    if (file.Commit())
-        return true;
-    failure = file.ErrorString();
-    return false;
 }

@@ -4,7 +4,7 @@
 #include "model/ParsedTransaction.h"
 #include "output/AccountSummary.h"
 #include "output/ExportValues.h"
-#include "output/TextFileWriter.h"
+#include "output/TextSink.h"
 #include "output/TransactionIds.h"
 #include "platform/TextRules.h"
 
@@ -159,7 +159,7 @@ void AddAccountFrom(QString& out, const TAccountSummary& summary)
     out += u"</BANKACCTFROM>\n";
 }
 
-void WriteStatement(TTextFileWriter& file, QString& text, const TAccountSummary& summary,
+void WriteStatement(TTextSink& file, QString& text, const TAccountSummary& summary,
                     TTransactionIds& ids, int number)
 {
     const bool card = IsCreditCard(summary);
@@ -191,7 +191,7 @@ void WriteStatement(TTextFileWriter& file, QString& text, const TAccountSummary&
 }
 
 // The statements of one message set (bank or credit card), when there are any.
-void WriteMessageSet(TTextFileWriter& file, const std::vector<const TAccountSummary*>& accounts,
+void WriteMessageSet(TTextSink& file, const std::vector<const TAccountSummary*>& accounts,
                      QStringView set, TTransactionIds& ids)
 {
     if (accounts.empty())
@@ -209,7 +209,7 @@ void WriteMessageSet(TTextFileWriter& file, const std::vector<const TAccountSumm
     file.Add(text);
 }
 
-void WriteSignOn(TTextFileWriter& file, const std::vector<TAccountSummary>& accounts)
+void WriteSignOn(TTextSink& file, const std::vector<TAccountSummary>& accounts)
 {
     // The server's time: the last day of the statements, so that the same rows give the same
     // file.
@@ -226,27 +226,20 @@ void WriteSignOn(TTextFileWriter& file, const std::vector<TAccountSummary>& acco
 
 } // namespace
 
-bool SaveOfxFile(const QString& fileName, const TItemListModel& list, QString& failure,
-                 QStringList& leftOut)
+void WriteOfx(const TExportJob& job, TTextSink& file, TWriteOutcome& outcome)
 {
-    const std::vector<TAccountSummary> accounts = SummarizeAccounts(list);
+    const std::vector<TAccountSummary> accounts = SummarizeAccounts(job.List);
     std::vector<const TAccountSummary*> banks, cards;
-    leftOut.clear();
     for (const TAccountSummary& summary : accounts) {
         if (summary.Kind == AccountKind::Investment)
-            leftOut.append(summary.Name);
+            outcome.AccountsLeftOut.append(summary.Name);
         else
             (IsCreditCard(summary) ? cards : banks).push_back(&summary);
     }
-    TTextFileWriter file(fileName);
     file.Add(Header);
     WriteSignOn(file, accounts);
     TTransactionIds ids;
     WriteMessageSet(file, banks, u"BANKMSGSRSV1", ids);
     WriteMessageSet(file, cards, u"CREDITCARDMSGSRSV1", ids);
     file.Add(u"</OFX>\n");
-    if (file.Commit())
-        return true;
-    failure = file.ErrorString();
-    return false;
 }

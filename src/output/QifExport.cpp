@@ -3,7 +3,7 @@
 #include "model/ParsedAccount.h"
 #include "output/AccountSummary.h"
 #include "output/ExportValues.h"
-#include "output/TextFileWriter.h"
+#include "output/TextSink.h"
 
 namespace {
 
@@ -92,7 +92,7 @@ void AddRecord(QString& out, const TParsedTransaction& T, bool investment)
     out += u"^\n";
 }
 
-void WriteAccount(TTextFileWriter& file, QString& text, const TAccountSummary& summary, bool named)
+void WriteAccount(TTextSink& file, QString& text, const TAccountSummary& summary, bool named)
 {
     const QStringView type = QifType(summary.Kind);
     if (named) {
@@ -116,15 +116,10 @@ void WriteAccount(TTextFileWriter& file, QString& text, const TAccountSummary& s
 
 } // namespace
 
-bool SaveQifFile(const QString& fileName, const TItemListModel& list, QString& failure)
+void WriteQif(const TExportJob& job, TTextSink& file, TWriteOutcome&)
 {
-    TTextFileWriter file(fileName);
-    const std::vector<TAccountSummary> accounts = SummarizeAccounts(list);
+    const std::vector<TAccountSummary> accounts = SummarizeAccounts(job.List);
     QString text;
     for (const TAccountSummary& summary : accounts)
         WriteAccount(file, text, summary, accounts.size() > 1);
-    if (file.Commit())
-        return true;
-    failure = file.ErrorString();
-    return false;
 }

@@ -184,13 +184,11 @@ bool CopyInto(QFile& from, const QString& fileName, QString& failure)
     return false;
 }
 
-} // namespace
-
-bool SaveXlsxFile(const QString& fileName, const TItemListModel& list, const TColumnSets& columns,
-                  const TColumnChoice& choice, QString& failure)
+// The workbook, or false with the reason in failure.
+bool SaveWorkbook(const TExportJob& job, QString& failure)
 {
     // Every row of the list holds a transaction: the checked ones are the rows written.
-    const qsizetype rows = list.CheckedCount();
+    const qsizetype rows = job.List.CheckedCount();
     if (rows + 1 > MaxRows) {
         failure = u"a worksheet holds no more than %1 rows"_qs.arg(MaxRows - 1);
         return false;
@@ -209,12 +207,20 @@ bool SaveXlsxFile(const QString& fileName, const TItemListModel& list, const TCo
         return false;
     }
     const TFormats formats = MakeFormats(book);
-    WriteTransactions(workbook_add_worksheet(book, "Transactions"), list, columns, choice,
-                      lxw_row_t(rows), formats);
-    WriteAccounts(workbook_add_worksheet(book, "Accounts"), OverviewOfAccounts(list), formats);
+    WriteTransactions(workbook_add_worksheet(book, "Transactions"), job.List, job.Columns,
+                      job.Table.Columns, lxw_row_t(rows), formats);
+    WriteAccounts(workbook_add_worksheet(book, "Accounts"), OverviewOfAccounts(job.List), formats);
     if (const lxw_error error = workbook_close(book); error != LXW_NO_ERROR) {
         failure = QString::fromUtf8(lxw_strerror(error));
         return false;
     }
-    return CopyInto(workbookFile, fileName, failure);
+    return CopyInto(workbookFile, job.FileName, failure);
+}
+
+} // namespace
+
+TWriteOutcome WriteXlsxFile(const TExportJob& job)
+{
+    QString failure;
+    return FileOutcome(SaveWorkbook(job, failure), failure);
 }

@@ -1,17 +1,11 @@
 #pragma once
 
-#include "presentation/ColumnChoice.h"
-
-#include <QString>
-
-class TColumnSets;
-class TItemListModel;
+#include "output/ExportJob.h"
 
 // Writes the checked transactions of the list as an Excel workbook: a sheet "Transactions"
 // with the chosen columns of the CSV file in their order (header in the language in force,
 // frozen, with a filter), dates as date cells, amounts as numbers and texts as text cells,
 // which never run as formulas; then a sheet "Accounts" with the loaded accounts at a glance
 // (OverviewOfAccounts). Rows are written as they come (the library's constant-memory mode),
-// whole or not at all. True when the file was written; otherwise failure holds the reason.
-bool SaveXlsxFile(const QString& fileName, const TItemListModel& list, const TColumnSets& columns,
-                  const TColumnChoice& choice, QString& failure);
+// whole or not at all.
+TWriteOutcome WriteXlsxFile(const TExportJob& job);

@@ -23,6 +23,17 @@ inline bool IsAsciiDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
+// No early exit, so that the compiler checks many units at once: writers ask it of every
+// line.
+inline bool IsAscii(QStringView text)
+{
+    const char16_t* units = text.utf16();
+    char16_t all = 0;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        all |= units[i];
+    return all < 0x80;
+}
+
 // Both inline: statement readers call them for millions of short stretches, where the call
 // costs as much as the work.
 inline QStringView TrimBlank(QStringView text)

@@ -5,8 +5,9 @@
 #include "model/ParsedAccount.h"
 #include "platform/MessageBoxSink.h"
 #include "presentation/FilePresenter.h"
-#include "report/ExportFormats.h"
+#include "output/ExportFormats.h"
 #include "report/Report.h"
+#include "report/ReportOutput.h"
 #include "report/ReportPreview.h"
 #include "settings/SettingsKeys.h"
 #include "settings/Storage.h"
@@ -161,6 +162,8 @@ private:
     }
 
 private slots:
+    void initTestCase() { RegisterStatementReport(); }
+
     void init()
     {
         FFolder = std::make_unique<QTemporaryDir>();

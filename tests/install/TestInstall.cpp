@@ -4,7 +4,7 @@
 // and by content, icons of the sizes their folders promise, and a manual page that agrees
 // with `ravelle --help` and `--version`. Nothing is installed into the real system.
 #include "readers/ReaderDispatch.h"
-#include "report/ExportFormats.h"
+#include "output/ExportFormats.h"
 
 #include <QDirIterator>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "i18n/ColumnHeaderTexts.h"
 #include "i18n/CorvaneTranslator.h"
 #include "model/ParsedAccount.h"
-#include "output/CsvExport.h"
+#include "output/Export.h"
 #include "output/CsvWriter.h"
 #include "presentation/FilePresenter.h"
 #include "presentation/ParsedTransactionColumnNames.h"
@@ -48,7 +48,7 @@ private:
 
     QString Output() const { return FDir.filePath(u"out.csv"_qs); }
 
-    QByteArray HeaderLine(const TCSVOptions& options = {})
+    QByteArray HeaderLine(const TTableOptions& options = {})
     {
         if (!Save(TColumnSet::Transactions, options))
             return QByteArray();
@@ -56,14 +56,13 @@ private:
         return contents.left(contents.indexOf("\r\n"));
     }
 
-    bool Save(TColumnSet set, const TCSVOptions& options = {})
+    bool Save(TColumnSet set, const TTableOptions& options = {})
     {
-        QString failure;
-        const bool written = SaveCSVFile(set, Output(), FPresenter->List(set),
-                                         FPresenter->Columns(), options, failure);
-        if (!written)
-            qWarning("not written: %s", qPrintable(failure));
-        return written;
+        const TExportResult result =
+            ExportList(*FPresenter, {.Set = set, .FileName = Output(), .Table = options});
+        if (!result.Written)
+            qWarning("not written: %s", qPrintable(result.Message));
+        return result.Written;
     }
 
 private slots:

@@ -1,6 +1,7 @@
 #include "model/ParsedAccount.h"
 #include "output/CheckedRows.h"
 #include "output/CsvWriter.h"
+#include "output/TextSink.h"
 #include "presentation/FilePresenter.h"
 #include "recognize/RegionalSettings.h"
 #include "support/FileSizeLimit.h"
@@ -15,10 +16,19 @@ namespace {
 
 bool WriteCSVLines(const QString& fileName, const QStringList& lines)
 {
-    TCSVFileWriter file(fileName);
+    TTextSink file(fileName);
     for (const QString& line : lines)
         file.AddLine(line);
     return file.Commit();
+}
+
+// Each field protected as PrepareCSVField protects it, then joined.
+QString JoinPrepared(const QStringList& cells, const TCsvFields& fields)
+{
+    QStringList prepared;
+    for (const QString& cell : cells)
+        prepared.append(PrepareCSVField(cell, fields));
+    return prepared.join(fields.Separator);
 }
 
 } // namespace
@@ -36,11 +46,7 @@ private:
     }
 
 private slots:
-    void cleanup()
-    {
-        TRegionalSettings::SetCurrent(TRegionalSettings{});
-        SetCleanForQuotes(false);
-    }
+    void cleanup() { TRegionalSettings::SetCurrent(TRegionalSettings{}); }
 
     void prepareField_data()
     {
@@ -80,9 +86,11 @@ private slots:
         QFETCH(bool, clean);
         QFETCH(QString, field);
         QFETCH(QString, expected);
-        UseSeparator(separator);
-        SetCleanForQuotes(clean);
-        QCOMPARE(PrepareCSVField(field), expected);
+        QCOMPARE(PrepareCSVField(field, {.Separator = separator, .Clean = clean}), expected);
+        if (!clean) {
+            UseSeparator(separator);
+            QCOMPARE(PrepareCSVField(field), expected);
+        }
     }
 
     void guardFormula_data()
@@ -144,8 +152,7 @@ private slots:
     {
         QFETCH(QChar, separator);
         QFETCH(bool, clean);
-        UseSeparator(separator);
-        SetCleanForQuotes(clean);
+        const TCsvFields fields{.Separator = separator, .Clean = clean};
         const QStringList cells = {u"=SUM(A1)"_qs, u"-Fee, \"late\""_qs, u"123456789012"_qs,
                                    QString(),      u"a.b c'd"_qs,        u"line\r\nbreak"_qs,
                                    u"-5"_qs,       u"+\"x\""_qs,         u"Caf\u00E9"_qs,
@@ -156,16 +163,15 @@ private slots:
         for (qsizetype i = 0; i < cells.size(); ++i)
             expected.append(guarded[size_t(i)] ? GuardFormula(cells[i]) : cells[i]);
         QString line = u"left over"_qs;
-        BuildDataLine(line, TRowText(cells), separator, guarded);
-        const QString joined = JoinFields(QString(separator), expected, PrepareCSVField);
+        BuildDataLine(line, TRowText(cells), fields, guarded);
+        const QString joined = JoinPrepared(expected, fields);
         QCOMPARE(line, joined);
-        // Rows added to blocks: written as bytes when all ASCII (without the last two
+        // Rows added to a sink: written as bytes when all ASCII (without the last two
         // cells), encoded otherwise.
-        TCSVBlocks blocks;
-        blocks.AddRow(TRowText(cells), separator, guarded);
-        blocks.AddRow(TRowText(cells.mid(0, 8)), separator, guarded);
-        const QString asciiJoined =
-            JoinFields(QString(separator), expected.mid(0, 8), PrepareCSVField);
+        TTextSink blocks;
+        AddCsvRow(blocks, TRowText(cells), fields, guarded);
+        AddCsvRow(blocks, TRowText(cells.mid(0, 8)), fields, guarded);
+        const QString asciiJoined = JoinPrepared(expected.mid(0, 8), fields);
         QCOMPARE(blocks.Blocks().front(),
                  (joined + u"\r\n"_qs + asciiJoined + u"\r\n"_qs).toUtf8());
     }
@@ -175,7 +181,6 @@ private slots:
     void fieldsAcrossTheWordsOfTheSearch()
     {
         UseSeparator(u',');
-        SetCleanForQuotes(false);
         QStringList cells;
         for (const int length : {1, 7, 8, 9, 63, 64, 65, 130}) {
             for (const int special : {-1, 0, length - 1}) {
@@ -188,10 +193,10 @@ private slots:
         const std::vector<bool> guarded(size_t(cells.size()), false);
         const QString expected = JoinFields(u","_qs, cells, PrepareCSVField);
         QString line;
-        BuildDataLine(line, TRowText(cells), u',', guarded);
+        BuildDataLine(line, TRowText(cells), {.Separator = u','}, guarded);
         QCOMPARE(line, expected);
-        TCSVBlocks blocks;
-        blocks.AddRow(TRowText(cells), u',', guarded);
+        TTextSink blocks;
+        AddCsvRow(blocks, TRowText(cells), {.Separator = u','}, guarded);
         QCOMPARE(blocks.Blocks().front(), (expected + u"\r\n"_qs).toUtf8());
     }
 

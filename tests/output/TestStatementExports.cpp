@@ -6,13 +6,8 @@
 #include "model/ParsedAccount.h"
 #include "model/ParsedTransaction.h"
 #include "output/AccountSummary.h"
-#include "output/BeancountExport.h"
-#include "output/CsvExport.h"
+#include "output/Export.h"
 #include "output/ExportValues.h"
-#include "output/JournalExport.h"
-#include "output/JsonExport.h"
-#include "output/OfxExport.h"
-#include "output/QifExport.h"
 #include "presentation/FilePresenter.h"
 #include "support/TestSupport.h"
 
@@ -24,14 +19,6 @@
 #include <memory>
 
 namespace {
-
-using TSaveFunction = bool (*)(const QString&, const TItemListModel&, QString&);
-
-bool SaveOfx(const QString& fileName, const TItemListModel& list, QString& failure)
-{
-    QStringList leftOut;
-    return SaveOfxFile(fileName, list, failure, leftOut);
-}
 
 QByteArray Contents(const QString& fileName)
 {
@@ -67,7 +54,7 @@ QString OfxFacts(const TParsedTransaction& T)
 
 } // namespace
 
-Q_DECLARE_METATYPE(TSaveFunction)
+Q_DECLARE_METATYPE(TExportFormat)
 
 class TestStatementExports : public QObject
 {
@@ -89,12 +76,12 @@ private:
         return presenter;
     }
 
-    QString Write(TSaveFunction save, const QString& name)
+    QString Write(TExportFormat format, const QString& name)
     {
-        QString failure;
         const QString file = Output(name);
-        if (!save(file, FPresenter->Transactions(), failure))
-            qFatal("not written: %s", qPrintable(failure));
+        const TExportResult result = ExportList(*FPresenter, {.Format = format, .FileName = file});
+        if (!result.Written)
+            qFatal("not written: %s", qPrintable(result.Message));
         return file;
     }
 
@@ -175,21 +162,20 @@ private slots:
     // (tests/app/TestPeerReaders.cpp).
     void writesTheFile_data()
     {
-        QTest::addColumn<TSaveFunction>("save");
+        QTest::addColumn<TExportFormat>("format");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("JSON") << TSaveFunction(SaveJsonFile) << u"export/expected.json"_qs;
-        QTest::newRow("QIF") << TSaveFunction(SaveQifFile) << u"export/expected.qif"_qs;
-        QTest::newRow("OFX") << TSaveFunction(SaveOfx) << u"export/expected.ofx"_qs;
-        QTest::newRow("journal") << TSaveFunction(SaveJournalFile) << u"export/expected.journal"_qs;
-        QTest::newRow("Beancount")
-            << TSaveFunction(SaveBeancountFile) << u"export/expected.beancount"_qs;
+        QTest::newRow("JSON") << TExportFormat::Json << u"export/expected.json"_qs;
+        QTest::newRow("QIF") << TExportFormat::Qif << u"export/expected.qif"_qs;
+        QTest::newRow("OFX") << TExportFormat::Ofx << u"export/expected.ofx"_qs;
+        QTest::newRow("journal") << TExportFormat::Journal << u"export/expected.journal"_qs;
+        QTest::newRow("Beancount") << TExportFormat::Beancount << u"export/expected.beancount"_qs;
     }
 
     void writesTheFile()
     {
-        QFETCH(TSaveFunction, save);
+        QFETCH(TExportFormat, format);
         QFETCH(QString, expected);
-        QCOMPARE(Contents(Write(save, QFileInfo(expected).fileName())), Contents(expected));
+        QCOMPARE(Contents(Write(format, QFileInfo(expected).fileName())), Contents(expected));
     }
 
     // The unchecked rows stay out, and so do accounts that only they hold.
@@ -198,7 +184,7 @@ private slots:
         TItemListModel& list = FPresenter->Transactions();
         for (int row = 0; row < list.Count(); ++row)
             list.Item(row).SetChecked(list.Item(row).Transaction()->Payee() == u"Refund"_qs);
-        const QByteArray json = Contents(Write(SaveJsonFile, u"checked.json"_qs));
+        const QByteArray json = Contents(Write(TExportFormat::Json, u"checked.json"_qs));
         QCOMPARE(json.count("\"date\""), 1);
         QVERIFY(json.contains("\"payee\":\"Refund\""));
         QCOMPARE(json.count("\"account\""), 1);
@@ -209,7 +195,7 @@ private slots:
     void readsItsOwnQifBack()
     {
         const QStringList written = Facts(FPresenter->Transactions());
-        const QString file = Write(SaveQifFile, u"back.qif"_qs);
+        const QString file = Write(TExportFormat::Qif, u"back.qif"_qs);
         const auto back = Loaded({file});
         QCOMPARE(Facts(back->Transactions()), written);
     }
@@ -225,7 +211,7 @@ private slots:
             if (!T.SplitPart() && T.AccountType() != AccountKind::Investment)
                 written << OfxFacts(T);
         }
-        const auto back = Loaded({Write(SaveOfx, u"back.ofx"_qs)});
+        const auto back = Loaded({Write(TExportFormat::Ofx, u"back.ofx"_qs)});
         const TItemListModel& read = back->Transactions();
         QStringList facts;
         for (int row = 0; row < read.Count(); ++row)
@@ -243,13 +229,12 @@ private slots:
     // gets another, and converting again gives the same.
     void idsStayTheSame()
     {
-        const QByteArray first = Contents(Write(SaveOfx, u"first.ofx"_qs));
+        const QByteArray first = Contents(Write(TExportFormat::Ofx, u"first.ofx"_qs));
         const auto again = Loaded({u"export/statement.ofx"_qs, u"export/mixed.qif"_qs});
-        QString failure;
-        QStringList leftOut;
-        QVERIFY(SaveOfxFile(Output(u"second.ofx"_qs), again->Transactions(), failure, leftOut));
+        const TExportResult result = ExportList(
+            *again, {.Format = TExportFormat::Ofx, .FileName = Output(u"second.ofx"_qs)});
         QCOMPARE(Contents(Output(u"second.ofx"_qs)), first);
-        QCOMPARE(leftOut, QStringList{u"Brokerage"_qs});
+        QVERIFY2(result.LeftOut.contains(u"Brokerage"_qs), qPrintable(result.LeftOut));
 
         const auto back = Loaded({Output(u"first.ofx"_qs)});
         QStringList bus;
@@ -267,12 +252,12 @@ private slots:
     // statement's IDs.
     void csvPrefixStaysInTheCsvFile()
     {
-        QString failure;
-        QVERIFY(SaveCSVFile(TColumnSet::Transactions, Output(u"r.csv"_qs),
-                            FPresenter->Transactions(), FPresenter->Columns(),
-                            {.AddRToReferences = true}, failure));
+        QVERIFY(ExportList(*FPresenter,
+                           {.FileName = Output(u"r.csv"_qs), .Table = {.AddRToReferences = true}})
+                    .Written);
         QVERIFY(Contents(Output(u"r.csv"_qs)).contains(",RF-1001,"));
-        QVERIFY(Contents(Write(SaveJsonFile, u"after.json"_qs)).contains("\"fitid\":\"F-1001\""));
+        QVERIFY(Contents(Write(TExportFormat::Json, u"after.json"_qs))
+                    .contains("\"fitid\":\"F-1001\""));
     }
 
     // A transaction without a day is written on day 0; its accounts open no later, as
@@ -280,7 +265,7 @@ private slots:
     void accountsOpenBeforeAnUndatedTransaction()
     {
         FPresenter->Transactions().Item(0).Transaction()->SetDate(0);
-        const QByteArray text = Contents(Write(SaveBeancountFile, u"undated.beancount"_qs));
+        const QByteArray text = Contents(Write(TExportFormat::Beancount, u"undated.beancount"_qs));
         QVERIFY2(text.startsWith("1899-12-30 open Assets:"), text.left(200).constData());
         QVERIFY(text.contains("1899-12-30 open Expenses:Unknown"));
     }

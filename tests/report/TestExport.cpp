@@ -5,8 +5,9 @@
 #include "model/ParsedTransaction.h"
 #include "platform/MessageBoxSink.h"
 #include "presentation/FilePresenter.h"
-#include "report/Export.h"
+#include "output/Export.h"
 #include "report/Report.h"
+#include "report/ReportOutput.h"
 #include "report/ReportPreview.h"
 #include "support/PdfReader.h"
 
@@ -56,6 +57,8 @@ private:
     }
 
 private slots:
+    void initTestCase() { RegisterStatementReport(); }
+
     void init()
     {
         FPresenter = std::make_unique<TParsedFilePresenter>();

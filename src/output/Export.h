@@ -1,8 +1,6 @@
 #pragma once
 
-#include "output/CsvExport.h"
-#include "presentation/ColumnSets.h"
-#include "report/ExportFormats.h"
+#include "output/ExportFormats.h"
 
 #include <QString>
 
@@ -17,14 +15,14 @@ struct TExportRequest
     TColumnSet Set = TColumnSet::Transactions;
     TExportFormat Format = TExportFormat::Csv;
     QString FileName;
-    // The CSV file's options; its column choice (Columns) is the workbook's too.
-    TCSVOptions Csv = {};
+    // The options of CSV files and workbooks.
+    TTableOptions Table = {};
 };
 
 struct TExportResult
 {
     bool Written = false;
-    QString FileName;
+    QString FileName = {};
     // When nothing was written: what the user is told, with the system's reason where there
     // is one ("Cannot save to this file: Permission denied").
     QString Message = {};
@@ -35,6 +33,6 @@ struct TExportResult
 
 // Writes the file whole or not at all: an existing file is replaced only by a complete one.
 TExportResult ExportList(TParsedFilePresenter& presenter, const TExportRequest& request);
-// Shows the statement report of the checked transactions in the print preview, from which
-// the user prints.
-TExportResult PrintTransactions(TParsedFilePresenter& presenter);
+// The same for a list of one's own, with the column sets that make its cells.
+TExportResult ExportList(TItemListModel& list, const TColumnSets& columns,
+                         const TExportRequest& request);

@@ -1,16 +1,24 @@
 #pragma once
 
-#include "presentation/ColumnSets.h"
+#include "output/ExportJob.h"
 
 #include <QString>
 #include <QStringView>
 
 #include <span>
 
-// The formats the program writes. Each is one entry of the table behind ExportFormats: the
-// command line, the Convert dialog's file types and the help take their formats from it,
-// and a test checks the manual page and README against it.
+class TTextSink;
+
+// The formats the program writes. Each is one entry of the table behind ExportFormats, with
+// its writer: the command line, the Convert dialog's file types, the help and the tests take
+// their formats from it, and a test checks the manual page and README against it.
 enum class TExportFormat : quint8 { Pdf, Csv, Xlsx, Json, Qif, Ofx, Journal, Beancount };
+
+// Writes the job's rows into its file, whole or not at all.
+using TExportWriter = TWriteOutcome (*)(const TExportJob& job);
+// Writes the job's rows as text into the sink; a format that leaves something out says so
+// in outcome. The sink's file is then committed by the table.
+using TTextWriter = void (*)(const TExportJob& job, TTextSink& out, TWriteOutcome& outcome);
 
 struct TExportFormatInfo
 {
@@ -25,11 +33,17 @@ struct TExportFormatInfo
     bool TransactionsOnly;
     // Drawn with QtGui, which the command line then starts on the offscreen platform.
     bool NeedsGui;
+    // Null for a format drawn with QtGui until the layer that draws it registers its writer
+    // (RegisterExportWriter).
+    TExportWriter Write;
 };
 
 // Every format, the Convert dialog's default for each list first.
 std::span<const TExportFormatInfo> ExportFormats();
 const TExportFormatInfo& ExportFormatInfo(TExportFormat format);
+// Gives a format drawn with QtGui its writer: the report layer registers the statement
+// report so.
+void RegisterExportWriter(TExportFormat format, TExportWriter write);
 // The format that the file name's extension names; nullptr when none does.
 const TExportFormatInfo* ExportFormatOfFile(const QString& fileName);
 // Whether the set's list can be written in the format.
