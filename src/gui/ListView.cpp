@@ -56,7 +56,7 @@ TListView::TListView(QWidget* parent)
     : QTableView(parent)
 {
     setSelectionBehavior(QAbstractItemView::SelectRows);
-    // A table of 27 columns is no place to walk cell by cell with Tab.
+    // A table of this many columns is no place to walk cell by cell with Tab.
     setTabKeyNavigation(false);
     setShowGrid(true);
     setItemDelegate(new TRepeatMarkDelegate(this));

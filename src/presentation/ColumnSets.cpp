@@ -5,6 +5,7 @@
 #include "model/ParsedTransaction.h"
 #include "recognize/RegionalSettings.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace {
@@ -46,12 +47,16 @@ void AppendMoney(QString& out, const TColumnSets::TCellFormats& f, const TParsed
 using TCellFormats = TColumnSets::TCellFormats;
 
 // One column of a set: its header, what it holds, how its cell is written and, for a
-// numeric column, the value it sorts by.
+// numeric column, the value it sorts by. Everything the lists, the files and the report know
+// of a column comes from here.
 template <typename TObject, typename TColumn>
 struct TColumnDef
 {
     TColumn Column;
-    TColumnName Header;
+    // The built-in English header, which --columns takes, and the language-file id of the
+    // text that replaces it (0: none does).
+    QStringView English;
+    quint16 TextId;
     TColumnKind Kind;
     // Appends the cell's text to out.
     void (*Cell)(const TCellFormats& formats, const TObject& object, QString& out);
@@ -67,15 +72,15 @@ using enum TColumnKind;
 // The cells of a transaction row: blank where the value is absent, and a split part shows
 // neither its amount (the parent carries it) nor a zero balance.
 constexpr TTransactionColumnDef TransactionColumns[] = {
-    {TTransactionColumn::RowNumber, TColumnName::RowNumber, Number,
+    {TTransactionColumn::RowNumber, u"Row #", 10017, Number,
      [](const auto&, const auto& T, QString& out) { AppendInteger(out, T.Row()); },
      [](const auto& T) { return double(T.Row()); }},
-    {TTransactionColumn::Date, TColumnName::Date, Date,
+    {TTransactionColumn::Date, u"Date", 10019, Date,
      [](const auto& f, const auto& T, QString& out) { AppendDate(out, f.Date, T.Date()); },
      [](const auto& T) { return T.Date(); }},
-    {TTransactionColumn::Payee, TColumnName::Payee, Text,
+    {TTransactionColumn::Payee, u"Payee", 10072, Text,
      [](const auto&, const auto& T, QString& out) { AppendText(out, T.Payee()); }},
-    {TTransactionColumn::Amount, TColumnName::Amount, Amount,
+    {TTransactionColumn::Amount, u"Amount", 10022, Amount,
      [](const auto& f, const auto& T, QString& out) {
          if (!T.SplitPart())
              AppendNonZero(out, f.Currency, T.Amount());
@@ -84,13 +89,13 @@ constexpr TTransactionColumnDef TransactionColumns[] = {
      },
      // A split part's own amount: the number its cell shows when it shows one.
      [](const auto& T) { return T.SplitPart() ? T.SplitAmount() : T.Amount(); }},
-    {TTransactionColumn::In, TColumnName::In, Amount,
+    {TTransactionColumn::In, u"In", 10020, Amount,
      [](const auto& f, const auto& T, QString& out) { AppendMoney(out, f, T, T.AmountIn()); },
      [](const auto& T) { return T.AmountIn(); }},
-    {TTransactionColumn::Out, TColumnName::Out, Amount,
+    {TTransactionColumn::Out, u"Out", 10021, Amount,
      [](const auto& f, const auto& T, QString& out) { AppendMoney(out, f, T, T.AmountOut()); },
      [](const auto& T) { return T.AmountOut(); }},
-    {TTransactionColumn::Balance, TColumnName::Balance, Amount,
+    {TTransactionColumn::Balance, u"Balance", 10068, Amount,
      [](const auto& f, const auto& T, QString& out) {
          if (T.SplitPart())
              AppendMoney(out, f, T, T.Balance());
@@ -98,98 +103,100 @@ constexpr TTransactionColumnDef TransactionColumns[] = {
              f.Currency.AppendTo(out, T.Balance());
      },
      [](const auto& T) { return T.Balance(); }},
-    {TTransactionColumn::Currency, TColumnName::Currency, Text,
+    {TTransactionColumn::Currency, u"Currency", 10069, Text,
      [](const auto&, const auto& T, QString& out) { AppendText(out, T.Currency()); }},
-    {TTransactionColumn::Memo, TColumnName::Memo, Text,
+    {TTransactionColumn::Memo, u"Memo", 10073, Text,
      [](const auto&, const auto& T, QString& out) { AppendText(out, T.Memo()); }},
-    {TTransactionColumn::CheckNumber, TColumnName::CheckNumber, Text,
+    {TTransactionColumn::CheckNumber, u"Check #", 10062, Text,
      [](const auto&, const auto& T, QString& out) { AppendText(out, T.CheckNum()); }},
-    {TTransactionColumn::Reference, TColumnName::UniqueTransactionID, Text,
+    // The shipped English language file renames this one "Unique Transaction ID", and the
+    // next "Record Type": the built-in texts are the older ones.
+    {TTransactionColumn::Reference, u"Unique Trans. ID", 10053, Text,
      [](const auto&, const auto& T, QString& out) { AppendText(out, T.Reference()); }},
-    {TTransactionColumn::TransType, TColumnName::DebitCredit, Text,
+    {TTransactionColumn::TransType, u"DEBIT/CREDIT", 10064, Text,
      [](const auto&, const auto& T, QString& out) { AppendText(out, T.TransType()); }},
-    {TTransactionColumn::InvestmentAction, TColumnName::InvestmentAction, Text,
+    {TTransactionColumn::InvestmentAction, u"Investment Action", 10078, Text,
      [](const auto&, const auto& T, QString& out) { AppendText(out, T.InvestmentAction()); }},
-    {TTransactionColumn::SecurityID, TColumnName::SecurityID, Text,
+    {TTransactionColumn::SecurityID, u"Security ID", 10312, Text,
      [](const auto&, const auto& T, QString& out) { AppendText(out, T.SecurityID()); }},
-    {TTransactionColumn::SecurityName, TColumnName::SecurityName, Text,
+    {TTransactionColumn::SecurityName, u"Security Name", 10079, Text,
      [](const auto&, const auto& T, QString& out) { AppendText(out, T.SecurityName()); }},
-    {TTransactionColumn::Ticker, TColumnName::Ticker, Text,
+    {TTransactionColumn::Ticker, u"Ticker", 10313, Text,
      [](const auto&, const auto& T, QString& out) { AppendText(out, T.Ticker()); }},
-    {TTransactionColumn::Price, TColumnName::Price, Amount,
+    {TTransactionColumn::Price, u"Price", 10080, Amount,
      [](const auto& f, const auto& T, QString& out) { AppendNonZero(out, f.Shares, T.Price()); },
      [](const auto& T) { return T.Price(); }},
-    {TTransactionColumn::Quantity, TColumnName::QuantityOfShares, Amount,
+    {TTransactionColumn::Quantity, u"Quantity of Shares", 10081, Amount,
      [](const auto& f, const auto& T, QString& out) { AppendNonZero(out, f.Shares, T.Quantity()); },
      [](const auto& T) { return T.Quantity(); }},
-    {TTransactionColumn::Commission, TColumnName::Commission, Amount,
+    {TTransactionColumn::Commission, u"Commission", 10082, Amount,
      [](const auto& f, const auto& T, QString& out) {
          AppendNonZero(out, f.Shares, T.Commission());
      },
      [](const auto& T) { return T.Commission(); }},
     // The option types belong to the trade: without its date they are not shown.
-    {TTransactionColumn::TradeDate, TColumnName::TradeDate, Date,
+    {TTransactionColumn::TradeDate, u"Trade Date", 0, Date,
      [](const auto& f, const auto& T, QString& out) { AppendDate(out, f.Date, T.TradeDate()); },
      [](const auto& T) { return T.TradeDate(); }},
-    {TTransactionColumn::SellType, TColumnName::SellType, Text,
+    {TTransactionColumn::SellType, u"Sell Type", 0, Text,
      [](const auto&, const auto& T, QString& out) {
          if (T.TradeDate() != 0)
              AppendText(out, T.OptionSellType());
      }},
-    {TTransactionColumn::BuyType, TColumnName::BuyType, Text,
+    {TTransactionColumn::BuyType, u"Buy Type", 0, Text,
      [](const auto&, const auto& T, QString& out) {
          if (T.TradeDate() != 0)
              AppendText(out, T.OptionBuyType());
      }},
-    {TTransactionColumn::InitiatedDate, TColumnName::Initiated, Date,
+    {TTransactionColumn::InitiatedDate, u"Initiated", 0, Date,
      [](const auto& f, const auto& T, QString& out) { AppendDate(out, f.Date, T.InitiatedDate()); },
      [](const auto& T) { return T.InitiatedDate(); }},
-    {TTransactionColumn::SettleDate, TColumnName::SettleDate, Date,
+    {TTransactionColumn::SettleDate, u"Settle Date", 0, Date,
      [](const auto& f, const auto& T, QString& out) { AppendDate(out, f.Date, T.SettleDate()); },
      [](const auto& T) { return T.SettleDate(); }},
-    {TTransactionColumn::AccountID, TColumnName::AccountNumber, Text,
+    {TTransactionColumn::AccountID, u"Account #", 10067, Text,
      [](const auto&, const auto& T, QString& out) {
          if (const TParsedAccount* account = T.Account())
              account->AppendAccountID(out);
      }},
-    {TTransactionColumn::AccountType, TColumnName::AccountType, Text,
+    {TTransactionColumn::AccountType, u"Account Type", 10070, Text,
      [](const auto&, const auto& T, QString& out) { AppendText(out, T.AccountRawType()); }},
-    {TTransactionColumn::FileName, TColumnName::FileName, Text,
+    {TTransactionColumn::FileName, u"FileName", 10052, Text,
      [](const auto&, const auto& T, QString& out) { AppendText(out, T.FileName()); }},
 };
 
 constexpr TCategoryColumnDef CategoryColumns[] = {
-    {TCategoryColumn::RowNumber, TColumnName::RowNumber, Number,
+    {TCategoryColumn::RowNumber, u"Row #", 10017, Number,
      [](const auto&, const auto& C, QString& out) { AppendInteger(out, C.Row()); },
      [](const auto& C) { return double(C.Row()); }},
-    {TCategoryColumn::Name, TColumnName::Name, Text,
+    {TCategoryColumn::Name, u"Name", 0, Text,
      [](const auto&, const auto& C, QString& out) { AppendText(out, C.Name()); }},
-    {TCategoryColumn::Description, TColumnName::Description, Text,
+    {TCategoryColumn::Description, u"Description", 0, Text,
      [](const auto&, const auto& C, QString& out) { AppendText(out, C.Description()); }},
-    {TCategoryColumn::Type, TColumnName::Type, Text,
+    {TCategoryColumn::Type, u"Type", 0, Text,
      [](const auto&, const auto& C, QString& out) { AppendText(out, C.CategoryType()); }},
-    {TCategoryColumn::Budget, TColumnName::Budget, Amount,
+    {TCategoryColumn::Budget, u"Budget", 0, Amount,
      [](const auto& f, const auto& C, QString& out) { f.Currency.AppendTo(out, C.Budget()); },
      [](const auto& C) { return C.Budget(); }},
     // Fixed texts: the CSV files carry them in every language.
-    {TCategoryColumn::Tax, TColumnName::Tax, Text,
+    {TCategoryColumn::Tax, u"Tax", 0, Text,
      [](const auto&, const auto& C, QString& out) { out += C.Tax() ? u"Yes" : u"No"; }},
-    {TCategoryColumn::TaxSchedule, TColumnName::TaxSchedule, Text,
+    {TCategoryColumn::TaxSchedule, u"Tax Schedule", 0, Text,
      [](const auto&, const auto& C, QString& out) { AppendText(out, C.TaxSchedule()); }},
 };
 
 constexpr TMemorizedColumnDef MemorizedColumns[] = {
-    {TMemorizedColumn::Row, TColumnName::Row, Number,
+    {TMemorizedColumn::Row, u"Row", 0, Number,
      [](const auto&, const auto& M, QString& out) { AppendInteger(out, M.Row()); },
      [](const auto& M) { return double(M.Row()); }},
-    {TMemorizedColumn::Payee, TColumnName::Payee, Text,
+    {TMemorizedColumn::Payee, u"Payee", 10072, Text,
      [](const auto&, const auto& M, QString& out) { AppendText(out, M.Payee()); }},
-    {TMemorizedColumn::Memo, TColumnName::Memo, Text,
+    {TMemorizedColumn::Memo, u"Memo", 10073, Text,
      [](const auto&, const auto& M, QString& out) { AppendText(out, M.Memo()); }},
-    {TMemorizedColumn::Amount, TColumnName::Amount, Amount,
+    {TMemorizedColumn::Amount, u"Amount", 10022, Amount,
      [](const auto& f, const auto& M, QString& out) { f.Currency.AppendTo(out, M.Amount()); },
      [](const auto& M) { return M.Amount(); }},
-    {TMemorizedColumn::Type, TColumnName::Type, Text,
+    {TMemorizedColumn::Type, u"Type", 0, Text,
      [](const auto&, const auto& M, QString& out) { AppendText(out, M.TransType()); }},
 };
 
@@ -293,7 +300,7 @@ void TColumnSets::Populate(TRowText& row, const TRecordOf<Set>* record, int only
     row.Clear();
     if (!record) {
         for (const auto& column : columns)
-            row.AddCell(GetColumnNames().Text(column.Header));
+            row.AddCell(GetColumnNames().Text(column.TextId, column.English));
         return;
     }
     if (onlyCell != EveryCell) {
@@ -381,7 +388,7 @@ QString TColumnSets::EnglishHeader(TColumnSet set, int position)
 {
     const auto header = [position](const auto& columns) {
         Q_ASSERT(position >= 0 && size_t(position) < std::size(columns));
-        return TParsedTransactionColumnNames::English(columns[size_t(position)].Header);
+        return columns[size_t(position)].English.toString();
     };
     switch (set) {
     case TColumnSet::Transactions:
@@ -393,6 +400,15 @@ QString TColumnSets::EnglishHeader(TColumnSet set, int position)
     }
     Q_UNREACHABLE();
     return {};
+}
+
+bool TColumnSets::IsHeaderTextId(quint16 id)
+{
+    const auto heads = [id](const auto& columns) {
+        return std::any_of(std::begin(columns), std::end(columns),
+                           [id](const auto& column) { return column.TextId == id; });
+    };
+    return heads(TransactionColumns) || heads(CategoryColumns) || heads(MemorizedColumns);
 }
 
 bool TColumnSets::IsValidNumberFormat(const QString& format)

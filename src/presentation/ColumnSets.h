@@ -137,6 +137,8 @@ public:
     static TColumnKind Kind(TColumnSet set, int position);
     // The header as the C locale writes it (built-in English).
     static QString EnglishHeader(TColumnSet set, int position);
+    // Whether a column of any set takes its header from the language text with the id.
+    static bool IsHeaderTextId(quint16 id);
     static bool IsRightAligned(TColumnSet set, int position)
     {
         const TColumnKind kind = Kind(set, position);

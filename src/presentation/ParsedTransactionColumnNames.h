@@ -1,67 +1,28 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
-#include <array>
+#include <utility>
+#include <vector>
 
-// Every header text of the three column sets. One name may head columns of several sets
-// ("Row #", "Payee", "Memo", "Amount", "Type"), so translating it renames all of them.
-enum class TColumnName : quint8 {
-    RowNumber,
-    Row,
-    Date,
-    Payee,
-    Amount,
-    In,
-    Out,
-    Balance,
-    Currency,
-    Memo,
-    CheckNumber,
-    UniqueTransactionID,
-    DebitCredit,
-    InvestmentAction,
-    SecurityID,
-    SecurityName,
-    Ticker,
-    Price,
-    QuantityOfShares,
-    Commission,
-    TradeDate,
-    SellType,
-    BuyType,
-    Initiated,
-    SettleDate,
-    AccountNumber,
-    AccountType,
-    FileName,
-    Name,
-    Description,
-    Type,
-    Budget,
-    Tax,
-    TaxSchedule,
-    Count
-};
-
-// The process-wide header texts: built-in English until a language replaces the texts that
-// have a language-file id (the main window's section). Texts without an id stay English.
+// The column headers that the language in force gives: each column names its built-in
+// English header and the language-file id of its text (ColumnSets.cpp); a language that has
+// the id replaces the English. One id may head columns of several sets ("Row #", "Payee",
+// "Memo", "Amount"), so translating it renames all of them.
 class TParsedTransactionColumnNames
 {
 public:
-    TParsedTransactionColumnNames();
-
-    const QString& Text(TColumnName name) const { return FTexts[size_t(name)]; }
-
-    // Takes a language-file entry; False when no header text has that id.
+    // The text in force for the id: the language's, or english when it has none (and always
+    // for id 0, a header that no language replaces).
+    QString Text(quint16 id, QStringView english) const;
+    // Takes a language-file entry; False when no column header has that id.
     bool Translate(quint16 id, const QString& value);
     // Back to the built-in English texts.
-    void Reset();
-    // The built-in English text, whatever the language in force.
-    static QString English(TColumnName name);
+    void Reset() { FTexts.clear(); }
 
 private:
-    std::array<QString, size_t(TColumnName::Count)> FTexts;
+    std::vector<std::pair<quint16, QString>> FTexts;
 };
 
 // The one set of header texts, created on first use.

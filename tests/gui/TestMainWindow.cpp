@@ -709,7 +709,7 @@ private slots:
         QVERIFY2(lines[0].startsWith(u"Row #\tDate\tPayee\tAmount\t"_qs), qPrintable(lines[0]));
         QVERIFY2(lines[1].startsWith(u"1\t"_qs) && lines[2].startsWith(u"3\t"_qs),
                  qPrintable(lines.join(u'|')));
-        QCOMPARE(lines[1].count(u'\t'), 26);
+        QCOMPARE(lines[1].count(u'\t'), TColumnSets::ColumnCount(TColumnSet::Transactions) - 1);
 
         QGuiApplication::clipboard()->clear();
         Find<QAction>(*window, u"mnCopyRows"_qs)->trigger();

@@ -9,6 +9,7 @@
 #include "presentation/ParsedTransactionColumnNames.h"
 #include "recognize/RegionalSettings.h"
 
+#include "support/Fixture.h"
 #include "support/FileBytes.h"
 
 #include <QFile>
@@ -89,7 +90,7 @@ private slots:
         QCOMPARE(list.Count(), 6);
         Uncheck(list, {0, 2, 5});
         QVERIFY(Save(TColumnSet::Transactions));
-        QCOMPARE(Contents(Output()), Contents(Data(u"csv/transactions-checked.csv"_qs)));
+        COMPARE_WITH_FIXTURE(Contents(Output()), u"csv/transactions-checked.csv"_qs);
     }
 
     void categories()
@@ -100,7 +101,7 @@ private slots:
         Uncheck(list, {1});
         // The R prefix belongs to transactions; a category list never gets it.
         QVERIFY(Save(TColumnSet::Categories, {.AddRToReferences = true}));
-        QCOMPARE(Contents(Output()), Contents(Data(u"csv/categories-checked.csv"_qs)));
+        COMPARE_WITH_FIXTURE(Contents(Output()), u"csv/categories-checked.csv"_qs);
     }
 
     // In the order the list shows: sorted by payee, descending.
@@ -112,7 +113,7 @@ private slots:
         list.sort(TColumnSets::Position(TMemorizedColumn::Payee), Qt::DescendingOrder);
         Uncheck(list, {4});
         QVERIFY(Save(TColumnSet::Memorized));
-        QCOMPARE(Contents(Output()), Contents(Data(u"csv/memorized-checked.csv"_qs)));
+        COMPARE_WITH_FIXTURE(Contents(Output()), u"csv/memorized-checked.csv"_qs);
     }
 
     // A large list is written by two threads, each taking half of the rows: the file must

@@ -9,6 +9,7 @@
 #include "output/Export.h"
 #include "output/ExportValues.h"
 #include "presentation/FilePresenter.h"
+#include "support/Fixture.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -175,7 +176,7 @@ private slots:
     {
         QFETCH(TExportFormat, format);
         QFETCH(QString, expected);
-        QCOMPARE(Contents(Write(format, QFileInfo(expected).fileName())), Contents(expected));
+        COMPARE_WITH_FIXTURE(Contents(Write(format, QFileInfo(expected).fileName())), expected);
     }
 
     // The unchecked rows stay out, and so do accounts that only they hold.

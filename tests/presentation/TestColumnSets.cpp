@@ -38,6 +38,20 @@ QStringList Row(const TColumnSets& sets, const TParsedTransaction& T)
     return sets.Texts<TColumnSet::Transactions>(&T);
 }
 
+// The cells of the columns, in that order.
+QStringList Cells(const QStringList& row, std::initializer_list<TTransactionColumn> columns)
+{
+    QStringList cells;
+    for (TTransactionColumn column : columns)
+        cells.append(row[TColumnSets::Position(column)]);
+    return cells;
+}
+
+QString Cell(const QStringList& row, TTransactionColumn column)
+{
+    return row[TColumnSets::Position(column)];
+}
+
 QList<int> RightAligned(TColumnSet set)
 {
     QList<int> positions;
@@ -209,9 +223,9 @@ private slots:
         T->SetAmount(-1234.5);
         T->SetQuantity(1500);
         const QStringList row = Row(sets, *T);
-        QCOMPARE(row[1], u"05.03.2024"_qs);
-        QCOMPARE(row[3], u"-1,234.50"_qs);
-        QCOMPARE(row[17], u"1,500.0000"_qs);
+        QCOMPARE(Cell(row, TTransactionColumn::Date), u"05.03.2024"_qs);
+        QCOMPARE(Cell(row, TTransactionColumn::Amount), u"-1,234.50"_qs);
+        QCOMPARE(Cell(row, TTransactionColumn::Quantity), u"1,500.0000"_qs);
     }
 
     void wholeTransactionRow()
@@ -240,17 +254,39 @@ private slots:
         T->SetInitiatedDate(Day(2024, 3, 1));
         T->SetSettleDate(Day(2024, 3, 7));
 
-        const QStringList expected = {
-            u"7"_qs,         u"2024-03-05"_qs, u"Broker"_qs,
-            u"-1,510.00"_qs, QString(),        u"1,510.00"_qs,
-            u"250.50"_qs,    u"USD"_qs,        u"Buy shares"_qs,
-            u"1001"_qs,      u"FIT-9"_qs,      u"DEBIT"_qs,
-            u"BUYSTOCK"_qs,  u"037833100"_qs,  u"Example Corp"_qs,
-            u"EXC"_qs,       u"150.0000"_qs,   u"10.0000"_qs,
-            u"10.0000"_qs,   u"2024-03-04"_qs, u"SELLTOCLOSE"_qs,
-            u"BUYTOOPEN"_qs, u"2024-03-01"_qs, u"2024-03-07"_qs,
-            u"12345"_qs,     u"CHECKING"_qs,   u"/home/u/statement.qfx"_qs};
-        QCOMPARE(Row(sets, *T), expected);
+        using enum TTransactionColumn;
+        const std::pair<TTransactionColumn, QString> expected[] = {
+            {RowNumber, u"7"_qs},
+            {Date, u"2024-03-05"_qs},
+            {Payee, u"Broker"_qs},
+            {Amount, u"-1,510.00"_qs},
+            {In, QString()},
+            {Out, u"1,510.00"_qs},
+            {Balance, u"250.50"_qs},
+            {Currency, u"USD"_qs},
+            {Memo, u"Buy shares"_qs},
+            {CheckNumber, u"1001"_qs},
+            {Reference, u"FIT-9"_qs},
+            {TransType, u"DEBIT"_qs},
+            {InvestmentAction, u"BUYSTOCK"_qs},
+            {SecurityID, u"037833100"_qs},
+            {SecurityName, u"Example Corp"_qs},
+            {Ticker, u"EXC"_qs},
+            {Price, u"150.0000"_qs},
+            {Quantity, u"10.0000"_qs},
+            {Commission, u"10.0000"_qs},
+            {TradeDate, u"2024-03-04"_qs},
+            {SellType, u"SELLTOCLOSE"_qs},
+            {BuyType, u"BUYTOOPEN"_qs},
+            {InitiatedDate, u"2024-03-01"_qs},
+            {SettleDate, u"2024-03-07"_qs},
+            {AccountID, u"12345"_qs},
+            {AccountType, u"CHECKING"_qs},
+            {FileName, u"/home/u/statement.qfx"_qs}};
+        const QStringList row = Row(sets, *T);
+        QCOMPARE(row.size(), TColumnSets::ColumnCount(TColumnSet::Transactions));
+        for (const auto& [column, text] : expected)
+            QCOMPARE(Cell(row, column), text);
     }
 
     void blankCells_data()
@@ -310,12 +346,13 @@ private slots:
         T->SetOptionBuyType(u"BUYTOOPEN"_qs);
 
         const QStringList row = Row(sets, *T);
-        const QStringList cells = {row[3], row[4], row[5], row[6], row[19], row[20], row[21]};
-        QCOMPARE(cells, expected);
+        using enum TTransactionColumn;
+        QCOMPARE(Cells(row, {Amount, In, Out, Balance, TradeDate, SellType, BuyType}), expected);
         // Nothing else is set, so every other cell but the row number is blank.
-        QCOMPARE(row[0], u"0"_qs);
-        for (int i : {1, 2, 8, 16, 17, 18, 22, 23})
-            QCOMPARE(row[i], QString());
+        QCOMPARE(Cell(row, RowNumber), u"0"_qs);
+        for (const QString& cell : Cells(
+                 row, {Date, Payee, Memo, Price, Quantity, Commission, InitiatedDate, SettleDate}))
+            QCOMPARE(cell, QString());
     }
 
     // Amount, In, Out, Balance of a split part and of its parent.
@@ -351,10 +388,11 @@ private slots:
         T->SetBalance(40);
         const QStringList partRow = Row(sets, *T);
         const QStringList parentRow = Row(sets, *P);
-        QCOMPARE((QStringList{partRow[3], partRow[4], partRow[5], partRow[6]}), part);
-        QCOMPARE((QStringList{parentRow[3], parentRow[4], parentRow[5], parentRow[6]}), parent);
+        using enum TTransactionColumn;
+        QCOMPARE(Cells(partRow, {Amount, In, Out, Balance}), part);
+        QCOMPARE(Cells(parentRow, {Amount, In, Out, Balance}), parent);
         // The number behind the Amount cell (a workbook writes it) is the one the cell shows.
-        const int amount = TColumnSets::Position(TTransactionColumn::Amount);
+        const int amount = TColumnSets::Position(Amount);
         QCOMPARE(TColumnSets::Value<TColumnSet::Transactions>(*T, amount), -60.0);
         QCOMPARE(TColumnSets::Value<TColumnSet::Transactions>(*P, amount), -100.0);
     }
@@ -364,9 +402,9 @@ private slots:
         TColumnSets sets;
         TParsedTransaction T;
         const QStringList row = Row(sets, T);
-        QCOMPARE(row.size(), 27);
-        QCOMPARE(row[7], QString());
-        QCOMPARE(row[26], QString());
+        QCOMPARE(row.size(), TColumnSets::ColumnCount(TColumnSet::Transactions));
+        QCOMPARE(Cell(row, TTransactionColumn::Currency), QString());
+        QCOMPARE(Cell(row, TTransactionColumn::AccountID), QString());
     }
 
     void categoryRow_data()
@@ -441,12 +479,10 @@ private slots:
         QCOMPARE(sets.DateFormat(), u"#YYYY-MM-DD#"_qs);
         const QStringList after = Row(sets, *T);
 
-        QCOMPARE(before[3], u"-12.50"_qs);
-        QCOMPARE(before[16], u"3.2500"_qs);
-        QCOMPARE(after[1], u"#2024-03-05#"_qs);
-        QCOMPARE(after[3], u"(12.50)"_qs);
-        QCOMPARE(after[5], u"12.50"_qs);
-        QCOMPARE(after[16], u"3.25"_qs);
+        using enum TTransactionColumn;
+        QCOMPARE(Cells(before, {Amount, Price}), (QStringList{u"-12.50"_qs, u"3.2500"_qs}));
+        QCOMPARE(Cells(after, {Date, Amount, Out, Price}),
+                 (QStringList{u"#2024-03-05#"_qs, u"(12.50)"_qs, u"12.50"_qs, u"3.25"_qs}));
     }
 
     // The user's choice waits until it is applied, and a choice that cannot format anything
@@ -478,9 +514,9 @@ private slots:
         QVERIFY(names.Translate(10312, u"Wertpapier-ID"_qs));
         TColumnSets sets;
         const QStringList transactions = Header(sets, TColumnSet::Transactions);
-        QCOMPARE(transactions[0], u"Zeile #"_qs);
-        QCOMPARE(transactions[10], u"Unique Transaction ID"_qs);
-        QCOMPARE(transactions[13], u"Wertpapier-ID"_qs);
+        using enum TTransactionColumn;
+        QCOMPARE(Cells(transactions, {RowNumber, Reference, SecurityID}),
+                 (QStringList{u"Zeile #"_qs, u"Unique Transaction ID"_qs, u"Wertpapier-ID"_qs}));
         QCOMPARE(Header(sets, TColumnSet::Categories)[0], u"Zeile #"_qs);
         QCOMPARE(Header(sets, TColumnSet::Memorized)[0], u"Row"_qs);
 
@@ -494,9 +530,8 @@ private slots:
         QVERIFY(!names.Translate(0, u"x"_qs));
         QVERIFY(!names.Translate(10003, u"x"_qs));
         QVERIFY(!names.Translate(10018, u"x"_qs));
-        QCOMPARE(names.Text(TColumnName::Row), u"Row"_qs);
-        QCOMPARE(names.Text(TColumnName::TradeDate), u"Trade Date"_qs);
-        QCOMPARE(names.Text(TColumnName::Tax), u"Tax"_qs);
+        QCOMPARE(names.Text(0, u"Row"), u"Row"_qs);
+        QCOMPARE(names.Text(10017, u"Row #"), u"Row #"_qs);
     }
 };
 
