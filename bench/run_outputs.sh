@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Times the command line's conversion into each output format beside CSV (`ravelle IN
-# OUT.csv|.xlsx|.json|.qif|.ofx|.journal|.beancount`) on generated bank statements of 100k
+# Times the command line's conversion into each output format beside CSV (`ravelle -o
+# OUT.csv|.xlsx|.json|.qif|.ofx|.journal|.beancount IN`) on generated bank statements of 100k
 # and 1M transactions: medians of wall and processor seconds and of the peak memory (GNU
 # time) over RUNS runs, and each against the CSV conversion of the same file (target: at most
 # twice its time, at most its peak memory plus 20 %).
@@ -39,7 +39,7 @@ for count in "${counts[@]}"; do
   for _ in $(seq "$runs"); do
     for format in "${formats[@]}"; do
       "$gnu_time" -a -o "$work/times-$format" -f '%e %U %S %M' \
-        "$build/src/ravelle" "$file" "$work/out.$format" 2> /dev/null ||
+        "$build/src/ravelle" -o "$work/out.$format" "$file" 2> /dev/null ||
         { echo "run_outputs.sh: the conversion of $file into .$format failed" >&2; exit 1; }
       rm -f "$work/out.$format"
     done

@@ -20,6 +20,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!accepted && amount != 0)
         __builtin_trap();
     ConvertAmount(text, amount, true);
-    DecodeAmpersands(text);
     return 0;
 }

@@ -1,18 +1,32 @@
 #include "app/CommandLineHelp.h"
 
 #include "app/CommandLineOptions.h"
+#include "app/ConversionTarget.h"
 #include "readers/ReaderDispatch.h"
 #include "output/ExportFormats.h"
 
 namespace {
 
-// "       ravelle INPUT... OUTPUT.pdf" for every output format.
+// "       ravelle [OPTION...] INPUT... OUTPUT.pdf" for every output format, or
+// "... -o OUTPUT.qif INPUT..." for one that is read as well.
 QString OutputUsage()
 {
     QString lines;
-    for (const TExportFormatInfo& format : ExportFormats())
-        lines += u"       ravelle [OPTION...] INPUT... OUTPUT.%1\n"_qs.arg(format.Extension);
+    for (const TExportFormatInfo& format : ExportFormats()) {
+        lines +=
+            (NamedByPosition(format) ? u"       ravelle [OPTION...] INPUT... OUTPUT.%1\n"_qs
+                                     : u"       ravelle [OPTION...] -o OUTPUT.%1 INPUT...\n"_qs)
+                .arg(format.Extension);
+    }
     return lines;
+}
+
+// ".pdf, .csv, ... or .beancount"
+QString ExtensionsOfOutputsByPosition()
+{
+    QStringList extensions = ExtensionsNamedByPosition();
+    const QString last = extensions.takeLast();
+    return extensions.join(u", "_qs) + u" or "_qs + last;
 }
 
 // "OFX, QFX, QBO, OFC, ASO, QIF, QMTF"
@@ -29,17 +43,22 @@ QString HelpText()
 %1       ravelle setup INSTALLED-PROGRAM
        ravelle --help | --version
 
-Without an output file, opens the window with the statement files loaded (with
-none, the window asks for them). With an output file, converts bank,
-credit-card and brokerage statements (%2) into
+Without an output, opens the window with the statement files loaded (with
+none, the window asks for them). With an output, converts bank, credit-card
+and brokerage statements (%2) into
 one file, in the format its extension names (CSV, the statement report as PDF,
 an Excel workbook, JSON, QIF, OFX, an hledger or ledger journal, Beancount),
-without a window (and without a display). INPUT and FILE are file names whose
-last part may hold the wildcards * and ? (quote them so that the shell leaves
-them alone); the inputs are loaded in command-line order, each on top of the
-previous ones. After --, every argument is a FILE for the window, also one
-ending in .csv or .pdf. The options of a conversion come before its inputs.
-"setup" is run by the updater.
+without a window (and without a display).
+
+The output is the FILE of -o, or else the last of at least two arguments when
+it ends in %4,
+in any letter case. A statement file that stands last is one more input and is
+never overwritten: a QIF or OFX output is named with -o. The output is never
+one of the inputs. INPUT and FILE are file names whose last part may hold the
+wildcards * and ? (quote them so that the shell leaves them alone); the inputs
+are loaded in command-line order, each on top of the previous ones. After --,
+every argument is a FILE for the window, also one ending in .csv or .pdf. The
+options of a conversion come before its inputs. "setup" is run by the updater.
 
 Options:
 %3  -h, --help     Print a short help and exit.
@@ -59,7 +78,7 @@ Exit status:
   4  no input could be read; the output file is left as it was
   64  the command line cannot be used (an unknown option, a day that is no day,
       an option without its value); nothing is done
-)"_qs.arg(OutputUsage(), ReadExtensions(), OptionsHelp());
+)"_qs.arg(OutputUsage(), ReadExtensions(), OptionsHelp(), ExtensionsOfOutputsByPosition());
 }
 
 QString VersionText(const QString& version)

@@ -1,13 +1,24 @@
 #include "app/CommandLineOptions.h"
 
 #include "presentation/IsoDay.h"
+#include "output/ExportFormats.h"
 
 #include <optional>
 
 namespace {
 
-const QString Accepted = u"the options are --skip-duplicates, --summary, --from YYYY-MM-DD, "
-                         u"--to YYYY-MM-DD and --columns NAMES, before the input files"_qs;
+const QString Accepted = u"the options are -o FILE (--output FILE), --skip-duplicates, --summary, "
+                         u"--from YYYY-MM-DD, --to YYYY-MM-DD and --columns NAMES, before the "
+                         u"input files"_qs;
+
+// ".pdf, .csv, ..." from the table of output formats.
+QString OutputExtensions()
+{
+    QStringList extensions;
+    for (const TExportFormatInfo& format : ExportFormats())
+        extensions.append(u'.' + format.Extension.toString());
+    return extensions.join(u", "_qs);
+}
 
 bool IsOption(const QString& argument)
 {
@@ -46,20 +57,25 @@ private:
         else if (name == u"--summary" && equals < 0)
             FResult.Options.Summary = true;
         else if (name == u"--from" || name == u"--to")
-            ReadDay(name, equals < 0 ? NextValue(name) : argument.mid(equals + 1));
+            ReadDay(name, equals < 0 ? NextValue(u"%1 needs a day, written YYYY-MM-DD"_qs.arg(name))
+                                     : argument.mid(equals + 1));
         else if (name == u"--columns")
-            ReadColumns(equals < 0 ? NextValue(name) : argument.mid(equals + 1));
+            ReadColumns(equals < 0
+                            ? NextValue(u"--columns needs column names, separated by commas"_qs)
+                            : argument.mid(equals + 1));
+        else if (argument == u"-o" || name == u"--output")
+            ReadOutput(equals < 0 ? NextValue(u"%1 needs the output file's name"_qs.arg(name))
+                                  : argument.mid(equals + 1));
         else
             FResult.Error = u"unknown option %1; %2"_qs.arg(argument, Accepted);
     }
 
-    std::optional<QString> NextValue(const QString& name)
+    // The value in the next argument; missing names what the option needs when there is none.
+    std::optional<QString> NextValue(const QString& missing)
     {
         if (FNext < FArguments.size())
             return FArguments[FNext++];
-        FResult.Error = name == u"--columns"
-                            ? u"--columns needs column names, separated by commas"_qs
-                            : u"%1 needs a day, written YYYY-MM-DD"_qs.arg(name);
+        FResult.Error = missing;
         return std::nullopt;
     }
 
@@ -90,6 +106,21 @@ private:
                 unknown.front(), TransactionColumnNames().join(u", "_qs));
     }
 
+    // One output, whose extension names its format: a file name without one is more likely
+    // an input that lost its place than a wish for the default format.
+    void ReadOutput(const std::optional<QString>& value)
+    {
+        if (!value)
+            return;
+        if (!FResult.Output.isEmpty())
+            FResult.Error = u"only one output can be named"_qs;
+        else if (!ExportFormatOfFile(*value))
+            FResult.Error = u"the output %1 names no format: its extension is one of %2"_qs.arg(
+                *value, OutputExtensions());
+        else
+            FResult.Output = *value;
+    }
+
     const QStringList& FArguments;
     qsizetype FNext = 0;
     TCommandLine FResult;
@@ -106,7 +137,10 @@ TCommandLine ParseCommandLine(const QStringList& arguments)
 
 QString OptionsHelp()
 {
-    return uR"(  --skip-duplicates
+    return uR"(  -o FILE, --output=FILE
+                 Write the conversion to FILE, in the format its extension
+                 names: any output format, QIF and OFX included.
+  --skip-duplicates
                  Leave out the rows that repeat those of an earlier input
                  (same transaction ID, or same day, amount and payee in the
                  same account). Without it, the repeats of each input are

@@ -27,6 +27,9 @@ struct TCommandLine
 {
     TConversionOptions Options = {};
     bool HasOptions = false;
+    // -o FILE, --output=FILE or --output FILE: the conversion's output, in any format its
+    // extension names (ExportFormatOfFile). Empty when not given.
+    QString Output = {};
     QStringList Arguments = {};
     // A usage error: what is wrong and what is accepted. Nothing is done then.
     QString Error = {};

@@ -1,6 +1,7 @@
 #include "app/QuietConversion.h"
 
 #include "app/CommandLineOptions.h"
+#include "app/ConversionTarget.h"
 #include "app/InputPatterns.h"
 #include "app/MyApp.h"
 #include "i18n/ColumnHeaderTexts.h"
@@ -178,16 +179,12 @@ int SaveOutput(const TExportFormatInfo& format, TStorage& settings, const QStrin
 
 } // namespace
 
-const TExportFormatInfo* CommandLineOutputFormat(const QStringList& arguments)
-{
-    return arguments.size() >= 2 ? ExportFormatOfFile(arguments.last()) : nullptr;
-}
-
 int RunQuietConversion(const QStringList& commandLine)
 {
     const TCommandLine parsed = ParseCommandLine(commandLine);
     Q_ASSERT(parsed.Error.isEmpty());
-    const QStringList& arguments = parsed.Arguments;
+    const TConversionTarget target = ConversionTargetOf(parsed);
+    Q_ASSERT(target.Format);
     const TConversionOptions& options = parsed.Options;
     TStorage& settings = AppStorage();
     if (settings.Unreadable())
@@ -198,10 +195,10 @@ int RunQuietConversion(const QStringList& commandLine)
     // in force.
     SetTranslatorAppName(u"Ravelle"_qs);
     TranslateColumnHeaders(UseStoredLanguage(settings));
-    const QString& output = arguments.last();
+    const QString& output = target.Output;
     if (!UsableOrReported(output))
         return ExitStatus::NotWritten;
-    TInputs inputs = ExpandInputs(arguments.first(arguments.size() - 1));
+    TInputs inputs = ExpandInputs(target.Inputs);
     if (const QString input = InputThatIsOutput(inputs.Files, output); !input.isEmpty()) {
         PrintError(output,
                    u"is the same file as the input "_qs + input + u"; nothing is written"_qs);
@@ -216,7 +213,7 @@ int RunQuietConversion(const QStringList& commandLine)
     }
     if (options.From != 0 || options.To != 0)
         FilePresenter().ShowOnlyDays(options.From, options.To);
-    const int status = SaveOutput(*CommandLineOutputFormat(arguments), settings, output, options);
+    const int status = SaveOutput(*target.Format, settings, output, options);
     // Standard output holds the table alone, so that it can go straight into a file.
     if (options.Summary && status == ExitStatus::Written) {
         std::fputs(AccountOverviewText(OverviewOfAccounts(FilePresenter().Transactions())).toUtf8(),

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "output/ExportFormats.h"
-
 #include <QStringList>
 
 // The exit statuses of the command line.
@@ -21,14 +19,10 @@ inline constexpr int NothingRead = 4;
 inline constexpr int Usage = 64;
 } // namespace ExitStatus
 
-// The command line's quiet conversions: input patterns followed by a last argument whose
-// extension names an output format (".csv", ".pdf", in any letter case), at least two
-// arguments in all. The format, or nullptr for any other command line.
-const TExportFormatInfo* CommandLineOutputFormat(const QStringList& arguments);
-
-// Options first (CommandLineOptions.h; the command line has none that cannot be used), then
-// loads every file the input patterns name, in command-line order, on top of each other,
-// and writes their transactions to the file named last, in the format its extension names.
+// Options first (CommandLineOptions.h; the command line has none that cannot be used and
+// names an output, ConversionTargetOf), then loads every file the input patterns name, in
+// command-line order, on top of each other, and writes their transactions to the output, in
+// the format its extension names.
 // Runs without any window (a format drawn with QtGui needs a QGuiApplication, on the
 // offscreen platform when there is no display); every failure is named on standard error.
 // Returns the exit status.

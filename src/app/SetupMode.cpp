@@ -1,14 +1,15 @@
 #include "app/SetupMode.h"
 
+#include "app/CommandLineOptions.h"
+#include "app/ConversionTarget.h"
+
 #include <QFileInfo>
 
 namespace {
 
 bool IsConversion(const QStringList& arguments)
 {
-    const QString& last = arguments.last();
-    return last.endsWith(u".csv"_qs, Qt::CaseInsensitive)
-           || last.endsWith(u".pdf"_qs, Qt::CaseInsensitive);
+    return ConversionTargetOf(ParseCommandLine(arguments)).Format != nullptr;
 }
 
 } // namespace

@@ -4,6 +4,6 @@
 
 // "setup" and the path of the installed program: a new version, started so by the update,
 // copies itself over that program and starts it. Only an existing executable regular file
-// qualifies, and never a conversion's command line (last argument ending in ".csv" or
-// ".pdf"): a statement file named "setup" must not turn its output into a program.
+// qualifies, and never a conversion's command line (ConversionTargetOf): a statement file
+// named "setup" must not turn its output into a program.
 bool IsSetupCommandLine(const QStringList& arguments);

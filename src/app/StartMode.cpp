@@ -1,7 +1,7 @@
 #include "app/StartMode.h"
 
 #include "app/CommandLineOptions.h"
-#include "app/QuietConversion.h"
+#include "app/ConversionTarget.h"
 #include "app/SetupMode.h"
 
 namespace {
@@ -25,7 +25,7 @@ TStartMode PickStartMode(const QStringList& arguments, bool setupFailed)
         return TStartMode::Version;
     if (!UsageError(arguments).isEmpty())
         return TStartMode::Usage;
-    if (CommandLineOutputFormat(ParseCommandLine(arguments).Arguments))
+    if (ConversionTargetOf(ParseCommandLine(arguments)).Format)
         return TStartMode::Convert;
     return TStartMode::Window;
 }
@@ -35,9 +35,10 @@ QString UsageError(const QStringList& arguments)
     const TCommandLine line = ParseCommandLine(arguments);
     if (!line.Error.isEmpty())
         return line.Error;
-    if (line.HasOptions && !CommandLineOutputFormat(line.Arguments))
-        return u"the options are for conversions: input files must follow them, and an output "
-               u"file whose extension names its format"_qs;
+    if (line.HasOptions && !ConversionTargetOf(line).Format)
+        return u"the options are for conversions: input files must follow them, and an output: "
+               u"-o FILE, or a last file ending in "_qs
+               + ExtensionsNamedByPosition().join(u", "_qs);
     return {};
 }
 

@@ -8,8 +8,8 @@ enum class TStartMode {
     Setup,   // "setup" and the installed program (IsSetupCommandLine): finish a self-update
     Help,    // "--help" or "-h"
     Version, // "--version"
-    Convert, // options, input patterns and an output file whose extension names an output
-             // format (CommandLineOutputFormat): convert without a window
+    Convert, // options, input patterns and an output (ConversionTargetOf): convert without a
+             // window
     Usage,   // a command line that cannot be used (UsageError): nothing is done
     Window,  // "--" and files, or anything else, no arguments included
 };

@@ -1,5 +1,6 @@
 #include "app/CommandLineHelp.h"
 #include "app/CommandLineOptions.h"
+#include "app/ConversionTarget.h"
 #include "app/InputPatterns.h"
 #include "app/MyApp.h"
 #include "app/QuietConversion.h"
@@ -116,8 +117,7 @@ void DropQtMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
 [[noreturn]] void ConvertQuietly(int argc, char** argv, const QStringList& arguments)
 {
     qInstallMessageHandler(DropQtMessage);
-    const TExportFormatInfo& format =
-        *CommandLineOutputFormat(ParseCommandLine(arguments).Arguments);
+    const TExportFormatInfo& format = *ConversionTargetOf(ParseCommandLine(arguments)).Format;
     std::unique_ptr<QTemporaryDir> runtimeFolder = PrivateRuntimeFolder(format);
     const std::unique_ptr<QCoreApplication> application =
         MakeConversionApplication(argc, argv, format);
@@ -166,7 +166,7 @@ int RunWindow(int& argc, char** argv, const QStringList& arguments)
 {
     if (!HasDisplay()) {
         std::fputs("ravelle: there is no display to open the window on; to convert without a "
-                   "window, name an output file ending in .csv or .pdf (see ravelle --help)\n",
+                   "window, name the output with -o FILE (see ravelle --help)\n",
                    stderr);
         return ExitStatus::NoDisplay;
     }

@@ -260,7 +260,6 @@ private:
             for (size_t i = 0; i < pairs->Count(); ++i) {
                 const TOfxPair pair = (*pairs)[i];
                 FValue = pair.Value;
-                FValueLiteral = pair.Literal;
                 const TTagInfo& tag = TagInfo(pair);
                 do {
                     FRehandle = false;
@@ -576,10 +575,10 @@ private:
             Collect(FTexts.Reference, FValue);
             break;
         case TTag::Name:
-            CollectText(FTexts.Name);
+            Collect(FTexts.Name, FValue);
             break;
         case TTag::Memo:
-            CollectText(FTexts.Memo);
+            Collect(FTexts.Memo, FValue);
             break;
         case TTag::CheckNum:
             Collect(FTexts.CheckNum, FValue);
@@ -614,14 +613,6 @@ private:
         default:
             break;
         }
-    }
-
-    // Payees and memos may write "&" as "&amp;", except inside a CDATA section.
-    void CollectText(QString& target)
-    {
-        Collect(target, FValue);
-        if (!FValueLiteral && FValue.contains(u'&'))
-            target = DecodeAmpersands(target);
     }
 
     // A statement lists many transactions of one day, nearly always written alike.
@@ -748,7 +739,6 @@ private:
     TDate FLastDate = 0;
     // The value of the pair being handled.
     QStringView FValue;
-    bool FValueLiteral = false;
     // What each numbered tag is, by its number.
     std::vector<TTagInfo> FTagInfos;
     TTagInfo FUnnumberedTag;

@@ -1,5 +1,6 @@
 #include "readers/OfxScanner.h"
 
+#include "readers/CharacterReferences.h"
 #include "platform/TextRules.h"
 
 #include <QString>
@@ -39,7 +40,7 @@ public:
             if (FPos >= FBuffer.size())
                 ReadLines();
             if (ScanStep()) {
-                pair = {FTag, FValue, FValueLiteral};
+                pair = {FTag, FValue};
                 return true;
             }
         }
@@ -180,11 +181,17 @@ private:
         if (FAwaitingValue || !OpensPlainTag(buffer, FPos))
             return false;
         const qsizetype tagEnd = FindEither(buffer, u'>', u'>', FPos + 1);
-        const qsizetype next = tagEnd < 0 ? -1 : FindEither(buffer, u'<', u'<', tagEnd + 1);
+        // The search for the value's end notes an "&" on the way: a value without one needs
+        // no second look.
+        qsizetype next = tagEnd < 0 ? -1 : FindEither(buffer, u'<', u'&', tagEnd + 1);
+        const bool ampersand = next >= 0 && buffer[next] == u'&';
+        if (ampersand)
+            next = FindEither(buffer, u'<', u'<', next + 1);
         if (next < 0 || !OpensPlainTag(buffer, next))
             return false;
+        const QStringView value = TrimBlank(buffer.sliced(tagEnd + 1, next - tagEnd - 1));
         pair = {std::u16string_view(buffer.utf16() + FPos, size_t(tagEnd + 1 - FPos)),
-                TrimBlank(buffer.sliced(tagEnd + 1, next - tagEnd - 1)), false};
+                ampersand ? Decoded(value) : value};
         FPos = next;
         return true;
     }
@@ -278,14 +285,13 @@ private:
     bool ScanValue()
     {
         qsizetype next = FindReading(u'<', FLess);
-        FValueLiteral = false;
         bool markedUp = false;
         TMarkup markup = TMarkup::None;
         while (next >= 0 && (markup = MarkupAt(next)) != TMarkup::None) {
             if (!markedUp)
                 FValueText.resize(0);
             markedUp = true;
-            FValueText += QStringView(FBuffer).mid(FPos, next - FPos);
+            AppendDecodingReferences(FValueText, QStringView(FBuffer).mid(FPos, next - FPos));
             FPos = markup == TMarkup::Comment ? PastComment(next)
                    : markup == TMarkup::CData ? TakeCData(next)
                                               : TakeEmptyTag(next);
@@ -294,16 +300,27 @@ private:
         const qsizetype end = next < 0 ? FBuffer.size() : next;
         const QStringView rest = QStringView(FBuffer).mid(FPos, end - FPos);
         if (markedUp) {
-            FValueText += rest;
+            AppendDecodingReferences(FValueText, rest);
             FValue = TrimBlank(FValueText);
         } else {
             // A view into the buffer: it stays valid until more lines are appended, which
             // happens only after the pair has been handed on.
-            FValue = TrimBlank(rest);
+            FValue = Decoded(TrimBlank(rest));
         }
         FPos = end;
         FAwaitingValue = false;
         return true;
+    }
+
+    // The value with its character references decoded; the value itself when it holds none,
+    // as nearly every value does.
+    QStringView Decoded(QStringView value)
+    {
+        if (FindEither(value, u'&', u'&') < 0)
+            return value;
+        FDecoded.resize(0);
+        AppendDecodingReferences(FDecoded, value);
+        return FDecoded;
     }
 
     // ---- Comments and CDATA sections ---------------------------------------------------
@@ -366,14 +383,14 @@ private:
     }
 
     // Appends the text of the CDATA section that starts at pos to the value, as it stands
-    // ("<![CDATA[Transfer &<> etc.]]>"), and returns where the section ends.
+    // ("<![CDATA[Transfer &amp;<> etc.]]>": no reference is decoded), and returns where the
+    // section ends.
     qsizetype TakeCData(qsizetype pos)
     {
         constexpr qsizetype open = 9; // "<![CDATA["
         const qsizetype close = FindTextReading(u"]]>", pos + open);
         const qsizetype textEnd = close < 0 ? FBuffer.size() : close;
         FValueText += QStringView(FBuffer).mid(pos + open, textEnd - pos - open);
-        FValueLiteral = true;
         return close < 0 ? textEnd : close + 3;
     }
 
@@ -397,7 +414,8 @@ private:
     QStringView FValue;
     // A value that held comments or CDATA sections, put together.
     QString FValueText;
-    bool FValueLiteral = false;
+    // A value whose character references are decoded.
+    QString FDecoded;
     bool FAwaitingValue = false;
 };
 
@@ -472,8 +490,8 @@ void TOfxPairs::Add(const TOfxPair& pair)
     FText += pair.Tag;
     const size_t valueStart = FText.size();
     FText.append(reinterpret_cast<const char16_t*>(pair.Value.utf16()), size_t(pair.Value.size()));
-    FEntries.push_back({tagStart, pair.Tag.size(), valueStart, size_t(pair.Value.size()),
-                        pair.Literal, pair.TagNumber});
+    FEntries.push_back(
+        {tagStart, pair.Tag.size(), valueStart, size_t(pair.Value.size()), pair.TagNumber});
 }
 
 void ScanOfxPairs(TLineSource& lines, TBatchPipe<TOfxPairs>& pipe)

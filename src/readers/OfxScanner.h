@@ -16,10 +16,9 @@ struct TOfxPair
 
     // As written, with its brackets: "<STMTTRN>", "</banktranlist>".
     std::u16string_view Tag;
-    // Without blanks around it; comments are left out and CDATA sections put in as written.
+    // Without blanks around it, its character references decoded (&amp; &lt; &#10; ...);
+    // comments are left out and CDATA sections put in as written.
     QStringView Value;
-    // The value holds a CDATA section: its text stands as written.
-    bool Literal = false;
     // The same for every tag written alike: 0 for the file's first tag, 1 for the next tag
     // written otherwise, and so on, so that a reader makes sense of each tag once and keeps
     // what it made of it by number. Unnumbered past the first few thousand tags written
@@ -37,8 +36,7 @@ public:
         const TEntry& entry = FEntries[index];
         const std::u16string_view text(FText);
         return {text.substr(entry.TagStart, entry.TagLength),
-                QStringView(text.substr(entry.ValueStart, entry.ValueLength)), entry.Literal,
-                entry.TagNumber};
+                QStringView(text.substr(entry.ValueStart, entry.ValueLength)), entry.TagNumber};
     }
 
     void Clear();
@@ -51,7 +49,6 @@ private:
     struct TEntry
     {
         size_t TagStart, TagLength, ValueStart, ValueLength;
-        bool Literal;
         quint32 TagNumber;
     };
     std::u16string FText;

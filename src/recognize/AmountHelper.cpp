@@ -343,28 +343,3 @@ double StrToAmount(QStringView text)
     ConvertAmount(text, amount, false);
     return amount;
 }
-
-QString DecodeAmpersands(const QString& text)
-{
-    const QStringView view(text);
-    qsizetype at = view.indexOf(u'&');
-    if (at < 0)
-        return text;
-    // One pass that copies each character once: QString::replace moves the rest of the
-    // text for every batch of matches, which grows with the square of millions of them.
-    constexpr QStringView Entity = u"&AMP;";
-    QString result;
-    result.reserve(text.size());
-    qsizetype start = 0;
-    for (; at >= 0; at = view.indexOf(u'&', at)) {
-        if (!AsciiUpperStartsWith(view.sliced(at), Entity)) {
-            ++at;
-            continue;
-        }
-        result.append(view.sliced(start, at + 1 - start)); // up to and with the "&"
-        start = at + Entity.size();
-        at = start;
-    }
-    result.append(view.sliced(start));
-    return result;
-}

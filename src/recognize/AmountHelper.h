@@ -10,9 +10,6 @@ bool ConvertAmount(QStringView text, double& amount, bool aStrict);
 // ConvertAmount without strict mode, keeping only the number (0 for non-amounts).
 double StrToAmount(QStringView text);
 
-// Replaces every "&amp;" (any letter case) by "&"; other entities stay as they are.
-QString DecodeAmpersands(const QString& text);
-
 // Parses an optional sign, digits and at most one decimal separator with digits; the
 // plain locale-free number parse that ConvertAmount and balances share.
 bool ParseDecimalNumber(QStringView text, QChar decimalSeparator, double& value);

@@ -426,6 +426,94 @@ private slots:
         QCOMPARE(Contents(Path(u"in.csv"_qs)), statement);
     }
 
+    // A statement file that stands last is one more input: the window opens with every file
+    // (here it cannot, without a display) and none of them is written.
+    void statementFileLastIsNeverOverwritten_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::newRow("an ofx and a qif file") << QStringList{u"a.qfx"_qs, u"b.qif"_qs};
+        QTest::newRow("three ofx files")
+            << QStringList{u"jan.ofx"_qs, u"feb.ofx"_qs, u"mar.ofx"_qs};
+        QTest::newRow("an OFX file in capitals") << QStringList{u"a.qif"_qs, u"B.OFX"_qs};
+    }
+
+    void statementFileLastIsNeverOverwritten()
+    {
+        QFETCH(QStringList, files);
+        for (const QString& file : files) {
+            CopyInto(file.endsWith(u"qif"_qs, Qt::CaseInsensitive) ? u"qif/bank-splits.qif"_qs
+                                                                   : u"cli/quoting.ofx"_qs,
+                     file);
+        }
+        const QByteArray last = Contents(Path(files.last()));
+        const TRun run = Run(files);
+        QCOMPARE(run.ExitCode, 2);
+        QVERIFY2(run.Errors.contains("no display"), run.Errors.constData());
+        QVERIFY2(run.Errors.contains("-o FILE"), run.Errors.constData());
+        QCOMPARE(Contents(Path(files.last())), last);
+    }
+
+    // -o names any output, a statement format included, in each way of writing it.
+    void outputNamedWithDashO_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QByteArray>("start");
+        QTest::newRow("-o FILE") << QStringList{u"-o"_qs, u"out.qif"_qs} << u"out.qif"_qs
+                                 << QByteArray("!");
+        QTest::newRow("--output=FILE")
+            << QStringList{u"--output=out.ofx"_qs} << u"out.ofx"_qs << QByteArray("OFXHEADER:");
+        QTest::newRow("--output FILE") << QStringList{u"--output"_qs, u"out.OFX"_qs}
+                                       << u"out.OFX"_qs << QByteArray("OFXHEADER:");
+        QTest::newRow("a csv file, as by its place")
+            << QStringList{u"-o"_qs, u"out.csv"_qs} << u"out.csv"_qs
+            << Contents(Data(u"cli/quoting.csv"_qs));
+        QTest::newRow("after another option")
+            << QStringList{u"--skip-duplicates"_qs, u"-o"_qs, u"out.qif"_qs} << u"out.qif"_qs
+            << QByteArray("!");
+    }
+
+    void outputNamedWithDashO()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, output);
+        QFETCH(QByteArray, start);
+        CopyInto(u"cli/quoting.ofx"_qs, u"quoting.ofx"_qs);
+        const TRun run = Run(arguments + QStringList{u"quoting.ofx"_qs});
+        QCOMPARE(run.ExitCode, 0);
+        const QByteArray written = Contents(Path(output));
+        QVERIFY2(written.startsWith(start), written.left(200).constData());
+    }
+
+    // By its name, through ./ or a link, or among a pattern's files: a statement that -o
+    // names as the output is never written over.
+    void statementNamedByDashOIsNotAnInput_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("same name") << QStringList{u"-o"_qs, u"a.qif"_qs, u"a.qif"_qs};
+        QTest::newRow("./ before it") << QStringList{u"-o"_qs, u"./a.qif"_qs, u"a.qif"_qs};
+        QTest::newRow("symbolic link") << QStringList{u"-o"_qs, u"link.qif"_qs, u"a.qif"_qs};
+        QTest::newRow("pattern") << QStringList{u"--output=a.qif"_qs, u"*.QIF"_qs};
+        QTest::newRow("ofx through a link")
+            << QStringList{u"-o"_qs, u"link.ofx"_qs, u"b.ofx"_qs, u"a.qif"_qs};
+    }
+
+    void statementNamedByDashOIsNotAnInput()
+    {
+        QFETCH(QStringList, arguments);
+        CopyInto(u"qif/bank-splits.qif"_qs, u"a.qif"_qs);
+        CopyInto(u"cli/quoting.ofx"_qs, u"b.ofx"_qs);
+        QVERIFY(QFile::link(u"a.qif"_qs, Path(u"link.qif"_qs)));
+        QVERIFY(QFile::link(u"b.ofx"_qs, Path(u"link.ofx"_qs)));
+        const QByteArray qif = Contents(Path(u"a.qif"_qs));
+        const QByteArray ofx = Contents(Path(u"b.ofx"_qs));
+        const TRun run = Run(arguments);
+        QCOMPARE(run.ExitCode, 1);
+        QVERIFY2(run.Errors.contains("is the same file as the input"), run.Errors.constData());
+        QCOMPARE(Contents(Path(u"a.qif"_qs)), qif);
+        QCOMPARE(Contents(Path(u"b.ofx"_qs)), ofx);
+    }
+
     // "setup" and a file that is not an executable program, or a conversion's command line:
     // nothing is copied over the file.
     void setupOnlyForAnInstalledProgram_data()
@@ -700,6 +788,22 @@ private slots:
             << QStringList{u"--columns"_qs} << QByteArray("--columns needs column names");
         QTest::newRow("options without an output")
             << QStringList{u"--summary"_qs, in} << QByteArray("the options are for conversions");
+        QTest::newRow("options and a statement file last")
+            << QStringList{u"--summary"_qs, in, u"q.qif"_qs}
+            << QByteArray("an output: -o FILE, or a last file ending in .pdf, .csv, .xlsx, "
+                          ".json, .journal, .beancount");
+        QTest::newRow("-o without a name")
+            << QStringList{u"-o"_qs} << QByteArray("-o needs the output file's name");
+        QTest::newRow("--output without a name")
+            << QStringList{u"--output"_qs} << QByteArray("--output needs the output file's name");
+        QTest::newRow("an output of no format")
+            << QStringList{u"-o"_qs, u"prev.txt"_qs, in}
+            << QByteArray("the output prev.txt names no format: its extension is one of .pdf, "
+                          ".csv, .xlsx, .json, .qif, .ofx, .journal, .beancount");
+        QTest::newRow("two outputs") << QStringList{u"-o"_qs, out, u"--output=x.csv"_qs, in}
+                                     << QByteArray("only one output can be named");
+        QTest::newRow("-o without inputs")
+            << QStringList{u"-o"_qs, out} << QByteArray("input files must follow them");
     }
 
     void usageErrorsWriteNothing()

@@ -105,9 +105,9 @@ private slots:
         QFETCH(QString, expected);
         QFile::remove(FDir.filePath(output));
         // OFX leaves the brokerage account out, and says so (3).
-        const int converted =
-            Run(QStringLiteral(RAVELLE_EXECUTABLE), {u"statement.ofx"_qs, u"mixed.qif"_qs, output})
-                .ExitCode;
+        const int converted = Run(QStringLiteral(RAVELLE_EXECUTABLE),
+                                  {u"-o"_qs, output, u"statement.ofx"_qs, u"mixed.qif"_qs})
+                                  .ExitCode;
         QCOMPARE(converted, output.endsWith(u".ofx"_qs) ? 3 : 0);
         const TRun read = Run(u"/bin/sh"_qs, {u"-c"_qs, reader});
         QCOMPARE(read.ExitCode, 0);

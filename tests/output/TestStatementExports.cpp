@@ -226,6 +226,35 @@ private slots:
         QCOMPARE(read.Item(0).Transaction()->Account()->RawBalance(), u"2162.58"_qs);
     }
 
+    // Texts that look like markup, or like the references that escape it, come back from the
+    // program's own OFX file as they went in.
+    void hostileTextsComeBackFromOfx_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("markup characters") << u"A < B & C > D"_qs;
+        QTest::newRow("a reference as text") << u"&amp; &lt;b&gt; &#10; &#x41;"_qs;
+        QTest::newRow("a tag") << u"<MEMO>x</MEMO><STMTTRN>"_qs;
+        QTest::newRow("a CDATA section") << u"<![CDATA[&]]> ]]>"_qs;
+        QTest::newRow("a comment") << u"<!-- & -->"_qs;
+        QTest::newRow("quotes") << u"Joe's \"Diner\""_qs;
+        QTest::newRow("bare ampersands") << u"PG&E R&&D &"_qs;
+        QTest::newRow("not ASCII") << u"Caf\u00e9 \U0001F600 &"_qs;
+    }
+
+    void hostileTextsComeBackFromOfx()
+    {
+        QFETCH(QString, text);
+        TParsedTransaction& written = *FPresenter->Transactions().Item(0).Transaction();
+        written.SetPayee(text);
+        written.SetMemo(u"memo "_qs + text);
+        written.SetReference(u"ID"_qs + text);
+        const auto back = Loaded({Write(TExportFormat::Ofx, u"hostile.ofx"_qs)});
+        const TParsedTransaction& read = *back->Transactions().Item(0).Transaction();
+        QCOMPARE(read.Payee(), text);
+        QCOMPARE(read.Memo(), u"memo "_qs + text);
+        QCOMPARE(read.Reference(), u"ID"_qs + text);
+    }
+
     // A transaction without the file's ID gets one of its own facts; the second of two alike
     // gets another, and converting again gives the same.
     void idsStayTheSame()

@@ -175,7 +175,7 @@ private slots:
         const TParsedTransaction* payroll = parse[2];
         QCOMPARE(payroll->Date(), Day(2017, 3, 15, 9, 30));
         QCOMPARE(payroll->AmountIn(), 1500.0);
-        QCOMPARE(payroll->Reference(), u"2017031501&amp;A"_qs);
+        QCOMPARE(payroll->Reference(), u"2017031501&A"_qs); // as written by the bank, decoded
         // A generic payee gives way to the memo, and double spaces go.
         QCOMPARE(payroll->Payee(), u"PAYROLL ACME CORP"_qs);
         QCOMPARE(payroll->Memo(), u"PAYROLL ACME CORP"_qs);
@@ -244,6 +244,53 @@ private slots:
         QCOMPARE(parse[1]->Payee(), u"CORNERCAFE"_qs); // lines join as everywhere else
         QCOMPARE(parse[1]->Memo(), u"Plain & simple"_qs);
         QCOMPARE(parse[1]->Balance(), 100.0);
+    }
+
+    // The references a value may hold are decoded once, in every value and in either form of
+    // the file; a bare "&", as banks write it, and what names no character stay.
+    void characterReferencesAreDecoded_data()
+    {
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("markup characters") << u"A &lt; B &amp; C &gt; D"_qs << u"A < B & C > D"_qs;
+        QTest::newRow("quotes") << u"&quot;Q&quot; Joe&apos;s"_qs << u"\"Q\" Joe's"_qs;
+        QTest::newRow("decimal") << u"Line&#10;two&#32;words"_qs << u"Line\ntwo words"_qs;
+        QTest::newRow("hexadecimal, with either x") << u"&#x41;&#X42;&#x00e9;"_qs << u"AB\u00e9"_qs;
+        QTest::newRow("beyond the first plane")
+            << u"&#x1F600; &#128512;"_qs << u"\U0001F600 \U0001F600"_qs;
+        QTest::newRow("names in capitals") << u"AT&AMP;T &LT;1&GT;"_qs << u"AT&T <1>"_qs;
+        QTest::newRow("names in mixed case") << u"a&AmP;b"_qs << u"a&b"_qs;
+        QTest::newRow("decoded once")
+            << u"TPAY &amp;lt;DEFTPYMT&amp;gt; &amp;amp;"_qs << u"TPAY &lt;DEFTPYMT&gt; &amp;"_qs;
+        QTest::newRow("bare ampersands stay")
+            << u"PG&E K&L R&&amp;D& AT&T"_qs << u"PG&E K&L R&&D& AT&T"_qs;
+        QTest::newRow("runs, ends and cut references")
+            << u"&amp;&amp;x&amp;&amp"_qs << u"&&x&&amp"_qs;
+        QTest::newRow("other names stay")
+            << u"&nbsp; &eacute; &ampx; &lt"_qs << u"&nbsp; &eacute; &ampx; &lt"_qs;
+        QTest::newRow("numbers of no character stay")
+            << u"&#0; &#xD800; &#x110000; &#; &#x; &#12a; &#000000065;"_qs
+            << u"&#0; &#xD800; &#x110000; &#; &#x; &#12a; &#000000065;"_qs;
+        QTest::newRow("at both ends") << u"&lt;b&gt;"_qs << u"<b>"_qs;
+    }
+
+    void characterReferencesAreDecoded()
+    {
+        QFETCH(QString, written);
+        QFETCH(QString, read);
+        const QString sgml = u"<OFX><STMTRS><ACCTID>%1<STMTTRN><TRNAMT>1<FITID>%1<NAME>%1"
+                             u"<MEMO>%1</STMTTRN></STMTRS>"_qs.arg(written);
+        const QString xml = u"<OFX><STMTRS><BANKACCTFROM><ACCTID>%1</ACCTID></BANKACCTFROM>"
+                            u"<STMTTRN><TRNAMT>1</TRNAMT><FITID>%1</FITID><NAME>%1</NAME>"
+                            u"<MEMO>%1</MEMO></STMTTRN></STMTRS></OFX>"_qs.arg(written);
+        for (const QString& text : {sgml, xml}) {
+            TParse parse{TTextLines(text)};
+            QCOMPARE(parse.Delivered.size(), size_t(1));
+            QCOMPARE(parse[0]->Payee(), read);
+            QCOMPARE(parse[0]->Memo(), read);
+            QCOMPARE(parse[0]->Reference(), read);
+            QCOMPARE(parse[0]->AccountID(), read);
+        }
     }
 
     // Commented-out markup is no data, whether it spans lines, holds a ">" or interrupts
@@ -377,6 +424,11 @@ private slots:
             << QString::fromUtf16(BankHeader)
                    + u"<stmttrn><name>low</name><trnamt>1</stmttrn></STMTRS>"_qs
             << 1 << QStringList{u"payee=low"_qs};
+        QTest::newRow("references decoded outside a CDATA section alone")
+            << QString::fromUtf16(BankHeader)
+                   + u"<STMTTRN><TRNAMT>1<MEMO>A &amp; <![CDATA[B &amp; C]]> &lt;<!-- x -->D"
+                     u"</STMTTRN></STMTRS>"_qs
+            << 1 << QStringList{u"memo=A & B &amp; C <D"_qs};
         QTest::newRow("tags in both cases, an action in lower case")
             << u"<OFX><INVSTMTRS><buystock><MEMO>a</buystock><BuyStock><memo>b</BUYSTOCK>"
                u"<Income><Memo>c</INCOME></INVSTMTRS>"_qs

@@ -162,27 +162,6 @@ private slots:
         QCOMPARE(amount, 0.0);
     }
 
-    void decodeAmpersands_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("upper case") << u"&AMP;Co"_qs << u"&Co"_qs;
-        QTest::newRow("lower case") << u"AT&amp;T"_qs << u"AT&T"_qs;
-        QTest::newRow("other entities stay") << u"&lt;b&gt; &#38;"_qs << u"&lt;b&gt; &#38;"_qs;
-        QTest::newRow("one pass only") << u"&amp;amp;"_qs << u"&amp;"_qs;
-        QTest::newRow("runs, ends and cut entities")
-            << u"&amp;&amp;x&amp;&amp"_qs << u"&&x&&amp"_qs;
-        QTest::newRow("mixed case") << u"a&AmP;b"_qs << u"a&b"_qs;
-        QTest::newRow("lone ampersand before one") << u"R&&amp;D&"_qs << u"R&&D&"_qs;
-    }
-
-    void decodeAmpersands()
-    {
-        QFETCH(QString, text);
-        QFETCH(QString, expected);
-        QCOMPARE(DecodeAmpersands(text), expected);
-    }
-
     void match_data()
     {
         QTest::addColumn<QString>("text");

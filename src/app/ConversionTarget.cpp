@@ -1,0 +1,44 @@
+#include "app/ConversionTarget.h"
+
+#include "readers/ReaderDispatch.h"
+
+namespace {
+
+const TExportFormatInfo* FormatNamedByPosition(const QString& fileName)
+{
+    const TExportFormatInfo* format = ExportFormatOfFile(fileName);
+    return format && NamedByPosition(*format) ? format : nullptr;
+}
+
+} // namespace
+
+TConversionTarget ConversionTargetOf(const TCommandLine& line)
+{
+    const QStringList& arguments = line.Arguments;
+    if (!line.Output.isEmpty()) {
+        if (arguments.isEmpty())
+            return {};
+        return {arguments, line.Output, ExportFormatOfFile(line.Output)};
+    }
+    if (arguments.size() < 2)
+        return {};
+    const TExportFormatInfo* format = FormatNamedByPosition(arguments.last());
+    if (!format)
+        return {};
+    return {arguments.first(arguments.size() - 1), arguments.last(), format};
+}
+
+bool NamedByPosition(const TExportFormatInfo& format)
+{
+    return !FileKindOf(u"OUTPUT."_qs + format.Extension.toString());
+}
+
+QStringList ExtensionsNamedByPosition()
+{
+    QStringList extensions;
+    for (const TExportFormatInfo& format : ExportFormats()) {
+        if (NamedByPosition(format))
+            extensions.append(u'.' + format.Extension.toString());
+    }
+    return extensions;
+}
