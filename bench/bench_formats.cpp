@@ -7,6 +7,7 @@
 #include "model/ParsedTransaction.h"
 #include "presentation/ColumnSets.h"
 #include "readers/OfxParser.h"
+#include "readers/ReaderDispatch.h"
 #include "recognize/RegionalSettings.h"
 
 #include <QElapsedTimer>
@@ -40,9 +41,8 @@ std::vector<TParsedTransaction*> Load(const char* kind, long count)
     qint64 bytes = 0;
     const TTextLines lines = BenchSupport::ReadLines(file.fileName(), bytes);
     std::vector<TParsedTransaction*> transactions;
-    TOFXParser::ParseStrings(lines, file.fileName(), {.Transaction = [&](TParsedTransaction* T) {
-                                 transactions.push_back(T);
-                             }});
+    ParseStrings(&TOFXParser::ParseLines, lines, file.fileName(),
+                 {.Transaction = [&](TParsedTransaction* T) { transactions.push_back(T); }});
     return transactions;
 }
 

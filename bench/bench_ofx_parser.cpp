@@ -2,6 +2,7 @@
 // the parse alone and of read + decode + parse, throughput and peak memory.
 #include "BenchSupport.h"
 #include "readers/OfxParser.h"
+#include "readers/ReaderDispatch.h"
 
 #include <cstdio>
 
@@ -14,8 +15,8 @@ int main(int argc, char** argv)
     BenchSupport::TParseRun run(argv[1]);
     run.StartParse();
     long delivered = 0;
-    const int count = TOFXParser::ParseStrings(
-        run.Lines(), run.FileName(), {.Transaction = [&](TParsedTransaction*) { ++delivered; }});
+    const int count = ParseStrings(&TOFXParser::ParseLines, run.Lines(), run.FileName(),
+                                   {.Transaction = [&](TParsedTransaction*) { ++delivered; }});
     run.Report("transactions", count);
     return delivered == count ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 #include "BenchSupport.h"
 #include "model/ParsedCategory.h"
 #include "readers/QifParser.h"
+#include "readers/ReaderDispatch.h"
 
 #include <cstdio>
 
@@ -18,21 +19,20 @@ int main(int argc, char** argv)
     long delivered = 0;
     long categories = 0;
     long progressCalls = 0;
-    const int count =
-        TQIFParser::ParseStrings(run.Lines(), run.FileName(),
-                                 {.Progress =
-                                      [&](int, int) {
-                                          ++progressCalls;
-                                          return true;
-                                      },
-                                  .Transaction = [&](TParsedTransaction*) { ++delivered; },
-                                  .Category =
-                                      [&](TParsedCategory* C) {
-                                          ++categories;
-                                          delete C;
-                                      },
-                                  .Memorized = [&](TParsedTransaction*) { ++delivered; }},
-                                 {.QifDateOrder = dateOrder});
+    const int count = ParseStrings(&TQIFParser::ParseLines, run.Lines(), run.FileName(),
+                                   {.Progress =
+                                        [&](int, int) {
+                                            ++progressCalls;
+                                            return true;
+                                        },
+                                    .Transaction = [&](TParsedTransaction*) { ++delivered; },
+                                    .Category =
+                                        [&](TParsedCategory* C) {
+                                            ++categories;
+                                            delete C;
+                                        },
+                                    .Memorized = [&](TParsedTransaction*) { ++delivered; }},
+                                   {.QifDateOrder = dateOrder});
     run.Report("records", count,
                u"lines=%1 categories=%2"_qs.arg(run.Lines().Count()).arg(categories));
     return delivered == count && progressCalls > 0 ? 0 : 1;

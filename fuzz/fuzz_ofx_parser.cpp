@@ -1,5 +1,6 @@
 #include "model/ParsedAccount.h"
 #include "readers/OfxParser.h"
+#include "readers/ReaderDispatch.h"
 
 #include <cstdint>
 
@@ -10,8 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int accountsBefore = ParsedAccountList::Count();
     int delivered = 0;
     const int count =
-        TOFXParser::ParseStrings(TTextLines(text), QStringLiteral("fuzz.ofx"),
-                                 {.Transaction = [&](TParsedTransaction*) { ++delivered; }});
+        ParseStrings(&TOFXParser::ParseLines, TTextLines(text), QStringLiteral("fuzz.ofx"),
+                     {.Transaction = [&](TParsedTransaction*) { ++delivered; }});
     if (delivered != count)
         __builtin_trap();
     while (ParsedAccountList::Count() > accountsBefore)

@@ -2,6 +2,7 @@
 #include "platform/Clock.h"
 #include "model/ParsedCategory.h"
 #include "readers/QifParser.h"
+#include "readers/ReaderDispatch.h"
 #include "recognize/DateHelper.h"
 
 #include <cstdint>
@@ -15,8 +16,8 @@ void Parse(const TTextLines& lines, const QString& format, qsizetype stopAt)
     const int accountsBefore = ParsedAccountList::Count();
     int delivered = 0;
     qsizetype line = 0;
-    const int count = TQIFParser::ParseStrings(
-        lines, QStringLiteral("fuzz.qif"),
+    const int count = ParseStrings(
+        &TQIFParser::ParseLines, lines, QStringLiteral("fuzz.qif"),
         {.Progress = [&](int mode, int) { return mode != 1 || stopAt < 0 || line++ < stopAt; },
          .Transaction = [&](TParsedTransaction*) { ++delivered; },
          .Category = [](TParsedCategory* C) { delete C; },

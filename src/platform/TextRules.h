@@ -80,3 +80,18 @@ QString AsciiUpper(QStringView text);
 // Whether AsciiUpper(text) begins with, or equals, an upper-case word; nothing is copied.
 bool AsciiUpperStartsWith(QStringView text, QStringView upperPrefix);
 bool AsciiUpperEquals(QStringView text, QStringView upperWord);
+
+// Whether test holds for any line of text (parted by line feeds), each trimmed of blanks.
+template <typename TTest>
+bool AnyLine(QStringView text, TTest test)
+{
+    for (qsizetype start = 0; start < text.size();) {
+        qsizetype end = text.indexOf(u'\n', start);
+        if (end < 0)
+            end = text.size();
+        if (test(TrimBlank(text.sliced(start, end - start))))
+            return true;
+        start = end + 1;
+    }
+    return false;
+}

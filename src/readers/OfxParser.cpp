@@ -778,12 +778,13 @@ int NumberAt(QStringView text, qsizetype from, qsizetype length)
 
 } // namespace
 
-int TOFXParser::ParseStrings(const TTextLines& list, const QString& filename,
-                             const TReaderCallbacks& callbacks, const TReaderOptions& options,
-                             TLoadReport* report)
+bool TOFXParser::Recognises(QStringView start)
 {
-    TTextLinesSource lines(list);
-    return ParseLines(lines, filename, callbacks, options, report);
+    return AnyLine(start, [](QStringView line) {
+        return line.startsWith(u"OFXHEADER", Qt::CaseInsensitive)
+               || line.startsWith(u"<?OFX", Qt::CaseInsensitive)
+               || line.startsWith(u"<OFX>", Qt::CaseInsensitive);
+    });
 }
 
 int TOFXParser::ParseLines(TLineSource& lines, const QString& filename,

@@ -17,14 +17,13 @@ public:
     // Hands every transaction to callbacks.Transaction once the whole file is read
     // (balances need the complete list); no options apply to it. Returns the number of
     // transactions created. What it had to guess goes to report, when given.
-    static int ParseStrings(const TTextLines& list, const QString& filename,
-                            const TReaderCallbacks& callbacks, const TReaderOptions& options = {},
-                            TLoadReport* report = nullptr);
-    // The same, for lines read while they are parsed.
     static int ParseLines(TLineSource& lines, const QString& filename,
                           const TReaderCallbacks& callbacks, const TReaderOptions& options = {},
                           TLoadReport* report = nullptr);
 
+    // Whether the start of a file shows OFX: a line that begins with the SGML header
+    // ("OFXHEADER:"), the XML processing instruction ("<?OFX") or the root element.
+    static bool Recognises(QStringView start);
     // "YYYYMMDDHHMMSS.XXX[zone]" to a day number; the zone is ignored. 0 when the text
     // does not hold a valid date.
     static TDate OFXStrToDate(QStringView s);

@@ -12,6 +12,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -620,12 +621,17 @@ private:
 
 } // namespace
 
-int TQIFParser::ParseStrings(const TTextLines& list, const QString& filename,
-                             const TReaderCallbacks& callbacks, const TReaderOptions& options,
-                             TLoadReport* report)
+bool TQIFParser::Recognises(QStringView start)
 {
-    TTextLinesSource lines(list);
-    return ParseLines(lines, filename, callbacks, options, report);
+    constexpr QStringView Headers[] = {u"!Type:", u"!Account", u"!Option:", u"!Clear:"};
+    bool first = true;
+    return AnyLine(start, [&](QStringView line) {
+        if (line.isEmpty() || !std::exchange(first, false))
+            return false;
+        return std::any_of(std::begin(Headers), std::end(Headers), [line](QStringView header) {
+            return line.startsWith(header, Qt::CaseInsensitive);
+        });
+    });
 }
 
 int TQIFParser::ParseLines(TLineSource& lines, const QString& filename,

@@ -29,13 +29,12 @@ public:
     // Reads in options.QifDateOrder, one of TDateHelper's date orders. Returns the number
     // of transactions and memorized transactions completed. What it had to guess goes to
     // report, when given.
-    static int ParseStrings(const TTextLines& list, const QString& filename,
-                            const TReaderCallbacks& callbacks, const TReaderOptions& options = {},
-                            TLoadReport* report = nullptr);
-    // The same, for lines read while they are parsed.
     static int ParseLines(TLineSource& lines, const QString& filename,
                           const TReaderCallbacks& callbacks, const TReaderOptions& options = {},
                           TLoadReport* report = nullptr);
 
+    // Whether the start of a file shows QIF: its first line that is not blank is a section
+    // header ("!Type:Bank", "!Account", "!Option:AutoSwitch", "!Clear:AutoSwitch").
+    static bool Recognises(QStringView start);
     static void ParseQIFLine(QStringView line, TagValue& record);
 };

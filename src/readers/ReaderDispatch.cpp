@@ -16,9 +16,25 @@ constexpr QStringView QifExtensions[] = {u"qif", u"qmtf"};
 // Downloads lose or shorten their extension often enough ("statement", "x.fx") that a name
 // no other reader claims is tried as the most common kind.
 constexpr TFileKind Kinds[] = {
-    {u"OFX", OfxExtensions, true, &TOFXParser::ParseLines},
-    {u"QIF", QifExtensions, false, &TQIFParser::ParseLines},
+    {u"OFX", OfxExtensions, true, &TOFXParser::Recognises, &TOFXParser::ParseLines},
+    {u"QIF", QifExtensions, false, &TQIFParser::Recognises, &TQIFParser::ParseLines},
 };
+
+// Enough for any header that tells a kind, little enough to cost nothing next to the file.
+constexpr int StartLines = 30;
+constexpr qsizetype StartCharacters = 8192;
+
+QString StartOf(TLineSource& lines)
+{
+    QString start;
+    QStringView line;
+    for (int i = 0; i < StartLines && start.size() < StartCharacters && lines.Next(line); ++i) {
+        start += line.left(StartCharacters);
+        start += u'\n';
+    }
+    lines.Rewind();
+    return start;
+}
 
 // Only ASCII letters change case, so that no other letter ever folds into an extension.
 bool Matches(const TFileKind& kind, const QString& upperExtension)
@@ -50,9 +66,25 @@ const TFileKind* FileKindOf(const QString& fileName)
     return kind == std::end(Kinds) ? nullptr : kind;
 }
 
+const TFileKind* FileKindOf(TLineSource& lines, const QString& fileName)
+{
+    const QString start = StartOf(lines);
+    const auto kind = std::find_if(std::begin(Kinds), std::end(Kinds),
+                                   [&](const TFileKind& k) { return k.Recognises(start); });
+    return kind == std::end(Kinds) ? FileKindOf(fileName) : kind;
+}
+
 int ParseByFileKind(TLineSource& lines, const QString& filename, const TReaderCallbacks& callbacks,
                     const TReaderOptions& options, TLoadReport* report)
 {
-    const TFileKind* kind = FileKindOf(filename);
+    const TFileKind* kind = FileKindOf(lines, filename);
     return kind ? kind->Read(lines, filename, callbacks, options, report) : 0;
+}
+
+int ParseStrings(TReadFunction read, const TTextLines& lines, const QString& filename,
+                 const TReaderCallbacks& callbacks, const TReaderOptions& options,
+                 TLoadReport* report)
+{
+    TTextLinesSource source(lines);
+    return read(source, filename, callbacks, options, report);
 }

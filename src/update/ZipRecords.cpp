@@ -1,6 +1,6 @@
 #include "update/ZipRecords.h"
 
-#include "readers/TextFileReader.h"
+#include "platform/TextDecoding.h"
 
 #include <QtEndian>
 

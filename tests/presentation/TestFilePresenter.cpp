@@ -293,8 +293,13 @@ private slots:
         const QString text = other.filePath(u"statement.txt"_qs);
         QVERIFY(QFile::copy(Fixture(u"qif/bank-splits.qif"_qs), text));
         Presenter().ShowFile(text);
-        QCOMPARE(FStatus.size(), 1); // a QIF file under another extension is not read
-        QCOMPARE(Presenter().Transactions().rowCount(), 0);
+        // A QIF file under another extension is read for what it holds.
+        QCOMPARE(FErrors.size(), 3);
+        QVERIFY(Presenter().Transactions().rowCount() > 0);
+        const QString unknown = other.filePath(u"notes.txt"_qs);
+        WriteFileBytes(unknown, "Dear bank,\n");
+        Presenter().ShowFile(unknown);
+        QCOMPARE(FStatus.last(), UserText(TUserText::NoTransactions)); // no reader fits
     }
 
     void sorting()

@@ -2,6 +2,7 @@
 #include "output/CsvWriter.h"
 #include "presentation/ColumnSets.h"
 #include "readers/OfxParser.h"
+#include "support/ReaderRun.h"
 #include "platform/DayNumbers.h"
 #include "recognize/RegionalSettings.h"
 
@@ -34,40 +35,15 @@ TTextLines Lines(const char16_t* text)
     return TTextLines(QString::fromUtf16(text));
 }
 
-// One parse, with everything it created freed again when the result goes.
-struct TParse
+// One run of the OFX reader.
+struct TParse : TReaderRun
 {
-    int Result = 0;
-    std::vector<TParsedTransaction*> Delivered;
-    std::vector<TParsedAccount*> Accounts;
-    QList<int> LoadModes;
-
-    TLoadReport Report;
-
-    TParse(const TTextLines& lines, const QString& fileName = u"/home/user/statement.ofx"_qs,
-           TLoadCallback load = {})
+    explicit TParse(const TTextLines& lines,
+                    const QString& fileName = u"/home/user/statement.ofx"_qs,
+                    const TLoadCallback& load = {})
+        : TReaderRun(&TOFXParser::ParseLines, lines, fileName, {}, load)
     {
-        const int accountsBefore = ParsedAccountList::Count();
-        TLoadCallback recordingLoad = [&](int mode, int progress) {
-            LoadModes.append(mode);
-            return load ? load(mode, progress) : true;
-        };
-        Result = TOFXParser::ParseStrings(
-            lines, fileName,
-            {.Progress = recordingLoad,
-             .Transaction = [&](TParsedTransaction* T) { Delivered.push_back(T); }},
-            {}, &Report);
-        const auto& all = ParsedAccountList::Accounts();
-        Accounts.assign(all.begin() + accountsBefore, all.end());
     }
-
-    ~TParse()
-    {
-        for (TParsedAccount* account : Accounts)
-            delete account;
-    }
-
-    TParsedTransaction* operator[](size_t i) const { return Delivered.at(i); }
 };
 
 // Everything a reader sets, as one comparable text per transaction.
@@ -638,7 +614,8 @@ private slots:
         const int accountsBefore = ParsedAccountList::Count();
         bool thrown = false;
         try {
-            TOFXParser::ParseStrings(
+            ParseStrings(
+                &TOFXParser::ParseLines,
                 Lines(u"<OFX><STMTRS><ACCTID>1<STMTTRN><TRNAMT>1</STMTTRN></STMTRS>"
                       u"<STMTRS><ACCTID>2"),
                 u"e.ofx"_qs,

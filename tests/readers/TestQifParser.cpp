@@ -2,6 +2,7 @@
 #include "model/ParsedCategory.h"
 #include "model/SecurityRegistry.h"
 #include "readers/QifParser.h"
+#include "support/ReaderRun.h"
 #include "recognize/DateHelper.h"
 #include "platform/Clock.h"
 #include "platform/DayNumbers.h"
@@ -31,51 +32,22 @@ TTextLines Lines(const QString& text)
     return TTextLines(text);
 }
 
-// One parse, with everything it created freed again when the result goes.
-struct TParse
+// One run of the QIF reader, in a date order.
+struct TParse : TReaderRun
 {
-    int Result = 0;
-    std::vector<TParsedTransaction*> Delivered;
-    std::vector<TParsedTransaction*> Memorized;
-    std::vector<std::unique_ptr<TParsedCategory>> Categories;
-    std::vector<TParsedAccount*> Accounts;
-    QList<int> LoadModes;
-
-    TLoadReport Report;
-
     explicit TParse(const TTextLines& lines, const QString& dateFormat = u"m/d/y"_qs,
-                    TLoadCallback load = {}, bool withReceivers = true, TReaderOptions options = {})
+                    const TLoadCallback& load = {}, bool withReceivers = true,
+                    TReaderOptions options = {})
+        : TReaderRun(&TQIFParser::ParseLines, lines, u"/home/user/Downloads/statement.qif"_qs,
+                     WithDateOrder(options, dateFormat), load, withReceivers)
     {
-        const int accountsBefore = ParsedAccountList::Count();
-        TLoadCallback recordingLoad = [&](int mode, int progress) {
-            LoadModes.append(mode);
-            return load ? load(mode, progress) : true;
-        };
-        TImportCategoryItemCallback categories;
-        TImportMemorizedItemCallback memorized;
-        if (withReceivers) {
-            categories = [&](TParsedCategory* C) { Categories.emplace_back(C); };
-            memorized = [&](TParsedTransaction* T) { Memorized.push_back(T); };
-        }
+    }
+
+    static TReaderOptions WithDateOrder(TReaderOptions options, const QString& dateFormat)
+    {
         options.QifDateOrder = dateFormat;
-        Result = TQIFParser::ParseStrings(
-            lines, u"/home/user/Downloads/statement.qif"_qs,
-            {.Progress = recordingLoad,
-             .Transaction = [&](TParsedTransaction* T) { Delivered.push_back(T); },
-             .Category = categories,
-             .Memorized = memorized},
-            options, &Report);
-        const auto& all = ParsedAccountList::Accounts();
-        Accounts.assign(all.begin() + accountsBefore, all.end());
+        return options;
     }
-
-    ~TParse()
-    {
-        for (auto it = Accounts.rbegin(); it != Accounts.rend(); ++it)
-            delete *it;
-    }
-
-    TParsedTransaction* operator[](size_t i) const { return Delivered.at(i); }
 };
 
 // The fields a QIF record can set, as one comparable text.
@@ -584,7 +556,8 @@ private slots:
         const int accountsBefore = ParsedAccountList::Count();
         bool thrown = false;
         try {
-            TQIFParser::ParseStrings(
+            ParseStrings(
+                &TQIFParser::ParseLines,
                 Lines(Join({u"!Type:Bank"_qs, u"T1"_qs, u"^"_qs, u"!Account"_qs, u"NEmpty"_qs,
                             u"^"_qs, u"!Type:Cat"_qs, u"NFood"_qs, u"^"_qs})),
                 u"e.qif"_qs,

@@ -1,6 +1,8 @@
-// The table of statement files: the reader is chosen by the name's extension alone, in any
-// letter case; a name that lost or shortened its extension is tried as OFX.
+// The table of statement files: the reader is chosen by what the file's first lines show,
+// else by the name's extension, in any letter case; a name that lost or shortened its
+// extension is tried as OFX.
 #include "readers/ReaderDispatch.h"
+#include "readers/TextLines.h"
 
 #include <QTest>
 
@@ -35,6 +37,46 @@ private slots:
         QFETCH(QString, kind);
         const TFileKind* found = FileKindOf(fileName);
         QCOMPARE(found ? found->Name.toString() : QString(), kind);
+    }
+
+    // Downloads are often named after the wrong kind, or after none.
+    void readerOfContent_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("kind");
+        const QString sgml = u"OFXHEADER:100\nDATA:OFXSGML\n\n<OFX>\n<SIGNONMSGSRSV1>\n"_qs;
+        const QString xml = u"<?xml version=\"1.0\"?>\n<?OFX OFXHEADER=\"200\"?>\n<OFX>\n"_qs;
+        const QString qif = u"!Type:Bank\nD01/02/2024\nT-5.00\n^\n"_qs;
+        QTest::newRow("OFX named .qif") << u"statement.qif"_qs << sgml << u"OFX"_qs;
+        QTest::newRow("XML OFX named .txt") << u"statement.txt"_qs << xml << u"OFX"_qs;
+        QTest::newRow("OFX with the root alone") << u"x.csv"_qs << u"\n  <ofx>\n"_qs << u"OFX"_qs;
+        QTest::newRow("QIF named .ofx") << u"export.ofx"_qs << qif << u"QIF"_qs;
+        QTest::newRow("QIF after blank lines, no extension")
+            << u"statement"_qs << (u"\n \n"_qs + qif) << u"QIF"_qs;
+        QTest::newRow("QIF account list")
+            << u"a.txt"_qs << u"!Account\nNChecking\n^\n"_qs << u"QIF"_qs;
+        QTest::newRow("a ! further down is no QIF header")
+            << u"a.txt"_qs << u"Date,Payee\n!Type:Bank\n"_qs << QString();
+        QTest::newRow("nothing known: the name decides")
+            << u"s.qfx"_qs << u"garbage\n"_qs << u"OFX"_qs;
+        QTest::newRow("nothing known, no kind by name")
+            << u"s.csv"_qs << u"Date,Payee,Amount\n"_qs << QString();
+    }
+
+    void readerOfContent()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QString, text);
+        QFETCH(QString, kind);
+        const TTextLines lines(text);
+        TTextLinesSource source(lines);
+        const TFileKind* found = FileKindOf(source, fileName);
+        QCOMPARE(found ? found->Name.toString() : QString(), kind);
+        // The reader then starts at the first line.
+        QStringView first;
+        QVERIFY(source.Next(first));
+        QCOMPARE(first.toString(), lines.Line(0).toString());
     }
 
     void extensionsInTheOrderListed()
