@@ -27,6 +27,28 @@ size_t qHash(const TRepeatIndex::TAlikeKey& key, size_t seed) noexcept
     return key.Hash ^ seed;
 }
 
+// A search among the loads that brought the kind, which are at most the loads: the rows of
+// the kind cost nothing.
+std::optional<quint32> TRepeatIndex::TKind::NthLoad(quint32 n, bool withoutId) const
+{
+    const auto run = std::partition_point(Runs.begin(), Runs.end(), [&](const TRun& r) {
+        return (withoutId ? r.RowsWithoutId : r.Rows) < n;
+    });
+    if (run == Runs.end())
+        return std::nullopt;
+    return run->Load;
+}
+
+void TRepeatIndex::TKind::Add(quint32 load, bool withoutId)
+{
+    if (Runs.empty() || Runs.back().Load != load)
+        Runs.push_back(Runs.empty() ? TRun{load, 0, 0}
+                                    : TRun{load, Runs.back().Rows, Runs.back().RowsWithoutId});
+    ++Runs.back().Rows;
+    if (withoutId)
+        ++Runs.back().RowsWithoutId;
+}
+
 TRepeatIndex::TRepeatIndex() = default;
 TRepeatIndex::~TRepeatIndex() = default;
 
@@ -136,13 +158,8 @@ TRepeatVerdict TRepeatIndex::Decide(const TParsedTransaction& T, const TAlikeKey
     const auto kind = FAlike.constFind(key);
     if (kind == FAlike.cend())
         return {};
-    quint32 candidates = 0;
-    for (const TEarlier& earlier : *kind) {
-        if (!id.isEmpty() && earlier.HasId)
-            continue;
-        if (++candidates == nth)
-            return {TRepeatRule::SameDayAmountPayee, earlier.Load};
-    }
+    if (const std::optional<quint32> load = kind->NthLoad(nth, !id.isEmpty()))
+        return {TRepeatRule::SameDayAmountPayee, *load};
     return {};
 }
 
@@ -156,7 +173,7 @@ void TRepeatIndex::Remember(const TParsedTransaction& T, const TAlikeKey& key)
             FIds.insert(identity, FRunning.Load);
     }
     if (!FVerdicts.contains(&T))
-        FAlike[key].push_back({FRunning.Load, !id.isEmpty()});
+        FAlike[key].Add(FRunning.Load, id.isEmpty());
 }
 
 // Every ended load again, in its order, as if the forgotten one had never come.

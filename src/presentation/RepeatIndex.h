@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class TParsedAccount;
@@ -18,10 +19,11 @@ class TParsedTransaction;
 // counted (two coffees of one day in one file stay two; a later file that repeats them
 // repeats two, and a third is new).
 //
-// Rows are hashed as they arrive, so a load costs time linear in its rows. The index keeps
-// each load's rows in their file order, so that forgetting a load can decide the later
-// loads' rows again; the rows themselves belong to the lists, which tell the index before
-// they free any.
+// Rows are hashed as they arrive, and each kind of row keeps counts, not its rows: the n-th
+// row of a kind looks up which earlier load brought the n-th earlier one, so a load costs
+// time linear in its rows however alike they are. The index keeps each load's rows in their
+// file order, so that forgetting a load can decide the later loads' rows again; the rows
+// themselves belong to the lists, which tell the index before they free any.
 class TRepeatIndex
 {
 public:
@@ -55,11 +57,23 @@ private:
 
         bool operator==(const TAlikeKey& other) const;
     };
-    // An earlier row of a kind that repeats nothing: its load, and whether it has an ID.
-    struct TEarlier
+    // The earlier rows of a kind that repeat nothing, load by load: how many came up to
+    // and with the load, and how many of them without an ID. Loads only grow, so the runs
+    // are in order of both counts.
+    struct TRun
     {
         quint32 Load = 0;
-        bool HasId = false;
+        quint32 Rows = 0;
+        quint32 RowsWithoutId = 0;
+    };
+    struct TKind
+    {
+        std::vector<TRun> Runs;
+
+        // The load of the n-th earlier row (of those without an ID when withoutId), or none
+        // when fewer came.
+        std::optional<quint32> NthLoad(quint32 n, bool withoutId) const;
+        void Add(quint32 load, bool withoutId);
     };
     struct TLoadRows
     {
@@ -78,7 +92,7 @@ private:
     QHash<std::pair<QString, int>, int> FAccountNumbers;
     QHash<const TParsedAccount*, int> FAccountKeys;
     // The earlier rows: by day, amount and payee, and by transaction ID.
-    QHash<TAlikeKey, std::vector<TEarlier>> FAlike;
+    QHash<TAlikeKey, TKind> FAlike;
     QHash<std::pair<int, QString>, quint32> FIds;
     // The rows that repeat, with what they repeat.
     QHash<const TParsedTransaction*, TRepeatVerdict> FVerdicts;

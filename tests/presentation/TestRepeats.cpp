@@ -142,6 +142,15 @@ private slots:
             << QList<TFile>{{"a.ofx", Ofx("1", {WithId(Coffee, "1")})},
                             {"b.ofx", Ofx("1", {Coffee})}}
             << QList<int>{0, 1};
+        // The earlier rows of a kind come from two loads; a row with an ID counts only those
+        // without one.
+        QTest::newRow("counted over several loads, rows with IDs against those without")
+            << QList<TFile>{{"a.ofx", Ofx("1", {Coffee, WithId(Coffee, "1")})},
+                            {"b.ofx", Ofx("1", {Coffee, Coffee, Coffee})},
+                            {"c.ofx",
+                             Ofx("1", {WithId(Coffee, "5"), WithId(Coffee, "6"),
+                                       WithId(Coffee, "7"), Coffee, Coffee, Coffee, Coffee})}}
+            << QList<int>{0, 2, 2};
         QTest::newRow("the same file twice")
             << QList<TFile>{{"a.qif", Qif({Rent, Coffee, Coffee, Salary})},
                             {"a-again.qif", Qif({Rent, Coffee, Coffee, Salary})}}
