@@ -9,6 +9,7 @@
 
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -350,20 +351,24 @@ void TParsedFilePresenter::FollowRepeats()
         FTransactions.ChangedAllRows();
 }
 
-// The accounts of the transactions in the rows from first to last, each once, in order.
+// The accounts of the transactions in the rows from first to last, each once, in order. A
+// file may hold an account per row: both are looked up in sets, not in the lists.
 QStringList TParsedFilePresenter::AccountsOf(int first, int last) const
 {
-    std::vector<const TParsedAccount*> seen;
+    QSet<const TParsedAccount*> seen;
+    QSet<QString> named;
     QStringList accounts;
     for (int row = first; row < last; ++row) {
         const TParsedTransaction* T = FTransactions.Item(row).Transaction();
         const TParsedAccount* account = T->Account();
-        if (!account || std::find(seen.begin(), seen.end(), account) != seen.end())
+        if (!account || seen.contains(account))
             continue;
-        seen.push_back(account);
+        seen.insert(account);
         const QString name = (T->AccountID() + u' ' + T->AccountRawType()).trimmed();
-        if (!name.isEmpty() && !accounts.contains(name))
+        if (!name.isEmpty() && !named.contains(name)) {
+            named.insert(name);
             accounts.append(name);
+        }
     }
     return accounts;
 }
