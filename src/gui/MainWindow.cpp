@@ -98,6 +98,16 @@ void SetCaption(QObject* control, const QString& text)
         item->setText(text);
 }
 
+// The rows that Select All ticks and clears. While repeats are left out it leaves them
+// alone: ticking every row would bring them back into the next Convert. Each can still be
+// ticked by itself.
+TItemListModel::TRowFilter SelectAllGoverns(TColumnSet page, bool skipRepeats)
+{
+    if (page != TColumnSet::Transactions || !skipRepeats)
+        return {};
+    return [](const TListItem& item) { return item.Repeat() == TRepeatRule::None; };
+}
+
 } // namespace
 
 TfmMain::TfmMain(TParsedFilePresenter& presenter, TStorage& settings, const TProductInfo& product,
@@ -433,6 +443,7 @@ void TfmMain::ApplySettings()
     bind(ckQifDateWholeFile, &TMainSettings::QifDateWholeFile);
     bind(ckSplitAmounts, &TMainSettings::SplitAmounts);
     bind(ckSkipDuplicates, &TMainSettings::SkipDuplicates);
+    connect(ckSkipDuplicates, &QCheckBox::toggled, this, &TfmMain::UpdateSelectAll);
     QStringList unknown;
     lvImport->ShowColumns(TransactionColumnsNamed(
         FSettings.TransactionColumns.split(u',', Qt::SkipEmptyParts), unknown));
@@ -634,11 +645,12 @@ TColumnSet TfmMain::ContentPage() const
 
 void TfmMain::UpdateSelectAll()
 {
-    const TItemListModel& list = FPresenter.List(ContentPage());
-    const int checked = list.CheckedCount();
-    ckSelectAll->setCheckState(checked == list.Count() ? Qt::Checked
-                               : checked == 0          ? Qt::Unchecked
-                                                       : Qt::PartiallyChecked);
+    const auto [rows, checked] =
+        FPresenter.List(ContentPage())
+            .CheckCounts(SelectAllGoverns(ContentPage(), FSettings.SkipDuplicates));
+    ckSelectAll->setCheckState(checked == rows ? Qt::Checked
+                               : checked == 0  ? Qt::Unchecked
+                                               : Qt::PartiallyChecked);
 }
 
 // After a load, an undo or a file taken out: what can be undone, and the accounts.
@@ -712,7 +724,8 @@ void TfmMain::Print()
 void TfmMain::SelectAll(bool checked)
 {
     if (!IsLoading())
-        FPresenter.List(ContentPage()).SetAllChecked(checked);
+        FPresenter.List(ContentPage())
+            .SetAllChecked(checked, SelectAllGoverns(ContentPage(), FSettings.SkipDuplicates));
 }
 
 void TfmMain::CopyToClipboard()

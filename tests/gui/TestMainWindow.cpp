@@ -986,6 +986,48 @@ private slots:
         QCOMPARE(FStorage->ReadBoolean(u"skipduplicates"_qs, true), false);
     }
 
+    // While repeats are left out, Select All governs only the other rows: it never ticks a
+    // repeat (one can still be ticked by itself), and its partial state counts only its own
+    // rows. With the box cleared, it governs every row.
+    void selectAllLeavesRepeatsAlone_data()
+    {
+        QTest::addColumn<bool>("skipRepeats");
+        QTest::addColumn<Qt::CheckState>("stateAfterLoad");
+        QTest::addColumn<int>("checkedBySelectAll");
+
+        QTest::newRow("repeats left out") << true << Qt::Checked << 3;
+        QTest::newRow("repeats kept") << false << Qt::Checked << 6;
+    }
+
+    void selectAllLeavesRepeatsAlone()
+    {
+        QFETCH(bool, skipRepeats);
+        QFETCH(Qt::CheckState, stateAfterLoad);
+        QFETCH(int, checkedBySelectAll);
+        FStorage->WriteBoolean(u"skipduplicates"_qs, skipRepeats);
+        auto window = Window({Checking});
+        auto* edit = Find<QLineEdit>(*window, u"edFileName"_qs);
+        edit->setText(Checking);
+        QTest::keyClick(edit, Qt::Key_Return);
+        TItemListModel& list = FPresenter->Transactions();
+        QCOMPARE(list.rowCount(), 6);
+        auto* selectAll = Find<QCheckBox>(*window, u"ckSelectAll"_qs);
+        QCOMPARE(selectAll->checkState(), stateAfterLoad);
+
+        window->SelectAll(false);
+        QCOMPARE(list.CheckedCount(), 0);
+        QCOMPARE(selectAll->checkState(), Qt::Unchecked);
+        window->SelectAll(true);
+        QCOMPARE(list.CheckedCount(), checkedBySelectAll);
+        QCOMPARE(selectAll->checkState(), Qt::Checked);
+
+        // A repeat ticked by hand leaves Select All as it stands; a new row cleared does not.
+        list.SetRowsChecked({4}, true);
+        QCOMPARE(selectAll->checkState(), Qt::Checked);
+        list.SetRowsChecked({1}, false);
+        QCOMPARE(selectAll->checkState(), Qt::PartiallyChecked);
+    }
+
     // Two day fields keep only the days between them, in the view and in what Convert
     // writes; cleared, every row comes back in the order the list shows.
     void dayFieldsShowOnlyTheirDays()
