@@ -105,7 +105,7 @@ TItemListModel::TRowFilter SelectAllGoverns(TColumnSet page, bool skipRepeats)
 {
     if (page != TColumnSet::Transactions || !skipRepeats)
         return {};
-    return [](const TListItem& item) { return item.Repeat() == TRepeatRule::None; };
+    return [](const TListItem& item) { return !IsRepeat(item.Repeat()); };
 }
 
 } // namespace
@@ -533,6 +533,8 @@ void TfmMain::SayLoaded(const TLoadResult& result)
                        .arg(QFileInfo(result.FileName).fileName());
     if (result.Repeated > 0)
         text += u"; "_qs + WindowText(TWindowText::RepeatedInLoad).arg(result.Repeated);
+    if (!result.Changed.empty())
+        text += u"; "_qs + WindowText(TWindowText::ChangedInLoad).arg(result.Changed.size());
     if (const QString guessed = LoadReportText(result.Report); !guessed.isEmpty())
         text += u"; "_qs + guessed;
     laStatus->setText(text);
