@@ -125,6 +125,27 @@ void ReportRepeats(const TLoadResult& result, bool skipped)
                    .arg(skipped ? u"; they are left out"_qs : QString()));
 }
 
+// The rows of a file that change transactions of earlier inputs (same ID, another day or
+// amount) are always written: the bank corrected them. The first few are named with what
+// the earlier input has, so that the user can look at them.
+void ReportChanges(const TLoadResult& result)
+{
+    constexpr size_t Named = 10;
+    if (result.Changed.empty())
+        return;
+    PrintError(result.FileName,
+               u"%1 of its transactions change those of earlier inputs (same transaction ID, "
+               u"another day or amount); they are kept"_qs.arg(result.Changed.size()));
+    const size_t named = std::min(result.Changed.size(), Named);
+    for (size_t i = 0; i < named; ++i) {
+        const TParsedTransaction* T = result.Changed[i];
+        PrintError(result.FileName, T->Reference() + u": "_qs + FilePresenter().RepeatNote(T));
+    }
+    if (result.Changed.size() > named)
+        PrintError(result.FileName,
+                   u"and %1 more changed transactions"_qs.arg(result.Changed.size() - named));
+}
+
 int LoadInputs(const QStringList& files, TStorage& settings, const TConversionOptions& options)
 {
     TParsedFilePresenter& presenter = FilePresenter();
@@ -149,6 +170,7 @@ int LoadInputs(const QStringList& files, TStorage& settings, const TConversionOp
                  if (!Loaded(result))
                      ReportUnloaded(result, message);
                  ReportRepeats(result, options.SkipRepeats);
+                 ReportChanges(result);
              }});
     presenter.Init({});
     return int(std::count_if(results.begin(), results.end(), Loaded));

@@ -17,7 +17,7 @@ const TWindowText Headers[] = {
     TWindowText::AccountFile,   TWindowText::Account,        TWindowText::AccountType,
     TWindowText::Currency,      TWindowText::AccountRows,    TWindowText::FirstDay,
     TWindowText::LastDay,       TWindowText::OpeningBalance, TWindowText::ClosingBalance,
-    TWindowText::LedgerBalance, TWindowText::Repeated,
+    TWindowText::LedgerBalance, TWindowText::Repeated,       TWindowText::Changed,
 };
 constexpr int ColumnCount = int(std::size(Headers));
 // The columns that hold numbers, and so stand at the right.
@@ -40,7 +40,8 @@ QStringList Cells(const TAccountOverview& account)
             Money(account.OpeningBalance),
             Money(account.ClosingBalance),
             account.HasLedgerBalance ? Money(account.LedgerBalance) : QString(),
-            QLocale().toString(account.Repeated)};
+            QLocale().toString(account.Repeated),
+            QLocale().toString(account.Changed)};
 }
 
 } // namespace

@@ -42,7 +42,7 @@ protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        if (index.data(TItemListModel::RepeatRole).toInt() == 0)
+        if (!IsRepeat(TRepeatRule(index.data(TItemListModel::RepeatRole).toInt())))
             return;
         option->backgroundBrush = RepeatColor;
         option->font.setItalic(true);

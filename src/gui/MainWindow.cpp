@@ -99,6 +99,16 @@ void SetCaption(QObject* control, const QString& text)
         item->setText(text);
 }
 
+// The rows that Select All ticks and clears. While repeats are left out it leaves them
+// alone: ticking every row would bring them back into the next Convert. Each can still be
+// ticked by itself.
+TItemListModel::TRowFilter SelectAllGoverns(TColumnSet page, bool skipRepeats)
+{
+    if (page != TColumnSet::Transactions || !skipRepeats)
+        return {};
+    return [](const TListItem& item) { return !IsRepeat(item.Repeat()); };
+}
+
 } // namespace
 
 TfmMain::TfmMain(TParsedFilePresenter& presenter, TStorage& settings, const TProductInfo& product,
@@ -434,6 +444,7 @@ void TfmMain::ApplySettings()
     bind(ckQifDateWholeFile, &TMainSettings::QifDateWholeFile);
     bind(ckSplitAmounts, &TMainSettings::SplitAmounts);
     bind(ckSkipDuplicates, &TMainSettings::SkipDuplicates);
+    connect(ckSkipDuplicates, &QCheckBox::toggled, this, &TfmMain::UpdateSelectAll);
     QStringList unknown;
     lvImport->ShowColumns(TransactionColumnsNamed(
         FSettings.TransactionColumns.split(u',', Qt::SkipEmptyParts), unknown));
@@ -523,6 +534,8 @@ void TfmMain::SayLoaded(const TLoadResult& result)
                        .arg(QFileInfo(result.FileName).fileName());
     if (result.Repeated > 0)
         text += u"; "_qs + WindowText(TWindowText::RepeatedInLoad).arg(result.Repeated);
+    if (!result.Changed.empty())
+        text += u"; "_qs + WindowText(TWindowText::ChangedInLoad).arg(result.Changed.size());
     if (const QString guessed = LoadReportText(result.Report); !guessed.isEmpty())
         text += u"; "_qs + guessed;
     laStatus->setText(text);
@@ -635,11 +648,12 @@ TColumnSet TfmMain::ContentPage() const
 
 void TfmMain::UpdateSelectAll()
 {
-    const TItemListModel& list = FPresenter.List(ContentPage());
-    const int checked = list.CheckedCount();
-    ckSelectAll->setCheckState(checked == list.Count() ? Qt::Checked
-                               : checked == 0          ? Qt::Unchecked
-                                                       : Qt::PartiallyChecked);
+    const auto [rows, checked] =
+        FPresenter.List(ContentPage())
+            .CheckCounts(SelectAllGoverns(ContentPage(), FSettings.SkipDuplicates));
+    ckSelectAll->setCheckState(checked == rows ? Qt::Checked
+                               : checked == 0  ? Qt::Unchecked
+                                               : Qt::PartiallyChecked);
 }
 
 // After a load, an undo or a file taken out: what can be undone, and the accounts.
@@ -713,7 +727,8 @@ void TfmMain::Print()
 void TfmMain::SelectAll(bool checked)
 {
     if (!IsLoading())
-        FPresenter.List(ContentPage()).SetAllChecked(checked);
+        FPresenter.List(ContentPage())
+            .SetAllChecked(checked, SelectAllGoverns(ContentPage(), FSettings.SkipDuplicates));
 }
 
 void TfmMain::CopyToClipboard()

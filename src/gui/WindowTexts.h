@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// The user-visible texts of the windows, by their key in the language file (10003 to 10348
+// The user-visible texts of the windows, by their key in the language file (10003 to 10352
 // in section "TfmMain", 14001 to 14003 in "TfmImportLoading"), with the built-in English.
 // Every text a window shows comes from here, so that a language switch has one place to
 // fill.
@@ -67,6 +67,8 @@ enum class TWindowText : quint16 {
     Repeated = 10346,
     FirstDayShown = 10347,
     LastDayShown = 10348,
+    Changed = 10351,
+    ChangedInLoad = 10352,
     LoadingCaption = 14001,
     LoadingCancel = 14002,
     LoadedSoFar = 14003,

@@ -33,7 +33,8 @@ QStringList AccountOverviewHeaders()
             u"Opening balance"_qs,
             u"Closing balance"_qs,
             u"Ledger balance"_qs,
-            u"Repeated"_qs};
+            u"Repeated"_qs,
+            u"Changed"_qs};
 }
 
 QString AccountOverviewText(const std::vector<TAccountOverview>& accounts)
@@ -50,7 +51,8 @@ QString AccountOverviewText(const std::vector<TAccountOverview>& accounts)
                                 Money(account.OpeningBalance),
                                 Money(account.ClosingBalance),
                                 account.HasLedgerBalance ? Money(account.LedgerBalance) : QString(),
-                                QString::number(account.Repeated)};
+                                QString::number(account.Repeated),
+                                QString::number(account.Changed)};
         text += cells.join(u'\t') + u'\n';
     }
     return text;

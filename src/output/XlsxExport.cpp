@@ -136,7 +136,7 @@ void WriteTransactions(lxw_worksheet* sheet, const TItemListModel& list, const T
 void WriteAccounts(lxw_worksheet* sheet, const std::vector<TAccountOverview>& accounts,
                    const TFormats& formats)
 {
-    static const double widths[] = {24, 20, 14, 10, 9, 12, 12, 16, 16, 16, 10};
+    static const double widths[] = {24, 20, 14, 10, 9, 12, 12, 16, 16, 16, 10, 10};
     const QStringList headers = AccountOverviewHeaders();
     Q_ASSERT(size_t(headers.size()) == std::size(widths));
     for (lxw_col_t column = 0; column < std::size(widths); ++column) {
@@ -163,6 +163,7 @@ void WriteAccounts(lxw_worksheet* sheet, const std::vector<TAccountOverview>& ac
         if (account.HasLedgerBalance)
             worksheet_write_number(sheet, row, 9, account.LedgerBalance, formats.Money);
         worksheet_write_number(sheet, row, 10, account.Repeated, nullptr);
+        worksheet_write_number(sheet, row, 11, account.Changed, nullptr);
     }
 }
 

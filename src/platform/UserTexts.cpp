@@ -12,7 +12,7 @@ struct TEntry
     QStringView English;
 };
 
-constexpr std::array<TEntry, 18> Table = {{
+constexpr std::array<TEntry, 19> Table = {{
     {TUserText::CannotOpenFile, u"TfmMain", 10049,
      u"Cannot open the file. If you have it opened in Excel or other application, please close "
      u"it first and try again."},
@@ -37,6 +37,8 @@ constexpr std::array<TEntry, 18> Table = {{
      u"Repeats a transaction of %1 (same transaction ID)"},
     {TUserText::RepeatSameDayAmountPayee, u"TfmMain", 10332,
      u"Repeats a transaction of %1 (same day, amount and payee)"},
+    {TUserText::ChangedSameId, u"TfmMain", 10350,
+     u"Changes a transaction of %1 (same transaction ID; there %2, amount %3)"},
 }};
 
 std::array<QString, Table.size()>& Translated()

@@ -30,6 +30,9 @@ enum class TUserText : quint8 {
     // A row that repeats one of an earlier file; %1 is that file's name.
     RepeatSameId,             // TfmMain 10331
     RepeatSameDayAmountPayee, // TfmMain 10332
+    // A row with the transaction ID of one of an earlier file but another day or amount:
+    // %1 is that file's name, %2 and %3 the day and the amount there.
+    ChangedSameId, // TfmMain 10350
 };
 
 // The text in the current language, or the built-in English one.

@@ -15,9 +15,11 @@ struct TCounts
 {
     int Rows = 0;
     int Repeated = 0;
+    int Changed = 0;
 };
 
-// The transactions of each account that the list holds, and of them the repeats.
+// The transactions of each account that the list holds, and of them the repeats and the
+// changed ones.
 QHash<const TParsedAccount*, TCounts> CountsByAccount(const TItemListModel& transactions)
 {
     QHash<const TParsedAccount*, TCounts> counts;
@@ -28,8 +30,10 @@ QHash<const TParsedAccount*, TCounts> CountsByAccount(const TItemListModel& tran
             continue;
         TCounts& account = counts[T->Account()];
         ++account.Rows;
-        if (item.Repeat() != TRepeatRule::None)
+        if (IsRepeat(item.Repeat()))
             ++account.Repeated;
+        else if (item.Repeat() == TRepeatRule::SameIdChanged)
+            ++account.Changed;
     }
     return counts;
 }
@@ -71,6 +75,7 @@ TAccountOverview Overview(const TParsedAccount& account, const TCounts& counts)
                               .Currency = account.Currency(),
                               .Rows = counts.Rows,
                               .Repeated = counts.Repeated,
+                              .Changed = counts.Changed,
                               .HasLedgerBalance = !account.RawBalance().isEmpty(),
                               .LedgerBalance = account.Balance()};
     const std::vector<const TParsedTransaction*> rows = InTime(account);

@@ -19,9 +19,11 @@ struct TAccountOverview
     // As the file names it ("CHECKING").
     QString AccountType;
     QString Currency;
-    // The transactions the table holds (split parts not counted), of them the repeats.
+    // The transactions the table holds (split parts not counted), of them the repeats and
+    // the changed versions of earlier ones (same ID, another day or amount).
     int Rows = 0;
     int Repeated = 0;
+    int Changed = 0;
     TDate FirstDate = 0;
     TDate LastDate = 0;
     // From the running balances: before the first transaction and after the last.

@@ -9,6 +9,7 @@
 
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -71,7 +72,8 @@ TParsedFilePresenter::TParsedFilePresenter()
 {
     FCategories.SetSortIndicator(0, Qt::AscendingOrder);
     FMemorized.SetSortIndicator(0, Qt::AscendingOrder);
-    FTransactions.SetRowNote([this](const TListItem& item) { return RepeatNote(item); });
+    FTransactions.SetRowNote(
+        [this](const TListItem& item) { return RepeatNote(item.Transaction()); });
     RepopulateHeaders();
 }
 
@@ -144,6 +146,7 @@ TLoadResult TParsedFilePresenter::LoadFile(const QString& fileName, const TLoadR
     FCurrentLoad = ++FLastLoad;
     FCancelled = false;
     FRepeatedInLoad = 0;
+    FChangedInLoad.clear();
     FRepeats.BeginLoad(FCurrentLoad);
     const int transactionsBefore = FTransactions.Count();
     const int categoriesBefore = FCategories.Count();
@@ -160,6 +163,8 @@ TLoadResult TParsedFilePresenter::LoadFile(const QString& fileName, const TLoadR
     result.CategoriesAdded = FCategories.Count() - categoriesBefore;
     result.MemorizedAdded = FMemorized.Count() - memorizedBefore;
     result.Repeated = FRepeatedInLoad;
+    result.Changed = std::move(FChangedInLoad);
+    FChangedInLoad.clear();
     FRepeats.EndLoad();
     if (const int rows = result.TransactionsAdded + result.CategoriesAdded + result.MemorizedAdded;
         rows > 0)
@@ -255,8 +260,10 @@ void TParsedFilePresenter::ShowSource(const TTextLines& lines)
 void TParsedFilePresenter::TryImportCallback(TParsedTransaction* T)
 {
     const TRepeatRule repeat = FRepeats.Add(*T).Rule;
-    if (repeat != TRepeatRule::None)
+    if (IsRepeat(repeat))
         ++FRepeatedInLoad;
+    else if (repeat == TRepeatRule::SameIdChanged)
+        FChangedInLoad.push_back(T);
     AddTransactionItem(T, repeat);
     if (!T->SplitParent())
         return;
@@ -272,7 +279,7 @@ void TParsedFilePresenter::AddTransactionItem(TParsedTransaction* T, TRepeatRule
 {
     TListItem item(T, FCurrentLoad);
     item.SetRepeat(repeat);
-    if (repeat != TRepeatRule::None && FSkipRepeats)
+    if (IsRepeat(repeat) && FSkipRepeats)
         item.SetChecked(false);
     T->SetRow(FTransactions.AddItem(std::move(item)));
 }
@@ -333,7 +340,8 @@ void TParsedFilePresenter::RemoveFromLists(quint32 load)
 }
 
 // After a load is forgotten, its rows are no longer earlier rows: a row that repeated one of
-// them and no other is unmarked, and comes back checked when repeats arrive unchecked.
+// them and no other is unmarked, and comes back checked when repeats arrive unchecked; one
+// that changed one of them is no longer marked either.
 void TParsedFilePresenter::FollowRepeats()
 {
     bool changed = false;
@@ -341,7 +349,7 @@ void TParsedFilePresenter::FollowRepeats()
         const TRepeatRule repeat = FRepeats.VerdictOf(item.Transaction()).Rule;
         if (repeat == item.Repeat())
             return;
-        if (repeat == TRepeatRule::None && FSkipRepeats)
+        if (IsRepeat(item.Repeat()) && !IsRepeat(repeat) && FSkipRepeats)
             item.SetChecked(true);
         item.SetRepeat(repeat);
         changed = true;
@@ -350,20 +358,24 @@ void TParsedFilePresenter::FollowRepeats()
         FTransactions.ChangedAllRows();
 }
 
-// The accounts of the transactions in the rows from first to last, each once, in order.
+// The accounts of the transactions in the rows from first to last, each once, in order. A
+// file may hold an account per row: both are looked up in sets, not in the lists.
 QStringList TParsedFilePresenter::AccountsOf(int first, int last) const
 {
-    std::vector<const TParsedAccount*> seen;
+    QSet<const TParsedAccount*> seen;
+    QSet<QString> named;
     QStringList accounts;
     for (int row = first; row < last; ++row) {
         const TParsedTransaction* T = FTransactions.Item(row).Transaction();
         const TParsedAccount* account = T->Account();
-        if (!account || std::find(seen.begin(), seen.end(), account) != seen.end())
+        if (!account || seen.contains(account))
             continue;
-        seen.push_back(account);
+        seen.insert(account);
         const QString name = (T->AccountID() + u' ' + T->AccountRawType()).trimmed();
-        if (!name.isEmpty() && !accounts.contains(name))
+        if (!name.isEmpty() && !named.contains(name)) {
+            named.insert(name);
             accounts.append(name);
+        }
     }
     return accounts;
 }
@@ -372,6 +384,7 @@ QStringList TParsedFilePresenter::AccountsOf(int first, int last) const
 // never shown (a reader that was stopped hands over no more).
 void TParsedFilePresenter::DiscardLoad(int accountsBefore)
 {
+    FChangedInLoad.clear();
     FRepeats.Forget(FCurrentLoad);
     RemoveLoad(FCurrentLoad);
     while (ParsedAccountList::Count() > accountsBefore)
@@ -413,19 +426,41 @@ void TParsedFilePresenter::SetAsideOtherDays()
     });
 }
 
-QString TParsedFilePresenter::RepeatNote(const TListItem& item) const
+QString TParsedFilePresenter::RepeatNote(const TParsedTransaction* T) const
 {
-    const TRepeatVerdict verdict = FRepeats.VerdictOf(item.Transaction());
-    if (!verdict.Repeats())
+    const TRepeatVerdict verdict = FRepeats.VerdictOf(T);
+    const QString file = LoadFileName(verdict.EarlierLoad);
+    switch (verdict.Rule) {
+    case TRepeatRule::None:
         return {};
-    const auto earlier = std::find_if(FLoads.begin(), FLoads.end(), [&](const TLoadEntry& entry) {
-        return entry.Load == verdict.EarlierLoad;
-    });
-    const QString file =
-        earlier == FLoads.end() ? QString() : QFileInfo(earlier->FileName).fileName();
-    return UserText(verdict.Rule == TRepeatRule::SameId ? TUserText::RepeatSameId
-                                                        : TUserText::RepeatSameDayAmountPayee)
-        .arg(file);
+    case TRepeatRule::SameId:
+        return UserText(TUserText::RepeatSameId).arg(file);
+    case TRepeatRule::SameDayAmountPayee:
+        return UserText(TUserText::RepeatSameDayAmountPayee).arg(file);
+    case TRepeatRule::SameIdChanged:
+        // The earlier day and amount as the table shows them.
+        return UserText(TUserText::ChangedSameId)
+            .arg(file, CellText(*verdict.Earlier, TTransactionColumn::Date),
+                 CellText(*verdict.Earlier, TTransactionColumn::Amount));
+    }
+    Q_UNREACHABLE();
+    return {};
+}
+
+// The name of the file of a load in the history, without its folder.
+QString TParsedFilePresenter::LoadFileName(quint32 load) const
+{
+    const auto entry = std::find_if(FLoads.begin(), FLoads.end(),
+                                    [load](const TLoadEntry& e) { return e.Load == load; });
+    return entry == FLoads.end() ? QString() : QFileInfo(entry->FileName).fileName();
+}
+
+QString TParsedFilePresenter::CellText(const TParsedTransaction& T, TTransactionColumn column) const
+{
+    const int position = TColumnSets::Position(column);
+    TRowText cells;
+    FColumns.Populate<TColumnSet::Transactions>(cells, &T, position);
+    return cells.At(position).toString();
 }
 
 void TParsedFilePresenter::RepopulateItems(TItemListModel& lv)

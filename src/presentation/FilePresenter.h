@@ -58,6 +58,10 @@ struct TLoadResult
     int MemorizedAdded = 0;
     // Transactions of the file that repeat ones of earlier loads (split parts not counted).
     int Repeated = 0;
+    // Transactions of the file with the ID of one of an earlier load but another day or
+    // amount: the bank's corrections, kept and marked (split parts not counted). Valid
+    // while the load's rows are in the lists.
+    std::vector<const TParsedTransaction*> Changed = {};
     // Unreadable: the system's reason, when it gave one. Failed: what stopped the reader.
     QString Failure = {};
     // What the reader had to guess (empty when it read everything as written).
@@ -152,9 +156,9 @@ public:
     // open), now and in the loads to come: the others are set aside, so that no view or
     // export has them. Their balances stay those of the whole statement.
     void ShowOnlyDays(TDate from, TDate to);
-    // What a row repeats, said for its tooltip ("Repeats a transaction of FILE (same
-    // transaction ID)"); empty for a row that repeats nothing.
-    QString RepeatNote(const TListItem& item) const;
+    // What a row repeats or changes, said for its tooltip ("Repeats a transaction of FILE
+    // (same transaction ID)"); empty for a row that does neither.
+    QString RepeatNote(const TParsedTransaction* T) const;
 
     // Tells one of the three lists that every row's texts changed.
     void RepopulateItems(TItemListModel& lv);
@@ -185,6 +189,8 @@ private:
     void DiscardLoad(int accountsBefore);
     QStringList AccountsOf(int first, int last) const;
     void ShowError(const QString& text);
+    QString LoadFileName(quint32 load) const;
+    QString CellText(const TParsedTransaction& T, TTransactionColumn column) const;
 
     TColumnSets FColumns;
     TItemListModel FTransactions;
@@ -208,6 +214,7 @@ private:
     TDate FFirstDayShown = 0;
     TDate FLastDayShown = 0;
     int FRepeatedInLoad = 0;
+    std::vector<const TParsedTransaction*> FChangedInLoad;
 };
 
 // The process-wide presenter, created on first use.

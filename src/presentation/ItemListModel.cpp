@@ -174,10 +174,12 @@ void TItemListModel::ChangedRow(int row)
         emit dataChanged(index(row, 0), index(row, FColumnCount - 1));
 }
 
-void TItemListModel::SetAllChecked(bool checked)
+void TItemListModel::SetAllChecked(bool checked, const TRowFilter& only)
 {
-    for (TListItem& item : FItems)
-        item.SetChecked(checked);
+    for (TListItem& item : FItems) {
+        if (!only || only(item))
+            item.SetChecked(checked);
+    }
     if (FAnnounced > 0)
         emit dataChanged(index(0, 0), index(FAnnounced - 1, 0), {Qt::CheckStateRole});
 }
@@ -225,6 +227,21 @@ int TItemListModel::CheckedCount() const
 {
     return int(std::count_if(FItems.begin(), FItems.end(),
                              [](const TListItem& item) { return item.Checked(); }));
+}
+
+TItemListModel::TCheckCounts TItemListModel::CheckCounts(const TRowFilter& only) const
+{
+    if (!only)
+        return {Count(), CheckedCount()};
+    TCheckCounts counts;
+    for (const TListItem& item : FItems) {
+        if (!only(item))
+            continue;
+        ++counts.Rows;
+        if (item.Checked())
+            ++counts.Checked;
+    }
+    return counts;
 }
 
 void TItemListModel::ChangedAllRows()

@@ -77,10 +77,19 @@ public:
     }
     // Appends a checked row; returns the new count.
     int AddItem(TListItem item);
-    // Checks or clears every row, or the rows given; views are told.
-    void SetAllChecked(bool checked);
+    // Checks or clears every row (of those that only says so of, when given), or the rows
+    // given; views are told.
+    using TRowFilter = std::function<bool(const TListItem& item)>;
+    void SetAllChecked(bool checked, const TRowFilter& only = {});
     void SetRowsChecked(const std::vector<int>& rows, bool checked);
     int CheckedCount() const;
+    // The rows that only says so of (every row when it is empty), and of them the checked.
+    struct TCheckCounts
+    {
+        int Rows = 0;
+        int Checked = 0;
+    };
+    TCheckCounts CheckCounts(const TRowFilter& only) const;
     // The texts of a row (or, with ChangedAllRows, of every row) are no longer what the
     // model's function gives: its object or the formats changed. Views are told.
     void ChangedRow(int row);

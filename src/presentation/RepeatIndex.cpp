@@ -4,6 +4,7 @@
 #include "model/ParsedTransaction.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -11,6 +12,17 @@ namespace {
 double NormalAmount(double amount)
 {
     return amount == 0 ? 0.0 : amount;
+}
+
+// A time of day does not take a transaction out of its day.
+qint64 DayOf(const TParsedTransaction& T)
+{
+    return qint64(std::floor(T.Date()));
+}
+
+bool SameDayAndAmount(const TParsedTransaction& T1, const TParsedTransaction& T2)
+{
+    return DayOf(T1) == DayOf(T2) && NormalAmount(T1.Amount()) == NormalAmount(T2.Amount());
 }
 
 } // namespace
@@ -25,6 +37,33 @@ bool TRepeatIndex::TAlikeKey::operator==(const TAlikeKey& other) const
 size_t qHash(const TRepeatIndex::TAlikeKey& key, size_t seed) noexcept
 {
     return key.Hash ^ seed;
+}
+
+size_t qHash(const TRepeatIndex::TVersion& version, size_t seed) noexcept
+{
+    return qHashMulti(seed, version.Account, version.Id, version.Day, version.Amount);
+}
+
+// A search among the loads that brought the kind, which are at most the loads: the rows of
+// the kind cost nothing.
+std::optional<quint32> TRepeatIndex::TKind::NthLoad(quint32 n, bool withoutId) const
+{
+    const auto run = std::partition_point(Runs.begin(), Runs.end(), [&](const TRun& r) {
+        return (withoutId ? r.RowsWithoutId : r.Rows) < n;
+    });
+    if (run == Runs.end())
+        return std::nullopt;
+    return run->Load;
+}
+
+void TRepeatIndex::TKind::Add(quint32 load, bool withoutId)
+{
+    if (Runs.empty() || Runs.back().Load != load)
+        Runs.push_back(Runs.empty() ? TRun{load, 0, 0}
+                                    : TRun{load, Runs.back().Rows, Runs.back().RowsWithoutId});
+    ++Runs.back().Rows;
+    if (withoutId)
+        ++Runs.back().RowsWithoutId;
 }
 
 TRepeatIndex::TRepeatIndex() = default;
@@ -42,7 +81,7 @@ TRepeatVerdict TRepeatIndex::Add(const TParsedTransaction& T)
     Q_ASSERT(FLoadRuns);
     FRunning.Rows.push_back(&T);
     const TRepeatVerdict verdict = Decide(T, AlikeKeyOf(T));
-    if (verdict.Repeats()) {
+    if (verdict.Rule != TRepeatRule::None) {
         FVerdicts.insert(&T, verdict);
         for (const TParsedTransaction* part : T.SplitParts())
             FVerdicts.insert(part, verdict);
@@ -92,6 +131,7 @@ void TRepeatIndex::Clear()
     Q_ASSERT(!FLoadRuns);
     FAlike.clear();
     FIds.clear();
+    FVersions.clear();
     FVerdicts.clear();
     FLoads.clear();
     FAccountKeys.clear();
@@ -130,33 +170,55 @@ TRepeatVerdict TRepeatIndex::Decide(const TParsedTransaction& T, const TAlikeKey
     const quint32 nth = ++FSeenInLoad[key];
     const QString& id = T.Reference();
     if (!id.isEmpty()) {
-        if (const auto earlier = FIds.constFind({key.Account, id}); earlier != FIds.cend())
-            return {TRepeatRule::SameId, *earlier};
+        if (const auto first = FIds.constFind({key.Account, id}); first != FIds.cend())
+            return ById(T, key.Account, *first);
     }
     const auto kind = FAlike.constFind(key);
     if (kind == FAlike.cend())
         return {};
-    quint32 candidates = 0;
-    for (const TEarlier& earlier : *kind) {
-        if (!id.isEmpty() && earlier.HasId)
-            continue;
-        if (++candidates == nth)
-            return {TRepeatRule::SameDayAmountPayee, earlier.Load};
-    }
+    if (const std::optional<quint32> load = kind->NthLoad(nth, !id.isEmpty()))
+        return {TRepeatRule::SameDayAmountPayee, *load};
     return {};
+}
+
+// A row with an earlier ID repeats the earlier row of the ID on its day with its amount;
+// without one, it is the bank's correction of the first row of the ID.
+TRepeatVerdict TRepeatIndex::ById(const TParsedTransaction& T, int account,
+                                  const TFirstWithId& first) const
+{
+    if (SameDayAndAmount(T, *first.Row))
+        return {TRepeatRule::SameId, first.Load};
+    if (const auto version = FVersions.constFind(VersionOf(account, T));
+        version != FVersions.cend())
+        return {TRepeatRule::SameId, *version};
+    return {TRepeatRule::SameIdChanged, first.Load, first.Row};
 }
 
 void TRepeatIndex::Remember(const TParsedTransaction& T, const TAlikeKey& key)
 {
     const QString& id = T.Reference();
     if (!id.isEmpty()) {
-        // The first load that brought the ID stays the one a later repeat names.
+        // The first load that brought the ID stays the one a later repeat names; another
+        // day or amount under it is remembered as a version of its own.
         const std::pair<int, QString> identity{key.Account, id};
-        if (!FIds.contains(identity))
-            FIds.insert(identity, FRunning.Load);
+        if (const auto first = FIds.constFind(identity); first == FIds.cend())
+            FIds.insert(identity, {&T, FRunning.Load});
+        else if (!SameDayAndAmount(T, *first->Row))
+            RememberVersion(VersionOf(key.Account, T));
     }
-    if (!FVerdicts.contains(&T))
-        FAlike[key].push_back({FRunning.Load, !id.isEmpty()});
+    if (!FVerdicts.value(&T).Repeats())
+        FAlike[key].Add(FRunning.Load, id.isEmpty());
+}
+
+TRepeatIndex::TVersion TRepeatIndex::VersionOf(int account, const TParsedTransaction& T)
+{
+    return {account, T.Reference(), DayOf(T), NormalAmount(T.Amount())};
+}
+
+void TRepeatIndex::RememberVersion(const TVersion& version)
+{
+    if (!FVersions.contains(version))
+        FVersions.insert(version, FRunning.Load);
 }
 
 // Every ended load again, in its order, as if the forgotten one had never come.

@@ -845,6 +845,31 @@ private slots:
         QVERIFY2(once.Errors.contains("; they are left out"), once.Errors.constData());
     }
 
+    // A transaction whose ID an earlier input has with another amount is the bank's
+    // correction: written also when repeats are left out, named on standard error with what
+    // the earlier input has, and counted apart in the account table.
+    void correctedTransactionsAreKept()
+    {
+        CopyInto(u"ofx/two-statements.ofx"_qs, u"two.ofx"_qs);
+        CopyInto(u"ofx/corrected-amount.ofx"_qs, u"corrected.ofx"_qs);
+        const TRun run = Run({u"--summary"_qs, u"--skip-duplicates"_qs, u"two.ofx"_qs,
+                              u"corrected.ofx"_qs, u"out.csv"_qs});
+        QCOMPARE(run.ExitCode, 0);
+        const QList<QByteArray> rows = Lines(Contents(Path(u"out.csv"_qs)));
+        QCOMPARE(rows.size(), 1 + 3 + 1);
+        QVERIFY2(rows.last().contains("-14.50"), rows.last().constData());
+        QCOMPARE(run.Errors,
+                 QByteArray("ravelle: corrected.ofx: 1 of its transactions repeat those of "
+                            "earlier inputs; they are left out\n"
+                            "ravelle: corrected.ofx: 1 of its transactions change those of earlier "
+                            "inputs (same transaction ID, another day or amount); they are kept\n"
+                            "ravelle: corrected.ofx: C1: Changes a transaction of two.ofx (same "
+                            "transaction ID; there 1/2/2017, amount -10.00)\n"));
+        QVERIFY2(run.Output.contains("corrected.ofx\tCHK-1\tCHECKING\tUSD\t2\t2017-01-02\t"
+                                     "2017-01-03\t530.00\t495.50\t495.50\t1\t1\n"),
+                 run.Output.constData());
+    }
+
     // The table goes to standard output alone: a line per account of every input, the
     // repeats counted where they are.
     void summaryListsEveryAccount()
@@ -856,15 +881,15 @@ private slots:
         QCOMPARE(run.ExitCode, 0);
         QCOMPARE(run.Output,
                  QByteArray("File\tAccount\tType\tCurrency\tRows\tFirst date\tLast date\t"
-                            "Opening balance\tClosing balance\tLedger balance\tRepeated\n"
+                            "Opening balance\tClosing balance\tLedger balance\tRepeated\tChanged\n"
                             "two.ofx\tCHK-1\tCHECKING\tUSD\t2\t2017-01-02\t2017-01-03\t530.00\t"
-                            "500.00\t500.00\t0\n"
+                            "500.00\t500.00\t0\t0\n"
                             "two.ofx\tSAV-2\tSAVINGS\tUSD\t1\t2017-01-31\t2017-01-31\t1000.00\t"
-                            "1001.25\t1001.25\t0\n"
+                            "1001.25\t1001.25\t0\t0\n"
                             "again.ofx\tCHK-1\tCHECKING\tUSD\t2\t2017-01-02\t2017-01-03\t530.00\t"
-                            "500.00\t500.00\t2\n"
+                            "500.00\t500.00\t2\t0\n"
                             "again.ofx\tSAV-2\tSAVINGS\tUSD\t1\t2017-01-31\t2017-01-31\t1000.00\t"
-                            "1001.25\t1001.25\t1\n"));
+                            "1001.25\t1001.25\t1\t0\n"));
         QCOMPARE(Lines(Contents(Path(u"out.csv"_qs))).size(), 1 + 3);
     }
 

@@ -989,6 +989,72 @@ private slots:
         QCOMPARE(FStorage->ReadBoolean(u"skipduplicates"_qs, true), false);
     }
 
+    // A download in which the bank corrected a transaction's amount: the corrected row stays
+    // checked, unmarked as a repeat, and its tooltip and the status bar say what changed.
+    void correctedTransactionsStayChecked()
+    {
+        auto window = Window({Fixture(u"ofx/two-statements.ofx"_qs)});
+        auto* edit = Find<QLineEdit>(*window, u"edFileName"_qs);
+        edit->setText(Fixture(u"ofx/corrected-amount.ofx"_qs));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(Find<QLabel>(*window, u"laStatus"_qs)->text(),
+                 u"2 transactions loaded from corrected-amount.ofx; 1 of them repeat transactions "
+                 u"loaded before; 1 of them change transactions loaded before (same transaction "
+                 u"ID)"_qs);
+        const TItemListModel& list = FPresenter->Transactions();
+        QCOMPARE(list.rowCount(), 5);
+        const QModelIndex corrected = list.index(3, 0);
+        QCOMPARE(corrected.data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
+        QCOMPARE(corrected.data(TItemListModel::RepeatRole).toInt(),
+                 int(TRepeatRule::SameIdChanged));
+        QCOMPARE(corrected.data(Qt::ToolTipRole).toString(),
+                 u"Changes a transaction of two-statements.ofx (same transaction ID; there "
+                 u"2017-01-02, amount -10.00)"_qs);
+        QCOMPARE(list.index(4, 0).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Unchecked);
+    }
+
+    // While repeats are left out, Select All governs only the other rows: it never ticks a
+    // repeat (one can still be ticked by itself), and its partial state counts only its own
+    // rows. With the box cleared, it governs every row.
+    void selectAllLeavesRepeatsAlone_data()
+    {
+        QTest::addColumn<bool>("skipRepeats");
+        QTest::addColumn<Qt::CheckState>("stateAfterLoad");
+        QTest::addColumn<int>("checkedBySelectAll");
+
+        QTest::newRow("repeats left out") << true << Qt::Checked << 3;
+        QTest::newRow("repeats kept") << false << Qt::Checked << 6;
+    }
+
+    void selectAllLeavesRepeatsAlone()
+    {
+        QFETCH(bool, skipRepeats);
+        QFETCH(Qt::CheckState, stateAfterLoad);
+        QFETCH(int, checkedBySelectAll);
+        FStorage->WriteBoolean(u"skipduplicates"_qs, skipRepeats);
+        auto window = Window({Checking});
+        auto* edit = Find<QLineEdit>(*window, u"edFileName"_qs);
+        edit->setText(Checking);
+        QTest::keyClick(edit, Qt::Key_Return);
+        TItemListModel& list = FPresenter->Transactions();
+        QCOMPARE(list.rowCount(), 6);
+        auto* selectAll = Find<QCheckBox>(*window, u"ckSelectAll"_qs);
+        QCOMPARE(selectAll->checkState(), stateAfterLoad);
+
+        window->SelectAll(false);
+        QCOMPARE(list.CheckedCount(), 0);
+        QCOMPARE(selectAll->checkState(), Qt::Unchecked);
+        window->SelectAll(true);
+        QCOMPARE(list.CheckedCount(), checkedBySelectAll);
+        QCOMPARE(selectAll->checkState(), Qt::Checked);
+
+        // A repeat ticked by hand leaves Select All as it stands; a new row cleared does not.
+        list.SetRowsChecked({4}, true);
+        QCOMPARE(selectAll->checkState(), Qt::Checked);
+        list.SetRowsChecked({1}, false);
+        QCOMPARE(selectAll->checkState(), Qt::PartiallyChecked);
+    }
+
     // Two day fields keep only the days between them, in the view and in what Convert
     // writes; cleared, every row comes back in the order the list shows.
     void dayFieldsShowOnlyTheirDays()
@@ -1068,12 +1134,13 @@ private slots:
         auto* accounts = Find<QTableWidget>(*window, u"lvAccounts"_qs);
         QCOMPARE(accounts->rowCount(), 4);
         QCOMPARE(accounts->horizontalHeaderItem(10)->text(), u"Repeated"_qs);
+        QCOMPARE(accounts->horizontalHeaderItem(11)->text(), u"Changed"_qs);
         QStringList last;
         for (int column = 0; column < accounts->columnCount(); ++column)
             last.append(accounts->item(3, column)->text());
         QCOMPARE(last, (QStringList{u"two-statements.ofx"_qs, u"SAV-2"_qs, u"SAVINGS"_qs, u"USD"_qs,
                                     u"1"_qs, u"2017-01-31"_qs, u"2017-01-31"_qs, u"1,000.00"_qs,
-                                    u"1,001.25"_qs, u"1,001.25"_qs, u"1"_qs}));
+                                    u"1,001.25"_qs, u"1,001.25"_qs, u"1"_qs, u"0"_qs}));
         window->UndoLastLoad();
         QCOMPARE(accounts->rowCount(), 2);
     }

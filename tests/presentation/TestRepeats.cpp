@@ -142,6 +142,15 @@ private slots:
             << QList<TFile>{{"a.ofx", Ofx("1", {WithId(Coffee, "1")})},
                             {"b.ofx", Ofx("1", {Coffee})}}
             << QList<int>{0, 1};
+        // The earlier rows of a kind come from two loads; a row with an ID counts only those
+        // without one.
+        QTest::newRow("counted over several loads, rows with IDs against those without")
+            << QList<TFile>{{"a.ofx", Ofx("1", {Coffee, WithId(Coffee, "1")})},
+                            {"b.ofx", Ofx("1", {Coffee, Coffee, Coffee})},
+                            {"c.ofx",
+                             Ofx("1", {WithId(Coffee, "5"), WithId(Coffee, "6"),
+                                       WithId(Coffee, "7"), Coffee, Coffee, Coffee, Coffee})}}
+            << QList<int>{0, 2, 2};
         QTest::newRow("the same file twice")
             << QList<TFile>{{"a.qif", Qif({Rent, Coffee, Coffee, Salary})},
                             {"a-again.qif", Qif({Rent, Coffee, Coffee, Salary})}}
@@ -169,10 +178,95 @@ private slots:
         int unchecked = 0;
         for (int row = 0; row < Presenter().Transactions().Count(); ++row) {
             const TListItem& item = Presenter().Transactions().Item(row);
-            QCOMPARE(item.Checked(), item.Repeat() == TRepeatRule::None);
+            QCOMPARE(item.Checked(), !IsRepeat(item.Repeat()));
             unchecked += item.Checked() ? 0 : 1;
         }
         QCOMPARE(unchecked, std::accumulate(repeated.begin(), repeated.end(), 0));
+    }
+
+    // A row with an earlier ID but another day or amount is the bank's correction: kept
+    // checked, marked as changed, and counted apart from the repeats. A correction that comes
+    // again repeats the correction, the original again repeats the original.
+    void changedTransactionsAreKept_data()
+    {
+        QTest::addColumn<QList<TFile>>("files");
+        QTest::addColumn<QList<int>>("rules"); // of the last file's rows, as TRepeatRule
+        QTest::addColumn<int>("repeated");
+
+        const TRow corrected{"20240105", "-4.50", "Coffee"};
+        const TRow moved{"20240106", "-3.50", "Coffee"};
+        const auto rules = [](std::initializer_list<TRepeatRule> list) {
+            QList<int> values;
+            for (TRepeatRule rule : list)
+                values << int(rule);
+            return values;
+        };
+        QTest::newRow("another amount")
+            << QList<TFile>{{"a.ofx", Ofx("1", {WithId(Coffee, "7"), WithId(Rent, "8")})},
+                            {"b.ofx", Ofx("1", {WithId(corrected, "7"), WithId(Rent, "8")})}}
+            << rules({TRepeatRule::SameIdChanged, TRepeatRule::SameId}) << 1;
+        QTest::newRow("another day") << QList<TFile>{{"a.ofx", Ofx("1", {WithId(Coffee, "7")})},
+                                                     {"b.ofx", Ofx("1", {WithId(moved, "7")})}}
+                                     << rules({TRepeatRule::SameIdChanged}) << 0;
+        QTest::newRow("another time of the same day")
+            << QList<TFile>{{"a.ofx", Ofx("1", {WithId(Coffee, "7")})},
+                            {"b.ofx",
+                             Ofx("1", {WithId({"20240105183000", "-3.50", "Coffee"}, "7")})}}
+            << rules({TRepeatRule::SameId}) << 1;
+        QTest::newRow("the correction again")
+            << QList<TFile>{{"a.ofx", Ofx("1", {WithId(Coffee, "7")})},
+                            {"b.ofx", Ofx("1", {WithId(corrected, "7")})},
+                            {"c.ofx", Ofx("1", {WithId(corrected, "7")})}}
+            << rules({TRepeatRule::SameId}) << 1;
+        QTest::newRow("the original after its correction")
+            << QList<TFile>{{"a.ofx", Ofx("1", {WithId(Coffee, "7")})},
+                            {"b.ofx", Ofx("1", {WithId(corrected, "7")})},
+                            {"c.ofx", Ofx("1", {WithId(Coffee, "7")})}}
+            << rules({TRepeatRule::SameId}) << 1;
+    }
+
+    void changedTransactionsAreKept()
+    {
+        QFETCH(QList<TFile>, files);
+        QFETCH(QList<int>, rules);
+        QFETCH(int, repeated);
+        const std::vector<TLoadResult> results =
+            Presenter().LoadFiles(Written(files), {.SkipRepeats = true});
+        const std::vector<const TListItem*> rows = RowsOf(Presenter().Loads().back().Load);
+        QCOMPARE(int(rows.size()), rules.size());
+        std::vector<const TParsedTransaction*> changed;
+        for (size_t row = 0; row < rows.size(); ++row) {
+            const TRepeatRule rule = rows[row]->Repeat();
+            QCOMPARE(int(rule), rules[qsizetype(row)]);
+            QCOMPARE(rows[row]->Checked(), !IsRepeat(rule));
+            if (rule == TRepeatRule::SameIdChanged)
+                changed.push_back(rows[row]->Transaction());
+        }
+        QCOMPARE(results.back().Repeated, repeated);
+        QCOMPARE(results.back().Changed, changed);
+    }
+
+    // The note of a changed row names the earlier file and gives its day and amount as the
+    // table shows them.
+    void theNoteOfAChangedRowSaysWhatIsThere()
+    {
+        Presenter().LoadFiles(Written({{"first.ofx", Ofx("1", {WithId(Coffee, "7")})},
+                                       {"second.ofx", Ofx("1", {WithId(Books, "7")})}}));
+        const TItemListModel& list = Presenter().Transactions();
+        QCOMPARE(list.Count(), 2);
+        const auto cell = [&](TTransactionColumn column) {
+            return list.CellText(0, TColumnSets::Position(column)).toString();
+        };
+        QCOMPARE(Presenter().RepeatNote(list.Item(1).Transaction()),
+                 UserText(TUserText::ChangedSameId)
+                     .arg(u"first.ofx"_qs, cell(TTransactionColumn::Date),
+                          cell(TTransactionColumn::Amount)));
+        QVERIFY(Presenter().RepeatNote(list.Item(1).Transaction()).contains(u"-3.50"));
+
+        // Without the first file the row changes nothing.
+        Presenter().RemoveFromLists(Presenter().Loads().front().Load);
+        QCOMPARE(list.Item(0).Repeat(), TRepeatRule::None);
+        QCOMPARE(Presenter().RepeatNote(list.Item(0).Transaction()), QString());
     }
 
     void theNoteNamesTheEarlierFileAndTheRule()
@@ -183,11 +277,11 @@ private slots:
         const quint32 second = Presenter().Loads().back().Load;
         const std::vector<const TListItem*> rows = RowsOf(second);
         QCOMPARE(rows.size(), size_t(3));
-        QCOMPARE(Presenter().RepeatNote(*rows[0]),
+        QCOMPARE(Presenter().RepeatNote(rows[0]->Transaction()),
                  UserText(TUserText::RepeatSameId).arg(u"first.ofx"));
-        QCOMPARE(Presenter().RepeatNote(*rows[1]),
+        QCOMPARE(Presenter().RepeatNote(rows[1]->Transaction()),
                  UserText(TUserText::RepeatSameDayAmountPayee).arg(u"first.ofx"));
-        QCOMPARE(Presenter().RepeatNote(*rows[2]), QString());
+        QCOMPARE(Presenter().RepeatNote(rows[2]->Transaction()), QString());
         // Without the choice to skip them, repeats stay checked, but marked.
         QVERIFY(rows[0]->Checked());
         QCOMPARE(rows[0]->Repeat(), TRepeatRule::SameId);
@@ -213,7 +307,7 @@ private slots:
             QCOMPARE(item->Repeat() != TRepeatRule::None, isCoffee);
             QCOMPARE(item->Checked(), !isCoffee);
             if (isCoffee)
-                QVERIFY(Presenter().RepeatNote(*item).contains(u"a.qif"));
+                QVERIFY(Presenter().RepeatNote(item->Transaction()).contains(u"a.qif"));
         }
 
         // A load that came after everything can go too, and nothing then repeats.
@@ -237,7 +331,7 @@ private slots:
         for (const TListItem* item : rows) {
             QCOMPARE(item->Repeat(), TRepeatRule::SameDayAmountPayee);
             QVERIFY(!item->Checked());
-            QVERIFY(!Presenter().RepeatNote(*item).isEmpty());
+            QVERIFY(!Presenter().RepeatNote(item->Transaction()).isEmpty());
         }
     }
 };
