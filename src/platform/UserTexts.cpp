@@ -12,13 +12,16 @@ struct TEntry
     QStringView English;
 };
 
-constexpr std::array<TEntry, 18> Table = {{
+constexpr std::array<TEntry, 19> Table = {{
     {TUserText::CannotOpenFile, u"TfmMain", 10049,
      u"Cannot open the file. If you have it opened in Excel or other application, please close "
      u"it first and try again."},
     {TUserText::NoTransactions, u"TfmMain", 10027,
      u"The file is loaded, but no bank or credit card transactions are found."},
     {TUserText::CannotSave, u"TfmMain", 10063, u"Cannot save to this file"},
+    {TUserText::FolderNotWritable, u"TfmMain", 10350,
+     u"the folder %1 is not writable, and a file is only replaced by a whole new one made "
+     u"beside it"},
     {TUserText::InvestmentAccountsLeftOut, u"TfmMain", 10349,
      u"Investment accounts cannot be written to an OFX file and were left out: %1"},
     {TUserText::ReportTitle, u"TfmMain", 10015, u"Transactions"},
