@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -331,6 +332,33 @@ private slots:
         QVERIFY2(csv.contains(written), csv.constData());
         if (!notWritten.isEmpty())
             QVERIFY2(!csv.contains(notWritten), csv.constData());
+    }
+
+    // Amounts beyond what money holds are refused where they are read, with their line
+    // named, so that no balance or total of any output is infinite.
+    void amountsBeyondMoneyAreRefused_data()
+    {
+        QTest::addColumn<QString>("output");
+        for (const QString& format :
+             {u"csv"_qs, u"json"_qs, u"qif"_qs, u"ofx"_qs, u"journal"_qs, u"beancount"_qs})
+            QTest::newRow(qPrintable(format)) << u"out."_qs + format;
+    }
+
+    void amountsBeyondMoneyAreRefused()
+    {
+        QFETCH(QString, output);
+        CopyInto(u"qif/amounts-beyond-money.qif"_qs, u"in.qif"_qs);
+        const TRun run = Run({u"in.qif"_qs, output});
+        QCOMPARE(run.ExitCode, 0);
+        QVERIFY2(run.Errors.contains("in.qif: guessed: 2 amounts of 10^15 or more, beyond what "
+                                     "money holds, became 0 (line 3: -9999"),
+                 run.Errors.constData());
+        const QString written = QString::fromUtf8(Contents(Path(output)));
+        QVERIFY(written.contains(u"Kept"));
+        static const QRegularExpression notANumber(u"\\b(inf|infinity|nan)\\b"_qs,
+                                                   QRegularExpression::CaseInsensitiveOption);
+        QVERIFY2(!written.contains(notANumber), qPrintable(written));
+        QVERIFY(!written.contains(u"99999999"));
     }
 
     // Statement files are often named in capitals by the bank.
