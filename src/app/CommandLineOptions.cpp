@@ -113,7 +113,7 @@ QString OptionsHelp()
                  counted on standard error.
   --summary      After the conversion, print a table of the accounts on
                  standard output: tab-separated, one header line, a line per
-                 account.
+                 account (also when the output could not be written).
   --from YYYY-MM-DD, --to YYYY-MM-DD
                  Write only the rows from or up to that day (both days
                  included; either may be left out). Balances stay those of

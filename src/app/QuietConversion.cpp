@@ -18,7 +18,9 @@
 #include "update/InstallReport.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -176,6 +178,22 @@ int SaveOutput(const TExportFormatInfo& format, TStorage& settings, const QStrin
     return ExitStatus::NotWritten;
 }
 
+// The table of the accounts read, whatever became of the output. Standard output holds the
+// table alone, so that it can go straight into a file; a table that did not arrive whole
+// (a full disk) is a failure like an output that could not be written.
+bool PrintSummary()
+{
+    const QByteArray table =
+        AccountOverviewText(OverviewOfAccounts(FilePresenter().Transactions())).toUtf8();
+    if (std::fwrite(table.constData(), 1, size_t(table.size()), stdout) == size_t(table.size())
+        && std::fflush(stdout) == 0)
+        return true;
+    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+    PrintError(u"standard output"_qs,
+               u"the table of the accounts could not be written: "_qs + reason);
+    return false;
+}
+
 } // namespace
 
 const TExportFormatInfo* CommandLineOutputFormat(const QStringList& arguments)
@@ -217,10 +235,7 @@ int RunQuietConversion(const QStringList& commandLine)
     if (options.From != 0 || options.To != 0)
         FilePresenter().ShowOnlyDays(options.From, options.To);
     const int status = SaveOutput(*CommandLineOutputFormat(arguments), settings, output, options);
-    // Standard output holds the table alone, so that it can go straight into a file.
-    if (options.Summary && status == ExitStatus::Written) {
-        std::fputs(AccountOverviewText(OverviewOfAccounts(FilePresenter().Transactions())).toUtf8(),
-                   stdout);
-    }
+    if (options.Summary && !PrintSummary())
+        return ExitStatus::NotWritten;
     return status == ExitStatus::Written && inputs.Skipped > 0 ? ExitStatus::InputSkipped : status;
 }

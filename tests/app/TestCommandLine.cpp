@@ -802,6 +802,46 @@ private slots:
         QCOMPARE(Lines(Contents(Path(u"out.csv"_qs))).size(), 1 + 3);
     }
 
+    // The table comes whenever the inputs were read, whatever became of the output: left
+    // without its investment accounts (OFX), or not written at all.
+    void summaryWheneverInputsWereRead_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("account");
+        QTest::newRow("investment account left out")
+            << u"ofx/investment-seclist.ofx"_qs << u"out.ofx"_qs << 3 << QByteArray("in.ofx\t");
+        QTest::newRow("output not written")
+            << u"ofx/two-statements.ofx"_qs << u"folder.csv"_qs << 1 << QByteArray("in.ofx\tCHK-1");
+    }
+
+    void summaryWheneverInputsWereRead()
+    {
+        QFETCH(QString, input);
+        QFETCH(QString, output);
+        QFETCH(int, status);
+        QFETCH(QByteArray, account);
+        CopyInto(input, u"in.ofx"_qs);
+        QVERIFY(QDir().mkdir(Path(u"folder.csv"_qs)));
+        const TRun run = Run({u"--summary"_qs, u"in.ofx"_qs, output});
+        QCOMPARE(run.ExitCode, status);
+        QVERIFY2(run.Output.startsWith("File\tAccount\t"), run.Output.constData());
+        QVERIFY2(run.Output.contains("\n" + account), run.Output.constData());
+    }
+
+    // A table that does not reach standard output (a full disk) is a failure.
+    void summaryToAFullDiskFails()
+    {
+        CopyInto(u"ofx/two-statements.ofx"_qs, u"in.ofx"_qs);
+        const TRun run = RunShell(u"\"$0\" --summary in.ofx out.csv > /dev/full"_qs);
+        QCOMPARE(run.ExitCode, 1);
+        QVERIFY2(run.Errors.contains("ravelle: standard output: the table of the accounts could "
+                                     "not be written: No space left on device"),
+                 run.Errors.constData());
+        QVERIFY(Contents(Path(u"out.csv"_qs)).contains("Coffee"));
+    }
+
     // The chosen columns in the order given, their names in any letter case; the formula
     // guard still knows the text columns.
     void columnsChosen()
