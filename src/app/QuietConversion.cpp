@@ -209,8 +209,9 @@ int RunQuietConversion(const QStringList& commandLine)
     const TConversionOptions& options = parsed.Options;
     TStorage& settings = AppStorage();
     if (settings.Unreadable())
-        PrintError(settings.FileName(), u"the settings file is not understood: the defaults are "
-                                        u"used and the file is left as it is"_qs);
+        PrintError(settings.FileName(),
+                   u"the settings file is not understood (or larger than 4 MiB): the defaults "
+                   u"are used and the file is left as it is"_qs);
     RunFirstStart(settings);
     // The header line is the one the window would write: its column names in the language
     // in force.

@@ -503,6 +503,8 @@ private slots:
         QTest::newRow("no ini at all") << QByteArray("\x7F"
                                                      "ELF\x02\x01\x01\0\0\0",
                                                      10);
+        QTest::newRow("larger than 4 MiB")
+            << QByteArray("[main]\ncleanforquotes=1\n") + QByteArray(4 << 20, ';');
     }
 
     void settingsNotUnderstoodAreLeftAlone()
