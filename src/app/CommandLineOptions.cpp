@@ -73,9 +73,9 @@ private:
                 u"%1 %2 is not a day; write it YYYY-MM-DD, as 2024-01-31"_qs.arg(name, *value);
             return;
         }
-        (name == u"--from" ? FResult.Options.From : FResult.Options.To) = *day;
-        const TConversionOptions& options = FResult.Options;
-        if (options.From != 0 && options.To != 0 && options.From > options.To)
+        TDayRange& days = FResult.Options.Days;
+        (name == u"--from" ? days.First : days.Last) = day;
+        if (days.First && days.Last && *days.First > *days.Last)
             FResult.Error = u"the day of --from is after the day of --to"_qs;
     }
 

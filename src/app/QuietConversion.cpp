@@ -233,8 +233,8 @@ int RunQuietConversion(const QStringList& commandLine)
         PrintError(output, u"no input could be read; the file is left as it was"_qs);
         return ExitStatus::NothingRead;
     }
-    if (options.From != 0 || options.To != 0)
-        FilePresenter().ShowOnlyDays(options.From, options.To);
+    if (!options.Days.IsOpen())
+        FilePresenter().ShowOnlyDays(options.Days);
     const int status = SaveOutput(*CommandLineOutputFormat(arguments), settings, output, options);
     if (options.Summary && !PrintSummary())
         return ExitStatus::NotWritten;

@@ -875,6 +875,12 @@ private slots:
                                                 u"2017-03-05"_qs}
                                  << QStringList{u"3/5/2017"_qs};
         QTest::newRow("none inside") << QStringList{u"--from=2018-01-01"_qs} << QStringList{};
+        // The day numbered 0 is a day like any other, no open end.
+        QTest::newRow("to the day numbered 0")
+            << QStringList{u"--to=1899-12-30"_qs} << QStringList{};
+        QTest::newRow("from the day numbered 0")
+            << QStringList{u"--from=1899-12-30"_qs, u"--to=2017-03-03"_qs}
+            << QStringList{u"3/3/2017"_qs};
     }
 
     void dateRangeKeepsTheDaysInside()
