@@ -2,6 +2,8 @@
 
 #include "presentation/IsoDay.h"
 
+#include <QSet>
+
 #include <optional>
 
 namespace {
@@ -12,6 +14,19 @@ const QString Accepted = u"the options are --skip-duplicates, --summary, --from 
 bool IsOption(const QString& argument)
 {
     return argument.size() > 1 && argument.startsWith(u'-');
+}
+
+// The first column that a choice names again, or -1. Each column can be written once: a
+// workbook has no room for many more columns than there are.
+int FirstRepeated(const TColumnChoice& choice)
+{
+    QSet<int> seen;
+    for (const int column : choice) {
+        if (seen.contains(column))
+            return column;
+        seen.insert(column);
+    }
+    return -1;
 }
 
 class TOptionReader
@@ -88,6 +103,9 @@ private:
         if (!unknown.isEmpty())
             FResult.Error = u"--columns: no column is named \"%1\"; the columns are %2"_qs.arg(
                 unknown.front(), TransactionColumnNames().join(u", "_qs));
+        else if (const int repeated = FirstRepeated(FResult.Options.Columns); repeated >= 0)
+            FResult.Error = u"--columns: the column \"%1\" is named twice; name each at most "
+                            u"once"_qs.arg(TransactionColumnNames().at(repeated));
     }
 
     const QStringList& FArguments;
@@ -121,6 +139,6 @@ QString OptionsHelp()
   --columns NAMES
                  Write only these columns of a CSV file or workbook, in this
                  order: their English headers, separated by commas, in any
-                 letter case (as "Date,Payee,Amount").
+                 letter case (as "Date,Payee,Amount"), each at most once.
 )"_qs;
 }

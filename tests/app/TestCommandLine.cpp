@@ -738,6 +738,12 @@ private slots:
             << QByteArray("no column is named \"Paye\"; the columns are Row #, Date, Payee");
         QTest::newRow("no columns")
             << QStringList{u"--columns"_qs} << QByteArray("--columns needs column names");
+        QTest::newRow("a column named twice")
+            << QStringList{u"--columns=Date,Payee,date"_qs, in, out}
+            << QByteArray("--columns: the column \"Date\" is named twice");
+        QTest::newRow("more names than columns")
+            << QStringList{u"--columns="_qs + QStringList(16400, u"Payee"_qs).join(u','), in, out}
+            << QByteArray("--columns: the column \"Payee\" is named twice");
         QTest::newRow("options without an output")
             << QStringList{u"--summary"_qs, in} << QByteArray("the options are for conversions");
     }
