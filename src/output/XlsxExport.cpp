@@ -3,6 +3,7 @@
 #include "model/ParsedTransaction.h"
 #include "output/CheckedRows.h"
 #include "platform/AtomicFileWriter.h"
+#include "platform/RunTempFiles.h"
 #include "output/AccountOverviewText.h"
 #include "presentation/ColumnSets.h"
 #include "presentation/ItemListModel.h"
@@ -202,7 +203,9 @@ bool SaveXlsxFile(const QString& fileName, const TItemListModel& list, const TCo
         failure = u"a worksheet holds no more than %1 rows"_qs.arg(MaxRows - 1);
         return false;
     }
-    QTemporaryFile workbookFile;
+    // The file of a run that was killed halfway would stay in the temporary folder for good.
+    RemoveTempFilesOfEndedRuns();
+    QTemporaryFile workbookFile(RunTempFileTemplate());
     if (!workbookFile.open()) {
         failure = workbookFile.errorString();
         return false;

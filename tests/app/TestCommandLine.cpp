@@ -1,4 +1,5 @@
 // Runs the built ravelle program as a user would and checks the CSV and PDF files it writes.
+#include "support/FileBytes.h"
 #include "support/FileSizeLimit.h"
 #include "support/PdfReader.h"
 
@@ -14,6 +15,7 @@
 #include <cstring>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -665,6 +667,35 @@ private slots:
         QCOMPARE(run.Errors, QByteArray());
         QCOMPARE(QDir(Path(u"tmp"_qs)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList());
+    }
+
+    // A workbook conversion that was killed halfway leaves its temporary file behind; the
+    // next one removes it, and the files of runs still going stay.
+    void workbookRemovesTheTemporaryFilesOfEndedRuns()
+    {
+        CopyInto(u"ofx/two-statements.ofx"_qs, u"in.ofx"_qs);
+        QVERIFY(QDir().mkdir(Path(u"tmp"_qs)));
+        const pid_t ended = ::fork();
+        if (ended == 0)
+            ::_exit(0);
+        QVERIFY(ended > 0);
+        QCOMPARE(::waitpid(ended, nullptr, 0), ended);
+        const QString left = u"tmp/Ravelle-%1-Ab12Cd"_qs.arg(ended);
+        const QString going = u"tmp/Ravelle-%1-Ef34Gh"_qs.arg(::getpid());
+        for (const QString& name : {left, going, u"tmp/Ravelle-notes"_qs})
+            WriteFileBytes(Path(name), "workbook");
+        const QByteArray temp = qgetenv("TMPDIR");
+        const auto restore = qScopeGuard([&] {
+            if (temp.isNull())
+                qunsetenv("TMPDIR");
+            else
+                qputenv("TMPDIR", temp);
+        });
+        qputenv("TMPDIR", QFile::encodeName(Path(u"tmp"_qs)));
+        const TRun run = Run({u"in.ofx"_qs, u"out.xlsx"_qs});
+        QCOMPARE(run.ExitCode, 0);
+        QCOMPARE(QDir(Path(u"tmp"_qs)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 (QStringList{QFileInfo(going).fileName(), u"Ravelle-notes"_qs}));
     }
 
     // A full disk is named as the system names it, for either kind of output: a full
