@@ -70,8 +70,8 @@ examples.
 
 Exit status:
   0  the output file was written with every input
-  1  the output file could not be written, or it is one of the inputs; it is
-     left as it was
+  1  the output file could not be written, or it is one of the inputs (it is
+     left as it was), or the table of --summary could not be written
   2  the window could not open: there is no display
   3  the output file was written, but some input was skipped (no match,
      unreadable) or left out (investment accounts in OFX)

@@ -3,6 +3,8 @@
 #include "presentation/IsoDay.h"
 #include "output/ExportFormats.h"
 
+#include <QSet>
+
 #include <optional>
 
 namespace {
@@ -23,6 +25,19 @@ QString OutputExtensions()
 bool IsOption(const QString& argument)
 {
     return argument.size() > 1 && argument.startsWith(u'-');
+}
+
+// The first column that a choice names again, or -1. Each column can be written once: a
+// workbook has no room for many more columns than there are.
+int FirstRepeated(const TColumnChoice& choice)
+{
+    QSet<int> seen;
+    for (const int column : choice) {
+        if (seen.contains(column))
+            return column;
+        seen.insert(column);
+    }
+    return -1;
 }
 
 class TOptionReader
@@ -89,9 +104,9 @@ private:
                 u"%1 %2 is not a day; write it YYYY-MM-DD, as 2024-01-31"_qs.arg(name, *value);
             return;
         }
-        (name == u"--from" ? FResult.Options.From : FResult.Options.To) = *day;
-        const TConversionOptions& options = FResult.Options;
-        if (options.From != 0 && options.To != 0 && options.From > options.To)
+        TDayRange& days = FResult.Options.Days;
+        (name == u"--from" ? days.First : days.Last) = day;
+        if (days.First && days.Last && *days.First > *days.Last)
             FResult.Error = u"the day of --from is after the day of --to"_qs;
     }
 
@@ -104,6 +119,9 @@ private:
         if (!unknown.isEmpty())
             FResult.Error = u"--columns: no column is named \"%1\"; the columns are %2"_qs.arg(
                 unknown.front(), TransactionColumnNames().join(u", "_qs));
+        else if (const int repeated = FirstRepeated(FResult.Options.Columns); repeated >= 0)
+            FResult.Error = u"--columns: the column \"%1\" is named twice; name each at most "
+                            u"once"_qs.arg(TransactionColumnNames().at(repeated));
     }
 
     // One output, whose extension names its format: a file name without one is more likely
@@ -147,7 +165,7 @@ QString OptionsHelp()
                  counted on standard error.
   --summary      After the conversion, print a table of the accounts on
                  standard output: tab-separated, one header line, a line per
-                 account.
+                 account (also when the output could not be written).
   --from YYYY-MM-DD, --to YYYY-MM-DD
                  Write only the rows from or up to that day (both days
                  included; either may be left out). Balances stay those of
@@ -155,6 +173,6 @@ QString OptionsHelp()
   --columns NAMES
                  Write only these columns of a CSV file or workbook, in this
                  order: their English headers, separated by commas, in any
-                 letter case (as "Date,Payee,Amount").
+                 letter case (as "Date,Payee,Amount"), each at most once.
 )"_qs;
 }

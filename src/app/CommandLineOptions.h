@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/DayNumbers.h"
 #include "presentation/ColumnChoice.h"
+#include "presentation/DayRange.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,9 +14,7 @@ struct TConversionOptions
     // --summary: the table of the accounts goes to standard output after the conversion.
     bool Summary = false;
     // --from and --to (YYYY-MM-DD, both days included): only the rows inside are written.
-    // 0 for an end left open.
-    TDate From = 0;
-    TDate To = 0;
+    TDayRange Days = {};
     // --columns "Date,Payee,Amount": the columns of a CSV file, by their English headers in
     // any letter case, in that order. Empty: every column.
     TColumnChoice Columns;

@@ -19,7 +19,9 @@
 #include "update/InstallReport.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -199,6 +201,22 @@ int SaveOutput(const TExportFormatInfo& format, TStorage& settings, const QStrin
     return ExitStatus::NotWritten;
 }
 
+// The table of the accounts read, whatever became of the output. Standard output holds the
+// table alone, so that it can go straight into a file; a table that did not arrive whole
+// (a full disk) is a failure like an output that could not be written.
+bool PrintSummary()
+{
+    const QByteArray table =
+        AccountOverviewText(OverviewOfAccounts(FilePresenter().Transactions())).toUtf8();
+    if (std::fwrite(table.constData(), 1, size_t(table.size()), stdout) == size_t(table.size())
+        && std::fflush(stdout) == 0)
+        return true;
+    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+    PrintError(u"standard output"_qs,
+               u"the table of the accounts could not be written: "_qs + reason);
+    return false;
+}
+
 } // namespace
 
 int RunQuietConversion(const QStringList& commandLine)
@@ -210,8 +228,9 @@ int RunQuietConversion(const QStringList& commandLine)
     const TConversionOptions& options = parsed.Options;
     TStorage& settings = AppStorage();
     if (settings.Unreadable())
-        PrintError(settings.FileName(), u"the settings file is not understood: the defaults are "
-                                        u"used and the file is left as it is"_qs);
+        PrintError(settings.FileName(),
+                   u"the settings file is not understood (or larger than 4 MiB): the defaults "
+                   u"are used and the file is left as it is"_qs);
     RunFirstStart(settings);
     // The header line is the one the window would write: its column names in the language
     // in force.
@@ -233,13 +252,10 @@ int RunQuietConversion(const QStringList& commandLine)
         PrintError(output, u"no input could be read; the file is left as it was"_qs);
         return ExitStatus::NothingRead;
     }
-    if (options.From != 0 || options.To != 0)
-        FilePresenter().ShowOnlyDays(options.From, options.To);
+    if (!options.Days.IsOpen())
+        FilePresenter().ShowOnlyDays(options.Days);
     const int status = SaveOutput(*target.Format, settings, output, options);
-    // Standard output holds the table alone, so that it can go straight into a file.
-    if (options.Summary && status == ExitStatus::Written) {
-        std::fputs(AccountOverviewText(OverviewOfAccounts(FilePresenter().Transactions())).toUtf8(),
-                   stdout);
-    }
+    if (options.Summary && !PrintSummary())
+        return ExitStatus::NotWritten;
     return status == ExitStatus::Written && inputs.Skipped > 0 ? ExitStatus::InputSkipped : status;
 }

@@ -266,20 +266,22 @@ void TfmMain::ShowChosenDays()
 {
     if (IsLoading())
         return;
-    std::optional<TDate> days[2];
+    TDayRange days;
     bool readable = true;
     for (int end = 0; end < 2; ++end) {
         QLineEdit* field = end == 0 ? edFirstDay : edLastDay;
         const QString text = field->text().trimmed();
-        days[end] = text.isEmpty() ? std::optional<TDate>(0) : ParseIsoDay(text);
+        std::optional<TDate>& day = end == 0 ? days.First : days.Last;
+        day = text.isEmpty() ? std::nullopt : ParseIsoDay(text);
+        const bool dayRead = text.isEmpty() || day;
         QPalette palette = field->palette();
-        palette.setColor(QPalette::Text, days[end] ? QPalette().color(QPalette::Text) : Qt::red);
+        palette.setColor(QPalette::Text, dayRead ? QPalette().color(QPalette::Text) : Qt::red);
         field->setPalette(palette);
-        readable = readable && days[end].has_value();
+        readable = readable && dayRead;
     }
     if (!readable)
         return;
-    FPresenter.ShowOnlyDays(*days[0], *days[1]);
+    FPresenter.ShowOnlyDays(days);
     UpdateContentPages();
     LoadsChanged();
 }

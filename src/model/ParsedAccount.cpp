@@ -235,15 +235,18 @@ quint8 TParsedAccount::GetAccountType(const QString& s)
     return 0;
 }
 
-void TParsedAccount::ApplyBalance(bool FromBeginning, bool Backwards)
+bool TParsedAccount::ApplyBalance(bool FromBeginning, bool Backwards)
 {
     // A statement written with decimal commas ("200,29") read where the separator is "."
     // does not convert in the local notation; its amounts convert through the amount
     // rules, and so does its balance.
     double rawBalance = 0;
-    if (ParseDecimalNumber(TrimBlank(FRawBalance), TRegionalSettings::Current().DecimalSeparator,
+    const bool converts =
+        ParseDecimalNumber(TrimBlank(FRawBalance), TRegionalSettings::Current().DecimalSeparator,
                            rawBalance)
-        || ConvertAmount(FRawBalance, rawBalance, false))
+        || ConvertAmount(FRawBalance, rawBalance, false);
+    const bool isMoney = IsMoney(rawBalance);
+    if (converts && isMoney)
         FBalance = rawBalance;
 
     const auto& transactions = Transactions();
@@ -260,6 +263,7 @@ void TParsedAccount::ApplyBalance(bool FromBeginning, bool Backwards)
         std::for_each(transactions.begin(), transactions.end(), step);
     else
         std::for_each(transactions.rbegin(), transactions.rend(), step);
+    return isMoney;
 }
 
 void TParsedAccount::PopulateSecurities()

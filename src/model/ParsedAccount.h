@@ -84,8 +84,9 @@ public:
     void AppendAccountID(QString& out) const;
     static quint8 GetAccountType(const QString& s);
 
-    // Running balances, starting from RawBalance when it converts, else from Balance.
-    void ApplyBalance(bool FromBeginning, bool Backwards);
+    // Running balances, starting from RawBalance when it converts, else from Balance. False
+    // when RawBalance is an amount beyond what money holds (IsMoney), which is not taken.
+    bool ApplyBalance(bool FromBeginning, bool Backwards);
     void PopulateSecurities();
 
     // Called, in the order added, when the account is destroyed.

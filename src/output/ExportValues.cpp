@@ -33,6 +33,9 @@ TDateParts PartsOf(TDate date)
 
 void AppendDecimal(QString& out, double value, int minDecimals)
 {
+    // Readers refuse amounts beyond what money holds, so no sum of them is infinite; no file
+    // format reads "inf" as a number.
+    Q_ASSERT(std::isfinite(value));
     const double size = std::fabs(value);
     const int integerDigits = size < 1 ? 1 : int(std::floor(std::log10(size))) + 1;
     const int decimals = std::max(0, SignificantDigits - integerDigits);

@@ -9,7 +9,7 @@
 
 // The decimal that the double stands for, to 15 significant digits (what a double holds
 // exactly), so that the noise of sums goes: -87.42, never -87.4200000001. At least
-// minDecimals decimals; never an exponent.
+// minDecimals decimals; never an exponent. The value is finite.
 void AppendDecimal(QString& out, double value, int minDecimals = 0);
 // Money: at least two decimals, "-100.00".
 inline void AppendMoney(QString& out, double value)

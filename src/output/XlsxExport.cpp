@@ -3,6 +3,7 @@
 #include "model/ParsedTransaction.h"
 #include "output/CheckedRows.h"
 #include "platform/AtomicFileWriter.h"
+#include "platform/RunTempFiles.h"
 #include "output/AccountOverviewText.h"
 #include "presentation/ColumnSets.h"
 #include "presentation/ItemListModel.h"
@@ -51,6 +52,15 @@ void WriteText(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t column, QStringVie
     worksheet_write_string(sheet, row, column, utf8.constData(), format);
 }
 
+// Readers refuse amounts beyond what money holds, so no value is infinite: the library would
+// write "INF", which no spreadsheet reads as a number.
+void WriteNumber(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t column, double value,
+                 lxw_format* format = nullptr)
+{
+    Q_ASSERT(std::isfinite(value));
+    worksheet_write_number(sheet, row, column, value, format);
+}
+
 bool IsSharesColumn(int column)
 {
     using enum TTransactionColumn;
@@ -94,18 +104,16 @@ void WriteCell(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, int column,
         WriteText(sheet, row, col, text);
         return;
     case TColumnKind::Date:
-        worksheet_write_number(sheet, row, col,
-                               std::floor(TColumnSets::Value<TColumnSet::Transactions>(T, column)),
-                               formats.Date);
+        WriteNumber(sheet, row, col,
+                    std::floor(TColumnSets::Value<TColumnSet::Transactions>(T, column)),
+                    formats.Date);
         return;
     case TColumnKind::Amount:
-        worksheet_write_number(sheet, row, col,
-                               TColumnSets::Value<TColumnSet::Transactions>(T, column),
-                               IsSharesColumn(column) ? formats.Shares : formats.Money);
+        WriteNumber(sheet, row, col, TColumnSets::Value<TColumnSet::Transactions>(T, column),
+                    IsSharesColumn(column) ? formats.Shares : formats.Money);
         return;
     case TColumnKind::Number:
-        worksheet_write_number(sheet, row, col,
-                               TColumnSets::Value<TColumnSet::Transactions>(T, column), nullptr);
+        WriteNumber(sheet, row, col, TColumnSets::Value<TColumnSet::Transactions>(T, column));
         return;
     }
 }
@@ -147,7 +155,7 @@ void WriteAccounts(lxw_worksheet* sheet, const std::vector<TAccountOverview>& ac
     lxw_row_t row = 0;
     const auto day = [&](lxw_col_t column, TDate date) {
         if (date != 0)
-            worksheet_write_number(sheet, row, column, std::floor(date), formats.Date);
+            WriteNumber(sheet, row, column, std::floor(date), formats.Date);
     };
     for (const TAccountOverview& account : accounts) {
         ++row;
@@ -155,15 +163,15 @@ void WriteAccounts(lxw_worksheet* sheet, const std::vector<TAccountOverview>& ac
         WriteText(sheet, row, 1, account.Account);
         WriteText(sheet, row, 2, account.AccountType);
         WriteText(sheet, row, 3, account.Currency);
-        worksheet_write_number(sheet, row, 4, account.Rows, nullptr);
+        WriteNumber(sheet, row, 4, account.Rows);
         day(5, account.FirstDate);
         day(6, account.LastDate);
-        worksheet_write_number(sheet, row, 7, account.OpeningBalance, formats.Money);
-        worksheet_write_number(sheet, row, 8, account.ClosingBalance, formats.Money);
+        WriteNumber(sheet, row, 7, account.OpeningBalance, formats.Money);
+        WriteNumber(sheet, row, 8, account.ClosingBalance, formats.Money);
         if (account.HasLedgerBalance)
-            worksheet_write_number(sheet, row, 9, account.LedgerBalance, formats.Money);
-        worksheet_write_number(sheet, row, 10, account.Repeated, nullptr);
-        worksheet_write_number(sheet, row, 11, account.Changed, nullptr);
+            WriteNumber(sheet, row, 9, account.LedgerBalance, formats.Money);
+        WriteNumber(sheet, row, 10, account.Repeated);
+        WriteNumber(sheet, row, 11, account.Changed);
     }
 }
 
@@ -194,7 +202,9 @@ bool SaveWorkbook(const TExportJob& job, QString& failure)
         failure = u"a worksheet holds no more than %1 rows"_qs.arg(MaxRows - 1);
         return false;
     }
-    QTemporaryFile workbookFile;
+    // The file of a run that was killed halfway would stay in the temporary folder for good.
+    RemoveTempFilesOfEndedRuns();
+    QTemporaryFile workbookFile(RunTempFileTemplate());
     if (!workbookFile.open()) {
         failure = workbookFile.errorString();
         return false;

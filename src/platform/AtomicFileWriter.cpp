@@ -1,8 +1,13 @@
 #include "platform/AtomicFileWriter.h"
 
+#include "platform/UserTexts.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <cerrno>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -35,6 +40,15 @@ void KeepOwnerAndPermissions(int handle, const struct stat& old)
     ::fchmod(handle, old.st_mode & 07777);
 }
 
+// The folder is there but does not let this process make the temporary file; the effective
+// user counts, as for the file itself.
+bool FolderRefusesNewFiles(const QString& target)
+{
+    const QString folder = QFileInfo(target).absolutePath();
+    return ::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK, AT_EACCESS) != 0
+           && (errno == EACCES || errno == EROFS);
+}
+
 } // namespace
 
 TAtomicFileWriter::TAtomicFileWriter(const QString& fileName)
@@ -55,10 +69,12 @@ TAtomicFileWriter::TAtomicFileWriter(const QString& fileName)
         FOk = FFile->open(Mode);
     } else {
         auto file = std::make_unique<QSaveFile>(target);
-        file->setDirectWriteFallback(true);
         FOk = file->open(Mode);
         if (FOk && exists)
             KeepOwnerAndPermissions(file->handle(), old);
+        if (!FOk && FolderRefusesNewFiles(target))
+            FError = UserText(TUserText::FolderNotWritable)
+                         .arg(QDir::toNativeSeparators(QFileInfo(target).absolutePath()));
         FFile = std::move(file);
     }
     if (!FOk)

@@ -14,8 +14,8 @@
 // - a symbolic link stays a link; the file it points to is the one replaced;
 // - a device or a pipe (also behind a link) is written in place, never replaced by a file;
 // - a replaced file keeps its permissions and, when the superuser writes, its owner;
-// - a writable file in a folder that refuses the temporary file is written in place, since
-//   it could not be replaced at all otherwise.
+// - a file in a folder that refuses the temporary file is left as it is, and the failure
+//   names the folder: written in place, a full disk or a crash would leave it cut short.
 class TAtomicFileWriter
 {
 public:

@@ -19,6 +19,9 @@ constexpr std::array<TEntry, 19> Table = {{
     {TUserText::NoTransactions, u"TfmMain", 10027,
      u"The file is loaded, but no bank or credit card transactions are found."},
     {TUserText::CannotSave, u"TfmMain", 10063, u"Cannot save to this file"},
+    {TUserText::FolderNotWritable, u"TfmMain", 10353,
+     u"the folder %1 is not writable, and a file is only replaced by a whole new one made "
+     u"beside it"},
     {TUserText::InvestmentAccountsLeftOut, u"TfmMain", 10349,
      u"Investment accounts cannot be written to an OFX file and were left out: %1"},
     {TUserText::ReportTitle, u"TfmMain", 10015, u"Transactions"},

@@ -11,6 +11,8 @@ enum class TUserText : quint8 {
     CannotOpenFile, // TfmMain 10049
     NoTransactions, // TfmMain 10027
     CannotSave,     // TfmMain 10063
+    // Why a file cannot be replaced safely; %1 names the folder.
+    FolderNotWritable, // TfmMain 10353
     // A file written without the accounts that its format cannot hold; %1 names them.
     InvestmentAccountsLeftOut, // TfmMain 10349
     // The statement report's own words; the column captions are the lists' (10015 to 10073).

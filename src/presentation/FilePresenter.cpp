@@ -407,22 +407,18 @@ void TParsedFilePresenter::Clear()
     FRepeats.Clear();
 }
 
-void TParsedFilePresenter::ShowOnlyDays(TDate from, TDate to)
+void TParsedFilePresenter::ShowOnlyDays(const TDayRange& days)
 {
-    FFirstDayShown = from;
-    FLastDayShown = to;
+    FDaysShown = days;
     SetAsideOtherDays();
 }
 
 void TParsedFilePresenter::SetAsideOtherDays()
 {
-    if (FFirstDayShown == 0 && FLastDayShown == 0 && FTransactions.SetAsideCount() == 0)
+    if (FDaysShown.IsOpen() && FTransactions.SetAsideCount() == 0)
         return;
     FTransactions.SetAside([this](const TListItem& item) {
-        // A time of day does not take a transaction out of its day.
-        const TDate day = std::floor(item.Transaction()->Date());
-        return (FFirstDayShown != 0 && day < FFirstDayShown)
-               || (FLastDayShown != 0 && day > FLastDayShown);
+        return !FDaysShown.Holds(std::floor(item.Transaction()->Date()));
     });
 }
 

@@ -3,6 +3,7 @@
 #include "model/ParsedCategory.h"
 #include "model/ParsedTransaction.h"
 #include "presentation/ColumnSets.h"
+#include "presentation/DayRange.h"
 #include "presentation/ItemListModel.h"
 #include "presentation/RepeatIndex.h"
 #include "readers/LoadReport.h"
@@ -152,10 +153,10 @@ public:
     void RemoveFromLists(quint32 load);
     // Empties the three lists and the history (refused while loading).
     void Clear();
-    // Shows only the transactions dated from to to (days, both included; 0 leaves that end
-    // open), now and in the loads to come: the others are set aside, so that no view or
-    // export has them. Their balances stay those of the whole statement.
-    void ShowOnlyDays(TDate from, TDate to);
+    // Shows only the transactions dated inside the range, now and in the loads to come: the
+    // others are set aside, so that no view or export has them. Their balances stay those of
+    // the whole statement.
+    void ShowOnlyDays(const TDayRange& days);
     // What a row repeats or changes, said for its tooltip ("Repeats a transaction of FILE
     // (same transaction ID)"); empty for a row that does neither.
     QString RepeatNote(const TParsedTransaction* T) const;
@@ -211,8 +212,7 @@ private:
     TRepeatIndex FRepeats;
     // The choice of the last load, which the rows that stop repeating follow after an undo.
     bool FSkipRepeats = false;
-    TDate FFirstDayShown = 0;
-    TDate FLastDayShown = 0;
+    TDayRange FDaysShown;
     int FRepeatedInLoad = 0;
     std::vector<const TParsedTransaction*> FChangedInLoad;
 };

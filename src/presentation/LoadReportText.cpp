@@ -19,6 +19,16 @@ QString Counted(int count, const char16_t* one, const char16_t* many)
     return QString::fromUtf16(count == 1 ? one : many).arg(count);
 }
 
+// Where the first amount beyond money stands: its line where the reader counts them, and
+// the text.
+QString FirstOutOfRange(const TLoadReport& report)
+{
+    return report.FirstAmountOutOfRangeLine > 0
+               ? u"line %1: %2"_qs.arg(report.FirstAmountOutOfRangeLine)
+                     .arg(report.FirstAmountOutOfRange)
+               : report.FirstAmountOutOfRange;
+}
+
 } // namespace
 
 QString LoadReportText(const TLoadReport& report)
@@ -43,6 +53,11 @@ QString LoadReportText(const TLoadReport& report)
     if (report.AmountsMadeZero > 0)
         parts.append(Counted(report.AmountsMadeZero, u"%1 amount that is no amount became 0",
                              u"%1 amounts that are no amounts became 0"));
+    if (report.AmountsOutOfRange > 0)
+        parts.append(Counted(report.AmountsOutOfRange,
+                             u"%1 amount of 10^15 or more, beyond what money holds, became 0",
+                             u"%1 amounts of 10^15 or more, beyond what money holds, became 0")
+                     + u" (%1)"_qs.arg(FirstOutOfRange(report)));
     if (report.EndedInsideRecord)
         parts.append(u"the file ends inside a transaction or statement; what was read is kept"_qs);
     return parts.isEmpty() ? QString() : u"guessed: "_qs + parts.join(u"; "_qs);

@@ -3,10 +3,25 @@
 #include "platform/TextRules.h"
 #include "recognize/AmountHelper.h"
 
-double ReportedAmount(QStringView text, TLoadReport& report)
+void TLoadReport::AddAmountOutOfRange(QStringView text, qint64 line)
+{
+    // Enough to find it by; the texts in question run to hundreds of digits.
+    constexpr qsizetype Shown = 24;
+    if (AmountsOutOfRange++ > 0)
+        return;
+    const QStringView trimmed = TrimBlank(text);
+    FirstAmountOutOfRange = trimmed.size() > Shown ? trimmed.first(Shown).toString() + QChar(0x2026)
+                                                   : trimmed.toString();
+    FirstAmountOutOfRangeLine = line;
+}
+
+double ReportedAmount(QStringView text, TLoadReport& report, qint64 line)
 {
     double amount = 0;
     if (!ConvertAmount(text, amount, false) && !TrimBlank(text).isEmpty())
         ++report.AmountsMadeZero;
-    return amount;
+    if (IsMoney(amount))
+        return amount;
+    report.AddAmountOutOfRange(text, line);
+    return 0;
 }

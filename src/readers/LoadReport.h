@@ -13,6 +13,12 @@ struct TLoadReport
     int DatesInOtherOrder = 0;
     // Amount texts that are not empty but no amount (or above the largest one): each became 0.
     int AmountsMadeZero = 0;
+    // Amounts of MoneyLimit or more either way (a ledger balance too), which money does not
+    // hold: each became 0 (a balance: none). The first of them as written, cut to a few
+    // characters, and its line, counted from 1 (0 where the reader counts no lines).
+    int AmountsOutOfRange = 0;
+    QString FirstAmountOutOfRange;
+    qint64 FirstAmountOutOfRangeLine = 0;
     // The file ended inside a transaction or a statement; what was read is kept.
     bool EndedInsideRecord = false;
     // QIF: the one order that reads every date of the file ("d/m/y"), when the chosen order
@@ -24,8 +30,11 @@ struct TLoadReport
     bool IsEmpty() const
     {
         return DatesMadeToday == 0 && DatesInOtherOrder == 0 && AmountsMadeZero == 0
-               && !EndedInsideRecord && WholeFileDateOrder.isEmpty();
+               && AmountsOutOfRange == 0 && !EndedInsideRecord && WholeFileDateOrder.isEmpty();
     }
+
+    // Counts an amount beyond what money holds, keeping where the first one stands.
+    void AddAmountOutOfRange(QStringView text, qint64 line);
 };
 
 // How the user has chosen to read files.
@@ -39,5 +48,6 @@ struct TReaderOptions
     bool QifDateOrderForWholeFile = false;
 };
 
-// StrToAmount that counts, in the report, a text that is not empty and converts to no amount.
-double ReportedAmount(QStringView text, TLoadReport& report);
+// StrToAmount that counts, in the report, a text that is not empty and converts to no amount,
+// and refuses (0) an amount beyond what money holds, naming it and its line (0: not counted).
+double ReportedAmount(QStringView text, TLoadReport& report, qint64 line = 0);

@@ -717,15 +717,13 @@ private:
     }
 
     // Balances count back from the ledger balance, whichever way the file is sorted.
-    static void ApplyBalances(TParsedAccount& account,
-                              const std::vector<TParsedTransaction*>& transactions)
+    void ApplyBalances(TParsedAccount& account,
+                       const std::vector<TParsedTransaction*>& transactions)
     {
         const bool newestFirst =
             transactions.size() >= 2 && transactions.front()->Date() > transactions.back()->Date();
-        if (newestFirst)
-            account.ApplyBalance(true, true);
-        else
-            account.ApplyBalance(false, false);
+        if (!account.ApplyBalance(newestFirst, newestFirst))
+            FReport.AddAmountOutOfRange(account.RawBalance(), 0);
     }
 
     TLineSource& FLines;

@@ -214,10 +214,14 @@ private:
         for (QStringView line; FLines.Next(line);) {
             if (!ReportLoad(FLoad, 1, FCount))
                 return false;
+            ++FLineNumber;
             HandleLine(SplitLine(line));
         }
         return true;
     }
+
+    // An amount of the line being read; the report names the line of one beyond money.
+    double Amount(QStringView text) { return ReportedAmount(text, FReport, FLineNumber); }
 
     // ---- Date orders -------------------------------------------------------------------
 
@@ -364,7 +368,7 @@ private:
             Category().SetCategoryType(u"E"_qs);
             break;
         case u'B':
-            Category().SetBudget(ReportedAmount(v, FReport));
+            Category().SetBudget(Amount(v));
             break;
         case u'T':
             Category().SetTax(true);
@@ -448,11 +452,11 @@ private:
             T.SetDate(DateOf(v));
             break;
         case u'T':
-            T.SetAmount(ReportedAmount(v, FReport));
+            T.SetAmount(Amount(v));
             break;
         case u'U':
             if (T.Amount() == 0)
-                T.SetAmount(ReportedAmount(v, FReport));
+                T.SetAmount(Amount(v));
             break;
         case u'M':
             T.SetMemo(FPool.Get(line.FullValue));
@@ -479,13 +483,13 @@ private:
             T.SetSecurityName(FPool.Get(v));
             break;
         case u'I':
-            T.SetPrice(ReportedAmount(v, FReport));
+            T.SetPrice(Amount(v));
             break;
         case u'Q':
-            T.SetQuantity(ReportedAmount(v, FReport));
+            T.SetQuantity(Amount(v));
             break;
         case u'O':
-            T.SetCommission(ReportedAmount(v, FReport));
+            T.SetCommission(Amount(v));
             break;
         case u'S':
             if (!FSplitPart || FSplitPart->HasCategory())
@@ -499,7 +503,7 @@ private:
             FSplitPart->SetMemo(FPool.Get(v));
             break;
         case u'$':
-            TakeSplitAmount(T, ReportedAmount(v, FReport));
+            TakeSplitAmount(T, Amount(v));
             break;
         default:
             break;
@@ -604,6 +608,8 @@ private:
     // The chosen order, or the one that reads every date of the file.
     QString FDateFormat;
     TLoadReport& FReport;
+    // The line being read, counted from 1, for the report.
+    qint64 FLineNumber = 0;
     const TDate FToday;
     int FOrderIndex = -1; // of FDateFormat
     quint8 FEveryDateReaders = 0b111;

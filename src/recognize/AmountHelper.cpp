@@ -4,6 +4,7 @@
 #include "platform/TextRules.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -335,6 +336,11 @@ bool ConvertAmount(QStringView text, double& amount, bool aStrict)
     if (IsCommaGroupedNumber(trimmed))
         return ParsePlainNumber(trimmed.toString().remove(u','), amount);
     return ConvertThroughPipeline(text, amount, aStrict, ds);
+}
+
+bool IsMoney(double amount)
+{
+    return std::fabs(amount) < MoneyLimit;
 }
 
 double StrToAmount(QStringView text)

@@ -7,6 +7,14 @@
 // gives False and 0.
 bool ConvertAmount(QStringView text, double& amount, bool aStrict);
 
+// Amounts of this size or more, either way, are beyond what money holds (to the cent, in a
+// 64-bit count of cents with room for sums): readers refuse them, so that no balance or
+// total of the amounts they keep can overflow.
+inline constexpr double MoneyLimit = 1e15;
+
+// True for an amount whose size is below MoneyLimit; never for infinity or NaN.
+bool IsMoney(double amount);
+
 // ConvertAmount without strict mode, keeping only the number (0 for non-amounts).
 double StrToAmount(QStringView text);
 

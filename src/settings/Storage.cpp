@@ -1,6 +1,7 @@
 #include "settings/Storage.h"
 
 #include "platform/AtomicFileWriter.h"
+#include "platform/SystemUtils.h"
 
 #include "platform/DayNumbers.h"
 #include "recognize/RegionalSettings.h"
@@ -44,18 +45,18 @@ QByteArray ListSection(QStringView key)
 
 enum class TFileState { Missing, Read, Unreadable };
 
-// Only a regular file is read: opening a pipe or a device left under the settings name
-// would block the program or read without end.
+// The program keeps a few kilobytes here; a file far larger is not the program's, and
+// reading it whole at every start would cost its size in memory and time.
+constexpr qint64 MaxSettingsFileSize = 4 * 1024 * 1024;
+
+// Only a regular file of a sensible size is read: opening a pipe or a device left under the
+// settings name would block the program or read without end.
 TFileState ReadSettingsFile(const QString& fileName, QByteArray& bytes)
 {
-    const QFileInfo info(fileName);
-    if (!info.exists())
+    if (!QFileInfo::exists(fileName))
         return TFileState::Missing;
-    QFile file(fileName);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
-        return TFileState::Unreadable;
-    bytes = file.readAll();
-    return file.error() == QFileDevice::NoError ? TFileState::Read : TFileState::Unreadable;
+    return ReadRegularFile(fileName, MaxSettingsFileSize, bytes) ? TFileState::Read
+                                                                 : TFileState::Unreadable;
 }
 
 // The blanks that the INI reader skips around names and values. Other white space counts as

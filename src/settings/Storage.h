@@ -14,9 +14,10 @@ struct TIniDocument;
 // string list under key K keeps its count in main/K and its items under 0, 1, ... in the
 // section "main_K". Section and key names are compared without regard to letter case.
 //
-// A file that exists but cannot be read, or does not parse cleanly (another encoding than
-// UTF-8, a line that is no section, key or comment), is left alone: its values give their
-// defaults and it is never written, so that nothing the user keeps in it is lost.
+// A file that exists but cannot be read, is larger than a few megabytes, or does not parse
+// cleanly (another encoding than UTF-8, a line that is no section, key or comment), is left
+// alone: its values give their defaults and it is never written, so that nothing the user
+// keeps in it is lost.
 //
 // Every write is on disk when the call returns: the whole file is written to a temporary
 // file beside it and renamed over it, so a failed write (full disk, read-only folder) leaves

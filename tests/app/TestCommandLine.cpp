@@ -1,4 +1,5 @@
 // Runs the built ravelle program as a user would and checks the CSV and PDF files it writes.
+#include "support/FileBytes.h"
 #include "support/Fixture.h"
 #include "support/FileSizeLimit.h"
 #include "support/PdfReader.h"
@@ -6,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,6 +16,7 @@
 #include <cstring>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -323,6 +326,33 @@ private slots:
             QVERIFY2(!csv.contains(notWritten), csv.constData());
     }
 
+    // Amounts beyond what money holds are refused where they are read, with their line
+    // named, so that no balance or total of any output is infinite.
+    void amountsBeyondMoneyAreRefused_data()
+    {
+        QTest::addColumn<QString>("output");
+        for (const QString& format :
+             {u"csv"_qs, u"json"_qs, u"qif"_qs, u"ofx"_qs, u"journal"_qs, u"beancount"_qs})
+            QTest::newRow(qPrintable(format)) << u"out."_qs + format;
+    }
+
+    void amountsBeyondMoneyAreRefused()
+    {
+        QFETCH(QString, output);
+        CopyInto(u"qif/amounts-beyond-money.qif"_qs, u"in.qif"_qs);
+        const TRun run = Run({u"in.qif"_qs, output});
+        QCOMPARE(run.ExitCode, 0);
+        QVERIFY2(run.Errors.contains("in.qif: guessed: 2 amounts of 10^15 or more, beyond what "
+                                     "money holds, became 0 (line 3: -9999"),
+                 run.Errors.constData());
+        const QString written = QString::fromUtf8(Contents(Path(output)));
+        QVERIFY(written.contains(u"Kept"));
+        static const QRegularExpression notANumber(u"\\b(inf|infinity|nan)\\b"_qs,
+                                                   QRegularExpression::CaseInsensitiveOption);
+        QVERIFY2(!written.contains(notANumber), qPrintable(written));
+        QVERIFY(!written.contains(u"99999999"));
+    }
+
     // Statement files are often named in capitals by the bank.
     void patternsIgnoreLetterCase()
     {
@@ -553,6 +583,8 @@ private slots:
         QTest::newRow("no ini at all") << QByteArray("\x7F"
                                                      "ELF\x02\x01\x01\0\0\0",
                                                      10);
+        QTest::newRow("larger than 4 MiB")
+            << QByteArray("[main]\ncleanforquotes=1\n") + QByteArray(4 << 20, ';');
     }
 
     void settingsNotUnderstoodAreLeftAlone()
@@ -715,6 +747,35 @@ private slots:
                  QStringList());
     }
 
+    // A workbook conversion that was killed halfway leaves its temporary file behind; the
+    // next one removes it, and the files of runs still going stay.
+    void workbookRemovesTheTemporaryFilesOfEndedRuns()
+    {
+        CopyInto(u"ofx/two-statements.ofx"_qs, u"in.ofx"_qs);
+        QVERIFY(QDir().mkdir(Path(u"tmp"_qs)));
+        const pid_t ended = ::fork();
+        if (ended == 0)
+            ::_exit(0);
+        QVERIFY(ended > 0);
+        QCOMPARE(::waitpid(ended, nullptr, 0), ended);
+        const QString left = u"tmp/Ravelle-%1-Ab12Cd"_qs.arg(ended);
+        const QString going = u"tmp/Ravelle-%1-Ef34Gh"_qs.arg(::getpid());
+        for (const QString& name : {left, going, u"tmp/Ravelle-notes"_qs})
+            WriteFileBytes(Path(name), "workbook");
+        const QByteArray temp = qgetenv("TMPDIR");
+        const auto restore = qScopeGuard([&] {
+            if (temp.isNull())
+                qunsetenv("TMPDIR");
+            else
+                qputenv("TMPDIR", temp);
+        });
+        qputenv("TMPDIR", QFile::encodeName(Path(u"tmp"_qs)));
+        const TRun run = Run({u"in.ofx"_qs, u"out.xlsx"_qs});
+        QCOMPARE(run.ExitCode, 0);
+        QCOMPARE(QDir(Path(u"tmp"_qs)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 (QStringList{QFileInfo(going).fileName(), u"Ravelle-notes"_qs}));
+    }
+
     // A full disk is named as the system names it, for either kind of output: a full
     // device, and a file that can grow no further part of the way (a file size limit that
     // the program inherits stands in for a disk that fills up).
@@ -786,6 +847,12 @@ private slots:
             << QByteArray("no column is named \"Paye\"; the columns are Row #, Date, Payee");
         QTest::newRow("no columns")
             << QStringList{u"--columns"_qs} << QByteArray("--columns needs column names");
+        QTest::newRow("a column named twice")
+            << QStringList{u"--columns=Date,Payee,date"_qs, in, out}
+            << QByteArray("--columns: the column \"Date\" is named twice");
+        QTest::newRow("more names than columns")
+            << QStringList{u"--columns="_qs + QStringList(16400, u"Payee"_qs).join(u','), in, out}
+            << QByteArray("--columns: the column \"Payee\" is named twice");
         QTest::newRow("options without an output")
             << QStringList{u"--summary"_qs, in} << QByteArray("the options are for conversions");
         QTest::newRow("options and a statement file last")
@@ -893,6 +960,46 @@ private slots:
         QCOMPARE(Lines(Contents(Path(u"out.csv"_qs))).size(), 1 + 3);
     }
 
+    // The table comes whenever the inputs were read, whatever became of the output: left
+    // without its investment accounts (OFX), or not written at all.
+    void summaryWheneverInputsWereRead_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("account");
+        QTest::newRow("investment account left out")
+            << u"ofx/investment-seclist.ofx"_qs << u"out.ofx"_qs << 3 << QByteArray("in.ofx\t");
+        QTest::newRow("output not written")
+            << u"ofx/two-statements.ofx"_qs << u"folder.csv"_qs << 1 << QByteArray("in.ofx\tCHK-1");
+    }
+
+    void summaryWheneverInputsWereRead()
+    {
+        QFETCH(QString, input);
+        QFETCH(QString, output);
+        QFETCH(int, status);
+        QFETCH(QByteArray, account);
+        CopyInto(input, u"in.ofx"_qs);
+        QVERIFY(QDir().mkdir(Path(u"folder.csv"_qs)));
+        const TRun run = Run({u"--summary"_qs, u"in.ofx"_qs, output});
+        QCOMPARE(run.ExitCode, status);
+        QVERIFY2(run.Output.startsWith("File\tAccount\t"), run.Output.constData());
+        QVERIFY2(run.Output.contains("\n" + account), run.Output.constData());
+    }
+
+    // A table that does not reach standard output (a full disk) is a failure.
+    void summaryToAFullDiskFails()
+    {
+        CopyInto(u"ofx/two-statements.ofx"_qs, u"in.ofx"_qs);
+        const TRun run = RunShell(u"\"$0\" --summary in.ofx out.csv > /dev/full"_qs);
+        QCOMPARE(run.ExitCode, 1);
+        QVERIFY2(run.Errors.contains("ravelle: standard output: the table of the accounts could "
+                                     "not be written: No space left on device"),
+                 run.Errors.constData());
+        QVERIFY(Contents(Path(u"out.csv"_qs)).contains("Coffee"));
+    }
+
     // The chosen columns in the order given, their names in any letter case; the formula
     // guard still knows the text columns.
     void columnsChosen()
@@ -924,6 +1031,12 @@ private slots:
                                                 u"2017-03-05"_qs}
                                  << QStringList{u"3/5/2017"_qs};
         QTest::newRow("none inside") << QStringList{u"--from=2018-01-01"_qs} << QStringList{};
+        // The day numbered 0 is a day like any other, no open end.
+        QTest::newRow("to the day numbered 0")
+            << QStringList{u"--to=1899-12-30"_qs} << QStringList{};
+        QTest::newRow("from the day numbered 0")
+            << QStringList{u"--from=1899-12-30"_qs, u"--to=2017-03-03"_qs}
+            << QStringList{u"3/3/2017"_qs};
     }
 
     void dateRangeKeepsTheDaysInside()

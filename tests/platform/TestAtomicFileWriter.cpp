@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 #include <sys/stat.h>
@@ -191,17 +192,26 @@ private slots:
         }
     }
 
-    // The folder refuses the temporary file but the file itself may be written: it is
-    // written in place. A new file in such a folder cannot be made at all.
+    // The folder refuses the temporary file but the file itself may be written: written in
+    // place, a disk that fills up would leave it cut short, so it is left as it is and the
+    // failure names the folder. A new file in such a folder cannot be made at all.
+    void folderWithoutWritePermission_data()
+    {
+        QTest::addColumn<qint64>("spaceLeft");
+        QTest::newRow("room enough") << qint64(-1);
+        QTest::newRow("disk fills up") << qint64(4096);
+    }
+
     void folderWithoutWritePermission()
     {
+        QFETCH(qint64, spaceLeft);
         QVERIFY(QFile::setPermissions(FDir->path(), QFile::ReadOwner | QFile::WriteOwner
                                                         | QFile::ExeOwner | QFile::ReadOther
                                                         | QFile::ExeOther));
         const QString folder = Path(u"locked"_qs);
         QVERIFY(QDir().mkdir(folder));
         const QString name = folder + u"/out.csv"_qs;
-        WriteFileBytes(name, "an older, longer text");
+        WriteFileBytes(name, "old");
         const bool superuser = ::geteuid() == 0;
         if (superuser) {
             QCOMPARE(::chown(QFile::encodeName(folder).constData(), Nobody, Nobody), 0);
@@ -211,13 +221,18 @@ private slots:
         {
             TEffectiveUser user(superuser ? Nobody : ::geteuid());
             QVERIFY(user.Ok());
-            QVERIFY(WriteAtomically(name, "new"));
-            TAtomicFileWriter newFile(folder + u"/new.csv"_qs);
-            QVERIFY(!newFile.Commit());
-            QVERIFY(!newFile.ErrorString().isEmpty());
+            for (const QString& target : {name, folder + u"/new.csv"_qs}) {
+                TAtomicFileWriter writer(target);
+                std::optional<TFileSizeLimit> limit;
+                if (spaceLeft >= 0)
+                    limit.emplace(spaceLeft);
+                writer.Write(QByteArray(100000, 'x'));
+                QVERIFY(!writer.Commit());
+                QVERIFY2(writer.ErrorString().contains(folder), qPrintable(writer.ErrorString()));
+            }
         }
         QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
-        QCOMPARE(FileBytes(name), QByteArray("new"));
+        QCOMPARE(FileBytes(name), QByteArray("old"));
         QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{u"out.csv"_qs});
     }

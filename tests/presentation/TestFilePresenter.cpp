@@ -112,7 +112,7 @@ private slots:
         QVERIFY(TryEncodeDate(2017, 3, 5, march5));
         const QString checking = Fixture(u"ofx/checking-sgml.ofx"_qs); // March 3, 5 and 15
         TItemListModel& list = Presenter().Transactions();
-        Presenter().ShowOnlyDays(march5, 0);
+        Presenter().ShowOnlyDays({.First = march5});
         QCOMPARE(Presenter().ShowFile(checking).TransactionsAdded, 3);
         QCOMPARE(list.Count(), 2);
         // A file whose days are all outside still names its accounts among the loads.
@@ -126,9 +126,9 @@ private slots:
         QCOMPARE(list.Count() + list.SetAsideCount(), 0);
 
         Presenter().ShowFile(checking);
-        Presenter().ShowOnlyDays(0, march5);
+        Presenter().ShowOnlyDays({.Last = march5});
         QCOMPARE(list.Count(), 2);
-        Presenter().ShowOnlyDays(0, 0);
+        Presenter().ShowOnlyDays({});
         QCOMPARE(Column(list, Position(TTransactionColumn::RowNumber)),
                  (QStringList{u"1"_qs, u"2"_qs, u"3"_qs}));
     }

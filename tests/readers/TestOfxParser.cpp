@@ -585,6 +585,20 @@ private slots:
         QVERIFY(clean.Report.IsEmpty());
     }
 
+    // Amounts and a ledger balance beyond what money holds are refused: the amount becomes
+    // 0, the balances count from none, and the report names the first of them.
+    void amountsBeyondMoneyAreRefused()
+    {
+        TParse parse(ReadFixture(u"amounts-beyond-money.ofx"_qs));
+        QCOMPARE(parse.Result, 2);
+        QCOMPARE(parse[0]->Amount(), 0.0);
+        QCOMPARE(parse[1]->Amount(), -20.0);
+        QCOMPARE(parse[0]->Balance(), 20.0);
+        QCOMPARE(parse.Report.AmountsOutOfRange, 2);
+        QCOMPARE(parse.Report.FirstAmountOutOfRange, u"-99999999999999999999999\u2026"_qs);
+        QCOMPARE(parse.Report.FirstAmountOutOfRangeLine, 0);
+    }
+
     void stopDuringReadingStillHandsOver()
     {
         QString text = u"<OFX><STMTRS>"_qs;

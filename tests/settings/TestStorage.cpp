@@ -617,6 +617,9 @@ private slots:
             << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF; remember this\n[main]\nlanguage=fr\n");
         QTest::newRow("key starting with a byte-order mark")
             << QByteArray("\n\xEF\xBB\xBFlanguage=fr\n[main]\ninstalled=45000\n");
+        // Clean, but far larger than any file the program keeps.
+        QTest::newRow("larger than 4 MiB")
+            << QByteArray("[main]\nlanguage=fr\n") + QByteArray(4 << 20, ';');
     }
 
     void fileNotUnderstoodIsLeftAlone()
