@@ -12,7 +12,7 @@ struct TEntry
     QStringView English;
 };
 
-constexpr std::array<TEntry, 19> Table = {{
+constexpr std::array<TEntry, 20> Table = {{
     {TUserText::CannotOpenFile, u"TfmMain", 10049,
      u"Cannot open the file. If you have it opened in Excel or other application, please close "
      u"it first and try again."},

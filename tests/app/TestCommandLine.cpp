@@ -340,7 +340,7 @@ private slots:
     {
         QFETCH(QString, output);
         CopyInto(u"qif/amounts-beyond-money.qif"_qs, u"in.qif"_qs);
-        const TRun run = Run({u"in.qif"_qs, output});
+        const TRun run = Run({u"-o"_qs, output, u"in.qif"_qs});
         QCOMPARE(run.ExitCode, 0);
         QVERIFY2(run.Errors.contains("in.qif: guessed: 2 amounts of 10^15 or more, beyond what "
                                      "money holds, became 0 (line 3: -9999"),
@@ -982,7 +982,7 @@ private slots:
         QFETCH(QByteArray, account);
         CopyInto(input, u"in.ofx"_qs);
         QVERIFY(QDir().mkdir(Path(u"folder.csv"_qs)));
-        const TRun run = Run({u"--summary"_qs, u"in.ofx"_qs, output});
+        const TRun run = Run({u"--summary"_qs, u"-o"_qs, output, u"in.ofx"_qs});
         QCOMPARE(run.ExitCode, status);
         QVERIFY2(run.Output.startsWith("File\tAccount\t"), run.Output.constData());
         QVERIFY2(run.Output.contains("\n" + account), run.Output.constData());
