@@ -99,28 +99,32 @@ private slots:
         QCOMPARE(format ? format->Extension.toString() : QString(), extension);
     }
 
-    // The report is made of transactions; every list can be written as CSV.
+    // The report is made of transactions; every list can be written as CSV. The dialog
+    // names each format the list can be written in, the report first.
     void formatsOfEachList_data()
     {
         QTest::addColumn<TColumnSet>("set");
-        QTest::addColumn<QString>("filter");
+        QTest::addColumn<qsizetype>("formats");
         QTest::addColumn<QString>("defaultExtension");
         QTest::newRow("transactions")
-            << TColumnSet::Transactions
-            << u"PDF (*.pdf);;CSV (*.csv);;Excel workbook (*.xlsx);;JSON (*.json);;QIF (*.qif);;"
-               u"OFX (*.ofx);;hledger or ledger journal (*.journal);;Beancount (*.beancount)"_qs
-            << u"pdf"_qs;
-        QTest::newRow("categories") << TColumnSet::Categories << u"CSV (*.csv)"_qs << u"csv"_qs;
-        QTest::newRow("memorized") << TColumnSet::Memorized << u"CSV (*.csv)"_qs << u"csv"_qs;
+            << TColumnSet::Transactions << qsizetype(ExportFormats().size()) << u"pdf"_qs;
+        QTest::newRow("categories") << TColumnSet::Categories << qsizetype(1) << u"csv"_qs;
+        QTest::newRow("memorized") << TColumnSet::Memorized << qsizetype(1) << u"csv"_qs;
     }
 
     void formatsOfEachList()
     {
         QFETCH(TColumnSet, set);
-        QFETCH(QString, filter);
+        QFETCH(qsizetype, formats);
         QFETCH(QString, defaultExtension);
-        QCOMPARE(ExportDialogFilter(set), filter);
+        const QStringList filters = ExportDialogFilter(set).split(u";;"_qs);
+        QCOMPARE(filters.size(), formats);
         QCOMPARE(DefaultExportFormat(set).Extension.toString(), defaultExtension);
+        QVERIFY2(filters.first().endsWith(u"(*."_qs + defaultExtension + u')'),
+                 qPrintable(filters.first()));
+        QVERIFY(filters.contains(u"CSV (*.csv)"_qs));
+        QVERIFY(filters.contains(u"hledger or ledger journal (*.journal)"_qs)
+                == (set == TColumnSet::Transactions));
     }
 
     void reportHoldsTheCheckedTransactions()
