@@ -21,7 +21,7 @@ int main(int argc, char** argv)
     long progressCalls = 0;
     const int count = ParseStrings(&TQIFParser::ParseLines, run.Lines(), run.FileName(),
                                    {.Progress =
-                                        [&](int, int) {
+                                        [&](TLoadMode, int) {
                                             ++progressCalls;
                                             return true;
                                         },

@@ -16,13 +16,16 @@ void Parse(const TTextLines& lines, const QString& format, qsizetype stopAt)
     const int accountsBefore = ParsedAccountList::Count();
     int delivered = 0;
     qsizetype line = 0;
-    const int count = ParseStrings(
-        &TQIFParser::ParseLines, lines, QStringLiteral("fuzz.qif"),
-        {.Progress = [&](int mode, int) { return mode != 1 || stopAt < 0 || line++ < stopAt; },
-         .Transaction = [&](TParsedTransaction*) { ++delivered; },
-         .Category = [](TParsedCategory* C) { delete C; },
-         .Memorized = [&](TParsedTransaction*) { ++delivered; }},
-        {.QifDateOrder = format});
+    const int count =
+        ParseStrings(&TQIFParser::ParseLines, lines, QStringLiteral("fuzz.qif"),
+                     {.Progress =
+                          [&](TLoadMode mode, int) {
+                              return mode != TLoadMode::Progress || stopAt < 0 || line++ < stopAt;
+                          },
+                      .Transaction = [&](TParsedTransaction*) { ++delivered; },
+                      .Category = [](TParsedCategory* C) { delete C; },
+                      .Memorized = [&](TParsedTransaction*) { ++delivered; }},
+                     {.QifDateOrder = format});
     if (delivered != count)
         __builtin_trap();
     while (ParsedAccountList::Count() > accountsBefore)

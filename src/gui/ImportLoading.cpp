@@ -107,21 +107,21 @@ void TfmImportLoading::ShowProgress(int count, quint32 now)
     last_update = now;
 }
 
-bool TfmImportLoading::Loading(int loadmode, int progress)
+bool TfmImportLoading::Loading(TLoadMode loadmode, int progress)
 {
     TLoadingState& state = State();
     const quint32 now = state.Clock();
-    if (loadmode != 1 || quint32(now - state.LastEvents) >= EventInterval) {
+    if (loadmode != TLoadMode::Progress || quint32(now - state.LastEvents) >= EventInterval) {
         QCoreApplication::processEvents();
         state.LastEvents = now;
     }
     switch (loadmode) {
-    case 0:
+    case TLoadMode::Start:
         state.LastCheck = now;
         state.StopRequested = false;
         delete state.Dialog;
         return true;
-    case 1: {
+    case TLoadMode::Progress: {
         if (quint32(now - state.LastCheck) <= CheckInterval)
             return true;
         state.LastCheck = now;
@@ -134,12 +134,12 @@ bool TfmImportLoading::Loading(int loadmode, int progress)
         QCoreApplication::processEvents();
         return goOn;
     }
-    case 2:
+    case TLoadMode::End:
         delete state.Dialog;
         return true;
-    default:
-        return true;
     }
+    Q_UNREACHABLE();
+    return true;
 }
 
 void TfmImportLoading::RequestStop()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "i18n/Translatable.h"
+#include "model/ImportCallbacks.h"
 
 #include <QDialog>
 
@@ -25,9 +26,9 @@ public:
     QString GetTranslateSectionName() const override;
     void PostTranslate() override;
 
-    // loadmode 0: a load starts; 1: progress, with the records read so far; 2: the load
-    // has ended. False asks the reader to stop.
-    static bool Loading(int loadmode, int progress);
+    // A load starts, goes on with the records read so far, or has ended. False asks the
+    // reader to stop.
+    static bool Loading(TLoadMode loadmode, int progress);
     // The load in progress, if any, stops at its next check (the window is closing).
     static void RequestStop();
     // The dialog of the load in progress, when it shows.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 #include <functional>
 
 class TParsedTransaction;
@@ -8,9 +10,12 @@ class TParsedCategory;
 // How readers hand progress and finished items to their caller. An empty callback is
 // allowed: a load callback that is not set answers "go on".
 
-// loadmode 0 announces a start, 1 reports progress, 2 announces the end. For loadmode 1
-// a False result asks the reader to stop; the other results are ignored.
-using TLoadCallback = std::function<bool(int loadmode, int progress)>;
+// What a load callback is told: a load starts, it goes on (progress counts what was read so
+// far), it ended.
+enum class TLoadMode : quint8 { Start, Progress, End };
+
+// For Progress a False result asks the reader to stop; the other results are ignored.
+using TLoadCallback = std::function<bool(TLoadMode loadmode, int progress)>;
 using TImportItemCallback = std::function<void(TParsedTransaction*)>;
 using TImportCategoryItemCallback = std::function<void(TParsedCategory*)>;
 using TImportMemorizedItemCallback = std::function<void(TParsedTransaction*)>;
@@ -25,7 +30,7 @@ struct TReaderCallbacks
     TImportMemorizedItemCallback Memorized = {};
 };
 
-inline bool ReportLoad(const TLoadCallback& callback, int loadmode, int progress)
+inline bool ReportLoad(const TLoadCallback& callback, TLoadMode loadmode, int progress)
 {
     return callback ? callback(loadmode, progress) : true;
 }
@@ -35,14 +40,14 @@ inline bool ReportLoad(const TLoadCallback& callback, int loadmode, int progress
 template <typename TWork, typename TCleanup>
 void RunBetweenLoadReports(const TLoadCallback& callback, TWork&& work, TCleanup&& cleanup)
 {
-    ReportLoad(callback, 0, 0);
+    ReportLoad(callback, TLoadMode::Start, 0);
     try {
         work();
     } catch (...) {
         cleanup();
-        ReportLoad(callback, 2, 0);
+        ReportLoad(callback, TLoadMode::End, 0);
         throw;
     }
     cleanup();
-    ReportLoad(callback, 2, 0);
+    ReportLoad(callback, TLoadMode::End, 0);
 }

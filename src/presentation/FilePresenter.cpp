@@ -182,17 +182,18 @@ TLoadResult TParsedFilePresenter::ReadFile(const QString& aFileName, const TLoad
 
     // The loading dialog is told from the start, so that it shows within half a second also
     // while a large file's whole text is read for the Source page, before its reader starts.
-    LoadingProgress(0, 0);
-    const auto ended = qScopeGuard([this] { LoadingProgress(2, 0); });
+    LoadingProgress(TLoadMode::Start, 0);
+    const auto ended = qScopeGuard([this] { LoadingProgress(TLoadMode::End, 0); });
 
     // The Source page shows the whole text; without it the file is read while it is parsed.
     TTextLines lines;
     TTextLinesSource linesInMemory(lines);
     TFileLines linesFromFile;
     QString failure;
-    const bool read = FOutlets.Source ? ReadTextLines(aFileName, lines, &failure,
-                                                      [this] { return LoadingProgress(1, 0); })
-                                      : linesFromFile.Open(aFileName, &failure);
+    const bool read =
+        FOutlets.Source ? ReadTextLines(aFileName, lines, &failure,
+                                        [this] { return LoadingProgress(TLoadMode::Progress, 0); })
+                        : linesFromFile.Open(aFileName, &failure);
     TLineSource& source =
         FOutlets.Source ? static_cast<TLineSource&>(linesInMemory) : linesFromFile;
     const auto unreadable = [this, &failure, &aFileName] {
@@ -212,8 +213,10 @@ TLoadResult TParsedFilePresenter::ReadFile(const QString& aFileName, const TLoad
         result = ParseByFileKind(
             source, aFileName,
             // The start and end of the load are told around the reader.
-            {.Progress = [this](int mode,
-                                int done) { return mode != 1 || LoadingProgress(1, done); },
+            {.Progress =
+                 [this](TLoadMode mode, int done) {
+                     return mode != TLoadMode::Progress || LoadingProgress(mode, done);
+                 },
              .Transaction = [this](TParsedTransaction* T) { TryImportCallback(T); },
              .Category = [this](TParsedCategory* C) { TryImportCategoryCallback(C); },
              .Memorized = [this](TParsedTransaction* M) { TryImportMemorizedCallback(M); }},
@@ -308,15 +311,15 @@ TItemListModel::TRowTextsOf TParsedFilePresenter::RowTextsOf() const
 
 // Once the user has cancelled, every later check of the load says stop, so that a reader
 // that looks again before it ends stops too.
-bool TParsedFilePresenter::LoadingProgress(int loadmode, int progress)
+bool TParsedFilePresenter::LoadingProgress(TLoadMode loadmode, int progress)
 {
-    if (loadmode == 1 && FCancelled)
+    if (loadmode == TLoadMode::Progress && FCancelled)
         return false;
     const TProgressOutlet& outlet = FLoadProgress ? *FLoadProgress : FOutlets.Progress;
     if (!outlet)
         return true;
     const bool goOn = outlet(loadmode, progress);
-    if (loadmode == 1 && !goOn)
+    if (loadmode == TLoadMode::Progress && !goOn)
         FCancelled = true;
     return goOn;
 }

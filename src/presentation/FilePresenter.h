@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/ImportCallbacks.h"
 #include "model/ParsedCategory.h"
 #include "model/ParsedTransaction.h"
 #include "presentation/ColumnSets.h"
@@ -23,7 +24,7 @@ using TTextOutlet = std::function<void(const QString& text)>;
 using TSourceOutlet = std::function<void(const TTextLines& lines)>;
 using TColumnWidthsOutlet = std::function<void(TItemListModel& model)>;
 // Drives the loading dialog; False means "cancel". Empty: always go on.
-using TProgressOutlet = std::function<bool(int loadmode, int progress)>;
+using TProgressOutlet = std::function<bool(TLoadMode loadmode, int progress)>;
 
 struct TPresenterOutlets
 {
@@ -132,7 +133,7 @@ public:
     void TryImportCallback(TParsedTransaction* T);
     void TryImportCategoryCallback(TParsedCategory* C);
     void TryImportMemorizedCallback(TParsedTransaction* M);
-    bool LoadingProgress(int loadmode, int progress);
+    bool LoadingProgress(TLoadMode loadmode, int progress);
 
     // A load whose rows the lists hold, by the number its rows carry (TListItem::Load).
     struct TLoadEntry

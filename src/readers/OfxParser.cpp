@@ -263,7 +263,7 @@ private:
                 const TTagInfo& tag = TagInfo(pair);
                 do {
                     FRehandle = false;
-                    if (!ReportLoad(FLoad, 1, FCount))
+                    if (!ReportLoad(FLoad, TLoadMode::Progress, FCount))
                         return false;
                     Handle(tag);
                 } while (FRehandle);
@@ -710,7 +710,7 @@ private:
                 TParsedTransaction* T = transactions[i];
                 if (FView)
                     FView(T);
-                if (!ReportLoad(FLoad, 1, int(i)))
+                if (!ReportLoad(FLoad, TLoadMode::Progress, int(i)))
                     return;
             }
         }

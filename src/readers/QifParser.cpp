@@ -212,7 +212,7 @@ private:
     bool ReadLines()
     {
         for (QStringView line; FLines.Next(line);) {
-            if (!ReportLoad(FLoad, 1, FCount))
+            if (!ReportLoad(FLoad, TLoadMode::Progress, FCount))
                 return false;
             ++FLineNumber;
             HandleLine(SplitLine(line));

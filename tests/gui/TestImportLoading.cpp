@@ -13,7 +13,7 @@ class TestImportLoading : public QObject
 private:
     quint32 FNow = 0;
 
-    bool At(quint32 now, int loadmode, int progress = 0)
+    bool At(quint32 now, TLoadMode loadmode, int progress = 0)
     {
         FNow = now;
         return TfmImportLoading::Loading(loadmode, progress);
@@ -34,17 +34,17 @@ private slots:
 
     void cleanup()
     {
-        At(FNow, 2);
+        At(FNow, TLoadMode::End);
         TfmImportLoading::SetClock({});
     }
 
     void aShortLoadShowsNoDialog()
     {
-        QVERIFY(At(100'000, 0));
+        QVERIFY(At(100'000, TLoadMode::Start));
         for (quint32 t = 100'000; t <= 100'500; t += 50)
-            QVERIFY(At(t, 1, int(t)));
+            QVERIFY(At(t, TLoadMode::Progress, int(t)));
         QVERIFY(!TfmImportLoading::Current());
-        QVERIFY(At(100'500, 2));
+        QVERIFY(At(100'500, TLoadMode::End));
     }
 
     void theDialogAppearsAfterHalfASecondWithTheCount_data()
@@ -57,59 +57,59 @@ private slots:
     void theDialogAppearsAfterHalfASecondWithTheCount()
     {
         QFETCH(quint32, start);
-        At(start, 0);
-        QVERIFY(At(start + 400, 1, 10));
+        At(start, TLoadMode::Start);
+        QVERIFY(At(start + 400, TLoadMode::Progress, 10));
         QVERIFY(!TfmImportLoading::Current());
-        QVERIFY(At(start + 501, 1, 20));
+        QVERIFY(At(start + 501, TLoadMode::Progress, 20));
         QVERIFY(TfmImportLoading::Current());
         QVERIFY(TfmImportLoading::Current()->isVisible());
         QCOMPARE(Shown(), u"Loaded so far: 20"_qs);
         // Checks come at most every half second, the count changes at most once a second.
-        QVERIFY(At(start + 900, 1, 30));
+        QVERIFY(At(start + 900, TLoadMode::Progress, 30));
         QCOMPARE(Shown(), u"Loaded so far: 20"_qs);
-        QVERIFY(At(start + 1100, 1, 40));
+        QVERIFY(At(start + 1100, TLoadMode::Progress, 40));
         QCOMPARE(Shown(), u"Loaded so far: 20"_qs);
-        QVERIFY(At(start + 1700, 1, 50));
+        QVERIFY(At(start + 1700, TLoadMode::Progress, 50));
         QCOMPARE(Shown(), u"Loaded so far: 50"_qs);
-        QVERIFY(At(start + 1800, 2));
+        QVERIFY(At(start + 1800, TLoadMode::End));
         QVERIFY(!TfmImportLoading::Current());
     }
 
     void cancelStopsTheReaderAtTheNextCheckOnly()
     {
-        At(1'000'000, 0);
-        At(1'000'600, 1, 1);
+        At(1'000'000, TLoadMode::Start);
+        At(1'000'600, TLoadMode::Progress, 1);
         auto* cancel = TfmImportLoading::Current()->findChild<QPushButton*>(u"btCancel"_qs);
         QCOMPARE(cancel->text(), u"Cancel"_qs);
         cancel->click();
-        QVERIFY(At(1'000'700, 1, 2));
-        QVERIFY(!At(1'001'200, 1, 3));
-        QVERIFY(At(1'001'300, 2));
+        QVERIFY(At(1'000'700, TLoadMode::Progress, 2));
+        QVERIFY(!At(1'001'200, TLoadMode::Progress, 3));
+        QVERIFY(At(1'001'300, TLoadMode::End));
         QVERIFY(!TfmImportLoading::Current());
 
         // The next load starts afresh.
-        At(2'000'000, 0);
-        QVERIFY(At(2'000'600, 1, 1));
-        QVERIFY(At(2'001'200, 1, 2));
+        At(2'000'000, TLoadMode::Start);
+        QVERIFY(At(2'000'600, TLoadMode::Progress, 1));
+        QVERIFY(At(2'001'200, TLoadMode::Progress, 2));
     }
 
     void closingTheDialogCountsAsCancel()
     {
-        At(1'000'000, 0);
-        At(1'000'600, 1, 1);
+        At(1'000'000, TLoadMode::Start);
+        At(1'000'600, TLoadMode::Progress, 1);
         TfmImportLoading::Current()->close();
         QVERIFY(!TfmImportLoading::Current()->isVisible());
-        QVERIFY(!At(1'001'200, 1, 2));
+        QVERIFY(!At(1'001'200, TLoadMode::Progress, 2));
     }
 
     void aStopRequestEndsTheRunningLoad()
     {
-        At(1'000'000, 0);
+        At(1'000'000, TLoadMode::Start);
         TfmImportLoading::RequestStop();
-        QVERIFY(!At(1'000'600, 1, 1));
-        At(1'000'700, 2);
-        At(2'000'000, 0);
-        QVERIFY(At(2'000'600, 1, 1));
+        QVERIFY(!At(1'000'600, TLoadMode::Progress, 1));
+        At(1'000'700, TLoadMode::End);
+        At(2'000'000, TLoadMode::Start);
+        QVERIFY(At(2'000'600, TLoadMode::Progress, 1));
     }
 };
 

@@ -196,16 +196,16 @@ private slots:
         auto window = Window();
         quint32 now = 1000;
         TfmImportLoading::SetClock([&now] { return now; });
-        TfmImportLoading::Loading(0, 0);
+        TfmImportLoading::Loading(TLoadMode::Start, 0);
         now += 600;
-        TfmImportLoading::Loading(1, 42);
+        TfmImportLoading::Loading(TLoadMode::Progress, 42);
         TfmImportLoading* dialog = TfmImportLoading::Current();
         QVERIFY(dialog);
         QCOMPARE(dialog->windowTitle(), u"Datei wird geladen..."_qs);
         QCOMPARE(dialog->findChild<QPushButton*>(u"btCancel"_qs)->text(), u"Abbrechen"_qs);
         QCOMPARE(dialog->findChild<QLabel*>(u"laProgress"_qs)->text(), u"Bisher geladen: 42"_qs);
         QVERIFY(LabelsArePlain(*dialog));
-        TfmImportLoading::Loading(2, 0);
+        TfmImportLoading::Loading(TLoadMode::End, 0);
         TfmImportLoading::SetClock({});
     }
 

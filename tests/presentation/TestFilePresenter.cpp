@@ -215,8 +215,8 @@ private slots:
         bool stopped = false;
         bool askedAfterCancel = false;
         const std::vector<TLoadResult> results = Presenter().LoadFiles(
-            {file, UndoSecond}, {.Progress = [&](int mode, int) {
-                if (mode != 1)
+            {file, UndoSecond}, {.Progress = [&](TLoadMode mode, int) {
+                if (mode != TLoadMode::Progress)
                     return true;
                 askedAfterCancel = askedAfterCancel || stopped;
                 ++checks;
@@ -250,18 +250,18 @@ private slots:
             qif.write("D01/05/2018\nT-1.00\nPA PAYEE OF SOME LENGTH\n^\n");
         qif.close();
         Presenter().SetSourceOutlet([](const TTextLines&) {});
-        QList<int> modes;
+        QList<TLoadMode> modes;
         int beforeAnyRow = 0;
-        Presenter().ShowFile(file, {.Progress = [&](int mode, int) {
+        Presenter().ShowFile(file, {.Progress = [&](TLoadMode mode, int) {
                                  modes.append(mode);
-                                 beforeAnyRow +=
-                                     mode == 1 && Presenter().Transactions().Count() == 0;
+                                 beforeAnyRow += mode == TLoadMode::Progress
+                                                 && Presenter().Transactions().Count() == 0;
                                  return true;
                              }});
-        QCOMPARE(modes.first(), 0);
-        QCOMPARE(modes.last(), 2);
-        QCOMPARE(modes.count(0), 1);
-        QCOMPARE(modes.count(2), 1);
+        QCOMPARE(modes.first(), TLoadMode::Start);
+        QCOMPARE(modes.last(), TLoadMode::End);
+        QCOMPARE(modes.count(TLoadMode::Start), 1);
+        QCOMPARE(modes.count(TLoadMode::End), 1);
         QVERIFY(beforeAnyRow >= 5);
     }
 
@@ -433,8 +433,8 @@ private slots:
         const std::vector<TLoadResult> results = Presenter().LoadFiles(
             {checking, missing, splits, categories, notReached},
             {.Progress =
-                 [&](int mode, int) {
-                     if (mode == 1 && before.last() == splits)
+                 [&](TLoadMode mode, int) {
+                     if (mode == TLoadMode::Progress && before.last() == splits)
                          throw std::runtime_error("out of memory");
                      return true;
                  },
@@ -471,7 +471,8 @@ private slots:
         int calls = 0;
         bool loading = true;
         TLoadResult second;
-        Presenter().ShowFile(Fixture(u"ofx/two-statements.ofx"_qs), {.Progress = [&](int, int) {
+        Presenter().ShowFile(Fixture(u"ofx/two-statements.ofx"_qs),
+                             {.Progress = [&](TLoadMode, int) {
                                  ++calls;
                                  loading = loading && Presenter().IsLoading();
                                  second = Presenter().ShowFile(Fixture(u"qif/bank-splits.qif"_qs));
@@ -501,11 +502,11 @@ private slots:
         int standing = 0;
         int once = 0;
         QStringList source;
-        Presenter().SetProgressOutlet([&](int, int) { return ++standing > 0; });
+        Presenter().SetProgressOutlet([&](TLoadMode, int) { return ++standing > 0; });
         Presenter().SetSourceOutlet(
             [&](const TTextLines& lines) { source.append(lines.Line(0).toString()); });
         Presenter().ShowFile(Fixture(u"ofx/checking-sgml.ofx"_qs),
-                             {.Progress = [&](int, int) { return ++once > 0; }});
+                             {.Progress = [&](TLoadMode, int) { return ++once > 0; }});
         QVERIFY(once > 0);
         QCOMPARE(standing, 0);
         Presenter().ShowFile(Fixture(u"ofx/checking-sgml.ofx"_qs));

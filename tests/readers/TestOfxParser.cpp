@@ -160,8 +160,8 @@ private slots:
         QCOMPARE(phone->Balance(), 975.0);
         QCOMPARE(check->Balance(), 854.5);
         QCOMPARE(payroll->Balance(), 2354.5);
-        QCOMPARE(parse.LoadModes.first(), 0);
-        QCOMPARE(parse.LoadModes.last(), 2);
+        QCOMPARE(parse.LoadModes.first(), TLoadMode::Start);
+        QCOMPARE(parse.LoadModes.last(), TLoadMode::End);
     }
 
     void xmlFormReadsAsSgmlForm()
@@ -608,8 +608,8 @@ private slots:
 
         // Stop once two transactions are read; during the hand-over, stop again at once.
         bool stopped = false;
-        TParse parse(TTextLines(text), u"s.ofx"_qs, [&](int mode, int progress) {
-            if (mode != 1)
+        TParse parse(TTextLines(text), u"s.ofx"_qs, [&](TLoadMode mode, int progress) {
+            if (mode != TLoadMode::Progress)
                 return true;
             if (!stopped && progress >= 2)
                 stopped = true;
@@ -619,12 +619,12 @@ private slots:
         });
         QCOMPARE(parse.Result, 2);
         QCOMPARE(parse.Delivered.size(), size_t(1));
-        QCOMPARE(parse.LoadModes.last(), 2);
+        QCOMPARE(parse.LoadModes.last(), TLoadMode::End);
     }
 
     void errorInCallbackEndsTheLoad()
     {
-        QList<int> modes;
+        QList<TLoadMode> modes;
         const int accountsBefore = ParsedAccountList::Count();
         bool thrown = false;
         try {
@@ -634,7 +634,7 @@ private slots:
                       u"<STMTRS><ACCTID>2"),
                 u"e.ofx"_qs,
                 {.Progress =
-                     [&](int mode, int) {
+                     [&](TLoadMode mode, int) {
                          modes.append(mode);
                          return true;
                      },
@@ -644,7 +644,7 @@ private slots:
             thrown = true;
         }
         QVERIFY(thrown);
-        QCOMPARE(modes.last(), 2);
+        QCOMPARE(modes.last(), TLoadMode::End);
         // The empty second account went; the first one, with its transaction, stays.
         QCOMPARE(ParsedAccountList::Count(), accountsBefore + 1);
         delete ParsedAccountList::Accounts().last();
@@ -678,7 +678,7 @@ private slots:
         QFETCH(QString, text);
         TParse parse{TTextLines(text)};
         QVERIFY(parse.Result >= 0);
-        QCOMPARE(parse.LoadModes.last(), 2);
+        QCOMPARE(parse.LoadModes.last(), TLoadMode::End);
     }
 
     void longLineWithoutNewline()

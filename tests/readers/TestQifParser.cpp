@@ -143,8 +143,8 @@ private slots:
         QCOMPARE(parse[2]->Balance(), 1150.0);
         QCOMPARE(Describe(parse[3]), u"out=15.5 payee=City Parking cleared=*"_qs);
         QCOMPARE(parse[3]->Row(), 4);
-        QCOMPARE(parse.LoadModes.first(), 0);
-        QCOMPARE(parse.LoadModes.last(), 2);
+        QCOMPARE(parse.LoadModes.first(), TLoadMode::Start);
+        QCOMPARE(parse.LoadModes.last(), TLoadMode::End);
     }
 
     void creditCardAccountsAfterAutoSwitchList()
@@ -552,17 +552,19 @@ private slots:
                                    u"^"_qs, u"T2"_qs, u"PStopped here"_qs, u"T3"_qs, u"^"_qs});
         // Line 7 ("T3") is never read.
         int lines = 0;
-        TParse parse(Lines(text), u"m/d/y"_qs,
-                     [&](int mode, int) { return mode != 1 || ++lines < 8; });
+        TParse parse(Lines(text), u"m/d/y"_qs, [&](TLoadMode mode, int) {
+            return mode != TLoadMode::Progress || ++lines < 8;
+        });
         QCOMPARE(parse.Result, 2);
         QCOMPARE(parse.Categories.size(), size_t(1));
         QCOMPARE(Describe(parse[1]), u"in=2 payee=Stopped here"_qs);
-        QCOMPARE(parse.LoadModes.last(), 2);
+        QCOMPARE(parse.LoadModes.last(), TLoadMode::End);
 
         int categoryLines = 0;
         TParse openCategory(Lines(Join({u"!Type:Cat"_qs, u"NFood"_qs, u"DStopped"_qs})),
-                            u"m/d/y"_qs,
-                            [&](int mode, int) { return mode != 1 || ++categoryLines < 3; });
+                            u"m/d/y"_qs, [&](TLoadMode mode, int) {
+                                return mode != TLoadMode::Progress || ++categoryLines < 3;
+                            });
         QCOMPARE(openCategory.Categories.size(), size_t(1));
         QCOMPARE(openCategory.Categories[0]->Description(), QString());
     }
@@ -572,20 +574,20 @@ private slots:
         QList<int> progress;
         TParse parse(
             Lines(Join({u"!Type:Bank"_qs, u"T1"_qs, u"^"_qs, u"T2"_qs, u"^"_qs, u"T3"_qs})),
-            u"m/d/y"_qs, [&](int mode, int n) {
-                if (mode == 1)
+            u"m/d/y"_qs, [&](TLoadMode mode, int n) {
+                if (mode == TLoadMode::Progress)
                     progress.append(n);
                 return true;
             });
         QCOMPARE(progress, (QList<int>{0, 0, 0, 1, 1, 2}));
         QCOMPARE(parse.Result, 3);
-        QCOMPARE(parse.LoadModes.count(0), 1);
-        QCOMPARE(parse.LoadModes.count(2), 1);
+        QCOMPARE(parse.LoadModes.count(TLoadMode::Start), 1);
+        QCOMPARE(parse.LoadModes.count(TLoadMode::End), 1);
     }
 
     void errorFreesEmptyAccountAndEndsTheLoad()
     {
-        QList<int> modes;
+        QList<TLoadMode> modes;
         const int accountsBefore = ParsedAccountList::Count();
         bool thrown = false;
         try {
@@ -595,7 +597,7 @@ private slots:
                             u"^"_qs, u"!Type:Cat"_qs, u"NFood"_qs, u"^"_qs})),
                 u"e.qif"_qs,
                 {.Progress =
-                     [&](int mode, int) {
+                     [&](TLoadMode mode, int) {
                          modes.append(mode);
                          return true;
                      },
@@ -608,7 +610,7 @@ private slots:
             thrown = true;
         }
         QVERIFY(thrown);
-        QCOMPARE(modes.last(), 2);
+        QCOMPARE(modes.last(), TLoadMode::End);
         // The empty second account went; the first one, with its transaction, stays.
         QCOMPARE(ParsedAccountList::Count(), accountsBefore + 1);
         delete ParsedAccountList::Accounts().last();
@@ -670,7 +672,7 @@ private slots:
         TParse parse{Lines(text)};
         QVERIFY(parse.Result >= 0);
         QCOMPARE(parse.Result, int(parse.Delivered.size() + parse.Memorized.size()));
-        QCOMPARE(parse.LoadModes.last(), 2);
+        QCOMPARE(parse.LoadModes.last(), TLoadMode::End);
     }
 };
 

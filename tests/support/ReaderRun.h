@@ -20,7 +20,7 @@ struct TReaderRun
     std::vector<std::unique_ptr<TParsedCategory>> Categories;
     std::vector<TParsedAccount*> Accounts;
     // The load modes of the progress calls, in order.
-    QList<int> LoadModes;
+    QList<TLoadMode> LoadModes;
     TLoadReport Report;
 
     // Without receivers, categories and memorized transactions are left with the reader.
@@ -29,7 +29,7 @@ struct TReaderRun
                bool withReceivers = true)
     {
         const int accountsBefore = ParsedAccountList::Count();
-        const TLoadCallback recordingLoad = [&](int mode, int progress) {
+        const TLoadCallback recordingLoad = [&](TLoadMode mode, int progress) {
             LoadModes.append(mode);
             return load ? load(mode, progress) : true;
         };
