@@ -12,7 +12,7 @@ struct TEntry
     QStringView English;
 };
 
-constexpr std::array<TEntry, 18> Table = {{
+constexpr std::array<TEntry, 20> Table = {{
     {TUserText::CannotOpenFile, u"TfmMain", 10049,
      u"Cannot open the file. If you have it opened in Excel or other application, please close "
      u"it first and try again."},
@@ -21,6 +21,12 @@ constexpr std::array<TEntry, 18> Table = {{
     {TUserText::CannotSave, u"TfmMain", 10063, u"Cannot save to this file"},
     {TUserText::InvestmentAccountsLeftOut, u"TfmMain", 10349,
      u"Investment accounts cannot be written to an OFX file and were left out: %1"},
+    {TUserText::UndatedLeftOut, u"TfmMain", 10361,
+     u"%1 transaction(s) without a date cannot be written to this file's format and were left "
+     u"out."},
+    {TUserText::TextsFitted, u"TfmMain", 10360,
+     u"%1 text(s) were longer than the file's format allows or held characters it cannot "
+     u"carry: they were shortened or changed."},
     {TUserText::ReportTitle, u"TfmMain", 10015, u"Transactions"},
     {TUserText::ReportDate, u"TfmMain", 10019, u"Date"},
     {TUserText::ReportIn, u"TfmMain", 10020, u"In"},
