@@ -1,6 +1,7 @@
 #include "output/AccountSummary.h"
 
 #include "model/ParsedAccount.h"
+#include "model/ParsedTransaction.h"
 #include "output/CheckedRows.h"
 
 #include <QHash>
@@ -51,4 +52,15 @@ std::vector<TAccountSummary> SummarizeAccounts(const TItemListModel& list)
         AddRow(summaries[*found], T);
     });
     return summaries;
+}
+
+bool WritesRecord(const TParsedTransaction& T, TWriteOutcome& outcome)
+{
+    if (T.SplitPart())
+        return false;
+    if (T.Date() == 0) {
+        ++outcome.UndatedLeftOut;
+        return false;
+    }
+    return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "output/ExportJob.h"
 #include "platform/DayNumbers.h"
 
 #include <QString>
@@ -39,3 +40,8 @@ struct TAccountSummary
 // The accounts of the checked rows of a transaction list, in the order their first rows
 // show.
 std::vector<TAccountSummary> SummarizeAccounts(const TItemListModel& list);
+
+// Whether a format that writes each transaction as one record on its day writes the row: a
+// split part goes with its parent, and a transaction without a date is never given one, so
+// it is left out and counted in the outcome.
+bool WritesRecord(const TParsedTransaction& T, TWriteOutcome& outcome);

@@ -59,14 +59,14 @@ void AppendTransaction(QString& out, const TParsedTransaction& T, const QString&
 
 } // namespace
 
-void WriteJournal(const TExportJob& job, TTextSink& file, TWriteOutcome&)
+void WriteJournal(const TExportJob& job, TTextSink& file, TWriteOutcome& outcome)
 {
     TTransactionIds ids;
     QString text;
     for (const TAccountSummary& summary : SummarizeAccounts(job.List)) {
         const QString account = LedgerAccountName(summary);
         for (const TParsedTransaction* T : summary.Rows) {
-            if (T->SplitPart())
+            if (!WritesRecord(*T, outcome))
                 continue;
             AppendTransaction(text, *T, account, summary.Currency, ids.IdOf(*T, summary.Name));
             file.Add(text);

@@ -92,7 +92,8 @@ void AddRecord(QString& out, const TParsedTransaction& T, bool investment)
     out += u"^\n";
 }
 
-void WriteAccount(TTextSink& file, QString& text, const TAccountSummary& summary, bool named)
+void WriteAccount(TTextSink& file, QString& text, const TAccountSummary& summary, bool named,
+                  TWriteOutcome& outcome)
 {
     const QStringView type = QifType(summary.Kind);
     if (named) {
@@ -105,7 +106,7 @@ void WriteAccount(TTextSink& file, QString& text, const TAccountSummary& summary
     text += type;
     text += u'\n';
     for (const TParsedTransaction* T : summary.Rows) {
-        if (!T->SplitPart())
+        if (WritesRecord(*T, outcome))
             AddRecord(text, *T, summary.Kind == AccountKind::Investment);
         file.Add(text);
         text.resize(0);
@@ -116,10 +117,10 @@ void WriteAccount(TTextSink& file, QString& text, const TAccountSummary& summary
 
 } // namespace
 
-void WriteQif(const TExportJob& job, TTextSink& file, TWriteOutcome&)
+void WriteQif(const TExportJob& job, TTextSink& file, TWriteOutcome& outcome)
 {
     const std::vector<TAccountSummary> accounts = SummarizeAccounts(job.List);
     QString text;
     for (const TAccountSummary& summary : accounts)
-        WriteAccount(file, text, summary, accounts.size() > 1);
+        WriteAccount(file, text, summary, accounts.size() > 1, outcome);
 }

@@ -290,14 +290,35 @@ private slots:
                     .contains("\"fitid\":\"F-1001\""));
     }
 
-    // A transaction without a day is written on day 0; its accounts open no later, as
-    // Beancount refuses a transaction before its account opens.
-    void accountsOpenBeforeAnUndatedTransaction()
+    // A transaction without a date is never written on a made-up one: the formats that need
+    // a date leave it out and say how many they left out; JSON leaves its date out. Beancount
+    // opens its accounts on the first real date.
+    void undatedTransactions_data()
     {
-        FPresenter->Transactions().Item(0).Transaction()->SetDate(0);
-        const QByteArray text = Contents(Write(TExportFormat::Beancount, u"undated.beancount"_qs));
-        QVERIFY2(text.startsWith("1899-12-30 open Assets:"), text.left(200).constData());
-        QVERIFY(text.contains("1899-12-30 open Expenses:Unknown"));
+        QTest::addColumn<TExportFormat>("format");
+        QTest::addColumn<bool>("leftOut");
+        QTest::newRow("QIF") << TExportFormat::Qif << true;
+        QTest::newRow("journal") << TExportFormat::Journal << true;
+        QTest::newRow("Beancount") << TExportFormat::Beancount << true;
+        QTest::newRow("JSON") << TExportFormat::Json << false;
+    }
+
+    void undatedTransactions()
+    {
+        QFETCH(TExportFormat, format);
+        QFETCH(bool, leftOut);
+        for (const int row : {0, 2}) {
+            TParsedTransaction& T = *FPresenter->Transactions().Item(row).Transaction();
+            T.SetDate(0);
+            T.SetPayee(u"Undated payee"_qs);
+        }
+        const QString file = Output(u"undated"_qs);
+        const TExportResult result = ExportList(*FPresenter, {.Format = format, .FileName = file});
+        QVERIFY(result.Written);
+        const QByteArray text = Contents(file);
+        QVERIFY2(!text.contains("1899"), text.constData());
+        QCOMPARE(result.LeftOut.contains(u"2 transaction(s) without a date"_qs), leftOut);
+        QCOMPARE(text.contains("Undated payee"), !leftOut);
     }
 };
 
