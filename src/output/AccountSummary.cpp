@@ -30,6 +30,8 @@ TAccountSummary SummaryOf(const TParsedAccount* account)
 void AddRow(TAccountSummary& summary, const TParsedTransaction& T)
 {
     summary.Rows.push_back(&T);
+    if (!summary.Account && !T.SplitPart())
+        summary.LedgerBalance += T.Amount();
     if (const TDate date = T.Date(); date != 0) {
         summary.FirstDate = summary.FirstDate == 0 ? date : std::min(summary.FirstDate, date);
         summary.LastDate = std::max(summary.LastDate, date);

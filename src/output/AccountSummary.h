@@ -32,8 +32,10 @@ struct TAccountSummary
     std::vector<const TParsedTransaction*> Rows;
     TDate FirstDate = 0;
     TDate LastDate = 0;
-    // The statement's ledger balance, when it has one.
+    // Whether the statement gave its ledger balance.
     bool HasLedgerBalance = false;
+    // That balance; else the account's running balance after its last row (for rows that
+    // no account holds, the sum of their amounts).
     double LedgerBalance = 0;
 };
 

@@ -65,6 +65,8 @@ private:
     QTemporaryDir FDir;
     std::unique_ptr<TScopedAccounts> FAccounts;
     std::unique_ptr<TParsedFilePresenter> FPresenter;
+    // OFX names the time of writing.
+    std::unique_ptr<TScopedClock> FClock;
 
     QString Output(const QString& name) const { return FDir.filePath(name); }
 
@@ -92,6 +94,8 @@ private slots:
     void init()
     {
         FAccounts = std::make_unique<TScopedAccounts>();
+        FClock =
+            std::make_unique<TScopedClock>(QDateTime(QDate(2017, 2, 1), QTime(9, 30), Qt::UTC));
         FPresenter = Loaded({u"export/statement.ofx"_qs, u"export/mixed.qif"_qs});
         QCOMPARE(FPresenter->Transactions().Count(), 13);
     }
@@ -99,6 +103,7 @@ private slots:
     void cleanup()
     {
         FPresenter.reset();
+        FClock.reset();
         FAccounts.reset();
     }
 
@@ -298,6 +303,7 @@ private slots:
         QTest::addColumn<TExportFormat>("format");
         QTest::addColumn<bool>("leftOut");
         QTest::newRow("QIF") << TExportFormat::Qif << true;
+        QTest::newRow("OFX") << TExportFormat::Ofx << true;
         QTest::newRow("journal") << TExportFormat::Journal << true;
         QTest::newRow("Beancount") << TExportFormat::Beancount << true;
         QTest::newRow("JSON") << TExportFormat::Json << false;
