@@ -65,9 +65,10 @@ void AddSplits(QString& out, const TParsedTransaction& parent)
     }
 }
 
-void AddInvestment(QString& out, const TParsedTransaction& T)
+// The security's lines, in any account: a bank account's record may hold a trade too. Its
+// action has no line there, where N is the check number.
+void AddSecurity(QString& out, const TParsedTransaction& T)
 {
-    AddLine(out, u'N', T.InvestmentAction());
     AddLine(out, u'Y', T.SecurityName().isEmpty() ? T.Ticker() : T.SecurityName());
     AddNonZero(out, u'I', T.Price());
     AddNonZero(out, u'Q', T.Quantity());
@@ -81,10 +82,8 @@ void AddRecord(QString& out, const TParsedTransaction& T, bool investment)
     out += u'\n';
     AddMoney(out, u'T', T.Amount());
     AddLine(out, u'C', T.Cleared());
-    if (investment)
-        AddInvestment(out, T);
-    else
-        AddLine(out, u'N', T.CheckNum());
+    AddLine(out, u'N', investment ? T.InvestmentAction() : T.CheckNum());
+    AddSecurity(out, T);
     AddLine(out, u'P', T.Payee());
     AddLine(out, u'M', T.Memo());
     AddLine(out, u'L', T.RawCategory());
@@ -92,16 +91,16 @@ void AddRecord(QString& out, const TParsedTransaction& T, bool investment)
     out += u"^\n";
 }
 
-void WriteAccount(TTextSink& file, QString& text, const TAccountSummary& summary, bool named,
+// Every account has its block, which names it: without one, readers refuse an investment
+// account's records.
+void WriteAccount(TTextSink& file, QString& text, const TAccountSummary& summary,
                   TWriteOutcome& outcome)
 {
     const QStringView type = QifType(summary.Kind);
-    if (named) {
-        text += u"!Account\n";
-        AddLine(text, u'N', summary.Name);
-        AddLine(text, u'T', type);
-        text += u"^\n";
-    }
+    text += u"!Account\n";
+    AddLine(text, u'N', summary.Name);
+    AddLine(text, u'T', type);
+    text += u"^\n";
     text += u"!Type:";
     text += type;
     text += u'\n';
@@ -122,5 +121,5 @@ void WriteQif(const TExportJob& job, TTextSink& file, TWriteOutcome& outcome)
     const std::vector<TAccountSummary> accounts = SummarizeAccounts(job.List);
     QString text;
     for (const TAccountSummary& summary : accounts)
-        WriteAccount(file, text, summary, accounts.size() > 1, outcome);
+        WriteAccount(file, text, summary, outcome);
 }

@@ -326,6 +326,53 @@ private slots:
         QCOMPARE(result.LeftOut.contains(u"2 transaction(s) without a date"_qs), leftOut);
         QCOMPARE(text.contains("Undated payee"), !leftOut);
     }
+
+    // An account of one kind keeps what a record of another kind holds: a trade in a bank
+    // account keeps its security, price, quantity and commission; a lone investment account
+    // keeps its block and name.
+    void qifKeepsEveryField_data()
+    {
+        QTest::addColumn<bool>("alone");
+        QTest::newRow("a trade in a bank account") << false;
+        QTest::newRow("an investment account alone") << true;
+    }
+
+    void qifKeepsEveryField()
+    {
+        QFETCH(bool, alone);
+        TItemListModel& list = FPresenter->Transactions();
+        TParsedTransaction* trade = nullptr;
+        for (int row = 0; row < list.Count(); ++row) {
+            TParsedTransaction& T = *list.Item(row).Transaction();
+            const bool investment = T.AccountType() == AccountKind::Investment;
+            list.Item(row).SetChecked(investment || !alone);
+            if (!alone && T.Amount() == 1500)
+                trade = &T;
+        }
+        if (trade) {
+            trade->SetSecurityName(u"Beta Fund"_qs);
+            trade->SetPrice(20.5);
+            trade->SetQuantity(3);
+            trade->SetCommission(1.25);
+        }
+        const auto back = Loaded({Write(TExportFormat::Qif, u"fields.qif"_qs)});
+        QStringList read;
+        for (int row = 0; row < back->Transactions().Count(); ++row) {
+            const TParsedTransaction& T = *back->Transactions().Item(row).Transaction();
+            if (!T.SecurityName().isEmpty()) {
+                QString numbers;
+                for (const double value : {T.Price(), T.Quantity(), T.Commission()}) {
+                    numbers += u'|';
+                    AppendDecimal(numbers, value);
+                }
+                read << T.Account()->AccountName() + u'|' + T.SecurityName() + numbers;
+            }
+        }
+        const QStringList expected = alone ? QStringList{u"Brokerage|Acme Corp|12.5|10|4.95"_qs}
+                                           : QStringList{u"CHK1|Beta Fund|20.5|3|1.25"_qs,
+                                                         u"Brokerage|Acme Corp|12.5|10|4.95"_qs};
+        QCOMPARE(read, expected);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestStatementExports)
