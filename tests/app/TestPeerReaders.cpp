@@ -91,7 +91,7 @@ private slots:
         QTest::newRow("journal: hledger")
             << u"out.journal"_qs
             << u"hledger -f out.journal check && hledger -f out.journal balance --flat -N "
-               u"-O csv && hledger -f out.journal register tag:fitid -O csv | wc -l"_qs
+               u"-O csv && hledger -f out.journal register code:. -O csv | wc -l"_qs
             << u"peer-hledger.txt"_qs;
         QTest::newRow("Beancount: bean-check and its loader")
             << u"out.beancount"_qs
