@@ -157,6 +157,7 @@ QString BankAccountType(const TAccountSummary& summary)
     case AccountKind::Savings:
         return u"SAVINGS"_qs;
     case AccountKind::CreditLine:
+    case AccountKind::OtherLiability:
         return u"CREDITLINE"_qs;
     default:
         return u"CHECKING"_qs;

@@ -16,7 +16,10 @@ QStringView QifType(quint8 kind)
         return u"Cash";
     case AccountKind::Investment:
         return u"Invst";
+    case AccountKind::OtherLiability:
+        return u"Oth L";
     case AccountKind::Unknown:
+    case AccountKind::OtherAsset:
         return u"Oth A";
     default:
         return u"Bank";

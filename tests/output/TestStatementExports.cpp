@@ -373,6 +373,34 @@ private slots:
                                                          u"Brokerage|Acme Corp|12.5|10|4.95"_qs};
         QCOMPARE(read, expected);
     }
+
+    // QIF's other assets and other liabilities keep their kind: their own types in QIF, a
+    // liability's type in OFX, their sides of the balance in the journals.
+    void otherAccountsKeepTheirKind_data()
+    {
+        QTest::addColumn<TExportFormat>("format");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("QIF") << TExportFormat::Qif
+                             << QStringList{u"!Type:Oth A"_qs, u"!Type:Oth L"_qs};
+        QTest::newRow("OFX") << TExportFormat::Ofx
+                             << QStringList{u"<ACCTID>Mortgage</ACCTID>\n<ACCTTYPE>CREDITLINE"_qs};
+        QTest::newRow("journal") << TExportFormat::Journal
+                                 << QStringList{u"Assets:Other:House"_qs,
+                                                u"Liabilities:Other:Mortgage"_qs};
+        QTest::newRow("Beancount")
+            << TExportFormat::Beancount
+            << QStringList{u"open Assets:Other:House"_qs, u"open Liabilities:Other:Mortgage"_qs};
+    }
+
+    void otherAccountsKeepTheirKind()
+    {
+        QFETCH(TExportFormat, format);
+        QFETCH(QStringList, expected);
+        FPresenter = Loaded({u"qif/other-accounts.qif"_qs});
+        const QString text = QString::fromUtf8(Contents(Write(format, u"other"_qs)));
+        for (const QString& part : expected)
+            QVERIFY2(text.contains(part), qPrintable(text));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestStatementExports)
