@@ -6,6 +6,7 @@
 #include "output/LedgerAccounts.h"
 #include "output/TextSink.h"
 #include "output/TransactionIds.h"
+#include "platform/TextRules.h"
 
 #include <algorithm>
 #include <optional>
@@ -24,16 +25,23 @@ void AppendString(QString& out, QStringView text)
     out += u'"';
 }
 
-// Beancount's currencies are capitals, digits and a few marks, starting with a capital.
+// Beancount's currencies are 2 to 24 capitals, digits and a few marks, starting with a
+// capital and ending with a capital or a digit. A currency that is an ISO code, or a sign of
+// one, is that code; any other keeps its letters, digits and marks in capitals, cut to 24,
+// with "CUR" before it when it does not start with a letter or is shorter than two.
 QString Commodity(const QString& currency)
 {
+    constexpr qsizetype Longest = 24;
+    if (const QString code = IsoCurrency(CurrencyOrDefault(currency)); !code.isEmpty())
+        return code;
     QString commodity;
-    for (const QChar c : CurrencyOrDefault(currency).toUpper()) {
+    for (const QChar c : AsciiUpper(currency)) {
         if (c.unicode() < 0x80 && (c.isLetterOrNumber() || c == u'.' || c == u'_' || c == u'-'))
             commodity += c;
     }
-    if (commodity.isEmpty() || !commodity.front().isLetter())
-        commodity.prepend(u'C');
+    if (commodity.size() < 2 || !commodity.front().isLetter())
+        commodity.prepend(u"CUR");
+    commodity.truncate(Longest);
     while (!commodity.back().isLetterOrNumber())
         commodity.chop(1);
     return commodity;

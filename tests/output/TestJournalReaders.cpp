@@ -3,12 +3,14 @@
 // each once, with no tag, status or code that the text did not have. Where a format cannot
 // carry a character where it stands, the character written is the look-alike that
 // docs/formats.md names.
+#include "model/ParsedAccount.h"
 #include "model/ParsedTransaction.h"
 #include "output/Export.h"
 #include "presentation/FilePresenter.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -142,6 +144,39 @@ private slots:
         QCOMPARE(EntriesOf(read, u"beancount"_qs, id), QList<QStringList>({{id, payee, memo}}));
         QCOMPARE(read.value(u"hledger tags"_qs).toArray(), QJsonArray());
         QCOMPARE(read.value(u"ledger tags"_qs).toArray(), QJsonArray());
+    }
+
+    // Every currency becomes a commodity that bean-check takes: an ISO code for a code or
+    // a sign of one, else its letters and digits in capitals, at most 24 of them.
+    void beancountCommodities_data()
+    {
+        QTest::addColumn<QString>("currency");
+        QTest::addColumn<QString>("commodity");
+        QTest::newRow("the euro sign") << u"\u20ac"_qs << u"EUR"_qs;
+        QTest::newRow("a code in small letters") << u"chf"_qs << u"CHF"_qs;
+        QTest::newRow("a name") << u"Gold bars"_qs << u"GOLDBARS"_qs;
+        QTest::newRow("longer than 24") << QString(30, u'k') << QString(24, u'K');
+        QTest::newRow("a digit first") << u"1x"_qs << u"CUR1X"_qs;
+        QTest::newRow("a sign of no one currency") << u"\u20bf"_qs << u"CUR"_qs;
+        QTest::newRow("one letter") << u"q"_qs << u"CURQ"_qs;
+    }
+
+    void beancountCommodities()
+    {
+        QFETCH(QString, currency);
+        QFETCH(QString, commodity);
+        TParsedFilePresenter presenter;
+        presenter.LoadFiles({u"export/statement.ofx"_qs});
+        for (int row = 0; row < presenter.Transactions().Count(); ++row)
+            presenter.Transactions().Item(row).Transaction()->Account()->SetCurrency(currency);
+        const QString file = Write(presenter, TExportFormat::Beancount, u"money.beancount"_qs);
+        QProcess check;
+        check.start(u"bean-check"_qs, {file});
+        QVERIFY(check.waitForFinished(60000));
+        QVERIFY2(check.exitCode() == 0, check.readAllStandardError().constData());
+        QFile written(file);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY(written.readAll().contains(" -87.42 " + commodity.toLatin1() + '\n'));
     }
 };
 
