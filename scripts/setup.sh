@@ -10,9 +10,9 @@ packages=(
   # Excel workbooks
   libxlsxwriter-dev
   # the programs that read what the converter writes, for the tests only: OFX (libofx's
-  # ofxdump, Python's ofxparse), QIF (Finance::QIF), journals (hledger, beancount),
+  # ofxdump, Python's ofxparse), QIF (Finance::QIF), journals (hledger, ledger, beancount),
   # workbooks (openpyxl)
-  ofx python3-ofxparse libfinance-qif-perl hledger beancount python3-openpyxl
+  ofx python3-ofxparse libfinance-qif-perl hledger ledger beancount python3-openpyxl
   clang libclang-rt-14-dev clang-format-14
   fonts-liberation2 poppler-utils
   # the letters of the scripts that Liberation Sans lacks (CJK, Devanagari, Thai, Arabic)

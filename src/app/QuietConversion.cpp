@@ -191,6 +191,8 @@ int SaveOutput(const TExportFormatInfo& format, TStorage& settings, const QStrin
                               .CleanForQuotes = ReadSetting(settings, SettingsKey::CleanForQuotes),
                               .ByteOrderMark = ReadSetting(settings, SettingsKey::CsvBom),
                               .Columns = options.Columns}});
+    if (result.Written && !result.Note.isEmpty())
+        PrintError(output, result.Note);
     if (result.Written && !result.LeftOut.isEmpty()) {
         PrintError(output, result.LeftOut);
         return ExitStatus::InputSkipped;

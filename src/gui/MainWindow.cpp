@@ -714,6 +714,8 @@ void TfmMain::Convert()
     }
     if (!result.LeftOut.isEmpty())
         ShowMessageBox(result.LeftOut, MB_OK | MB_ICONWARNING);
+    if (!result.Note.isEmpty())
+        ShowMessageBox(result.Note, MB_OK | MB_ICONWARNING);
     if (FSettings.OpenAfterSave)
         FServices.Open(fileName);
 }

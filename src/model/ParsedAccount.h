@@ -15,6 +15,9 @@ inline constexpr quint8 Bank = 1;
 inline constexpr quint8 CreditCard = 2;
 inline constexpr quint8 Cash = 3;
 inline constexpr quint8 Investment = 4;
+// QIF's "Oth A" and "Oth L".
+inline constexpr quint8 OtherAsset = 5;
+inline constexpr quint8 OtherLiability = 6;
 inline constexpr quint8 CreditLine = 7;
 inline constexpr quint8 Savings = 8;
 } // namespace AccountKind

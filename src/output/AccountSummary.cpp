@@ -1,6 +1,7 @@
 #include "output/AccountSummary.h"
 
 #include "model/ParsedAccount.h"
+#include "model/ParsedTransaction.h"
 #include "output/CheckedRows.h"
 
 #include <QHash>
@@ -29,6 +30,8 @@ TAccountSummary SummaryOf(const TParsedAccount* account)
 void AddRow(TAccountSummary& summary, const TParsedTransaction& T)
 {
     summary.Rows.push_back(&T);
+    if (!summary.Account && !T.SplitPart())
+        summary.LedgerBalance += T.Amount();
     if (const TDate date = T.Date(); date != 0) {
         summary.FirstDate = summary.FirstDate == 0 ? date : std::min(summary.FirstDate, date);
         summary.LastDate = std::max(summary.LastDate, date);
@@ -51,4 +54,15 @@ std::vector<TAccountSummary> SummarizeAccounts(const TItemListModel& list)
         AddRow(summaries[*found], T);
     });
     return summaries;
+}
+
+bool WritesRecord(const TParsedTransaction& T, TWriteOutcome& outcome)
+{
+    if (T.SplitPart())
+        return false;
+    if (T.Date() == 0) {
+        ++outcome.UndatedLeftOut;
+        return false;
+    }
+    return true;
 }

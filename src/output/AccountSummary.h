@@ -1,5 +1,6 @@
 #pragma once
 
+#include "output/ExportJob.h"
 #include "platform/DayNumbers.h"
 
 #include <QString>
@@ -31,11 +32,18 @@ struct TAccountSummary
     std::vector<const TParsedTransaction*> Rows;
     TDate FirstDate = 0;
     TDate LastDate = 0;
-    // The statement's ledger balance, when it has one.
+    // Whether the statement gave its ledger balance.
     bool HasLedgerBalance = false;
+    // That balance; else the account's running balance after its last row (for rows that
+    // no account holds, the sum of their amounts).
     double LedgerBalance = 0;
 };
 
 // The accounts of the checked rows of a transaction list, in the order their first rows
 // show.
 std::vector<TAccountSummary> SummarizeAccounts(const TItemListModel& list);
+
+// Whether a format that writes each transaction as one record on its day writes the row: a
+// split part goes with its parent, and a transaction without a date is never given one, so
+// it is left out and counted in the outcome.
+bool WritesRecord(const TParsedTransaction& T, TWriteOutcome& outcome);

@@ -6,6 +6,7 @@
 #include "output/LedgerAccounts.h"
 #include "output/TextSink.h"
 #include "output/TransactionIds.h"
+#include "platform/TextRules.h"
 
 #include <algorithm>
 #include <optional>
@@ -24,16 +25,23 @@ void AppendString(QString& out, QStringView text)
     out += u'"';
 }
 
-// Beancount's currencies are capitals, digits and a few marks, starting with a capital.
+// Beancount's currencies are 2 to 24 capitals, digits and a few marks, starting with a
+// capital and ending with a capital or a digit. A currency that is an ISO code, or a sign of
+// one, is that code; any other keeps its letters, digits and marks in capitals, cut to 24,
+// with "CUR" before it when it does not start with a letter or is shorter than two.
 QString Commodity(const QString& currency)
 {
+    constexpr qsizetype Longest = 24;
+    if (const QString code = IsoCurrency(CurrencyOrDefault(currency)); !code.isEmpty())
+        return code;
     QString commodity;
-    for (const QChar c : CurrencyOrDefault(currency).toUpper()) {
+    for (const QChar c : AsciiUpper(currency)) {
         if (c.unicode() < 0x80 && (c.isLetterOrNumber() || c == u'.' || c == u'_' || c == u'-'))
             commodity += c;
     }
-    if (commodity.isEmpty() || !commodity.front().isLetter())
-        commodity.prepend(u'C');
+    if (commodity.size() < 2 || !commodity.front().isLetter())
+        commodity.prepend(u"CUR");
+    commodity.truncate(Longest);
     while (!commodity.back().isLetterOrNumber())
         commodity.chop(1);
     return commodity;
@@ -49,17 +57,9 @@ void AppendOpen(QString& out, TDate date, const QString& account, const QString&
     out += u'\n';
 }
 
-// The first day an account's transactions are written on. A transaction without a day is
-// written on day 0 (1899-12-30), and Beancount refuses a transaction before its account opens.
-TDate OpeningDay(const TAccountSummary& summary)
-{
-    const bool undated = std::any_of(summary.Rows.begin(), summary.Rows.end(),
-                                     [](const TParsedTransaction* T) { return T->Date() == 0; });
-    return undated ? 0 : summary.FirstDate;
-}
-
 // The opening of every account the transactions use, on the first day of its transactions;
-// the other sides on the first day of all.
+// the other sides on the first day of all. An account whose transactions have no date has none
+// written, and is not opened.
 QString OpenDirectives(const std::vector<TAccountSummary>& accounts)
 {
     struct TOpening
@@ -71,8 +71,10 @@ QString OpenDirectives(const std::vector<TAccountSummary>& accounts)
     std::vector<TOpening> openings;
     std::optional<TDate> first;
     for (const TAccountSummary& summary : accounts) {
+        const TDate opening = summary.FirstDate;
+        if (opening == 0)
+            continue;
         const QString account = LedgerAccountName(summary);
-        const TDate opening = OpeningDay(summary);
         first = std::min(first.value_or(opening), opening);
         const auto same = std::find_if(openings.begin(), openings.end(),
                                        [&](const TOpening& o) { return o.Account == account; });
@@ -84,8 +86,10 @@ QString OpenDirectives(const std::vector<TAccountSummary>& accounts)
     QString text;
     for (const TOpening& opening : openings)
         AppendOpen(text, opening.Date, opening.Account, opening.Commodity);
-    AppendOpen(text, first.value_or(0), CounterAccountName(-1));
-    AppendOpen(text, first.value_or(0), CounterAccountName(1));
+    if (first) {
+        AppendOpen(text, *first, CounterAccountName(-1));
+        AppendOpen(text, *first, CounterAccountName(1));
+    }
     return text + u'\n';
 }
 
@@ -112,7 +116,7 @@ void AppendTransaction(QString& out, const TParsedTransaction& T, const QString&
 
 } // namespace
 
-void WriteBeancount(const TExportJob& job, TTextSink& file, TWriteOutcome&)
+void WriteBeancount(const TExportJob& job, TTextSink& file, TWriteOutcome& outcome)
 {
     const std::vector<TAccountSummary> accounts = SummarizeAccounts(job.List);
     file.Add(OpenDirectives(accounts));
@@ -122,7 +126,7 @@ void WriteBeancount(const TExportJob& job, TTextSink& file, TWriteOutcome&)
         const QString account = LedgerAccountName(summary);
         const QString commodity = Commodity(summary.Currency);
         for (const TParsedTransaction* T : summary.Rows) {
-            if (T->SplitPart())
+            if (!WritesRecord(*T, outcome))
                 continue;
             AppendTransaction(text, *T, account, commodity, ids.IdOf(*T, summary.Name));
             file.Add(text);

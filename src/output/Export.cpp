@@ -22,9 +22,15 @@ TExportResult ExportList(TItemListModel& list, const TColumnSets& columns,
     if (!outcome.Written)
         return {.FileName = request.FileName, .Message = outcome.Failure};
     TExportResult result{.Written = true, .FileName = request.FileName};
+    QStringList leftOut;
     if (!outcome.AccountsLeftOut.isEmpty()) {
-        result.LeftOut = UserText(TUserText::InvestmentAccountsLeftOut)
-                             .arg(outcome.AccountsLeftOut.join(u", "_qs));
+        leftOut << UserText(TUserText::InvestmentAccountsLeftOut)
+                       .arg(outcome.AccountsLeftOut.join(u", "_qs));
     }
+    if (outcome.UndatedLeftOut > 0)
+        leftOut << UserText(TUserText::UndatedLeftOut).arg(outcome.UndatedLeftOut);
+    result.LeftOut = leftOut.join(u'\n');
+    if (outcome.TextsFitted > 0)
+        result.Note = UserText(TUserText::TextsFitted).arg(outcome.TextsFitted);
     return result;
 }

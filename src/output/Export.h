@@ -29,6 +29,9 @@ struct TExportResult
     // When the file was written without some of the rows, because its format cannot hold
     // them: what the user is told.
     QString LeftOut = {};
+    // When the file was written with texts cut or changed to fit its format: what the user
+    // is told.
+    QString Note = {};
 };
 
 // Writes the file whole or not at all: an existing file is replaced only by a complete one.

@@ -22,11 +22,10 @@ TWriteOutcome WriteTextFile(const TExportJob& job)
     TTextSink file(job.FileName);
     TWriteOutcome outcome;
     WriteText(job, file, outcome);
-    const bool written = file.Commit();
-    TWriteOutcome result = FileOutcome(written, file.ErrorString());
-    if (written)
-        result.AccountsLeftOut = outcome.AccountsLeftOut;
-    return result;
+    if (!file.Commit())
+        return FileOutcome(false, file.ErrorString());
+    outcome.Written = true;
+    return outcome;
 }
 
 TExportFormatInfo Formats[] = {

@@ -48,6 +48,10 @@ struct TWriteOutcome
     QString Failure = {};
     // The accounts that the format cannot hold, left out of a file written.
     QStringList AccountsLeftOut = {};
+    // Transactions without a date, left out of a format that needs one.
+    int UndatedLeftOut = 0;
+    // Texts cut to the lengths the format allows, or cleaned of characters it cannot carry.
+    int TextsFitted = 0;
 };
 
 // Written, or the message that says why not from the system's reason.

@@ -1,5 +1,7 @@
 #include "output/ExportValues.h"
 
+#include "platform/TextRules.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -97,4 +99,29 @@ void AppendCompactDate(QString& out, TDate date)
 QString CurrencyOrDefault(const QString& currency)
 {
     return currency.isEmpty() ? u"USD"_qs : currency;
+}
+
+QString IsoCurrency(const QString& currency)
+{
+    struct TSign
+    {
+        QStringView Sign;
+        QStringView Code;
+    };
+    // Signs that several currencies use ("kr", "Fr", the yen's and yuan's) are not among
+    // them, but for "$", which stands for the dollar that OFX assumes.
+    static constexpr TSign Signs[] = {
+        {u"\u20AC", u"EUR"}, {u"$", u"USD"},      {u"US$", u"USD"},    {u"\u00A3", u"GBP"},
+        {u"\u20B9", u"INR"}, {u"\u20BD", u"RUB"}, {u"\u20B4", u"UAH"}, {u"z\u0142", u"PLN"},
+        {u"R$", u"BRL"},     {u"\u20A9", u"KRW"}, {u"\u20BA", u"TRY"},
+    };
+    const QStringView text = TrimBlank(currency);
+    const bool letters = text.size() == 3 && std::all_of(text.begin(), text.end(), [](QChar c) {
+                             return c.unicode() < 0x80 && c.isLetter();
+                         });
+    if (letters)
+        return AsciiUpper(text);
+    const auto sign = std::find_if(std::begin(Signs), std::end(Signs),
+                                   [&](const TSign& s) { return s.Sign == text; });
+    return sign == std::end(Signs) ? QString() : sign->Code.toString();
 }

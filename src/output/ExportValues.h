@@ -20,6 +20,9 @@ inline void AppendMoney(QString& out, double value)
 // The currency of a format that must name one: the statement's, else US dollars, the
 // currency that OFX assumes.
 QString CurrencyOrDefault(const QString& currency);
+// The currency as an ISO 4217 code: three letters as they stand, in capitals, a sign that
+// stands for one currency ("€") as its code; empty for any other.
+QString IsoCurrency(const QString& currency);
 
 // "2017-01-31"
 void AppendIsoDate(QString& out, TDate date);

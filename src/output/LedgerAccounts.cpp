@@ -32,6 +32,10 @@ QStringView Group(quint8 kind)
         return u"Assets:Investments:";
     case AccountKind::CreditLine:
         return u"Liabilities:CreditLine:";
+    case AccountKind::OtherLiability:
+        return u"Liabilities:Other:";
+    case AccountKind::OtherAsset:
+        return u"Assets:Other:";
     default:
         return u"Assets:Bank:";
     }

@@ -6,14 +6,18 @@
 #include "output/ExportValues.h"
 #include "output/TextSink.h"
 #include "output/TransactionIds.h"
+#include "platform/Clock.h"
 #include "platform/TextRules.h"
-
-#include <algorithm>
 
 namespace {
 
-// NAME holds no more; the rest of a longer payee goes to MEMO.
+// The longest texts that OFX elements hold, in characters.
 constexpr qsizetype NameLength = 32;
+constexpr qsizetype MemoLength = 255;
+constexpr qsizetype IdLength = 255;
+constexpr qsizetype CheckNumberLength = 12;
+constexpr qsizetype BankIdLength = 9;
+constexpr qsizetype AccountIdLength = 22;
 
 // ENCODING:UTF-8 tells readers that the text is UTF-8 (CHARSET then plays no part).
 constexpr QStringView Header = u"OFXHEADER:100\n"
@@ -46,10 +50,6 @@ void AddElement(QString& out, QStringView tag, QStringView text)
         case u'>':
             out += u"&gt;";
             break;
-        case u'\r':
-        case u'\n':
-            out += u' ';
-            break;
         default:
             out += c;
         }
@@ -57,6 +57,57 @@ void AddElement(QString& out, QStringView tag, QStringView text)
     out += u"</";
     out += tag;
     out += u">\n";
+}
+
+// Control characters, line breaks among them, and halves of a surrogate pair alone are refused
+// by XML and SGML readers; Unicode's two non-characters that end a plane are refused by XML.
+bool Refused(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u < 0x20 || (u >= 0x7F && u < 0xA0) || u >= 0xFFFE;
+}
+
+// The text without the characters that a reader refuses, a line break or a tab turned into a
+// space; counted in fitted when there was one.
+QString Cleaned(QStringView text, int& fitted)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const bool pair =
+            c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        if (pair) {
+            out += c;
+            out += text[++i];
+        } else if (c == u'\n' || c == u'\r' || c == u'\t') {
+            out += u' ';
+        } else if (!Refused(c) && !c.isSurrogate()) {
+            out += c;
+        }
+    }
+    if (out != text)
+        ++fitted;
+    return out;
+}
+
+// Where a text is cut to length characters: never between the halves of a surrogate pair.
+qsizetype CutAt(QStringView text, qsizetype length)
+{
+    if (text.size() <= length)
+        return text.size();
+    return text.at(length - 1).isHighSurrogate() ? length - 1 : length;
+}
+
+// The text cleaned and cut to length; counted in fitted when it was cut.
+QString Fitted(QStringView text, qsizetype length, int& fitted)
+{
+    QString out = Cleaned(text, fitted);
+    if (out.size() > length) {
+        out.truncate(CutAt(out, length));
+        ++fitted;
+    }
+    return out;
 }
 
 void AddOptional(QString& out, QStringView tag, QStringView text)
@@ -79,6 +130,16 @@ QString MoneyText(double value)
     return text;
 }
 
+// CURDEF takes an ISO 4217 code: the statement's currency as one, else US dollars, which
+// OFX assumes; a currency that is none is counted in fitted.
+QString OfxCurrency(const QString& currency, int& fitted)
+{
+    const QString code = IsoCurrency(currency);
+    if (code.isEmpty() && !currency.isEmpty())
+        ++fitted;
+    return code.isEmpty() ? u"USD"_qs : code;
+}
+
 bool IsCreditCard(const TAccountSummary& summary)
 {
     return summary.Kind == AccountKind::CreditCard;
@@ -96,6 +157,7 @@ QString BankAccountType(const TAccountSummary& summary)
     case AccountKind::Savings:
         return u"SAVINGS"_qs;
     case AccountKind::CreditLine:
+    case AccountKind::OtherLiability:
         return u"CREDITLINE"_qs;
     default:
         return u"CHECKING"_qs;
@@ -116,112 +178,131 @@ QString TransactionType(const TParsedTransaction& T)
     return T.Amount() < 0 ? u"DEBIT"_qs : u"CREDIT"_qs;
 }
 
-// Where a payee is cut for NAME: never between the halves of a surrogate pair.
-qsizetype NameCut(const QString& payee)
+// NAME holds 32 characters of the payee; the rest goes on in MEMO, before the memo.
+void AddPayeeAndMemo(QString& out, const TParsedTransaction& T, int& fitted)
 {
-    if (payee.size() <= NameLength)
-        return payee.size();
-    return payee.at(NameLength - 1).isHighSurrogate() ? NameLength - 1 : NameLength;
-}
-
-void AddTransaction(QString& out, const TParsedTransaction& T, const QString& id)
-{
-    out += u"<STMTTRN>\n";
-    AddElement(out, u"TRNTYPE", TransactionType(T));
-    AddElement(out, u"DTPOSTED", DateText(T.Date()));
-    AddElement(out, u"TRNAMT", MoneyText(T.Amount()));
-    AddElement(out, u"FITID", id);
-    AddOptional(out, u"CHECKNUM", T.CheckNum());
-    const QString& payee = T.Payee();
-    const qsizetype cut = NameCut(payee);
+    const QString payee = Cleaned(T.Payee(), fitted);
+    const qsizetype cut = CutAt(payee, NameLength);
     AddOptional(out, u"NAME", QStringView(payee).left(cut));
     QString memo = payee.mid(cut).trimmed();
     if (!memo.isEmpty() && !T.Memo().isEmpty())
         memo += u' ';
     memo += T.Memo();
-    AddOptional(out, u"MEMO", memo);
+    AddOptional(out, u"MEMO", Fitted(memo, MemoLength, fitted));
+}
+
+void AddTransaction(QString& out, const TParsedTransaction& T, const QString& id, int& fitted)
+{
+    out += u"<STMTTRN>\n";
+    AddElement(out, u"TRNTYPE", TransactionType(T));
+    AddElement(out, u"DTPOSTED", DateText(T.Date()));
+    AddElement(out, u"TRNAMT", MoneyText(T.Amount()));
+    AddElement(out, u"FITID", Fitted(id, IdLength, fitted));
+    AddOptional(out, u"CHECKNUM", Fitted(T.CheckNum(), CheckNumberLength, fitted));
+    AddPayeeAndMemo(out, T, fitted);
     out += u"</STMTTRN>\n";
 }
 
-void AddAccountFrom(QString& out, const TAccountSummary& summary)
+void AddAccountFrom(QString& out, const TAccountSummary& summary, int& fitted)
 {
+    const QString account = Fitted(summary.Name, AccountIdLength, fitted);
     if (IsCreditCard(summary)) {
         out += u"<CCACCTFROM>\n";
-        AddElement(out, u"ACCTID", summary.Name);
+        AddElement(out, u"ACCTID", account);
         out += u"</CCACCTFROM>\n";
         return;
     }
     const QString bank = summary.Account ? summary.Account->BankID() : QString();
     out += u"<BANKACCTFROM>\n";
-    AddElement(out, u"BANKID", bank.isEmpty() ? u"0"_qs : bank);
-    AddElement(out, u"ACCTID", summary.Name);
+    AddElement(out, u"BANKID", bank.isEmpty() ? u"0"_qs : Fitted(bank, BankIdLength, fitted));
+    AddElement(out, u"ACCTID", account);
     AddElement(out, u"ACCTTYPE", BankAccountType(summary));
     out += u"</BANKACCTFROM>\n";
 }
 
-void WriteStatement(TTextSink& file, QString& text, const TAccountSummary& summary,
-                    TTransactionIds& ids, int number)
+// What the statements of one file share as they are written.
+struct TOfxFile
 {
+    TTextSink& Sink;
+    TWriteOutcome& Outcome;
+    TTransactionIds Ids = {};
+    // The day of writing: the dates of a statement without a dated row.
+    TDate Today = TClock::TodayDay();
+    QString Text = {};
+
+    void Flush()
+    {
+        Sink.Add(Text);
+        Text.resize(0);
+    }
+};
+
+QString DayOr(TDate day, TDate fallback)
+{
+    return DateText(day != 0 ? day : fallback);
+}
+
+// The ledger balance OFX requires: the file's own, else the closing running balance.
+void AddLedgerBalance(TOfxFile& ofx, const TAccountSummary& summary)
+{
+    ofx.Text += u"<LEDGERBAL>\n";
+    AddElement(ofx.Text, u"BALAMT", MoneyText(summary.LedgerBalance));
+    AddElement(ofx.Text, u"DTASOF", DayOr(summary.LastDate, ofx.Today));
+    ofx.Text += u"</LEDGERBAL>\n";
+}
+
+void WriteStatement(TOfxFile& ofx, const TAccountSummary& summary, int number)
+{
+    int& fitted = ofx.Outcome.TextsFitted;
+    QString& text = ofx.Text;
     const bool card = IsCreditCard(summary);
     text += card ? u"<CCSTMTTRNRS>\n" : u"<STMTTRNRS>\n";
     AddElement(text, u"TRNUID", QString::number(number));
     text += Ok;
     text += card ? u"<CCSTMTRS>\n" : u"<STMTRS>\n";
-    AddElement(text, u"CURDEF", CurrencyOrDefault(summary.Currency));
-    AddAccountFrom(text, summary);
+    AddElement(text, u"CURDEF", OfxCurrency(summary.Currency, fitted));
+    AddAccountFrom(text, summary, fitted);
     text += u"<BANKTRANLIST>\n";
-    AddElement(text, u"DTSTART", DateText(summary.FirstDate));
-    AddElement(text, u"DTEND", DateText(summary.LastDate));
+    AddElement(text, u"DTSTART", DayOr(summary.FirstDate, ofx.Today));
+    AddElement(text, u"DTEND", DayOr(summary.LastDate, ofx.Today));
     for (const TParsedTransaction* T : summary.Rows) {
-        if (!T->SplitPart())
-            AddTransaction(text, *T, ids.IdOf(*T, summary.Name));
-        file.Add(text);
-        text.resize(0);
+        if (WritesRecord(*T, ofx.Outcome))
+            AddTransaction(text, *T, ofx.Ids.IdOf(*T, summary.Name), fitted);
+        ofx.Flush();
     }
     text += u"</BANKTRANLIST>\n";
-    if (summary.HasLedgerBalance) {
-        text += u"<LEDGERBAL>\n";
-        AddElement(text, u"BALAMT", MoneyText(summary.LedgerBalance));
-        AddElement(text, u"DTASOF", DateText(summary.LastDate));
-        text += u"</LEDGERBAL>\n";
-    }
+    AddLedgerBalance(ofx, summary);
     text += card ? u"</CCSTMTRS>\n</CCSTMTTRNRS>\n" : u"</STMTRS>\n</STMTTRNRS>\n";
-    file.Add(text);
-    text.resize(0);
+    ofx.Flush();
 }
 
 // The statements of one message set (bank or credit card), when there are any.
-void WriteMessageSet(TTextSink& file, const std::vector<const TAccountSummary*>& accounts,
-                     QStringView set, TTransactionIds& ids)
+void WriteMessageSet(TOfxFile& ofx, const std::vector<const TAccountSummary*>& accounts,
+                     QStringView set)
 {
     if (accounts.empty())
         return;
-    QString text;
-    text += u'<';
-    text += set;
-    text += u">\n";
+    ofx.Text += u'<';
+    ofx.Text += set;
+    ofx.Text += u">\n";
     int number = 0;
     for (const TAccountSummary* summary : accounts)
-        WriteStatement(file, text, *summary, ids, ++number);
-    text += u"</";
-    text += set;
-    text += u">\n";
-    file.Add(text);
+        WriteStatement(ofx, *summary, ++number);
+    ofx.Text += u"</";
+    ofx.Text += set;
+    ofx.Text += u">\n";
+    ofx.Flush();
 }
 
-void WriteSignOn(TTextSink& file, const std::vector<TAccountSummary>& accounts)
+// The server's time is the time of writing, in UTC.
+void WriteSignOn(TOfxFile& ofx)
 {
-    // The server's time: the last day of the statements, so that the same rows give the same
-    // file.
-    TDate last = 0;
-    for (const TAccountSummary& summary : accounts)
-        last = std::max(last, summary.LastDate);
-    QString text = u"<OFX>\n<SIGNONMSGSRSV1>\n<SONRS>\n"_qs;
-    text += Ok;
-    AddElement(text, u"DTSERVER", DateText(last));
-    AddElement(text, u"LANGUAGE", u"ENG");
-    text += u"</SONRS>\n</SIGNONMSGSRSV1>\n";
-    file.Add(text);
+    ofx.Text += u"<OFX>\n<SIGNONMSGSRSV1>\n<SONRS>\n";
+    ofx.Text += Ok;
+    AddElement(ofx.Text, u"DTSERVER", TClock::Now().toUTC().toString(u"yyyyMMddHHmmss"));
+    AddElement(ofx.Text, u"LANGUAGE", u"ENG");
+    ofx.Text += u"</SONRS>\n</SIGNONMSGSRSV1>\n";
+    ofx.Flush();
 }
 
 } // namespace
@@ -237,9 +318,9 @@ void WriteOfx(const TExportJob& job, TTextSink& file, TWriteOutcome& outcome)
             (IsCreditCard(summary) ? cards : banks).push_back(&summary);
     }
     file.Add(Header);
-    WriteSignOn(file, accounts);
-    TTransactionIds ids;
-    WriteMessageSet(file, banks, u"BANKMSGSRSV1", ids);
-    WriteMessageSet(file, cards, u"CREDITCARDMSGSRSV1", ids);
+    TOfxFile ofx{.Sink = file, .Outcome = outcome};
+    WriteSignOn(ofx);
+    WriteMessageSet(ofx, banks, u"BANKMSGSRSV1");
+    WriteMessageSet(ofx, cards, u"CREDITCARDMSGSRSV1");
     file.Add(u"</OFX>\n");
 }

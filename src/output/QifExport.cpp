@@ -16,7 +16,10 @@ QStringView QifType(quint8 kind)
         return u"Cash";
     case AccountKind::Investment:
         return u"Invst";
+    case AccountKind::OtherLiability:
+        return u"Oth L";
     case AccountKind::Unknown:
+    case AccountKind::OtherAsset:
         return u"Oth A";
     default:
         return u"Bank";
@@ -65,9 +68,10 @@ void AddSplits(QString& out, const TParsedTransaction& parent)
     }
 }
 
-void AddInvestment(QString& out, const TParsedTransaction& T)
+// The security's lines, in any account: a bank account's record may hold a trade too. Its
+// action has no line there, where N is the check number.
+void AddSecurity(QString& out, const TParsedTransaction& T)
 {
-    AddLine(out, u'N', T.InvestmentAction());
     AddLine(out, u'Y', T.SecurityName().isEmpty() ? T.Ticker() : T.SecurityName());
     AddNonZero(out, u'I', T.Price());
     AddNonZero(out, u'Q', T.Quantity());
@@ -81,10 +85,8 @@ void AddRecord(QString& out, const TParsedTransaction& T, bool investment)
     out += u'\n';
     AddMoney(out, u'T', T.Amount());
     AddLine(out, u'C', T.Cleared());
-    if (investment)
-        AddInvestment(out, T);
-    else
-        AddLine(out, u'N', T.CheckNum());
+    AddLine(out, u'N', investment ? T.InvestmentAction() : T.CheckNum());
+    AddSecurity(out, T);
     AddLine(out, u'P', T.Payee());
     AddLine(out, u'M', T.Memo());
     AddLine(out, u'L', T.RawCategory());
@@ -92,20 +94,21 @@ void AddRecord(QString& out, const TParsedTransaction& T, bool investment)
     out += u"^\n";
 }
 
-void WriteAccount(TTextSink& file, QString& text, const TAccountSummary& summary, bool named)
+// Every account has its block, which names it: without one, readers refuse an investment
+// account's records.
+void WriteAccount(TTextSink& file, QString& text, const TAccountSummary& summary,
+                  TWriteOutcome& outcome)
 {
     const QStringView type = QifType(summary.Kind);
-    if (named) {
-        text += u"!Account\n";
-        AddLine(text, u'N', summary.Name);
-        AddLine(text, u'T', type);
-        text += u"^\n";
-    }
+    text += u"!Account\n";
+    AddLine(text, u'N', summary.Name);
+    AddLine(text, u'T', type);
+    text += u"^\n";
     text += u"!Type:";
     text += type;
     text += u'\n';
     for (const TParsedTransaction* T : summary.Rows) {
-        if (!T->SplitPart())
+        if (WritesRecord(*T, outcome))
             AddRecord(text, *T, summary.Kind == AccountKind::Investment);
         file.Add(text);
         text.resize(0);
@@ -116,10 +119,10 @@ void WriteAccount(TTextSink& file, QString& text, const TAccountSummary& summary
 
 } // namespace
 
-void WriteQif(const TExportJob& job, TTextSink& file, TWriteOutcome&)
+void WriteQif(const TExportJob& job, TTextSink& file, TWriteOutcome& outcome)
 {
     const std::vector<TAccountSummary> accounts = SummarizeAccounts(job.List);
     QString text;
     for (const TAccountSummary& summary : accounts)
-        WriteAccount(file, text, summary, accounts.size() > 1);
+        WriteAccount(file, text, summary, outcome);
 }

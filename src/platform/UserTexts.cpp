@@ -24,6 +24,12 @@ constexpr std::array<TEntry, 20> Table = {{
      u"beside it"},
     {TUserText::InvestmentAccountsLeftOut, u"TfmMain", 10349,
      u"Investment accounts cannot be written to an OFX file and were left out: %1"},
+    {TUserText::UndatedLeftOut, u"TfmMain", 10361,
+     u"%1 transaction(s) without a date cannot be written to this file's format and were left "
+     u"out."},
+    {TUserText::TextsFitted, u"TfmMain", 10360,
+     u"%1 text(s) were longer than the file's format allows or held characters it cannot "
+     u"carry: they were shortened or changed."},
     {TUserText::ReportTitle, u"TfmMain", 10015, u"Transactions"},
     {TUserText::ReportDate, u"TfmMain", 10019, u"Date"},
     {TUserText::ReportIn, u"TfmMain", 10020, u"In"},

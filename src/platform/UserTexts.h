@@ -15,6 +15,10 @@ enum class TUserText : quint8 {
     FolderNotWritable, // TfmMain 10353
     // A file written without the accounts that its format cannot hold; %1 names them.
     InvestmentAccountsLeftOut, // TfmMain 10349
+    // A file written without %1 transactions that have no date, which its format needs.
+    UndatedLeftOut, // TfmMain 10361
+    // A file written with %1 texts cut or changed to fit its format.
+    TextsFitted, // TfmMain 10360
     // The statement report's own words; the column captions are the lists' (10015 to 10073).
     // %1 and %2 stand for what the report fills in ("Page %1 of %2").
     ReportTitle,         // TfmMain 10015

@@ -62,7 +62,9 @@ TLineParts SplitLine(QStringView line)
 quint8 QifAccountType(QStringView type)
 {
     static const std::pair<const char16_t*, quint8> codes[] = {
-        {u"BANK", 1}, {u"CCARD", 2}, {u"CASH", 3}, {u"INVST", 4}, {u"OTH A", 5}, {u"OTH L", 6},
+        {u"BANK", AccountKind::Bank},        {u"CCARD", AccountKind::CreditCard},
+        {u"CASH", AccountKind::Cash},        {u"INVST", AccountKind::Investment},
+        {u"OTH A", AccountKind::OtherAsset}, {u"OTH L", AccountKind::OtherLiability},
     };
     for (const auto& [word, code] : codes) {
         if (AsciiUpperEquals(type, word))

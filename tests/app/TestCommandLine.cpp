@@ -426,6 +426,31 @@ private slots:
         QVERIFY2(run.Errors.contains("locked.ofx: cannot be read: "), run.Errors.constData());
     }
 
+    // A transaction without a date is left out of a format that needs one, which the
+    // command line says, with status 3; a format that can leave the date empty keeps it.
+    void undatedTransactions_data()
+    {
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<int>("status");
+        QTest::newRow("journal") << u"undated.journal"_qs << 3;
+        QTest::newRow("OFX") << u"undated-out.ofx"_qs << 3;
+        QTest::newRow("JSON") << u"undated.json"_qs << 0;
+    }
+
+    void undatedTransactions()
+    {
+        QFETCH(QString, output);
+        QFETCH(int, status);
+        QFile::remove(Path(u"undated.ofx"_qs));
+        CopyInto(u"cli/undated.ofx"_qs, u"undated.ofx"_qs);
+        const TRun run = Run({u"-o"_qs, output, u"undated.ofx"_qs});
+        QCOMPARE(run.ExitCode, status);
+        QCOMPARE(run.Errors.contains("1 transaction(s) without a date"), status == 3);
+        const QByteArray written = Contents(Path(output));
+        QVERIFY(written.contains("Dated"));
+        QCOMPARE(written.contains("No date"), status == 0);
+    }
+
     // Through a link, a hard link or its own name: the statement is never overwritten.
     void outputThatIsAnInputIsRefused_data()
     {

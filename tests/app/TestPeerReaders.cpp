@@ -5,6 +5,7 @@
 // transaction with its facts, the sums of each account.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -61,9 +62,10 @@ private:
 private slots:
     void initTestCase()
     {
-        for (const char* input : {"statement.ofx", "mixed.qif"})
-            QVERIFY(QFile::copy(Data(u"export/"_qs + QLatin1StringView(input)),
-                                FDir.filePath(QLatin1StringView(input))));
+        for (const char* input :
+             {"export/statement.ofx", "export/mixed.qif", "qif/investment-securities.qif"})
+            QVERIFY(QFile::copy(Data(QLatin1StringView(input)),
+                                FDir.filePath(QFileInfo(QLatin1StringView(input)).fileName())));
     }
 
     void readsEveryTransaction_data()
@@ -89,7 +91,7 @@ private slots:
         QTest::newRow("journal: hledger")
             << u"out.journal"_qs
             << u"hledger -f out.journal check && hledger -f out.journal balance --flat -N "
-               u"-O csv && hledger -f out.journal register tag:fitid -O csv | wc -l"_qs
+               u"-O csv && hledger -f out.journal register code:. -O csv | wc -l"_qs
             << u"peer-hledger.txt"_qs;
         QTest::newRow("Beancount: bean-check and its loader")
             << u"out.beancount"_qs
@@ -113,6 +115,24 @@ private slots:
         QCOMPARE(read.ExitCode, 0);
         QCOMPARE(QString::fromUtf8(read.Output),
                  QString::fromUtf8(Contents(Data(u"export/"_qs + expected))));
+    }
+
+    // A lone investment account has its block, so that Finance::QIF takes its records and
+    // its name, and every record its security and numbers.
+    void loneInvestmentAccountInQif()
+    {
+        QFile::remove(FDir.filePath(u"lone.qif"_qs));
+        QCOMPARE(Run(QStringLiteral(RAVELLE_EXECUTABLE),
+                     {u"-o"_qs, u"lone.qif"_qs, u"investment-securities.qif"_qs})
+                     .ExitCode,
+                 0);
+        const TRun read =
+            Run(u"/bin/sh"_qs, {u"-c"_qs, u"perl \"$PEERS/read_qif.pl\" lone.qif"_qs});
+        QCOMPARE(read.ExitCode, 0);
+        const QList<QByteArray> lines = read.Output.split('\n');
+        QCOMPARE(lines.value(0), QByteArray("account|Brokerage|Invst"));
+        QCOMPARE(lines.value(1),
+                 QByteArray("Type:Invst|03/10/2017|-129.95|||Buy||Acme Corp|12.5|10|4.95"));
     }
 
     // --columns chooses the workbook's columns as the CSV file's: typed cells, in the order

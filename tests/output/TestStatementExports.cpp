@@ -65,6 +65,8 @@ private:
     QTemporaryDir FDir;
     std::unique_ptr<TScopedAccounts> FAccounts;
     std::unique_ptr<TParsedFilePresenter> FPresenter;
+    // OFX names the time of writing.
+    std::unique_ptr<TScopedClock> FClock;
 
     QString Output(const QString& name) const { return FDir.filePath(name); }
 
@@ -92,6 +94,8 @@ private slots:
     void init()
     {
         FAccounts = std::make_unique<TScopedAccounts>();
+        FClock =
+            std::make_unique<TScopedClock>(QDateTime(QDate(2017, 2, 1), QTime(9, 30), Qt::UTC));
         FPresenter = Loaded({u"export/statement.ofx"_qs, u"export/mixed.qif"_qs});
         QCOMPARE(FPresenter->Transactions().Count(), 13);
     }
@@ -99,6 +103,7 @@ private slots:
     void cleanup()
     {
         FPresenter.reset();
+        FClock.reset();
         FAccounts.reset();
     }
 
@@ -290,14 +295,111 @@ private slots:
                     .contains("\"fitid\":\"F-1001\""));
     }
 
-    // A transaction without a day is written on day 0; its accounts open no later, as
-    // Beancount refuses a transaction before its account opens.
-    void accountsOpenBeforeAnUndatedTransaction()
+    // A transaction without a date is never written on a made-up one: the formats that need
+    // a date leave it out and say how many they left out; JSON leaves its date out. Beancount
+    // opens its accounts on the first real date.
+    void undatedTransactions_data()
     {
-        FPresenter->Transactions().Item(0).Transaction()->SetDate(0);
-        const QByteArray text = Contents(Write(TExportFormat::Beancount, u"undated.beancount"_qs));
-        QVERIFY2(text.startsWith("1899-12-30 open Assets:"), text.left(200).constData());
-        QVERIFY(text.contains("1899-12-30 open Expenses:Unknown"));
+        QTest::addColumn<TExportFormat>("format");
+        QTest::addColumn<bool>("leftOut");
+        QTest::newRow("QIF") << TExportFormat::Qif << true;
+        QTest::newRow("OFX") << TExportFormat::Ofx << true;
+        QTest::newRow("journal") << TExportFormat::Journal << true;
+        QTest::newRow("Beancount") << TExportFormat::Beancount << true;
+        QTest::newRow("JSON") << TExportFormat::Json << false;
+    }
+
+    void undatedTransactions()
+    {
+        QFETCH(TExportFormat, format);
+        QFETCH(bool, leftOut);
+        for (const int row : {0, 2}) {
+            TParsedTransaction& T = *FPresenter->Transactions().Item(row).Transaction();
+            T.SetDate(0);
+            T.SetPayee(u"Undated payee"_qs);
+        }
+        const QString file = Output(u"undated"_qs);
+        const TExportResult result = ExportList(*FPresenter, {.Format = format, .FileName = file});
+        QVERIFY(result.Written);
+        const QByteArray text = Contents(file);
+        QVERIFY2(!text.contains("1899"), text.constData());
+        QCOMPARE(result.LeftOut.contains(u"2 transaction(s) without a date"_qs), leftOut);
+        QCOMPARE(text.contains("Undated payee"), !leftOut);
+    }
+
+    // An account of one kind keeps what a record of another kind holds: a trade in a bank
+    // account keeps its security, price, quantity and commission; a lone investment account
+    // keeps its block and name.
+    void qifKeepsEveryField_data()
+    {
+        QTest::addColumn<bool>("alone");
+        QTest::newRow("a trade in a bank account") << false;
+        QTest::newRow("an investment account alone") << true;
+    }
+
+    void qifKeepsEveryField()
+    {
+        QFETCH(bool, alone);
+        TItemListModel& list = FPresenter->Transactions();
+        TParsedTransaction* trade = nullptr;
+        for (int row = 0; row < list.Count(); ++row) {
+            TParsedTransaction& T = *list.Item(row).Transaction();
+            const bool investment = T.AccountType() == AccountKind::Investment;
+            list.Item(row).SetChecked(investment || !alone);
+            if (!alone && T.Amount() == 1500)
+                trade = &T;
+        }
+        if (trade) {
+            trade->SetSecurityName(u"Beta Fund"_qs);
+            trade->SetPrice(20.5);
+            trade->SetQuantity(3);
+            trade->SetCommission(1.25);
+        }
+        const auto back = Loaded({Write(TExportFormat::Qif, u"fields.qif"_qs)});
+        QStringList read;
+        for (int row = 0; row < back->Transactions().Count(); ++row) {
+            const TParsedTransaction& T = *back->Transactions().Item(row).Transaction();
+            if (!T.SecurityName().isEmpty()) {
+                QString numbers;
+                for (const double value : {T.Price(), T.Quantity(), T.Commission()}) {
+                    numbers += u'|';
+                    AppendDecimal(numbers, value);
+                }
+                read << T.Account()->AccountName() + u'|' + T.SecurityName() + numbers;
+            }
+        }
+        const QStringList expected = alone ? QStringList{u"Brokerage|Acme Corp|12.5|10|4.95"_qs}
+                                           : QStringList{u"CHK1|Beta Fund|20.5|3|1.25"_qs,
+                                                         u"Brokerage|Acme Corp|12.5|10|4.95"_qs};
+        QCOMPARE(read, expected);
+    }
+
+    // QIF's other assets and other liabilities keep their kind: their own types in QIF, a
+    // liability's type in OFX, their sides of the balance in the journals.
+    void otherAccountsKeepTheirKind_data()
+    {
+        QTest::addColumn<TExportFormat>("format");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("QIF") << TExportFormat::Qif
+                             << QStringList{u"!Type:Oth A"_qs, u"!Type:Oth L"_qs};
+        QTest::newRow("OFX") << TExportFormat::Ofx
+                             << QStringList{u"<ACCTID>Mortgage</ACCTID>\n<ACCTTYPE>CREDITLINE"_qs};
+        QTest::newRow("journal") << TExportFormat::Journal
+                                 << QStringList{u"Assets:Other:House"_qs,
+                                                u"Liabilities:Other:Mortgage"_qs};
+        QTest::newRow("Beancount")
+            << TExportFormat::Beancount
+            << QStringList{u"open Assets:Other:House"_qs, u"open Liabilities:Other:Mortgage"_qs};
+    }
+
+    void otherAccountsKeepTheirKind()
+    {
+        QFETCH(TExportFormat, format);
+        QFETCH(QStringList, expected);
+        FPresenter = Loaded({u"qif/other-accounts.qif"_qs});
+        const QString text = QString::fromUtf8(Contents(Write(format, u"other"_qs)));
+        for (const QString& part : expected)
+            QVERIFY2(text.contains(part), qPrintable(text));
     }
 };
 

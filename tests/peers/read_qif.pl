@@ -1,6 +1,7 @@
 #!/usr/bin/perl
-# Prints what Finance::QIF reads from a QIF file: a line per account block and per record,
-# a split's parts after their record.
+# Prints what Finance::QIF reads from a QIF file: a line per account block and per record
+# (an investment record with its security, price, quantity and commission), a split's parts
+# after their record.
 use strict;
 use warnings;
 use Finance::QIF;
@@ -15,8 +16,11 @@ while (my $record = $qif->next) {
     }
     my $who = $r{header} eq 'Type:Invst' ? $get->('text') : $get->('payee');
     my $number = $r{header} eq 'Type:Invst' ? $get->('action') : $get->('number');
-    print join('|', $r{header}, $get->('date'), $get->('transaction'), $who, $get->('memo'),
-               $number, $get->('category')), "\n";
+    my @fields = ($r{header}, $get->('date'), $get->('transaction'), $who, $get->('memo'),
+                  $number, $get->('category'));
+    push @fields, map { $get->($_) } qw(security price quantity commission)
+        if $r{header} eq 'Type:Invst';
+    print join('|', @fields), "\n";
     for my $split (@{ $r{splits} || [] }) {
         print join('|', '  split', map { defined $_ ? $_ : '' } @$split{qw(category memo amount)}),
             "\n";

@@ -10,6 +10,7 @@
 #include "report/ReportOutput.h"
 #include "report/ReportPreview.h"
 #include "support/PdfReader.h"
+#include "support/TestSupport.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -40,7 +41,8 @@ private:
     std::unique_ptr<TParsedFilePresenter> FPresenter;
     QStringList FMessages;
 
-    // Two checked transactions around an unchecked one, and one category.
+    // Two checked transactions around an unchecked one, on a day (the formats of statements
+    // leave an undated one out), and one category.
     void Fill()
     {
         TItemListModel& list = FPresenter->Transactions();
@@ -48,6 +50,7 @@ private:
             auto* T = new TParsedTransaction;
             T->SetPayee(payee);
             T->SetAmount(-2);
+            T->SetDate(Day(2017, 1, 2));
             list.AddItem(TListItem(T));
         }
         list.Item(1).SetChecked(false);
