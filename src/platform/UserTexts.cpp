@@ -12,7 +12,7 @@ struct TEntry
     QStringView English;
 };
 
-constexpr std::array<TEntry, 20> Table = {{
+constexpr auto Table = std::to_array<TEntry>({
     {TUserText::CannotOpenFile, u"TfmMain", 10049,
      u"Cannot open the file. If you have it opened in Excel or other application, please close "
      u"it first and try again."},
@@ -48,7 +48,7 @@ constexpr std::array<TEntry, 20> Table = {{
      u"Repeats a transaction of %1 (same day, amount and payee)"},
     {TUserText::ChangedSameId, u"TfmMain", 10350,
      u"Changes a transaction of %1 (same transaction ID; there %2, amount %3)"},
-}};
+});
 
 std::array<QString, Table.size()>& Translated()
 {
