@@ -724,7 +724,8 @@ void TfmMain::Print()
 {
     if (IsLoading())
         return;
-    if (const TExportResult result = PrintTransactions(FPresenter); !result.Written)
+    if (const TExportResult result = PrintTransactions(FPresenter, lvImport->ShownColumns());
+        !result.Written)
         ShowMessageBox(result.Message, MB_OK | MB_ICONERROR);
 }
 

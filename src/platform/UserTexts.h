@@ -19,16 +19,10 @@ enum class TUserText : quint8 {
     UndatedLeftOut, // TfmMain 10361
     // A file written with %1 texts cut or changed to fit its format.
     TextsFitted, // TfmMain 10360
-    // The statement report's own words; the column captions are the lists' (10015 to 10073).
-    // %1 and %2 stand for what the report fills in ("Page %1 of %2").
+    // The statement report's own words; its column captions are the lists' headers. %1 and %2
+    // stand for what the report fills in ("Page %1 of %2").
     ReportTitle,         // TfmMain 10015
-    ReportDate,          // TfmMain 10019
-    ReportIn,            // TfmMain 10020
-    ReportOut,           // TfmMain 10021
-    ReportCheckNumber,   // TfmMain 10062
-    ReportBalance,       // TfmMain 10068
-    ReportPayee,         // TfmMain 10072
-    ReportMemo,          // TfmMain 10073
+    ReportAccount,       // TfmMain 10390
     ReportCount,         // TfmMain 10320
     ReportTotal,         // TfmMain 10321
     ReportCurrencyTotal, // TfmMain 10322

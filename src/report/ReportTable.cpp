@@ -47,9 +47,9 @@ void TReportTable::Clear()
 int TReportTable::Append()
 {
     for (TColumn& column : FColumns) {
-        if (column.Field.Type == TFieldType::Text)
+        if (column.Field.Type != TFieldType::Date)
             column.Texts.append(QString());
-        else
+        if (column.Field.Type != TFieldType::Text)
             column.Numbers.push_back(column.Field.Type == TFieldType::Currency ? NoAmount : 0);
     }
     return FRecordCount++;
@@ -68,10 +68,12 @@ void TReportTable::SetDate(int record, int field, TDate value)
     Column(field, TFieldType::Date).Numbers[size_t(record)] = std::trunc(value);
 }
 
-void TReportTable::SetCurrency(int record, int field, double value)
+void TReportTable::SetCurrency(int record, int field, double value, const QString& shown)
 {
+    TColumn& column = Column(field, TFieldType::Currency);
     // Amounts are kept to four decimals, as money is everywhere else in statements.
-    Column(field, TFieldType::Currency).Numbers[size_t(record)] = std::round(value * 10000) / 10000;
+    column.Numbers[size_t(record)] = std::round(value * 10000) / 10000;
+    column.Texts[record] = shown;
 }
 
 void TReportTable::SetText(int record, int field, const QString& value)
@@ -90,9 +92,16 @@ TReportValue TReportTable::Value(int record, int field) const
     case TFieldType::Currency:
         if (std::isnan(column.Numbers[size_t(record)]))
             return {};
-        return TReportValue::OfNumber(column.Numbers[size_t(record)]);
+        if (!column.Texts[record].isEmpty())
+            return TReportValue::OfNumber(column.Numbers[size_t(record)], column.Texts[record]);
+        return NumberOf(field, column.Numbers[size_t(record)]);
     case TFieldType::Text:
         break;
     }
     return TReportValue::OfText(column.Texts[record]);
+}
+
+TReportValue TReportTable::NumberOf(int field, double value) const
+{
+    return TReportValue::OfNumber(value, Field(field).Numbers.Format(value));
 }

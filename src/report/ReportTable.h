@@ -1,5 +1,6 @@
 #pragma once
 
+#include "presentation/NumberFormat.h"
 #include "report/ReportValue.h"
 
 #include <QString>
@@ -22,6 +23,9 @@ public:
         QString Label;
         // Text fields keep at most this many characters; longer values are cut.
         int Size = 0;
+        // How a currency field's numbers read, its values and its sums, where a value comes
+        // without its text; the empty format gives plain numbers.
+        TNumberFormat Numbers = TNumberFormat();
     };
 
     void AddField(const TField& field);
@@ -38,19 +42,21 @@ public:
     int Append();
 
     // A date keeps only its day (the time of day is dropped); a currency value is rounded to four
-    // decimals.
+    // decimals and reads as shown, or else in the field's format.
     void SetDate(int record, int field, TDate value);
-    void SetCurrency(int record, int field, double value);
+    void SetCurrency(int record, int field, double value, const QString& shown = {});
     void SetText(int record, int field, const QString& value);
 
     TReportValue Value(int record, int field) const;
+    // A number of the field (a sum) as the field's numbers read.
+    TReportValue NumberOf(int field, double value) const;
 
 private:
     struct TColumn
     {
         TField Field;
         std::vector<double> Numbers; // dates and currency values
-        QStringList Texts;
+        QStringList Texts;           // texts, and currency values as shown
     };
 
     TColumn& Column(int field, TFieldType type);

@@ -11,9 +11,14 @@ struct TReportValue
 
     TKind Kind = TKind::Empty;
     double Number = 0; // the number, or the day number of a date
+    // A text; for a number, the text it is shown as where no format of the report's says
+    // otherwise (empty: a plain number).
     QString Text;
 
-    static TReportValue OfNumber(double value) { return {TKind::Number, value, {}}; }
+    static TReportValue OfNumber(double value, const QString& shown = {})
+    {
+        return {TKind::Number, value, shown};
+    }
     // Day 0 means "no date" and gives an empty value.
     static TReportValue OfDate(TDate day)
     {
