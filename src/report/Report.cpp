@@ -185,6 +185,11 @@ QString TReport::Evaluate(const TReportObject& object, const TPosition& at) cons
         text += part.Kind == TReportText::TPartKind::Literal
                     ? part.Text
                     : object.Format.Format(Value(part, at));
+    // An empty field on a line of its own ("[payee]\n[memo]" without a memo) takes no room.
+    while (text.endsWith(u'\n'))
+        text.chop(1);
+    while (text.startsWith(u'\n'))
+        text.remove(0, 1);
     return text;
 }
 

@@ -23,8 +23,11 @@ int FieldOf(TOwnField field)
 // The fields of the columns, at their positions: a column that the choice leaves out has
 // neither label nor values. The report sums money only, so every number column's sums read
 // in the currency format.
-void AddFields(TReportTable& table, const TColumnSets& columns, const std::vector<bool>& shown)
+void AddFields(TReportTable& table, const TColumnSets& columns, const TColumnChoice& choice)
 {
+    std::vector<bool> shown(size_t(TColumnSets::ColumnCount(Set)));
+    for (int position : ColumnsWritten(choice, Set))
+        shown[size_t(position)] = true;
     using TType = TReportTable::TFieldType;
     const QStringList headers = columns.Texts<Set>(nullptr);
     const TNumberFormat money(columns.CurrencyFormat());
@@ -55,12 +58,12 @@ QString AccountText(const TAccountSummary& account)
 // The cells of the chosen columns as the list shows them, and the numbers of money cells
 // that show one.
 void AddCells(TReportTable& table, int record, const TParsedTransaction& T,
-              const TColumnSets& columns, const std::vector<bool>& shown, TRowText& row)
+              const TColumnSets& columns, const TColumnChoice& chosen, TRowText& row)
 {
     columns.Populate<Set>(row, &T);
-    for (int position = 0; position < row.Count(); ++position) {
+    for (int position : chosen) {
         const QString cell = row.At(position).toString();
-        if (!shown[size_t(position)] || cell.isEmpty())
+        if (cell.isEmpty())
             continue;
         if (table.Field(position).Type == TReportTable::TFieldType::Currency)
             table.SetCurrency(record, position, TColumnSets::Value<Set>(T, position), cell);
@@ -76,19 +79,19 @@ TTransactionPrinter::~TTransactionPrinter() = default;
 
 TReportTable* TTransactionPrinter::GetDataset()
 {
-    if (!FDataset)
+    if (!FDataset) {
         FDataset = std::make_unique<TReportTable>();
+        AddFields(*FDataset, TColumnSets(), {});
+    }
     return FDataset.get();
 }
 
 void TTransactionPrinter::AddTransactions(TReportTable* aDataSet, const TItemListModel& aListView,
                                           const TColumnSets& columns, const TColumnChoice& choice)
 {
-    std::vector<bool> shown(size_t(TColumnSets::ColumnCount(Set)));
-    for (int position : ColumnsWritten(choice, Set))
-        shown[size_t(position)] = true;
+    const TColumnChoice chosen = ColumnsWritten(choice, Set);
     *aDataSet = TReportTable();
-    AddFields(*aDataSet, columns, shown);
+    AddFields(*aDataSet, columns, chosen);
     TRowText row;
     const std::vector<TAccountSummary> accounts = SummarizeAccounts(aListView);
     for (size_t group = 0; group < accounts.size(); ++group) {
@@ -96,7 +99,7 @@ void TTransactionPrinter::AddTransactions(TReportTable* aDataSet, const TItemLis
         const QString accountText = AccountText(account);
         for (const TParsedTransaction* T : account.Rows) {
             const int record = aDataSet->Append();
-            AddCells(*aDataSet, record, *T, columns, shown, row);
+            AddCells(*aDataSet, record, *T, columns, chosen, row);
             aDataSet->SetText(record, FieldOf(TOwnField::File), T->FileName());
             aDataSet->SetText(record, FieldOf(TOwnField::Account), accountText);
             aDataSet->SetText(record, FieldOf(TOwnField::Currency), account.Currency);

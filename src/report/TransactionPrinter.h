@@ -31,7 +31,7 @@ public:
     TTransactionPrinter();
     ~TTransactionPrinter();
 
-    // Made on the first call.
+    // Made on the first call, with the fields of every column and no records.
     TReportTable* GetDataset();
     // Makes the table's fields anew and adds every checked row of the list that shows a
     // transaction: the rows of each account together, the accounts in the order their first

@@ -898,7 +898,7 @@ private slots:
         QCOMPARE(FSaveRequests[0].FileName, Fixture(u"ofx/checking-sgml.pdf"_qs));
         QCOMPARE(FSaveRequests[0].DefaultSuffix, u"pdf"_qs);
         QVERIFY(PdfReader::Lines(FSaveAs, 1)
-                    .contains(QRegularExpression(u"^2 transaction\\(s\\) Total: .*"_qs)));
+                    .contains(QRegularExpression(u"^2 transaction\\(s\\) Total USD: .*"_qs)));
         QCOMPARE(FOpened, QStringList{FSaveAs});
         QCOMPARE(window->Settings().SavePath, FSaveAs);
 

@@ -294,6 +294,39 @@ private slots:
                                }));
     }
 
+    // A row without a memo is one line high, and a memo whose payee is left out of the
+    // column choice takes the first line.
+    void emptyLinesTakeNoRoom_data()
+    {
+        QTest::addColumn<QStringList>("columns");
+        QTest::addColumn<QString>("first"); // the word on each row's first line
+        QTest::newRow("every column") << QStringList() << u"Payee"_qs;
+        QTest::newRow("memo without payee") << QStringList{u"Date"_qs, u"Memo"_qs} << u"Memo"_qs;
+    }
+
+    void emptyLinesTakeNoRoom()
+    {
+        QFETCH(QStringList, columns);
+        QFETCH(QString, first);
+        TStatement statement;
+        for (int i = 0; i < 4; ++i)
+            statement.Add({u"Payee%1"_qs.arg(i), -1, 0, i == 2 ? QString() : u"Memo%1"_qs.arg(i)});
+        QStringList unknown;
+        Convert(statement.List(), u"lines.pdf"_qs, TransactionColumnsNamed(columns, unknown));
+        QList<double> rowTops; // of the dates
+        QHash<QString, double> tops;
+        for (const PdfReader::TWord& word : PdfReader::Words(Path(u"lines.pdf"_qs))) {
+            if (word.Text == u"2017-03-01"_qs)
+                rowTops << word.Box.top();
+            tops.insert(word.Text, word.Box.top());
+        }
+        QCOMPARE(rowTops.size(), 4);
+        const double line = 5 * 72 / 25.4; // the data band's height, in points
+        QVERIFY2(qAbs(rowTops[3] - rowTops[2] - line) < 0.5,
+                 qPrintable(QString::number(rowTops[3] - rowTops[2])));
+        QCOMPARE(tops.value(first + u'0'), rowTops[0]);
+    }
+
     // Every page names every file of the report, not the file of its first row.
     void everyPageNamesEveryFile()
     {
