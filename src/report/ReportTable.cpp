@@ -44,33 +44,34 @@ void TReportTable::Clear()
     FRecordCount = 0;
 }
 
+// A column keeps values up to the last record that was given one, so that fields a table
+// never fills (a bank statement's investment columns) cost nothing.
 int TReportTable::Append()
 {
-    for (TColumn& column : FColumns) {
-        if (column.Field.Type != TFieldType::Date)
-            column.Texts.append(QString());
-        if (column.Field.Type != TFieldType::Text)
-            column.Numbers.push_back(column.Field.Type == TFieldType::Currency ? NoAmount : 0);
-    }
     return FRecordCount++;
 }
 
-TReportTable::TColumn& TReportTable::Column(int field, TFieldType type)
+TReportTable::TColumn& TReportTable::Column(int field, TFieldType type, int record)
 {
     Q_ASSERT(field >= 0 && field < FieldCount());
+    Q_ASSERT(record >= 0 && record < FRecordCount);
     TColumn& column = FColumns[size_t(field)];
     Q_ASSERT(column.Field.Type == type);
+    if (type != TFieldType::Text && column.Numbers.size() <= size_t(record))
+        column.Numbers.resize(size_t(record) + 1, type == TFieldType::Currency ? NoAmount : 0);
+    if (type != TFieldType::Date && column.Texts.size() <= record)
+        column.Texts.resize(record + 1);
     return column;
 }
 
 void TReportTable::SetDate(int record, int field, TDate value)
 {
-    Column(field, TFieldType::Date).Numbers[size_t(record)] = std::trunc(value);
+    Column(field, TFieldType::Date, record).Numbers[size_t(record)] = std::trunc(value);
 }
 
 void TReportTable::SetCurrency(int record, int field, double value, const QString& shown)
 {
-    TColumn& column = Column(field, TFieldType::Currency);
+    TColumn& column = Column(field, TFieldType::Currency, record);
     // Amounts are kept to four decimals, as money is everywhere else in statements.
     column.Numbers[size_t(record)] = std::round(value * 10000) / 10000;
     column.Texts[record] = shown;
@@ -78,8 +79,11 @@ void TReportTable::SetCurrency(int record, int field, double value, const QStrin
 
 void TReportTable::SetText(int record, int field, const QString& value)
 {
-    TColumn& column = Column(field, TFieldType::Text);
+    TColumn& column = Column(field, TFieldType::Text, record);
     column.Texts[record] = CutText(value, column.Field.Size);
+    // Texts that rows repeat (a currency, an account, a day) are kept once.
+    if (record > 0 && column.Texts[record - 1] == column.Texts[record])
+        column.Texts[record] = column.Texts[record - 1];
 }
 
 TReportValue TReportTable::Value(int record, int field) const
@@ -88,9 +92,10 @@ TReportValue TReportTable::Value(int record, int field) const
     const TColumn& column = FColumns[size_t(field)];
     switch (column.Field.Type) {
     case TFieldType::Date:
-        return TReportValue::OfDate(column.Numbers[size_t(record)]);
+        return TReportValue::OfDate(
+            size_t(record) < column.Numbers.size() ? column.Numbers[size_t(record)] : 0);
     case TFieldType::Currency:
-        if (std::isnan(column.Numbers[size_t(record)]))
+        if (size_t(record) >= column.Numbers.size() || std::isnan(column.Numbers[size_t(record)]))
             return {};
         if (!column.Texts[record].isEmpty())
             return TReportValue::OfNumber(column.Numbers[size_t(record)], column.Texts[record]);
@@ -98,7 +103,7 @@ TReportValue TReportTable::Value(int record, int field) const
     case TFieldType::Text:
         break;
     }
-    return TReportValue::OfText(column.Texts[record]);
+    return TReportValue::OfText(column.Texts.value(record));
 }
 
 TReportValue TReportTable::NumberOf(int field, double value) const

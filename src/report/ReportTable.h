@@ -59,7 +59,8 @@ private:
         QStringList Texts;           // texts, and currency values as shown
     };
 
-    TColumn& Column(int field, TFieldType type);
+    // The field's column, with room for the record's value.
+    TColumn& Column(int field, TFieldType type, int record);
 
     std::vector<TColumn> FColumns;
     int FRecordCount = 0;
