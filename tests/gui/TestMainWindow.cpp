@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPdfWriter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -1111,6 +1112,15 @@ private slots:
         FSaveAs = FFolder->filePath(u"chosen.csv"_qs);
         window->Convert();
         QVERIFY(FileBytes(FSaveAs).startsWith("Row #,Amount,Date,In,Out,Balance\r\n1,-25.00,"));
+        // Print takes the same choice, where the report's layout has a place for the column.
+        const QString printed = FFolder->filePath(u"printed.pdf"_qs);
+        SetReportPreviewSink([&](TReport& report) {
+            QPdfWriter writer(printed);
+            report.Print(writer);
+        });
+        Find<QPushButton>(*window, u"btPrint"_qs)->click();
+        SetReportPreviewSink({});
+        QCOMPARE(PdfReader::Lines(printed, 1).value(2), u"Date In Out Balance"_qs);
         QVERIFY(window->close());
         QCOMPARE(FStorage->ReadString(u"transactioncolumns"_qs, QString()),
                  u"Row #,Amount,Date,In,Out,Balance"_qs);
