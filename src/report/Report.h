@@ -84,7 +84,7 @@ private:
     TReportTemplate FLayout;
     const TReportTable& FTable;
     TGroup FWhole;                 // every record
-    std::vector<TGroup> FGroups;   // one at least, empty when there are no records
+    std::vector<TGroup> FGroups;   // in order; without records, one group of none
     QHash<int, QString> FDistinct; // by field: its values, as [DISTINCT()] shows them
     QString FDescription;
     TDate FDate;
