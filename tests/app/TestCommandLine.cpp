@@ -16,7 +16,6 @@
 #include <cstring>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -774,21 +773,12 @@ private slots:
                  QStringList());
     }
 
-    // A workbook conversion that was killed halfway leaves its temporary file behind; the
-    // next one removes it, and the files of runs still going stay.
-    void workbookRemovesTheTemporaryFilesOfEndedRuns()
+    // A workbook goes straight to its file: a conversion killed halfway can leave nothing
+    // behind in the temporary folder.
+    void workbookLeavesNothingInTheTemporaryFolder()
     {
         CopyInto(u"ofx/two-statements.ofx"_qs, u"in.ofx"_qs);
         QVERIFY(QDir().mkdir(Path(u"tmp"_qs)));
-        const pid_t ended = ::fork();
-        if (ended == 0)
-            ::_exit(0);
-        QVERIFY(ended > 0);
-        QCOMPARE(::waitpid(ended, nullptr, 0), ended);
-        const QString left = u"tmp/Ravelle-%1-Ab12Cd"_qs.arg(ended);
-        const QString going = u"tmp/Ravelle-%1-Ef34Gh"_qs.arg(::getpid());
-        for (const QString& name : {left, going, u"tmp/Ravelle-notes"_qs})
-            WriteFileBytes(Path(name), "workbook");
         const QByteArray temp = qgetenv("TMPDIR");
         const auto restore = qScopeGuard([&] {
             if (temp.isNull())
@@ -797,10 +787,10 @@ private slots:
                 qputenv("TMPDIR", temp);
         });
         qputenv("TMPDIR", QFile::encodeName(Path(u"tmp"_qs)));
-        const TRun run = Run({u"in.ofx"_qs, u"out.xlsx"_qs});
-        QCOMPARE(run.ExitCode, 0);
+        QCOMPARE(Run({u"in.ofx"_qs, u"out.xlsx"_qs}).ExitCode, 0);
+        QVERIFY(QFileInfo(Path(u"out.xlsx"_qs)).size() > 0);
         QCOMPARE(QDir(Path(u"tmp"_qs)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-                 (QStringList{QFileInfo(going).fileName(), u"Ravelle-notes"_qs}));
+                 QStringList());
     }
 
     // A full disk is named as the system names it, for either kind of output: a full
