@@ -97,16 +97,18 @@ TPresenterRun ShowAndSort(const QString& fileName, int dateOrder)
     // As in the window, whose Source page shows the file's text and whose lists fit their
     // columns to the longest cells after a load.
     presenter->Init({.Source = [](const TTextLines&) {},
-                     .Error = [](const QString& text) { Fail(qPrintable(text)); },
-                     .AdjustColumnWidths =
-                         [](TItemListModel& model) {
-                             for (int column = 0; column < model.columnCount(); ++column)
-                                 model.LongestCellText(column);
-                         }});
+                     .Error = [](const QString& text) { Fail(qPrintable(text)); }});
+    const auto fitColumns = [presenter](const TLoadResult&) {
+        for (TItemListModel* model :
+             {&presenter->Transactions(), &presenter->Categories(), &presenter->Memorized()}) {
+            for (int column = 0; model->Count() > 0 && column < model->columnCount(); ++column)
+                model->LongestCellText(column);
+        }
+    };
     run.BaseMiB = BenchSupport::CurrentMemoryMiB();
     const double heapBefore = BenchSupport::HeapAllocatedMiB();
     TStopwatch watch;
-    presenter->ShowFile(fileName, {.QifDateOrder = dateOrder});
+    presenter->ShowFile(fileName, {.QifDateOrder = dateOrder, .AfterFile = fitColumns});
     run.ShowFile = TTime::Of(watch);
     run.PeakMiB = BenchSupport::PeakMemoryMiB();
     run.RetainedHeapMiB = BenchSupport::HeapAllocatedMiB() - heapBefore;

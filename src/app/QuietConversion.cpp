@@ -11,6 +11,7 @@
 #include "platform/SystemUtils.h"
 #include "platform/UserTexts.h"
 #include "output/AccountOverviewText.h"
+#include "output/ConversionSettings.h"
 #include "presentation/FilePresenter.h"
 #include "recognize/DateHelper.h"
 #include "output/Export.h"
@@ -178,19 +179,18 @@ int LoadInputs(const QStringList& files, TStorage& settings, const TConversionOp
     return int(std::count_if(results.begin(), results.end(), Loaded));
 }
 
-int SaveOutput(const TExportFormatInfo& format, TStorage& settings, const QString& output,
-               const TConversionOptions& options)
+// The window's conversion: its formats, table options and columns from the settings, the
+// columns named on the command line in place of the window's.
+int SaveOutput(const TExportFormatInfo& format, const TConversionSettings& conversion,
+               const QString& output, const TConversionOptions& options)
 {
-    const TExportResult result =
-        ExportList(FilePresenter(),
-                   {.Set = TColumnSet::Transactions,
-                    .Format = format.Format,
-                    .FileName = output,
-                    .Table = {.AddRToReferences = ReadSetting(settings, SettingsKey::FixReferences),
-                              .FormulaGuard = ReadSetting(settings, SettingsKey::CsvFormulaGuard),
-                              .CleanForQuotes = ReadSetting(settings, SettingsKey::CleanForQuotes),
-                              .ByteOrderMark = ReadSetting(settings, SettingsKey::CsvBom),
-                              .Columns = options.Columns}});
+    TTableOptions table = conversion.Table;
+    if (!options.Columns.empty())
+        table.Columns = options.Columns;
+    const TExportResult result = ExportList(FilePresenter(), {.Set = TColumnSet::Transactions,
+                                                              .Format = format.Format,
+                                                              .FileName = output,
+                                                              .Table = table});
     if (result.Written && !result.Note.isEmpty())
         PrintError(output, result.Note);
     if (result.Written && !result.LeftOut.isEmpty()) {
@@ -227,7 +227,7 @@ int RunQuietConversion(const QStringList& commandLine)
     Q_ASSERT(parsed.Error.isEmpty());
     const TConversionTarget target = ConversionTargetOf(parsed);
     Q_ASSERT(target.Format);
-    const TConversionOptions& options = parsed.Options;
+    TConversionOptions options = parsed.Options;
     TStorage& settings = AppStorage();
     if (settings.Unreadable())
         PrintError(settings.FileName(),
@@ -238,6 +238,13 @@ int RunQuietConversion(const QStringList& commandLine)
     // in force.
     SetTranslatorAppName(u"Ravelle"_qs);
     TranslateColumnHeaders(UseStoredLanguage(settings));
+    if (const QString error = ResolveColumns(options); !error.isEmpty()) {
+        std::fprintf(stderr, "ravelle: %s\nTry 'ravelle --help' for more information.\n",
+                     qPrintable(error));
+        return ExitStatus::Usage;
+    }
+    const TConversionSettings conversion = ReadConversionSettings(settings);
+    ApplyDisplayFormats(FilePresenter().Columns(), conversion.Formats);
     const QString& output = target.Output;
     if (!UsableOrReported(output))
         return ExitStatus::NotWritten;
@@ -256,7 +263,7 @@ int RunQuietConversion(const QStringList& commandLine)
     }
     if (!options.Days.IsOpen())
         FilePresenter().ShowOnlyDays(options.Days);
-    const int status = SaveOutput(*target.Format, settings, output, options);
+    const int status = SaveOutput(*target.Format, conversion, output, options);
     if (options.Summary && !PrintSummary())
         return ExitStatus::NotWritten;
     return status == ExitStatus::Written && inputs.Skipped > 0 ? ExitStatus::InputSkipped : status;

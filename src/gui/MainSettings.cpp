@@ -5,37 +5,19 @@
 
 #include <algorithm>
 
-namespace {
-
-// An empty stored format keeps the default.
-QString ReadFormat(const TStorage& storage, const TSettingKey<QStringView>& key)
-{
-    const QString stored = ReadSetting(storage, key);
-    return stored.isEmpty() ? key.Default.toString() : stored;
-}
-
-} // namespace
-
 void TMainSettings::Read(const TStorage& storage, int systemDateOrder)
 {
     LoadPath = ReadSetting(storage, SettingsKey::LoadPath);
     SavePath = ReadSetting(storage, SettingsKey::SavePath);
     QIFDateFormat = ReadInputDateFormat(storage, systemDateOrder);
     CurrencyFormats = ReadSetting(storage, SettingsKey::CurrencyFormatList);
-    CurrencyFormat = ReadFormat(storage, SettingsKey::CurrencyFormat);
     SharesFormats = ReadSetting(storage, SettingsKey::SharesFormatList);
-    SharesFormat = ReadFormat(storage, SettingsKey::SharesFormat);
     DateFormats = ReadSetting(storage, SettingsKey::DateFormatList);
-    DateFormat = ReadFormat(storage, SettingsKey::DateFormat);
+    Conversion = ReadConversionSettings(storage);
     OpenAfterSave = ReadSetting(storage, SettingsKey::OpenAfterSave);
-    CleanForQuotes = storage.ReadBoolean(SettingsKey::CleanForQuotes, CleanForQuotes);
-    FixReferences = storage.ReadBoolean(SettingsKey::FixReferences, FixReferences);
     QifDateWholeFile = ReadSetting(storage, SettingsKey::QifDateWholeFile);
     SplitAmounts = ReadSetting(storage, SettingsKey::SplitAmounts);
     SkipDuplicates = ReadSetting(storage, SettingsKey::SkipDuplicates);
-    TransactionColumns = ReadSetting(storage, SettingsKey::TransactionColumns);
-    CsvFormulaGuard = ReadSetting(storage, SettingsKey::CsvFormulaGuard);
-    CsvBom = ReadSetting(storage, SettingsKey::CsvBom);
 }
 
 QRect TMainSettings::ReadBounds(const TStorage& storage, const QRect& current,
@@ -62,18 +44,21 @@ void TMainSettings::Write(TStorage& storage, const QRect& bounds, bool maximized
     WriteSetting(storage, SettingsKey::SavePath, SavePath);
     WriteSetting(storage, SettingsKey::InputDateFormat, QIFDateFormat);
     WriteSetting(storage, SettingsKey::CurrencyFormatList, CurrencyFormats);
-    WriteSetting(storage, SettingsKey::CurrencyFormat, CurrencyFormat);
+    WriteSetting(storage, SettingsKey::CurrencyFormat, Conversion.Formats.Currency);
     WriteSetting(storage, SettingsKey::SharesFormatList, SharesFormats);
-    WriteSetting(storage, SettingsKey::SharesFormat, SharesFormat);
+    WriteSetting(storage, SettingsKey::SharesFormat, Conversion.Formats.Shares);
     WriteSetting(storage, SettingsKey::DateFormatList, DateFormats);
-    WriteSetting(storage, SettingsKey::DateFormat, DateFormat);
+    WriteSetting(storage, SettingsKey::DateFormat, Conversion.Formats.Date);
     WriteSetting(storage, SettingsKey::OpenAfterSave, OpenAfterSave);
-    WriteSetting(storage, SettingsKey::CleanForQuotes, CleanForQuotes);
-    WriteSetting(storage, SettingsKey::FixReferences, FixReferences);
+    WriteSetting(storage, SettingsKey::CleanForQuotes, Conversion.Table.CleanForQuotes);
+    WriteSetting(storage, SettingsKey::FixReferences, Conversion.Table.AddRToReferences);
     WriteSetting(storage, SettingsKey::QifDateWholeFile, QifDateWholeFile);
     WriteSetting(storage, SettingsKey::SplitAmounts, SplitAmounts);
     WriteSetting(storage, SettingsKey::SkipDuplicates, SkipDuplicates);
-    WriteSetting(storage, SettingsKey::TransactionColumns, TransactionColumns);
+    QStringList shown;
+    for (int column : Conversion.Table.Columns)
+        shown.append(TColumnSets::EnglishHeader(TColumnSet::Transactions, column));
+    WriteSetting(storage, SettingsKey::TransactionColumns, shown.join(u','));
     WriteSetting(storage, SettingsKey::FormTop, bounds.top());
     WriteSetting(storage, SettingsKey::FormLeft, bounds.left());
     WriteSetting(storage, SettingsKey::FormWidth, bounds.width());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presentation/ColumnSets.h"
+#include "output/ConversionSettings.h"
 
 #include <QRect>
 #include <QString>
@@ -20,26 +20,17 @@ struct TMainSettings
     // The QIF date order: 0 "MM/DD/YYYY", 1 "DD/MM/YYYY", 2 "YYYY/MM/DD".
     int QIFDateFormat = 0;
     QStringList CurrencyFormats;
-    QString CurrencyFormat;
     QStringList SharesFormats;
-    QString SharesFormat;
     QStringList DateFormats;
-    QString DateFormat;
+    // The formats and table options of every conversion, as the command line reads them too,
+    // with the transaction columns the table shows.
+    TConversionSettings Conversion;
     bool OpenAfterSave = true;
-    bool CleanForQuotes = false;
-    bool FixReferences = false;
     bool QifDateWholeFile = true;
     bool SplitAmounts = false;
     bool SkipDuplicates = true;
-    QString TransactionColumns;
-    // Read only: a preference the user sets in the file, with no control of its own.
-    bool CsvFormulaGuard = true;
-    bool CsvBom = false;
 
-    TDisplayFormats Formats() const
-    {
-        return {.Currency = CurrencyFormat, .Shares = SharesFormat, .Date = DateFormat};
-    }
+    const TDisplayFormats& Formats() const { return Conversion.Formats; }
 
     // Everything but the window's bounds; systemDateOrder is the QIF date order that matches
     // the system's short date format, used when none is stored.

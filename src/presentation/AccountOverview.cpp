@@ -11,45 +11,43 @@
 
 namespace {
 
-struct TCounts
+// The transactions of an account that the list holds (split parts not counted), and of them
+// the repeats and the changed ones.
+struct TShownRows
 {
-    int Rows = 0;
+    std::vector<const TParsedTransaction*> Rows;
     int Repeated = 0;
     int Changed = 0;
 };
 
-// The transactions of each account that the list holds, and of them the repeats and the
-// changed ones.
-QHash<const TParsedAccount*, TCounts> CountsByAccount(const TItemListModel& transactions)
+QHash<const TParsedAccount*, TShownRows> RowsByAccount(const TItemListModel& transactions)
 {
-    QHash<const TParsedAccount*, TCounts> counts;
+    QHash<const TParsedAccount*, TShownRows> accounts;
     for (int row = 0; row < transactions.Count(); ++row) {
         const TListItem& item = transactions.Item(row);
         const TParsedTransaction* T = item.Transaction();
         if (!T || T->SplitPart() || !T->Account())
             continue;
-        TCounts& account = counts[T->Account()];
-        ++account.Rows;
+        TShownRows& account = accounts[T->Account()];
+        account.Rows.push_back(T);
         if (IsRepeat(item.Repeat()))
             ++account.Repeated;
         else if (item.Repeat() == TRepeatRule::SameIdChanged)
             ++account.Changed;
     }
-    return counts;
+    return accounts;
 }
 
-// The account's transactions (split parts not counted), oldest first: a file may list the
-// newest first.
-std::vector<const TParsedTransaction*> InTime(const TParsedAccount& account)
+// The rows in the order of their file, whatever order the list shows (the numbers rows get
+// as they arrive), then oldest first: a file may list the newest first.
+void PutInTime(std::vector<const TParsedTransaction*>& rows)
 {
-    std::vector<const TParsedTransaction*> rows;
-    for (const TParsedTransaction* T : account.Transactions()) {
-        if (!T->SplitPart())
-            rows.push_back(T);
-    }
+    std::sort(rows.begin(), rows.end(),
+              [](const TParsedTransaction* a, const TParsedTransaction* b) {
+                  return a->Row() < b->Row();
+              });
     if (!rows.empty() && rows.front()->Date() > rows.back()->Date())
         std::reverse(rows.begin(), rows.end());
-    return rows;
 }
 
 // The account's days, from its rows: the account's own range is widened only as rows are
@@ -66,19 +64,22 @@ void SetDays(TAccountOverview& overview, const std::vector<const TParsedTransact
     }
 }
 
-TAccountOverview Overview(const TParsedAccount& account, const TCounts& counts)
+// The days, counts and balances of the rows the list shows: under a day range, those of
+// the days shown.
+TAccountOverview Overview(const TParsedAccount& account, TShownRows& shown)
 {
     TAccountOverview overview{.FileName = account.FileName(),
                               .Account = account.GetAccountID().isEmpty() ? account.AccountName()
                                                                           : account.GetAccountID(),
                               .AccountType = account.AccountRawType(),
                               .Currency = account.Currency(),
-                              .Rows = counts.Rows,
-                              .Repeated = counts.Repeated,
-                              .Changed = counts.Changed,
+                              .Rows = int(shown.Rows.size()),
+                              .Repeated = shown.Repeated,
+                              .Changed = shown.Changed,
                               .HasLedgerBalance = !account.RawBalance().isEmpty(),
                               .LedgerBalance = account.Balance()};
-    const std::vector<const TParsedTransaction*> rows = InTime(account);
+    std::vector<const TParsedTransaction*>& rows = shown.Rows;
+    PutInTime(rows);
     SetDays(overview, rows);
     if (!rows.empty()) {
         overview.OpeningBalance = rows.front()->Balance() - rows.front()->Amount();
@@ -91,10 +92,10 @@ TAccountOverview Overview(const TParsedAccount& account, const TCounts& counts)
 
 std::vector<TAccountOverview> OverviewOfAccounts(const TItemListModel& transactions)
 {
-    const QHash<const TParsedAccount*, TCounts> counts = CountsByAccount(transactions);
+    QHash<const TParsedAccount*, TShownRows> shown = RowsByAccount(transactions);
     std::vector<TAccountOverview> overviews;
     for (const TParsedAccount* account : ParsedAccountList::Accounts()) {
-        if (const auto found = counts.constFind(account); found != counts.cend())
+        if (const auto found = shown.find(account); found != shown.end())
             overviews.push_back(Overview(*account, *found));
     }
     return overviews;

@@ -384,12 +384,12 @@ TColumnKind TColumnSets::Kind(TColumnSet set, int position)
     return Text;
 }
 
-QString TColumnSets::EnglishHeader(TColumnSet set, int position)
+namespace {
+
+// The header that header gives of a column of the set.
+template <typename THeaderOfColumns>
+QString HeaderIn(TColumnSet set, const THeaderOfColumns& header)
 {
-    const auto header = [position](const auto& columns) {
-        Q_ASSERT(position >= 0 && size_t(position) < std::size(columns));
-        return columns[size_t(position)].English.toString();
-    };
     switch (set) {
     case TColumnSet::Transactions:
         return header(ColumnsOf<TColumnSet::Transactions>());
@@ -400,6 +400,27 @@ QString TColumnSets::EnglishHeader(TColumnSet set, int position)
     }
     Q_UNREACHABLE();
     return {};
+}
+
+} // namespace
+
+QString TColumnSets::EnglishHeader(TColumnSet set, int position)
+{
+    const auto header = [position](const auto& columns) {
+        Q_ASSERT(position >= 0 && size_t(position) < std::size(columns));
+        return columns[size_t(position)].English.toString();
+    };
+    return HeaderIn(set, header);
+}
+
+QString TColumnSets::Header(TColumnSet set, int position)
+{
+    const auto header = [position](const auto& columns) {
+        Q_ASSERT(position >= 0 && size_t(position) < std::size(columns));
+        const auto& column = columns[size_t(position)];
+        return GetColumnNames().Text(column.TextId, column.English);
+    };
+    return HeaderIn(set, header);
 }
 
 bool TColumnSets::IsHeaderTextId(quint16 id)

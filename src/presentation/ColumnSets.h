@@ -135,8 +135,9 @@ public:
 
     static int ColumnCount(TColumnSet set);
     static TColumnKind Kind(TColumnSet set, int position);
-    // The header as the C locale writes it (built-in English).
+    // The header as the C locale writes it (built-in English), and in the language in force.
     static QString EnglishHeader(TColumnSet set, int position);
+    static QString Header(TColumnSet set, int position);
     // Whether a column of any set takes its header from the language text with the id.
     static bool IsHeaderTextId(quint16 id);
     static bool IsRightAligned(TColumnSet set, int position)

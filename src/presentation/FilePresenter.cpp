@@ -170,7 +170,10 @@ TLoadResult TParsedFilePresenter::LoadFile(const QString& fileName, const TLoadR
         rows > 0)
         FLoads.push_back(
             {FCurrentLoad, fileName, rows, AccountsOf(transactionsBefore, FTransactions.Count())});
-    // Last: setting rows aside reorders the list, where the load's rows were the last ones.
+    // Last: sorting and setting rows aside reorder the lists, where the load's rows were the
+    // last ones. A list sorted by a column takes the new rows into their places.
+    for (TItemListModel* model : {&FTransactions, &FCategories, &FMemorized})
+        model->KeepSorted();
     SetAsideOtherDays();
     FCurrentLoad = 0;
     return result;
@@ -234,15 +237,13 @@ TLoadResult TParsedFilePresenter::ReadFile(const QString& aFileName, const TLoad
     if (FCancelled)
         return {.FileName = aFileName, .Outcome = TOutcome::Cancelled};
     if (result <= 0) {
-        SetStatusBar(UserText(TUserText::NoTransactions));
+        TellStatus(UserText(TUserText::NoTransactions));
     } else {
         PopulateSecurityDetails();
-        for (TItemListModel* model : {&FTransactions, &FCategories, &FMemorized})
-            AdjustColumnWidthByHeader(*model);
     }
     // What the reader guessed, where the user looks after a load.
     if (const QString guessed = LoadReportText(report); !guessed.isEmpty())
-        SetStatusBar(guessed);
+        TellStatus(guessed);
     ShowSource(lines);
     return {.FileName = aFileName,
             .Outcome = result > 0 ? TOutcome::Loaded : TOutcome::NoTransactions,
@@ -481,21 +482,10 @@ void TParsedFilePresenter::PopulateSecurityDetails()
     FSecurityCompletion.Complete(FTransactions, [this](int row) { FTransactions.ChangedRow(row); });
 }
 
-void TParsedFilePresenter::AdjustColumnWidthByHeader(TItemListModel& lv)
-{
-    if (lv.Count() > 0 && FOutlets.AdjustColumnWidths)
-        FOutlets.AdjustColumnWidths(lv);
-}
-
-int TParsedFilePresenter::AdjustedColumnWidth(int fittedWidth, int headerTextWidth)
-{
-    return std::max(fittedWidth, headerTextWidth + 30);
-}
-
-void TParsedFilePresenter::SetStatusBar(const QString& s)
+void TParsedFilePresenter::TellStatus(const QString& text)
 {
     if (FOutlets.Status)
-        FOutlets.Status(s);
+        FOutlets.Status(text);
 }
 
 void TParsedFilePresenter::ShowError(const QString& text)

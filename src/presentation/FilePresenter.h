@@ -22,7 +22,6 @@
 // nothing. Every outlet may stay empty, and each can be set on its own.
 using TTextOutlet = std::function<void(const QString& text)>;
 using TSourceOutlet = std::function<void(const TTextLines& lines)>;
-using TColumnWidthsOutlet = std::function<void(TItemListModel& model)>;
 // Drives the loading dialog; False means "cancel". Empty: always go on.
 using TProgressOutlet = std::function<bool(TLoadMode loadmode, int progress)>;
 
@@ -33,8 +32,6 @@ struct TPresenterOutlets
     // A failure the user must be told about ("Cannot open the file"). Empty: nobody is
     // told, and ShowFile's result is all that reports it.
     TTextOutlet Error = {};
-    // After a load: the view widens its columns (AdjustedColumnWidth gives the rule).
-    TColumnWidthsOutlet AdjustColumnWidths = {};
     TProgressOutlet Progress = {};
 };
 
@@ -107,10 +104,6 @@ public:
     void SetStatusOutlet(TTextOutlet outlet) { FOutlets.Status = std::move(outlet); }
     void SetSourceOutlet(TSourceOutlet outlet) { FOutlets.Source = std::move(outlet); }
     void SetErrorOutlet(TTextOutlet outlet) { FOutlets.Error = std::move(outlet); }
-    void SetColumnWidthsOutlet(TColumnWidthsOutlet outlet)
-    {
-        FOutlets.AdjustColumnWidths = std::move(outlet);
-    }
     void SetProgressOutlet(TProgressOutlet outlet) { FOutlets.Progress = std::move(outlet); }
 
     TItemListModel& Transactions() { return FTransactions; }
@@ -170,12 +163,6 @@ public:
     // Completes missing tickers from the securities registered by name (see
     // TSecurityCompletion: each row is looked at again only when its security changed).
     void PopulateSecurityDetails();
-    void AdjustColumnWidthByHeader(TItemListModel& lv);
-    // The rule a view applies: a column fitted to its cells is widened so that its header
-    // text fits with 30 pixels to spare.
-    static int AdjustedColumnWidth(int fittedWidth, int headerTextWidth);
-
-    void SetStatusBar(const QString& s);
 
 private:
     // How the set's list builds its rows' texts; may run on several threads.
@@ -190,6 +177,8 @@ private:
     void RemoveLoad(quint32 load);
     void DiscardLoad(int accountsBefore);
     QStringList AccountsOf(int first, int last) const;
+    // A message for the status outlet (a file without transactions, what a reader guessed).
+    void TellStatus(const QString& text);
     void ShowError(const QString& text);
     QString LoadFileName(quint32 load) const;
     QString CellText(const TParsedTransaction& T, TTransactionColumn column) const;

@@ -288,15 +288,15 @@ private slots:
             << u"qif/day-first-dates.qif"_qs << QByteArray("[main]\nqifdatewholefile=0\n")
             << QByteArray(
                    "2 dates read in another order than the chosen one (DD/MM/YYYY reads every date")
-            << QByteArray("\n1,3/5/2017,Bakery,") << QByteArray();
+            << QByteArray("\n1,2017-03-05,Bakery,") << QByteArray();
         QTest::newRow("whole-file date order")
             << u"qif/day-first-dates.qif"_qs << QByteArray("[main]\nqifdatewholefile=1\n")
-            << QByteArray("every date read as DD/MM/YYYY") << QByteArray("\n1,5/3/2017,Bakery,")
+            << QByteArray("every date read as DD/MM/YYYY") << QByteArray("\n1,2017-05-03,Bakery,")
             << QByteArray();
         // A file whose dates are all day first is read so without a setting.
         QTest::newRow("whole-file date order by default")
             << u"qif/day-first-dates.qif"_qs << QByteArray()
-            << QByteArray("every date read as DD/MM/YYYY") << QByteArray("\n1,5/3/2017,Bakery,")
+            << QByteArray("every date read as DD/MM/YYYY") << QByteArray("\n1,2017-05-03,Bakery,")
             << QByteArray();
         QTest::newRow("split amounts hidden")
             << u"qif/bank-splits.qif"_qs << QByteArray() << QByteArray()
@@ -948,7 +948,7 @@ private slots:
                             "ravelle: corrected.ofx: 1 of its transactions change those of earlier "
                             "inputs (same transaction ID, another day or amount); they are kept\n"
                             "ravelle: corrected.ofx: C1: Changes a transaction of two.ofx (same "
-                            "transaction ID; there 1/2/2017, amount -10.00)\n"));
+                            "transaction ID; there 2017-01-02, amount -10.00)\n"));
         QVERIFY2(run.Output.contains("corrected.ofx\tCHK-1\tCHECKING\tUSD\t2\t2017-01-02\t"
                                      "2017-01-03\t530.00\t495.50\t495.50\t1\t1\n"),
                  run.Output.constData());
@@ -1019,15 +1019,35 @@ private slots:
 
     // The chosen columns in the order given, their names in any letter case; the formula
     // guard still knows the text columns.
+    // The names are the English headers or those of the language in force.
+    void columnsChosen_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<QString>("names");
+        QTest::addColumn<QByteArray>("header");
+        QTest::newRow("English") << QByteArray() << u" amount,PAYEE , Check #"_qs
+                                 << QByteArray("Amount,Payee,Check #\r");
+        QTest::newRow("German names in German")
+            << QByteArray("[main]\nlanguage=de\n") << u"betrag,Empfänger,Scheck-Nr."_qs
+            << QByteArray("Betrag,Empfänger,Scheck-Nr.\r");
+        QTest::newRow("English names in German")
+            << QByteArray("[main]\nlanguage=de\n") << u"Amount,Payee,Check #"_qs
+            << QByteArray("Betrag,Empfänger,Scheck-Nr.\r");
+    }
+
     void columnsChosen()
     {
+        QFETCH(QByteArray, settings);
+        QFETCH(QString, names);
+        QFETCH(QByteArray, header);
+        if (!settings.isEmpty())
+            WriteSettings(settings);
         CopyInto(u"cli/formulas.ofx"_qs, u"f.ofx"_qs);
-        const TRun run =
-            Run({u"--columns"_qs, u" amount,PAYEE , Check #"_qs, u"f.ofx"_qs, u"out.csv"_qs});
+        const TRun run = Run({u"--columns"_qs, names, u"f.ofx"_qs, u"out.csv"_qs});
         QCOMPARE(run.ExitCode, 0);
         const QList<QByteArray> lines = Lines(Contents(Path(u"out.csv"_qs)));
         QCOMPARE(lines.size(), 3);
-        QCOMPARE(lines[0], QByteArray("Amount,Payee,Check #\r"));
+        QCOMPARE(lines[0], header);
         QCOMPARE(
             lines[1],
             QByteArray("10.00,\"'=HYPERLINK(\"\"http://evil.example\"\",\"\"Refund\"\")\",\r"));
@@ -1041,19 +1061,19 @@ private slots:
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QStringList>("days");
         QTest::newRow("from") << QStringList{u"--from"_qs, u"2017-03-05"_qs}
-                              << QStringList{u"3/5/2017"_qs, u"3/15/2017"_qs};
+                              << QStringList{u"2017-03-05"_qs, u"2017-03-15"_qs};
         QTest::newRow("to") << QStringList{u"--to=2017-03-05"_qs}
-                            << QStringList{u"3/3/2017"_qs, u"3/5/2017"_qs};
+                            << QStringList{u"2017-03-03"_qs, u"2017-03-05"_qs};
         QTest::newRow("one day") << QStringList{u"--from=2017-03-05"_qs, u"--to"_qs,
                                                 u"2017-03-05"_qs}
-                                 << QStringList{u"3/5/2017"_qs};
+                                 << QStringList{u"2017-03-05"_qs};
         QTest::newRow("none inside") << QStringList{u"--from=2018-01-01"_qs} << QStringList{};
         // The day numbered 0 is a day like any other, no open end.
         QTest::newRow("to the day numbered 0")
             << QStringList{u"--to=1899-12-30"_qs} << QStringList{};
         QTest::newRow("from the day numbered 0")
             << QStringList{u"--from=1899-12-30"_qs, u"--to=2017-03-03"_qs}
-            << QStringList{u"3/3/2017"_qs};
+            << QStringList{u"2017-03-03"_qs};
     }
 
     void dateRangeKeepsTheDaysInside()
@@ -1068,9 +1088,9 @@ private slots:
         for (const QByteArray& line : lines.mid(1))
             written.append(QString::fromUtf8(line.split(',').value(1)));
         QCOMPARE(written, days);
-        if (days.contains(u"3/5/2017"_qs))
+        if (days.contains(u"2017-03-05"_qs))
             QVERIFY(Contents(Path(u"out.csv"_qs))
-                        .contains("3/5/2017,CHECK 1042,-120.50,,120.50,854.50"));
+                        .contains("2017-03-05,CHECK 1042,-120.50,,120.50,854.50"));
     }
 
     // As the desktop starts the program with the files a user dropped on it: after "--"

@@ -179,6 +179,31 @@ private slots:
         QCOMPARE(Presenter().Transactions().Count(), 0);
     }
 
+    // A list sorted by a column takes the rows of a later load into their places: the sort
+    // mark never stands over rows out of its order.
+    void rowsLoadedIntoASortedListAreSortedIn_data()
+    {
+        QTest::addColumn<Qt::SortOrder>("order");
+        QTest::addColumn<QList<double>>("shown");
+        QTest::newRow("ascending") << Qt::AscendingOrder << QList<double>{1, 2, 10, 20, 30};
+        QTest::newRow("descending") << Qt::DescendingOrder << QList<double>{30, 20, 10, 2, 1};
+    }
+
+    void rowsLoadedIntoASortedListAreSortedIn()
+    {
+        QFETCH(Qt::SortOrder, order);
+        QFETCH(QList<double>, shown);
+        Presenter().ShowFile(UndoFirst);
+        TItemListModel& list = Presenter().Transactions();
+        list.sort(Position(TTransactionColumn::Amount), order);
+        Presenter().ShowFile(UndoSecond);
+        QList<double> amounts;
+        for (int row = 0; row < list.rowCount(); ++row)
+            amounts.append(list.Item(row).Transaction()->Amount());
+        QCOMPARE(amounts, shown);
+        QCOMPARE(list.SortColumn(), Position(TTransactionColumn::Amount));
+    }
+
     // A new start (Browse) empties the lists and starts a new history.
     void clearStartsANewHistory()
     {
