@@ -708,19 +708,19 @@ private slots:
         QCOMPARE(lines[2], u"Date Payee Check # In Out Balance"_qs);
         QCOMPARE(lines[4], u"Account 2004417781 · CHECKING · USD · checking.qfx"_qs);
         // Dates and amounts as the CSV file of the same settings writes them.
-        QCOMPARE(lines[5], u"3/2/2017 GREEN VALLEY GROCERY #112 87.42 2,838.06"_qs);
-        QVERIFY(lines.contains(u"3/14/2017 CHECK 1044 1044 1,200.00 3,523.96"_qs));
+        QCOMPARE(lines[5], u"2017-03-02 GREEN VALLEY GROCERY #112 87.42 2838.06"_qs);
+        QVERIFY(lines.contains(u"2017-03-14 CHECK 1044 1044 1200.00 3523.96"_qs));
         // Both files' transactions, in command-line order, each account with its totals (the
         // first file's rows are in US dollars, the second's in euros).
         const qsizetype lastOfFirstFile =
-            lines.indexOf(u"3/23/2017 INTEREST PAYMENT 1.37 3,412.58"_qs);
+            lines.indexOf(u"2017-03-23 INTEREST PAYMENT 1.37 3412.58"_qs);
         const qsizetype firstOfSecondFile =
-            lines.indexOf(QRegularExpression(u".* Smith, John \"JJ\" .*1,234.50.*"_qs));
+            lines.indexOf(QRegularExpression(u".* Smith, John \"JJ\" .*1234.50.*"_qs));
         QVERIFY(lastOfFirstFile > 0);
         QVERIFY(firstOfSecondFile > lastOfFirstFile);
         QCOMPARE(lines.filter(u" transaction(s) "_qs),
-                 (QStringList{u"8 transaction(s) Total USD: 2,451.37 1,964.27"_qs,
-                              u"3 transaction(s) Total EUR: 80.00 1,234.50"_qs}));
+                 (QStringList{u"8 transaction(s) Total USD: 2451.37 1964.27"_qs,
+                              u"3 transaction(s) Total EUR: 80.00 1234.50"_qs}));
         QCOMPARE(lines.last(), u"Page 1 of 1"_qs);
     }
 
