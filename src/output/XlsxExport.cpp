@@ -166,10 +166,10 @@ void WriteAccounts(lxw_worksheet* sheet, const std::vector<TAccountOverview>& ac
         WriteNumber(sheet, row, 4, account.Rows);
         day(5, account.FirstDate);
         day(6, account.LastDate);
-        WriteNumber(sheet, row, 7, account.OpeningBalance, formats.Money);
-        WriteNumber(sheet, row, 8, account.ClosingBalance, formats.Money);
+        WriteNumber(sheet, row, 7, account.OpeningBalance.ToDouble(), formats.Money);
+        WriteNumber(sheet, row, 8, account.ClosingBalance.ToDouble(), formats.Money);
         if (account.HasLedgerBalance)
-            WriteNumber(sheet, row, 9, account.LedgerBalance, formats.Money);
+            WriteNumber(sheet, row, 9, account.LedgerBalance.ToDouble(), formats.Money);
         WriteNumber(sheet, row, 10, account.Repeated);
         WriteNumber(sheet, row, 11, account.Changed);
     }

@@ -76,13 +76,16 @@ TAccountOverview Overview(const TParsedAccount& account, const TCounts& counts)
                               .Rows = counts.Rows,
                               .Repeated = counts.Repeated,
                               .Changed = counts.Changed,
+                              .OpeningBalance = {},
+                              .ClosingBalance = {},
                               .HasLedgerBalance = !account.RawBalance().isEmpty(),
-                              .LedgerBalance = account.Balance()};
+                              .LedgerBalance = TMoneyTotal(account.Balance())};
     const std::vector<const TParsedTransaction*> rows = InTime(account);
     SetDays(overview, rows);
     if (!rows.empty()) {
-        overview.OpeningBalance = rows.front()->Balance() - rows.front()->Amount();
-        overview.ClosingBalance = rows.back()->Balance();
+        overview.OpeningBalance = TMoneyTotal(rows.front()->Balance());
+        overview.OpeningBalance.Subtract(rows.front()->Amount());
+        overview.ClosingBalance = TMoneyTotal(rows.back()->Balance());
     }
     return overview;
 }

@@ -25,7 +25,7 @@ constexpr double Tolerance = 0.01;
 TReport::TReport(TReportTemplate layout, const TReportTable& table, const QString& dataSource)
     : FLayout(std::move(layout)),
       FTable(table),
-      FSums(size_t(table.FieldCount()), 0),
+      FSums(size_t(table.FieldCount())),
       FDate(TClock::TodayDay())
 {
     if (FLayout.DataSource != dataSource)
@@ -38,15 +38,6 @@ TReport::TReport(TReportTemplate layout, const TReportTable& table, const QStrin
     for (const TReportBand& band : FLayout.Bands)
         SumFields(band);
 }
-
-namespace {
-
-double Rounded(double sum)
-{
-    return std::round(sum * 10000) / 10000;
-}
-
-} // namespace
 
 // The fields that the band's objects show or sum must be the table's; the sums are made once.
 void TReport::SumFields(const TReportBand& band)
@@ -66,10 +57,10 @@ void TReport::SumFields(const TReportBand& band)
                 if (FTable.Field(field).Type != TReportTable::TFieldType::Currency)
                     throw TReportError(
                         u"%1: \"%2\" is not a number to sum"_qs.arg(FLayout.Name, part.Text));
-                double sum = 0;
+                TMoneyTotal sum;
                 for (int record = 0; record < FTable.RecordCount(); ++record)
-                    sum += FTable.Value(record, field).Number;
-                FSums[size_t(field)] = Rounded(sum);
+                    sum.Add(FTable.Amount(record, field));
+                FSums[size_t(field)] = sum;
             }
         }
     }
@@ -88,8 +79,8 @@ void TReport::MakeGroups(const QString& name)
         auto group = std::find_if(FGroups.begin(), FGroups.end(),
                                   [&](const TGroup& g) { return g.Value == value; });
         if (group == FGroups.end())
-            group = FGroups.insert(FGroups.end(),
-                                   {value, 0, std::vector<double>(size_t(FTable.FieldCount()))});
+            group = FGroups.insert(
+                FGroups.end(), {value, 0, std::vector<TMoneyTotal>(size_t(FTable.FieldCount()))});
         ++group->Count;
         groupOf[size_t(record)] = int(group - FGroups.begin());
     }
@@ -101,10 +92,7 @@ void TReport::MakeGroups(const QString& name)
         if (FTable.Field(f).Type != TReportTable::TFieldType::Currency)
             continue;
         for (int record = 0; record < FTable.RecordCount(); ++record)
-            FGroups[size_t(groupOf[size_t(record)])].Sums[size_t(f)] +=
-                FTable.Value(record, f).Number;
-        for (TGroup& group : FGroups)
-            group.Sums[size_t(f)] = Rounded(group.Sums[size_t(f)]);
+            FGroups[size_t(groupOf[size_t(record)])].Sums[size_t(f)].Add(FTable.Amount(record, f));
     }
 }
 
@@ -124,7 +112,7 @@ TReportValue TReport::Value(const TReportText::TPart& part, const TPosition& at)
     case TKind::Field:
         return at.Record < 0 ? TReportValue{} : FTable.Value(at.Record, Field(part.Text));
     case TKind::Sum:
-        return TReportValue::OfNumber(
+        return TReportValue::OfMoney(
             at.Group == NoGroup ? FSums[size_t(Field(part.Text))]
                                 : FGroups[size_t(at.Group)].Sums[size_t(Field(part.Text))]);
     case TKind::Count:

@@ -50,7 +50,7 @@ private:
     {
         QString Value;
         int Count = 0;
-        std::vector<double> Sums; // by field, as FSums
+        std::vector<TMoneyTotal> Sums; // by field, as FSums
     };
     static constexpr int NoGroup = -1;
 
@@ -74,7 +74,7 @@ private:
 
     TReportTemplate FLayout;
     const TReportTable& FTable;
-    std::vector<double> FSums;   // by field; only those that a template sums are filled
+    std::vector<TMoneyTotal> FSums; // by field; only those that a template sums are filled
     std::vector<TGroup> FGroups; // empty unless the footer's records fall into several
     QString FDescription;
     TDate FDate;

@@ -36,6 +36,14 @@ QString TReportDisplayFormat::Format(const TReportValue& value) const
         return {};
     case TReportValue::TKind::Number:
         return FHideZeros && value.Number == 0 ? QString() : FNumbers.Format(value.Number);
+    case TReportValue::TKind::Money: {
+        // A sum beyond any statement's shows nothing rather than a wrong number.
+        if (value.Money.Overflowed() || (FHideZeros && value.Money.IsZero()))
+            return {};
+        QString text;
+        FNumbers.AppendTo(text, value.Money);
+        return text;
+    }
     case TReportValue::TKind::Date:
         return FDates.Format(value.Number);
     case TReportValue::TKind::Text:

@@ -5,9 +5,6 @@
 
 namespace {
 
-// A currency cell that was never set is empty, not 0 (a split part has no balance of its own).
-constexpr double NoAmount = std::numeric_limits<double>::quiet_NaN();
-
 // The first `size` characters; a character made of two UTF-16 units is never split.
 QString CutText(const QString& text, int size)
 {
@@ -23,7 +20,7 @@ void TReportTable::AddField(const TField& field)
 {
     Q_ASSERT(FRecordCount == 0);
     Q_ASSERT(field.Type != TFieldType::Text || field.Size > 0);
-    FColumns.push_back({field, {}, {}});
+    FColumns.push_back({field, {}, {}, {}, {}});
 }
 
 int TReportTable::FieldIndex(const QString& name) const
@@ -39,6 +36,8 @@ void TReportTable::Clear()
 {
     for (TColumn& column : FColumns) {
         column.Numbers.clear();
+        column.Amounts.clear();
+        column.HasAmount.clear();
         column.Texts.clear();
     }
     FRecordCount = 0;
@@ -47,10 +46,18 @@ void TReportTable::Clear()
 int TReportTable::Append()
 {
     for (TColumn& column : FColumns) {
-        if (column.Field.Type == TFieldType::Text)
+        switch (column.Field.Type) {
+        case TFieldType::Date:
+            column.Numbers.push_back(0);
+            break;
+        case TFieldType::Currency:
+            column.Amounts.emplace_back();
+            column.HasAmount.push_back(false);
+            break;
+        case TFieldType::Text:
             column.Texts.append(QString());
-        else
-            column.Numbers.push_back(column.Field.Type == TFieldType::Currency ? NoAmount : 0);
+            break;
+        }
     }
     return FRecordCount++;
 }
@@ -68,16 +75,26 @@ void TReportTable::SetDate(int record, int field, TDate value)
     Column(field, TFieldType::Date).Numbers[size_t(record)] = std::trunc(value);
 }
 
-void TReportTable::SetCurrency(int record, int field, double value)
+void TReportTable::SetCurrency(int record, int field, TMoney value)
 {
-    // Amounts are kept to four decimals, as money is everywhere else in statements.
-    Column(field, TFieldType::Currency).Numbers[size_t(record)] = std::round(value * 10000) / 10000;
+    TColumn& column = Column(field, TFieldType::Currency);
+    column.Amounts[size_t(record)] = value;
+    column.HasAmount[size_t(record)] = true;
 }
 
 void TReportTable::SetText(int record, int field, const QString& value)
 {
     TColumn& column = Column(field, TFieldType::Text);
     column.Texts[record] = CutText(value, column.Field.Size);
+}
+
+TMoney TReportTable::Amount(int record, int field) const
+{
+    Q_ASSERT(record >= 0 && record < FRecordCount);
+    Q_ASSERT(field >= 0 && field < FieldCount());
+    const TColumn& column = FColumns[size_t(field)];
+    Q_ASSERT(column.Field.Type == TFieldType::Currency);
+    return column.Amounts[size_t(record)];
 }
 
 TReportValue TReportTable::Value(int record, int field) const
@@ -88,9 +105,9 @@ TReportValue TReportTable::Value(int record, int field) const
     case TFieldType::Date:
         return TReportValue::OfDate(column.Numbers[size_t(record)]);
     case TFieldType::Currency:
-        if (std::isnan(column.Numbers[size_t(record)]))
+        if (!column.HasAmount[size_t(record)])
             return {};
-        return TReportValue::OfNumber(column.Numbers[size_t(record)]);
+        return TReportValue::OfMoney(TMoneyTotal(column.Amounts[size_t(record)]));
     case TFieldType::Text:
         break;
     }

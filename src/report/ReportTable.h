@@ -37,19 +37,25 @@ public:
     // empty, not 0) and returns its index.
     int Append();
 
-    // A date keeps only its day (the time of day is dropped); a currency value is rounded to four
-    // decimals.
+    // A date keeps only its day (the time of day is dropped); a currency value is kept
+    // exactly.
     void SetDate(int record, int field, TDate value);
-    void SetCurrency(int record, int field, double value);
+    void SetCurrency(int record, int field, TMoney value);
     void SetText(int record, int field, const QString& value);
 
     TReportValue Value(int record, int field) const;
+    // A currency cell's amount; 0 for an empty one.
+    TMoney Amount(int record, int field) const;
 
 private:
     struct TColumn
     {
         TField Field;
-        std::vector<double> Numbers; // dates and currency values
+        std::vector<double> Numbers; // dates
+        std::vector<TMoney> Amounts;
+        // A currency cell that was never set is empty, not 0 (a split part has no balance
+        // of its own).
+        std::vector<bool> HasAmount;
         QStringList Texts;
     };
 

@@ -26,7 +26,7 @@ private slots:
             TParsedTransaction T;
             T.SetPayee(u"Payee %1"_qs.arg(i));
             T.SetMemo(u"Memo %1"_qs.arg(i));
-            T.SetAmount(-1);
+            T.SetAmount(Money(-1));
             printer.AddTransaction(table, T);
         }
         TReport report(LoadReportTemplate(u"REP_PARSED_TRANSACTIONS"_qs), *table, u"frDB"_qs);
@@ -63,3 +63,4 @@ private slots:
 
 QTEST_MAIN(TestReportPreviewDialog)
 #include "TestReportPreviewDialog.moc"
+#include "support/MoneyValues.h"

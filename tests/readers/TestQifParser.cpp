@@ -2,6 +2,7 @@
 #include "model/ParsedCategory.h"
 #include "model/SecurityRegistry.h"
 #include "readers/QifParser.h"
+#include "support/MoneyValues.h"
 #include "support/ReaderRun.h"
 #include "recognize/DateHelper.h"
 #include "platform/Clock.h"
@@ -58,8 +59,8 @@ QString Describe(TParsedTransaction* T)
         if (!value.isEmpty() && value != u"0")
             fields.append(QString::fromUtf16(name) + u'=' + value);
     };
-    add(u"in", QString::number(T->AmountIn()));
-    add(u"out", QString::number(T->AmountOut()));
+    add(u"in", QString::number(T->AmountIn().ToDouble()));
+    add(u"out", QString::number(T->AmountOut().ToDouble()));
     add(u"transferred", QString::number(T->AmountTransferred()));
     add(u"payee", T->Payee());
     add(u"memo", T->Memo());
@@ -113,7 +114,7 @@ private slots:
         QCOMPARE(account->AccountRawType(), u"Bank"_qs);
         QCOMPARE(int(account->AccountType()), 1);
         QCOMPARE(account->Currency(), QString()); // a QIF file names no currency
-        QCOMPARE(account->Balance(), 1134.5);
+        QCOMPARE(account->Balance(), Money(1134.5));
         // Two split parts live in the account beside the four records.
         QCOMPARE(account->Transactions().size(), size_t(6));
 
@@ -123,7 +124,7 @@ private slots:
                                  "check=1042 category=Rent address=12 Elm StreetSpringfield "
                                  "cleared=X"_qs);
         QCOMPARE(rent->Row(), 1);
-        QCOMPARE(rent->Balance(), -1250.0);
+        QCOMPARE(rent->Balance(), Money(-1250.0));
 
         TParsedTransaction* market = parse[1];
         QCOMPARE(market->Date(), DayAt13(2017, 1, 3));
@@ -140,7 +141,7 @@ private slots:
 
         QCOMPARE(Describe(parse[2]),
                  u"in=2500 transferred=500 payee=Acme Payroll category=[Savings]"_qs);
-        QCOMPARE(parse[2]->Balance(), 1150.0);
+        QCOMPARE(parse[2]->Balance(), Money(1150.0));
         QCOMPARE(Describe(parse[3]), u"out=15.5 payee=City Parking cleared=*"_qs);
         QCOMPARE(parse[3]->Row(), 4);
         QCOMPARE(parse.LoadModes.first(), TLoadMode::Start);
@@ -159,12 +160,12 @@ private slots:
         QCOMPARE(visa->AccountRawType(), u"CCard"_qs);
         QCOMPARE(int(visa->AccountType()), 2);
         QCOMPARE(visa->Transactions().size(), size_t(2));
-        QCOMPARE(visa->Balance(), -50.0);
+        QCOMPARE(visa->Balance(), Money(-50.0));
         QCOMPARE(store->AccountName(), u"Store Card"_qs);
         QCOMPARE(store->Transactions().size(), size_t(2));
         // Each account counts its own balance from 0; rows run on through the file.
-        QCOMPARE(parse[2]->Balance(), -19.99);
-        QCOMPARE(parse[3]->Balance(), 0.0);
+        QCOMPARE(parse[2]->Balance(), Money(-19.99));
+        QCOMPARE(parse[3]->Balance(), Money(0.0));
         QCOMPARE(parse[3]->Row(), 4);
         QCOMPARE(parse[3]->Memo(), u"Return"_qs);
     }
@@ -230,7 +231,7 @@ private slots:
         }
         QCOMPARE(parse.Memorized[0]->RawCategory(), u"Utilities"_qs);
         QCOMPARE(parse.Memorized[4]->Split().size(), qsizetype(1));
-        QCOMPARE(parse.Memorized[4]->Balance(), 535.0);
+        QCOMPARE(parse.Memorized[4]->Balance(), Money(535.0));
     }
 
     void dayFirstFileWithMonthNames()
@@ -322,8 +323,8 @@ private slots:
         TParse parse(ReadFixture(u"guessed-values.qif"_qs));
         QCOMPARE(parse.Result, 4);
         QCOMPARE(parse[0]->Date(), Today);
-        QCOMPARE(parse[1]->Amount(), 0.0);
-        QCOMPARE(parse[2]->Amount(), 0.0);
+        QCOMPARE(parse[1]->Amount(), Money(0.0));
+        QCOMPARE(parse[2]->Amount(), Money(0.0));
         QCOMPARE(parse.Report.DatesMadeToday, 1);
         QCOMPARE(parse.Report.AmountsMadeZero, 2);
         QVERIFY(parse.Report.EndedInsideRecord);
@@ -374,7 +375,7 @@ private slots:
         QCOMPARE(int(parse.Accounts.front()->AccountType()), 3);
         QCOMPARE(parse[1]->Payee(), u"Bakery"_qs);
         QCOMPARE(parse[1]->Row(), 2);
-        QCOMPARE(parse[1]->Balance(), -7.5);
+        QCOMPARE(parse[1]->Balance(), Money(-7.5));
     }
 
     void inlineFiles_data()
@@ -542,7 +543,7 @@ private slots:
         QCOMPARE(parse.Accounts.size(), size_t(1));
         QCOMPARE(parse.Memorized.size(), size_t(1));
         QCOMPARE(parse.Memorized[0]->Row(), 2);
-        QCOMPARE(parse.Memorized[0]->Balance(), 15.0);
+        QCOMPARE(parse.Memorized[0]->Balance(), Money(15.0));
         QCOMPARE(parse.Memorized[0]->FileName(), u"statement.qif"_qs);
     }
 
