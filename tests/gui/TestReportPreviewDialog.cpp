@@ -5,6 +5,7 @@
 #include "report/Report.h"
 #include "report/ReportPreview.h"
 #include "report/TransactionPrinter.h"
+#include "support/MoneyValues.h"
 
 #include <QBuffer>
 #include <QPdfWriter>
@@ -63,4 +64,3 @@ private slots:
 
 QTEST_MAIN(TestReportPreviewDialog)
 #include "TestReportPreviewDialog.moc"
-#include "support/MoneyValues.h"

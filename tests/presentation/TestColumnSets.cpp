@@ -6,6 +6,7 @@
 #include "model/ParsedTransaction.h"
 #include "platform/DayNumbers.h"
 #include "recognize/RegionalSettings.h"
+#include "support/MoneyValues.h"
 
 #include <QTest>
 
@@ -537,4 +538,3 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestColumnSets)
 #include "TestColumnSets.moc"
-#include "support/MoneyValues.h"

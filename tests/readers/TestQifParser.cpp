@@ -77,7 +77,7 @@ QString Describe(TParsedTransaction* T)
     add(u"kind", T->TransType());
     for (const TParsedTransaction* part : std::as_const(T->Split()))
         fields.append(
-            u"split(%1|%2|%3)"_qs.arg(part->RawCategory(), part->Memo()).arg(part->SplitAmount()));
+            u"split(%1|%2|%3)"_qs.arg(part->RawCategory(), part->Memo()).arg(part->SplitAmount().ToDouble()));
     return fields.join(u' ');
 }
 
@@ -335,33 +335,37 @@ private slots:
         QVERIFY(clean.Report.IsEmpty());
     }
 
-    // An amount of 10^15 or more either way is beyond what money holds: it becomes 0, and
-    // the report names the first such text and its line, so that no balance is infinite.
+    // An amount of 10^15 or more either way, or of more digits than money keeps, is beyond
+    // what money holds: it becomes 0, and the report names the first such text and its line,
+    // so that no balance is wrong.
     void amountsBeyondMoneyAreRefused_data()
     {
         QTest::addColumn<QString>("amount");
-        QTest::addColumn<double>("read");
+        QTest::addColumn<TMoney>("read");
         QTest::addColumn<QString>("named");
         const QString nines(308, u'9');
         QTest::newRow("308 nines below zero")
-            << u"-"_qs + nines << 0.0 << u"-99999999999999999999999\u2026"_qs;
+            << u"-"_qs + nines << TMoney() << u"-99999999999999999999999\u2026"_qs;
         QTest::newRow("10^15 below zero")
-            << u"-1000000000000000"_qs << 0.0 << u"-1000000000000000"_qs;
-        QTest::newRow("just inside") << u"-999999999999999"_qs << -999999999999999.0 << QString();
-        QTest::newRow("grouped") << u"-1,000,000,000,000,000.5"_qs << 0.0
+            << u"-1000000000000000"_qs << TMoney() << u"-1000000000000000"_qs;
+        QTest::newRow("just inside")
+            << u"-999999999999999.99"_qs << Money(u"-999999999999999.99") << QString();
+        QTest::newRow("grouped") << u"-1,000,000,000,000,000.5"_qs << TMoney()
                                  << u"-1,000,000,000,000,000.5"_qs;
+        QTest::newRow("sixteen decimals")
+            << u"0.1234567890123456"_qs << TMoney() << u"0.1234567890123456"_qs;
     }
 
     void amountsBeyondMoneyAreRefused()
     {
         QFETCH(QString, amount);
-        QFETCH(double, read);
+        QFETCH(TMoney, read);
         QFETCH(QString, named);
         TParse parse(Lines(Join({u"!Type:Bank"_qs, u"T-1.50"_qs, u"^"_qs, u"T"_qs + amount, u"^"_qs,
                                  u"T"_qs + amount, u"^"_qs})));
         QCOMPARE(parse.Result, 3);
         QCOMPARE(parse[1]->Amount(), read);
-        QCOMPARE(parse[2]->Balance(), -1.5 + 2 * read);
+        QCOMPARE(parse[2]->Balance(), *Sum(*Sum(Money(u"-1.5"), read), read));
         QCOMPARE(parse.Report.AmountsOutOfRange, named.isEmpty() ? 0 : 2);
         QCOMPARE(parse.Report.FirstAmountOutOfRange, named);
         QCOMPARE(parse.Report.FirstAmountOutOfRangeLine, named.isEmpty() ? 0 : 4);

@@ -76,7 +76,7 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("sixteen decimals") << u"0.1234567890123456"_qs;
         QTest::newRow("nineteen digits") << u"-1234567890.123456789"_qs;
-        QTest::newRow("above the mantissa") << u"600000000000000000"_qs;
+        QTest::newRow("above the mantissa") << u"-600000000000000000"_qs;
         QTest::newRow("hundreds of digits") << u"-"_qs + QString(300, u'9');
     }
 
@@ -106,7 +106,7 @@ private slots:
         QTest::newRow("trailing zeros beyond fifteen decimals")
             << u"1.50000000000000000000"_qs << TAmountReading::Amount;
         QTest::newRow("decimal comma, many decimals")
-            << u"0,1234567890123456"_qs << TAmountReading::BeyondMoney;
+            << u"-1.234,5678901234567890"_qs << TAmountReading::BeyondMoney;
     }
 
     void amountRulesAtTheirLimits()
