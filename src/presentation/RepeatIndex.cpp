@@ -24,8 +24,7 @@ bool SameDayAndAmount(const TParsedTransaction& T1, const TParsedTransaction& T2
 bool TRepeatIndex::TAlikeKey::operator==(const TAlikeKey& other) const
 {
     return Account == other.Account && Row->Date() == other.Row->Date()
-           && Row->Amount() == other.Row->Amount()
-           && Row->Payee() == other.Row->Payee();
+           && Row->Amount() == other.Row->Amount() && Row->Payee() == other.Row->Payee();
 }
 
 size_t qHash(const TRepeatIndex::TAlikeKey& key, size_t seed) noexcept

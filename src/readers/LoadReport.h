@@ -16,8 +16,9 @@ struct TLoadReport
     // Amount texts that are not empty but no amount (or above the largest one): each became 0.
     int AmountsMadeZero = 0;
     // Amounts of 10^15 or more either way, or with more digits than money keeps (a ledger
-    // balance too), which money does not hold: each became 0 (a balance: none). The first of them as written, cut to a few
-    // characters, and its line, counted from 1 (0 where the reader counts no lines).
+    // balance too), which money does not hold: each became 0 (a balance: none). The first of them
+    // as written, cut to a few characters, and its line, counted from 1 (0 where the reader counts
+    // no lines).
     int AmountsOutOfRange = 0;
     QString FirstAmountOutOfRange;
     qint64 FirstAmountOutOfRangeLine = 0;
@@ -35,7 +36,8 @@ struct TLoadReport
     bool IsEmpty() const
     {
         return DatesMadeToday == 0 && DatesInOtherOrder == 0 && AmountsMadeZero == 0
-               && AmountsOutOfRange == 0 && BalancesBeyondMoney == 0 && !EndedInsideRecord && WholeFileDateOrder.isEmpty();
+               && AmountsOutOfRange == 0 && BalancesBeyondMoney == 0 && !EndedInsideRecord
+               && WholeFileDateOrder.isEmpty();
     }
 
     // Counts an amount beyond what money holds, keeping where the first one stands.

@@ -603,9 +603,9 @@ private:
     // account's records show a balance of 0 from there on, counted in the report.
     void ApplyRunningBalance(TParsedAccount& account, TParsedTransaction& T)
     {
-        const std::optional<TMoney> balance =
-            FBalanceBeyondMoney.contains(&account) ? std::nullopt
-                                                   : Sum(account.Balance(), T.Amount());
+        const std::optional<TMoney> balance = FBalanceBeyondMoney.contains(&account)
+                                                  ? std::nullopt
+                                                  : Sum(account.Balance(), T.Amount());
         if (!balance) {
             FBalanceBeyondMoney.insert(&account);
             ++FReport.BalancesBeyondMoney;

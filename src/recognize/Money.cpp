@@ -42,8 +42,8 @@ std::optional<TMoney> Combined(TMoney a, TMoney b, bool subtract)
         return TMoney::Of(subtract ? a.Mantissa() - b.Mantissa() : a.Mantissa() + b.Mantissa(),
                           scale);
     }
-    const __int128 result = subtract ? Scaled(a, scale) - Scaled(b, scale)
-                                     : Scaled(a, scale) + Scaled(b, scale);
+    const __int128 result =
+        subtract ? Scaled(a, scale) - Scaled(b, scale) : Scaled(a, scale) + Scaled(b, scale);
     // The operand of the larger scale ends in a digit that is not 0 and the other one in
     // zeros there, so the result has no trailing zero decimal to drop: it fits as it is or
     // not at all.
@@ -101,7 +101,7 @@ std::strong_ordering operator<=>(TMoney a, TMoney b)
     const int scale = std::max(a.Scale(), b.Scale());
     const __int128 left = Scaled(a, scale);
     const __int128 right = Scaled(b, scale);
-    return left < right ? std::strong_ordering::less
+    return left < right   ? std::strong_ordering::less
            : left > right ? std::strong_ordering::greater
                           : std::strong_ordering::equal;
 }

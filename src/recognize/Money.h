@@ -69,7 +69,10 @@ private:
     static constexpr qint64 ScaleMask = (qint64(1) << ScaleBits) - 1;
 
     // mantissa and scale as they are, already in the shortest form and within range.
-    constexpr TMoney(qint64 mantissa, int scale) : FWord(mantissa * (ScaleMask + 1) + scale) {}
+    constexpr TMoney(qint64 mantissa, int scale)
+        : FWord(mantissa * (ScaleMask + 1) + scale)
+    {
+    }
 
     qint64 FWord = 0;
 };

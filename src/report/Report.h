@@ -75,7 +75,7 @@ private:
     TReportTemplate FLayout;
     const TReportTable& FTable;
     std::vector<TMoneyTotal> FSums; // by field; only those that a template sums are filled
-    std::vector<TGroup> FGroups; // empty unless the footer's records fall into several
+    std::vector<TGroup> FGroups;    // empty unless the footer's records fall into several
     QString FDescription;
     TDate FDate;
 };

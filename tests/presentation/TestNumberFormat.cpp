@@ -245,7 +245,7 @@ private slots:
     // reads as its double did, and a longer one is rounded from all of its digits.
     void moneyReadsAsItsDoubleDid()
     {
-        const QString formats[] = {u",0.00;-,0.00"_qs, u"0.00"_qs, u"0"_qs,
+        const QString formats[] = {u",0.00;-,0.00"_qs, u"0.00"_qs,        u"0"_qs,
                                    u"#,##0.0000"_qs,   u"0.00;(0.00)"_qs, QString()};
         std::mt19937_64 random(11);
         for (int i = 0; i < 100000; ++i) {

@@ -440,7 +440,8 @@ private slots:
                              .arg(T->SettleDate())
                              .arg(T->TradeDate());
             else if (key == u"out")
-                actual = u"out=%1 hasAmount=%2"_qs.arg(T->AmountOut().ToDouble()).arg(int(T->HasAmount()));
+                actual = u"out=%1 hasAmount=%2"_qs.arg(T->AmountOut().ToDouble())
+                             .arg(int(T->HasAmount()));
             else if (key == u"in")
                 actual = u"in="_qs + QString::number(T->AmountIn().ToDouble());
             else if (key == u"org")

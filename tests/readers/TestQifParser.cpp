@@ -76,8 +76,8 @@ QString Describe(TParsedTransaction* T)
     add(u"commission", QString::number(T->Commission()));
     add(u"kind", T->TransType());
     for (const TParsedTransaction* part : std::as_const(T->Split()))
-        fields.append(
-            u"split(%1|%2|%3)"_qs.arg(part->RawCategory(), part->Memo()).arg(part->SplitAmount().ToDouble()));
+        fields.append(u"split(%1|%2|%3)"_qs.arg(part->RawCategory(), part->Memo())
+                          .arg(part->SplitAmount().ToDouble()));
     return fields.join(u' ');
 }
 

@@ -101,9 +101,8 @@ private slots:
             {"tab and newline around", u"\t12.5\n", u"12.5", true},
         };
         for (const Row& row : pointRows)
-            QTest::newRow(row.name)
-                << QChar(u'.') << QString::fromUtf16(row.text) << Money(row.expected)
-                << row.accepted;
+            QTest::newRow(row.name) << QChar(u'.') << QString::fromUtf16(row.text)
+                                    << Money(row.expected) << row.accepted;
 
         QTest::newRow("comma DS, point grouping")
             << QChar(u',') << u"1.234,56"_qs << Money(u"1234.56") << true;

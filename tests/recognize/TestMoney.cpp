@@ -52,9 +52,9 @@ private slots:
         QTest::newRow("point last") << u"5."_qs << qint64(5) << 0 << u"5"_qs;
         QTest::newRow("fifteen decimals")
             << u"0.000000000000001"_qs << qint64(1) << 15 << u"0.000000000000001"_qs;
-        QTest::newRow("eighteen digits") << u"-123456789012345.678"_qs
-                                         << qint64(-123456789012345678) << 3
-                                         << u"-123456789012345.678"_qs;
+        QTest::newRow("eighteen digits")
+            << u"-123456789012345.678"_qs << qint64(-123456789012345678) << 3
+            << u"-123456789012345.678"_qs;
     }
 
     void keptInTheShortestForm()
@@ -100,8 +100,7 @@ private slots:
             << u"999999999999.9901"_qs << TAmountReading::NotAnAmount;
         QTest::newRow("positive and many digits")
             << u"12345678901234567890"_qs << TAmountReading::NotAnAmount;
-        QTest::newRow("largest negative")
-            << u"-999999999999999.99"_qs << TAmountReading::Amount;
+        QTest::newRow("largest negative") << u"-999999999999999.99"_qs << TAmountReading::Amount;
         QTest::newRow("10^15 negative") << u"-1000000000000000"_qs << TAmountReading::BeyondMoney;
         QTest::newRow("trailing zeros beyond fifteen decimals")
             << u"1.50000000000000000000"_qs << TAmountReading::Amount;
@@ -144,8 +143,9 @@ private slots:
     void nearestDouble()
     {
         std::mt19937_64 random(7);
-        QStringList texts{u"9510.3"_qs, u"-96.64"_qs, u"0.1"_qs, u"-123456789012345.678"_qs,
-                          u"9007199254740993"_qs, u"0.000000000000001"_qs};
+        QStringList texts{
+            u"9510.3"_qs,           u"-96.64"_qs,           u"0.1"_qs, u"-123456789012345.678"_qs,
+            u"9007199254740993"_qs, u"0.000000000000001"_qs};
         for (int i = 0; i < 100000; ++i) {
             const qint64 size = qint64(random() % quint64(TMoney::MostMantissa));
             const qint64 mantissa = random() % 2 ? size : -size;
@@ -248,10 +248,7 @@ private slots:
         QCOMPARE(account->Transactions()[7]->Balance(), TMoney());
     }
 
-    void aTransactionIsNoLargerThanWithDoubles()
-    {
-        QCOMPARE(sizeof(TMoney), sizeof(double));
-    }
+    void aTransactionIsNoLargerThanWithDoubles() { QCOMPARE(sizeof(TMoney), sizeof(double)); }
 };
 
 QTEST_GUILESS_MAIN(TestMoney)
