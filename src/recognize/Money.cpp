@@ -33,23 +33,45 @@ __int128 Scaled(TMoney money, int scale)
     return __int128(money.Mantissa()) * PowersOfTen[size_t(scale - money.Scale())];
 }
 
+// Sums keep every cent. Only the decimals past it, of amounts written with a dozen or more
+// of them ("-536.53479227500345"), give way when a running balance needs more digits than
+// money keeps: it is rounded there, halves to even.
+constexpr int KeptDecimals = 2;
+
+std::optional<TMoney> Fitted(__int128 mantissa, int scale)
+{
+    const auto fits = [](__int128 m) {
+        return m <= TMoney::MostMantissa && m >= -TMoney::MostMantissa;
+    };
+    __int128 divisor = 1;
+    while (!fits(mantissa / divisor) && scale > KeptDecimals) {
+        divisor *= 10;
+        --scale;
+    }
+    if (!fits(mantissa / divisor))
+        return std::nullopt;
+    __int128 rounded = mantissa / divisor;
+    const __int128 remainder = mantissa % divisor;
+    const __int128 twice = 2 * (remainder < 0 ? -remainder : remainder);
+    if (twice > divisor || (twice == divisor && rounded % 2 != 0))
+        rounded += mantissa < 0 ? -1 : 1;
+    return fits(rounded) ? TMoney::Of(qint64(rounded), scale) : Fitted(rounded, scale);
+}
+
 // A sum or difference at the larger scale of its two operands.
 std::optional<TMoney> Combined(TMoney a, TMoney b, bool subtract)
 {
-    const int scale = std::max(a.Scale(), b.Scale());
     if (a.Scale() == b.Scale()) {
         // Each mantissa is below 2^59, so neither the sum nor the difference overflows.
-        return TMoney::Of(subtract ? a.Mantissa() - b.Mantissa() : a.Mantissa() + b.Mantissa(),
-                          scale);
+        const qint64 result = subtract ? a.Mantissa() - b.Mantissa() : a.Mantissa() + b.Mantissa();
+        if (const std::optional<TMoney> money = TMoney::Of(result, a.Scale()))
+            return money;
+        return Fitted(result, a.Scale());
     }
-    const __int128 result =
-        subtract ? Scaled(a, scale) - Scaled(b, scale) : Scaled(a, scale) + Scaled(b, scale);
-    // The operand of the larger scale ends in a digit that is not 0 and the other one in
-    // zeros there, so the result has no trailing zero decimal to drop: it fits as it is or
-    // not at all.
-    if (result > TMoney::MostMantissa || result < -TMoney::MostMantissa)
-        return std::nullopt;
-    return TMoney::Of(qint64(result), scale);
+    const int scale = std::max(a.Scale(), b.Scale());
+    return Fitted(subtract ? Scaled(a, scale) - Scaled(b, scale)
+                           : Scaled(a, scale) + Scaled(b, scale),
+                  scale);
 }
 
 // The digits of a magnitude below 2^64.

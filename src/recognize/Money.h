@@ -77,9 +77,11 @@ private:
     qint64 FWord = 0;
 };
 
-// a + b, or nothing when the sum is beyond what money holds.
+// a + b, exactly where it has up to 17 significant digits or none past the cent; else
+// rounded (halves to even) to the decimals money keeps, never to fewer than two. Nothing
+// when even that is beyond what money holds.
 std::optional<TMoney> Sum(TMoney a, TMoney b);
-// a - b, or nothing when the difference is beyond what money holds.
+// a - b in the same way.
 std::optional<TMoney> Difference(TMoney a, TMoney b);
 
 size_t qHash(TMoney money, size_t seed = 0) noexcept;

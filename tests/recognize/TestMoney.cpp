@@ -136,7 +136,15 @@ private slots:
         const TMoney largest = TMoney::Exactly(TMoney::MostMantissa, 0);
         QVERIFY(!Sum(largest, Money(u"1")));
         QVERIFY(!Difference(largest.Negated(), Money(u"1")));
-        QVERIFY(!Sum(largest, Money(u"0.1")));
+        // Decimals past the cent give way to the digits before them, halves to even ...
+        QCOMPARE(Sum(Money(u"-4120.22691658293784"), Money(u"-5553.74721727685081")),
+                 std::optional(Money(u"-9673.9741338597886")));
+        QCOMPARE(Sum(Money(u"500.000000000000025"), Money(u"100.00000000000001")),
+                 std::optional(Money(u"600.00000000000004")));
+        // ... but cents never do.
+        const TMoney largestCents = TMoney::Exactly(TMoney::MostMantissa, 2);
+        QVERIFY(!Sum(largestCents, Money(u"0.01")));
+        QCOMPARE(Sum(largestCents, Money(u"0.001")), std::optional(largestCents));
     }
 
     // Every amount is the double nearest to it, as the general conversion of its text gives.
