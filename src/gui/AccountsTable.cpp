@@ -23,9 +23,9 @@ constexpr int ColumnCount = int(std::size(Headers));
 // The columns that hold numbers, and so stand at the right.
 constexpr int FirstNumberColumn = 4;
 
-QString Money(double amount)
+QString Money(const TMoneyTotal& amount)
 {
-    return QLocale().toString(amount == 0 ? 0.0 : amount, 'f', 2);
+    return QLocale().toString(amount.ToDouble(), 'f', 2);
 }
 
 QStringList Cells(const TAccountOverview& account)

@@ -23,7 +23,7 @@ TAccountSummary SummaryOf(const TParsedAccount* account)
     summary.Kind = account->AccountType();
     summary.Currency = account->Currency();
     summary.HasLedgerBalance = !account->RawBalance().isEmpty();
-    summary.LedgerBalance = account->Balance();
+    summary.LedgerBalance = TMoneyTotal(account->Balance());
     return summary;
 }
 
@@ -31,7 +31,7 @@ void AddRow(TAccountSummary& summary, const TParsedTransaction& T)
 {
     summary.Rows.push_back(&T);
     if (!summary.Account && !T.SplitPart())
-        summary.LedgerBalance += T.Amount();
+        summary.LedgerBalance.Add(T.Amount());
     if (const TDate date = T.Date(); date != 0) {
         summary.FirstDate = summary.FirstDate == 0 ? date : std::min(summary.FirstDate, date);
         summary.LastDate = std::max(summary.LastDate, date);

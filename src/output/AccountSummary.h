@@ -2,6 +2,7 @@
 
 #include "output/ExportJob.h"
 #include "platform/DayNumbers.h"
+#include "recognize/Money.h"
 
 #include <QString>
 
@@ -36,7 +37,7 @@ struct TAccountSummary
     bool HasLedgerBalance = false;
     // That balance; else the account's running balance after its last row (for rows that
     // no account holds, the sum of their amounts).
-    double LedgerBalance = 0;
+    TMoneyTotal LedgerBalance;
 };
 
 // The accounts of the checked rows of a transaction list, in the order their first rows

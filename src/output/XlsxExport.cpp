@@ -317,10 +317,10 @@ void WriteAccounts(TZipWriter& zip, const std::vector<TAccountOverview>& account
         xml.Number(4, account.Rows);
         day(5, account.FirstDate);
         day(6, account.LastDate);
-        xml.Number(7, account.OpeningBalance, csMoney);
-        xml.Number(8, account.ClosingBalance, csMoney);
+        xml.Number(7, account.OpeningBalance.ToDouble(), csMoney);
+        xml.Number(8, account.ClosingBalance.ToDouble(), csMoney);
         if (account.HasLedgerBalance)
-            xml.Number(9, account.LedgerBalance, csMoney);
+            xml.Number(9, account.LedgerBalance.ToDouble(), csMoney);
         xml.Number(10, account.Repeated);
         xml.Number(11, account.Changed);
         xml.EndRow();

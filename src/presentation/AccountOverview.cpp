@@ -77,13 +77,14 @@ TAccountOverview Overview(const TParsedAccount& account, TShownRows& shown)
                               .Repeated = shown.Repeated,
                               .Changed = shown.Changed,
                               .HasLedgerBalance = !account.RawBalance().isEmpty(),
-                              .LedgerBalance = account.Balance()};
+                              .LedgerBalance = TMoneyTotal(account.Balance())};
     std::vector<const TParsedTransaction*>& rows = shown.Rows;
     PutInTime(rows);
     SetDays(overview, rows);
     if (!rows.empty()) {
-        overview.OpeningBalance = rows.front()->Balance() - rows.front()->Amount();
-        overview.ClosingBalance = rows.back()->Balance();
+        overview.OpeningBalance = TMoneyTotal(rows.front()->Balance());
+        overview.OpeningBalance.Subtract(rows.front()->Amount());
+        overview.ClosingBalance = TMoneyTotal(rows.back()->Balance());
     }
     return overview;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/DayNumbers.h"
+#include "recognize/Money.h"
 
 #include <QString>
 
@@ -26,12 +27,13 @@ struct TAccountOverview
     int Changed = 0;
     TDate FirstDate = 0;
     TDate LastDate = 0;
-    // From the running balances: before the first transaction and after the last.
-    double OpeningBalance = 0;
-    double ClosingBalance = 0;
+    // From the running balances: before the first transaction and after the last (exact
+    // sums, which the opening balance may be, need no room).
+    TMoneyTotal OpeningBalance;
+    TMoneyTotal ClosingBalance;
     // The statement's own ledger balance, where the file has one.
     bool HasLedgerBalance = false;
-    double LedgerBalance = 0;
+    TMoneyTotal LedgerBalance;
 };
 
 // Every account with transactions in the list, in the order the accounts were read.

@@ -22,6 +22,12 @@ void AppendNonZero(QString& out, const TNumberFormat& format, double value)
         format.AppendTo(out, value);
 }
 
+void AppendNonZero(QString& out, const TNumberFormat& format, TMoney value)
+{
+    if (!value.IsZero())
+        format.AppendTo(out, value);
+}
+
 // Most text cells of a row are empty, and appending an empty text still costs a call.
 void AppendText(QString& out, const QString& text)
 {
@@ -38,7 +44,7 @@ void AppendInteger(QString& out, int value)
 
 // In, Out and Balance of a split part whose own amount shows: blank, the parent has them.
 void AppendMoney(QString& out, const TColumnSets::TCellFormats& f, const TParsedTransaction& T,
-                 double value)
+                 TMoney value)
 {
     if (!(T.SplitPart() && f.SplitAmounts))
         AppendNonZero(out, f.Currency, value);
@@ -88,13 +94,13 @@ constexpr TTransactionColumnDef TransactionColumns[] = {
              AppendNonZero(out, f.Currency, T.SplitAmount());
      },
      // A split part's own amount: the number its cell shows when it shows one.
-     [](const auto& T) { return T.SplitPart() ? T.SplitAmount() : T.Amount(); }},
+     [](const auto& T) { return (T.SplitPart() ? T.SplitAmount() : T.Amount()).ToDouble(); }},
     {TTransactionColumn::In, u"In", 10020, Amount,
      [](const auto& f, const auto& T, QString& out) { AppendMoney(out, f, T, T.AmountIn()); },
-     [](const auto& T) { return T.AmountIn(); }},
+     [](const auto& T) { return T.AmountIn().ToDouble(); }},
     {TTransactionColumn::Out, u"Out", 10021, Amount,
      [](const auto& f, const auto& T, QString& out) { AppendMoney(out, f, T, T.AmountOut()); },
-     [](const auto& T) { return T.AmountOut(); }},
+     [](const auto& T) { return T.AmountOut().ToDouble(); }},
     {TTransactionColumn::Balance, u"Balance", 10068, Amount,
      [](const auto& f, const auto& T, QString& out) {
          if (T.SplitPart())
@@ -102,7 +108,7 @@ constexpr TTransactionColumnDef TransactionColumns[] = {
          else
              f.Currency.AppendTo(out, T.Balance());
      },
-     [](const auto& T) { return T.Balance(); }},
+     [](const auto& T) { return T.Balance().ToDouble(); }},
     {TTransactionColumn::Currency, u"Currency", 10069, Text,
      [](const auto&, const auto& T, QString& out) { AppendText(out, T.Currency()); }},
     {TTransactionColumn::Memo, u"Memo", 10073, Text,
@@ -195,7 +201,7 @@ constexpr TMemorizedColumnDef MemorizedColumns[] = {
      [](const auto&, const auto& M, QString& out) { AppendText(out, M.Memo()); }},
     {TMemorizedColumn::Amount, u"Amount", 10022, Amount,
      [](const auto& f, const auto& M, QString& out) { f.Currency.AppendTo(out, M.Amount()); },
-     [](const auto& M) { return M.Amount(); }},
+     [](const auto& M) { return M.Amount().ToDouble(); }},
     {TMemorizedColumn::Type, u"Type", 0, Text,
      [](const auto&, const auto& M, QString& out) { AppendText(out, M.TransType()); }},
 };

@@ -129,7 +129,8 @@ public:
     // The same cells (or header texts) as a list.
     template <TColumnSet Set>
     QStringList Texts(const TRecordOf<Set>* record) const;
-    // The value a numeric column sorts by; 0 for a text column.
+    // The value a numeric column sorts by, money as the double nearest to it (what a
+    // workbook stores); 0 for a text column.
     template <TColumnSet Set>
     static double Value(const TRecordOf<Set>& record, int position);
 

@@ -8,12 +8,6 @@
 
 namespace {
 
-// 0.0 and -0.0 are the same amount, but not the same bits to a hash.
-double NormalAmount(double amount)
-{
-    return amount == 0 ? 0.0 : amount;
-}
-
 // A time of day does not take a transaction out of its day.
 qint64 DayOf(const TParsedTransaction& T)
 {
@@ -22,7 +16,7 @@ qint64 DayOf(const TParsedTransaction& T)
 
 bool SameDayAndAmount(const TParsedTransaction& T1, const TParsedTransaction& T2)
 {
-    return DayOf(T1) == DayOf(T2) && NormalAmount(T1.Amount()) == NormalAmount(T2.Amount());
+    return DayOf(T1) == DayOf(T2) && T1.Amount() == T2.Amount();
 }
 
 } // namespace
@@ -30,8 +24,7 @@ bool SameDayAndAmount(const TParsedTransaction& T1, const TParsedTransaction& T2
 bool TRepeatIndex::TAlikeKey::operator==(const TAlikeKey& other) const
 {
     return Account == other.Account && Row->Date() == other.Row->Date()
-           && NormalAmount(Row->Amount()) == NormalAmount(other.Row->Amount())
-           && Row->Payee() == other.Row->Payee();
+           && Row->Amount() == other.Row->Amount() && Row->Payee() == other.Row->Payee();
 }
 
 size_t qHash(const TRepeatIndex::TAlikeKey& key, size_t seed) noexcept
@@ -175,7 +168,7 @@ int TRepeatIndex::AccountKey(const TParsedAccount* account)
 TRepeatIndex::TAlikeKey TRepeatIndex::AlikeKeyOf(const TParsedTransaction& T)
 {
     const int account = AccountKey(T.Account());
-    return {&T, account, qHashMulti(0, account, T.Date(), NormalAmount(T.Amount()), T.Payee())};
+    return {&T, account, qHashMulti(0, account, T.Date(), T.Amount(), T.Payee())};
 }
 
 // The n-th row of a kind in a file repeats the n-th earlier row of that kind; a row with an
@@ -228,7 +221,7 @@ void TRepeatIndex::Remember(const TParsedTransaction& T, const TAlikeKey& key, q
 
 TRepeatIndex::TVersion TRepeatIndex::VersionOf(int account, const TParsedTransaction& T)
 {
-    return {account, T.Reference(), DayOf(T), NormalAmount(T.Amount())};
+    return {account, T.Reference(), DayOf(T), T.Amount()};
 }
 
 // Every ended load again, in its order, as if the forgotten one had never come.

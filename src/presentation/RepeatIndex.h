@@ -1,6 +1,7 @@
 #pragma once
 
 #include "presentation/RepeatRule.h"
+#include "recognize/Money.h"
 
 #include <QHash>
 #include <QString>
@@ -90,7 +91,7 @@ private:
         int Account = 0;
         QString Id;
         qint64 Day = 0;
-        double Amount = 0;
+        TMoney Amount;
 
         bool operator==(const TVersion&) const = default;
     };

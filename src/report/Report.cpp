@@ -36,15 +36,6 @@ TReport::TReport(TReportTemplate layout, const TReportTable& table, const QStrin
         Prepare(band);
 }
 
-namespace {
-
-double Rounded(double sum)
-{
-    return std::round(sum * 10000) / 10000;
-}
-
-} // namespace
-
 // The fields that the band's objects show must be the table's; what they show of all the
 // records (sums, lists of values) is made once.
 void TReport::Prepare(const TReportBand& band)
@@ -76,10 +67,10 @@ void TReport::Prepare(const TReportBand& band)
 void TReport::AddUp(int field)
 {
     const auto addUp = [&](TGroup& group) {
-        double sum = 0;
+        TMoneyTotal sum;
         for (int record = group.First; record < group.End; ++record)
-            sum += FTable.Value(record, field).Number;
-        group.Sums[size_t(field)] = Rounded(sum);
+            sum.Add(FTable.Amount(record, field));
+        group.Sums[size_t(field)] = sum;
     };
     for (TGroup& group : FGroups)
         addUp(group);
@@ -105,7 +96,7 @@ void TReport::ListValues(int field)
 void TReport::MakeGroups(const QString& name)
 {
     const int count = FTable.RecordCount();
-    const std::vector<double> noSums(size_t(FTable.FieldCount()));
+    const std::vector<TMoneyTotal> noSums(size_t(FTable.FieldCount()));
     FWhole = {QString(), 0, count, noSums};
     const int field = name.isEmpty() ? -1 : FTable.FieldIndex(name);
     if (!name.isEmpty() && field < 0)

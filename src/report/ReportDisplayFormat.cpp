@@ -39,6 +39,16 @@ QString TReportDisplayFormat::Format(const TReportValue& value) const
         if (FHideZeros && value.Number == 0)
             return {};
         return FFormatsNumbers || value.Text.isEmpty() ? FNumbers.Format(value.Number) : value.Text;
+    case TReportValue::TKind::Money: {
+        // A sum beyond any statement's shows nothing rather than a wrong number.
+        if (value.Money.Overflowed() || (FHideZeros && value.Money.IsZero()))
+            return {};
+        if (!FFormatsNumbers && !value.Text.isEmpty())
+            return value.Text;
+        QString text;
+        FNumbers.AppendTo(text, value.Money);
+        return text;
+    }
     case TReportValue::TKind::Date:
         return FDates.Format(value.Number);
     case TReportValue::TKind::Text:

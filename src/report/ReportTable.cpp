@@ -5,9 +5,6 @@
 
 namespace {
 
-// A currency cell that was never set is empty, not 0 (a split part has no balance of its own).
-constexpr double NoAmount = std::numeric_limits<double>::quiet_NaN();
-
 // The first `size` characters; a character made of two UTF-16 units is never split.
 QString CutText(const QString& text, int size)
 {
@@ -23,7 +20,7 @@ void TReportTable::AddField(const TField& field)
 {
     Q_ASSERT(FRecordCount == 0);
     Q_ASSERT(field.Type != TFieldType::Text || field.Size > 0);
-    FColumns.push_back({field, {}, {}});
+    FColumns.push_back({field, {}, {}, {}, {}});
 }
 
 int TReportTable::FieldIndex(const QString& name) const
@@ -39,6 +36,8 @@ void TReportTable::Clear()
 {
     for (TColumn& column : FColumns) {
         column.Numbers.clear();
+        column.Amounts.clear();
+        column.HasAmount.clear();
         column.Texts.clear();
     }
     FRecordCount = 0;
@@ -57,8 +56,12 @@ TReportTable::TColumn& TReportTable::Column(int field, TFieldType type, int reco
     Q_ASSERT(record >= 0 && record < FRecordCount);
     TColumn& column = FColumns[size_t(field)];
     Q_ASSERT(column.Field.Type == type);
-    if (type != TFieldType::Text && column.Numbers.size() <= size_t(record))
-        column.Numbers.resize(size_t(record) + 1, type == TFieldType::Currency ? NoAmount : 0);
+    if (type == TFieldType::Date && column.Numbers.size() <= size_t(record))
+        column.Numbers.resize(size_t(record) + 1);
+    if (type == TFieldType::Currency && column.Amounts.size() <= size_t(record)) {
+        column.Amounts.resize(size_t(record) + 1);
+        column.HasAmount.resize(size_t(record) + 1);
+    }
     if (type != TFieldType::Date && column.Texts.size() <= record)
         column.Texts.resize(record + 1);
     return column;
@@ -69,11 +72,11 @@ void TReportTable::SetDate(int record, int field, TDate value)
     Column(field, TFieldType::Date, record).Numbers[size_t(record)] = std::trunc(value);
 }
 
-void TReportTable::SetCurrency(int record, int field, double value, const QString& shown)
+void TReportTable::SetCurrency(int record, int field, TMoney value, const QString& shown)
 {
     TColumn& column = Column(field, TFieldType::Currency, record);
-    // Amounts are kept to four decimals, as money is everywhere else in statements.
-    column.Numbers[size_t(record)] = std::round(value * 10000) / 10000;
+    column.Amounts[size_t(record)] = value;
+    column.HasAmount[size_t(record)] = true;
     column.Texts[record] = shown;
 }
 
@@ -86,6 +89,15 @@ void TReportTable::SetText(int record, int field, const QString& value)
         column.Texts[record] = column.Texts[record - 1];
 }
 
+TMoney TReportTable::Amount(int record, int field) const
+{
+    Q_ASSERT(record >= 0 && record < FRecordCount);
+    Q_ASSERT(field >= 0 && field < FieldCount());
+    const TColumn& column = FColumns[size_t(field)];
+    Q_ASSERT(column.Field.Type == TFieldType::Currency);
+    return size_t(record) < column.Amounts.size() ? column.Amounts[size_t(record)] : TMoney();
+}
+
 TReportValue TReportTable::Value(int record, int field) const
 {
     Q_ASSERT(record >= 0 && record < FRecordCount);
@@ -95,18 +107,21 @@ TReportValue TReportTable::Value(int record, int field) const
         return TReportValue::OfDate(
             size_t(record) < column.Numbers.size() ? column.Numbers[size_t(record)] : 0);
     case TFieldType::Currency:
-        if (size_t(record) >= column.Numbers.size() || std::isnan(column.Numbers[size_t(record)]))
+        if (size_t(record) >= column.Amounts.size() || !column.HasAmount[size_t(record)])
             return {};
         if (!column.Texts[record].isEmpty())
-            return TReportValue::OfNumber(column.Numbers[size_t(record)], column.Texts[record]);
-        return NumberOf(field, column.Numbers[size_t(record)]);
+            return TReportValue::OfMoney(TMoneyTotal(column.Amounts[size_t(record)]),
+                                         column.Texts[record]);
+        return NumberOf(field, TMoneyTotal(column.Amounts[size_t(record)]));
     case TFieldType::Text:
         break;
     }
     return TReportValue::OfText(column.Texts.value(record));
 }
 
-TReportValue TReportTable::NumberOf(int field, double value) const
+TReportValue TReportTable::NumberOf(int field, const TMoneyTotal& sum) const
 {
-    return TReportValue::OfNumber(value, Field(field).Numbers.Format(value));
+    QString shown;
+    Field(field).Numbers.AppendTo(shown, sum);
+    return TReportValue::OfMoney(sum, shown);
 }

@@ -41,22 +41,28 @@ public:
     // empty, not 0) and returns its index.
     int Append();
 
-    // A date keeps only its day (the time of day is dropped); a currency value is rounded to four
-    // decimals and reads as shown, or else in the field's format.
+    // A date keeps only its day (the time of day is dropped); a currency value is kept exactly
+    // and reads as shown, or else in the field's format.
     void SetDate(int record, int field, TDate value);
-    void SetCurrency(int record, int field, double value, const QString& shown = {});
+    void SetCurrency(int record, int field, TMoney value, const QString& shown = {});
     void SetText(int record, int field, const QString& value);
 
     TReportValue Value(int record, int field) const;
-    // A number of the field (a sum) as the field's numbers read.
-    TReportValue NumberOf(int field, double value) const;
+    // A currency cell's amount; 0 for an empty one.
+    TMoney Amount(int record, int field) const;
+    // A sum of the field as the field's numbers read.
+    TReportValue NumberOf(int field, const TMoneyTotal& sum) const;
 
 private:
     struct TColumn
     {
         TField Field;
-        std::vector<double> Numbers; // dates and currency values
-        QStringList Texts;           // texts, and currency values as shown
+        std::vector<double> Numbers; // dates
+        std::vector<TMoney> Amounts;
+        // A currency cell that was never set is empty, not 0 (a split part has no balance
+        // of its own).
+        std::vector<bool> HasAmount;
+        QStringList Texts; // texts, and currency values as shown
     };
 
     // The field's column, with room for the record's value.

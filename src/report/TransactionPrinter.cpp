@@ -6,6 +6,8 @@
 #include "report/Report.h"
 #include "report/ReportPreview.h"
 
+#include <optional>
+
 namespace {
 
 const QString DataSourceName = u"frDB"_qs;
@@ -20,9 +22,32 @@ int FieldOf(TOwnField field)
     return TColumnSets::ColumnCount(Set) + int(field);
 }
 
+// The exact amount behind a money column's cell; nothing for the other columns (the numbers
+// of investments are no money: the report neither sums them nor formats them as money).
+std::optional<TMoney> MoneyOf(const TParsedTransaction& T, int position)
+{
+    using enum TTransactionColumn;
+    switch (TTransactionColumn(position)) {
+    case Amount:
+        return T.SplitPart() ? T.SplitAmount() : T.Amount();
+    case In:
+        return T.AmountIn();
+    case Out:
+        return T.AmountOut();
+    case Balance:
+        return T.Balance();
+    default:
+        return std::nullopt;
+    }
+}
+
+bool IsMoneyColumn(int position)
+{
+    return MoneyOf(TParsedTransaction(), position).has_value();
+}
+
 // The fields of the columns, at their positions: a column that the choice leaves out has
-// neither label nor values. The report sums money only, so every number column's sums read
-// in the currency format.
+// neither label nor values. Money columns are currency fields, summed in the currency format.
 void AddFields(TReportTable& table, const TColumnSets& columns, const TColumnChoice& choice)
 {
     std::vector<bool> shown(size_t(TColumnSets::ColumnCount(Set)));
@@ -32,7 +57,7 @@ void AddFields(TReportTable& table, const TColumnSets& columns, const TColumnCho
     const QStringList headers = columns.Texts<Set>(nullptr);
     const TNumberFormat money(columns.CurrencyFormat());
     for (int position = 0; position < TColumnSets::ColumnCount(Set); ++position) {
-        const bool number = TColumnSets::Kind(Set, position) == TColumnKind::Amount;
+        const bool number = IsMoneyColumn(position);
         table.AddField({.Name = TColumnSets::EnglishHeader(Set, position),
                         .Type = number ? TType::Currency : TType::Text,
                         .Label = shown[size_t(position)] ? headers[position] : QString(),
@@ -65,8 +90,8 @@ void AddCells(TReportTable& table, int record, const TParsedTransaction& T,
         const QString cell = row.At(position).toString();
         if (cell.isEmpty())
             continue;
-        if (table.Field(position).Type == TReportTable::TFieldType::Currency)
-            table.SetCurrency(record, position, TColumnSets::Value<Set>(T, position), cell);
+        if (const std::optional<TMoney> money = MoneyOf(T, position))
+            table.SetCurrency(record, position, *money, cell);
         else
             table.SetText(record, position, cell);
     }

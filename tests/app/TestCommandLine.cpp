@@ -341,8 +341,9 @@ private slots:
         CopyInto(u"qif/amounts-beyond-money.qif"_qs, u"in.qif"_qs);
         const TRun run = Run({u"-o"_qs, output, u"in.qif"_qs});
         QCOMPARE(run.ExitCode, 0);
-        QVERIFY2(run.Errors.contains("in.qif: guessed: 2 amounts of 10^15 or more, beyond what "
-                                     "money holds, became 0 (line 3: -9999"),
+        QVERIFY2(run.Errors.contains("in.qif: guessed: 2 amounts of 10^15 or more (or of more "
+                                     "digits than money keeps), beyond what money holds, became "
+                                     "0 (line 3: -9999"),
                  run.Errors.constData());
         const QString written = QString::fromUtf8(Contents(Path(output)));
         QVERIFY(written.contains(u"Kept"));

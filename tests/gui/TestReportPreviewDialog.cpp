@@ -7,6 +7,7 @@
 #include "report/Report.h"
 #include "report/ReportPreview.h"
 #include "report/TransactionPrinter.h"
+#include "support/MoneyValues.h"
 
 #include <QBuffer>
 #include <QPdfWriter>
@@ -27,7 +28,7 @@ private slots:
             auto* T = new TParsedTransaction;
             T->SetPayee(u"Payee %1"_qs.arg(i));
             T->SetMemo(u"Memo %1"_qs.arg(i));
-            T->SetAmount(-1);
+            T->SetAmount(Money(-1));
             list.AddItem(TListItem(T));
         }
         TTransactionPrinter printer;

@@ -3,6 +3,7 @@
 #include "platform/UserTexts.h"
 #include "presentation/FilePresenter.h"
 #include "presentation/LoadReportText.h"
+#include "support/MoneyValues.h"
 #include "support/FileBytes.h"
 #include "support/TestSupport.h"
 
@@ -29,7 +30,7 @@ QList<double> Amounts(const TItemListModel& list)
 {
     QList<double> amounts;
     for (int row = 0; row < list.Count(); ++row)
-        amounts.append(list.Item(row).Transaction()->Amount());
+        amounts.append(list.Item(row).Transaction()->Amount().ToDouble());
     std::sort(amounts.begin(), amounts.end());
     return amounts;
 }
@@ -338,10 +339,10 @@ private slots:
 
         const int amount = Position(TTransactionColumn::Amount);
         list.sort(amount, Qt::AscendingOrder);
-        QCOMPARE(list.Item(0).Transaction()->Amount(), -1507.45);
-        QCOMPARE(list.Item(14).Transaction()->Amount(), 1500.0);
+        QCOMPARE(list.Item(0).Transaction()->Amount(), Money(-1507.45));
+        QCOMPARE(list.Item(14).Transaction()->Amount(), Money(1500.0));
         list.sort(amount, Qt::DescendingOrder);
-        QCOMPARE(list.Item(0).Transaction()->Amount(), 1500.0);
+        QCOMPARE(list.Item(0).Transaction()->Amount(), Money(1500.0));
         QCOMPARE(list.SortColumn(), amount);
 
         // Row numbers sort as numbers: as texts, 10 to 15 would come between 1 and 2.

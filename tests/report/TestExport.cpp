@@ -9,6 +9,7 @@
 #include "report/Report.h"
 #include "report/ReportOutput.h"
 #include "report/ReportPreview.h"
+#include "support/MoneyValues.h"
 #include "support/PdfReader.h"
 #include "support/TestSupport.h"
 
@@ -49,7 +50,7 @@ private:
         for (const QString& payee : {u"First"_qs, u"Unchecked"_qs, u"Last"_qs}) {
             auto* T = new TParsedTransaction;
             T->SetPayee(payee);
-            T->SetAmount(-2);
+            T->SetAmount(Money(-2));
             T->SetDate(Day(2017, 1, 2));
             list.AddItem(TListItem(T));
         }

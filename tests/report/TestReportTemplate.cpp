@@ -5,6 +5,7 @@
 #include "report/ReportError.h"
 #include "report/ReportTable.h"
 #include "report/ReportTemplate.h"
+#include "support/MoneyValues.h"
 
 #include <QTest>
 
@@ -272,10 +273,11 @@ private slots:
 
         const int record = table.Append();
         table.SetDate(record, 0, Day(2017, 3, 2));
-        table.SetCurrency(record, 1, 1.23456);
+        table.SetCurrency(record, 1, Money(u"1.23456"));
         table.SetText(record, 2, u"abcdefgh"_qs);
         QCOMPARE(table.Value(record, 0).Number, std::trunc(Day(2017, 3, 2)));
-        QCOMPARE(table.Value(record, 1).Number, 1.2346);
+        // Money is kept exactly, every decimal of it.
+        QCOMPARE(table.Value(record, 1).Money.Money(), std::optional(Money(u"1.23456")));
         QCOMPARE(table.Value(record, 2).Text, u"abcde"_qs);
         // A character of two UTF-16 units is not split by the cut.
         table.SetText(record, 2, u"abcd\U0001F600x"_qs);

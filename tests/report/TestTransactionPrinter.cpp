@@ -14,6 +14,7 @@
 #include "report/ReportError.h"
 #include "report/ReportPreview.h"
 #include "report/TransactionPrinter.h"
+#include "support/MoneyValues.h"
 #include "support/PdfReader.h"
 
 #include <QDir>
@@ -71,8 +72,8 @@ public:
         T->SetPayee(entry.Payee);
         T->SetMemo(entry.Memo);
         T->SetCheckNum(entry.CheckNum);
-        T->SetAmount(entry.Amount);
-        T->SetBalance(entry.Balance);
+        T->SetAmount(Money(entry.Amount));
+        T->SetBalance(Money(entry.Balance));
         FList.AddItem(TListItem(T));
         FList.Item(FList.Count() - 1).SetChecked(entry.Checked);
         return *T;
@@ -84,7 +85,7 @@ private:
     TItemListModel FList{1, [](int) { return false; },
                          [](const TListItem& item, int) {
                              return TItemListModel::TSortKey::ByNumber(
-                                 item.Transaction()->Amount());
+                                 item.Transaction()->Amount().ToDouble());
                          }};
 };
 
