@@ -76,6 +76,8 @@ TAccountOverview Overview(const TParsedAccount& account, TShownRows& shown)
                               .Rows = int(shown.Rows.size()),
                               .Repeated = shown.Repeated,
                               .Changed = shown.Changed,
+                              .OpeningBalance = {},
+                              .ClosingBalance = {},
                               .HasLedgerBalance = !account.RawBalance().isEmpty(),
                               .LedgerBalance = TMoneyTotal(account.Balance())};
     std::vector<const TParsedTransaction*>& rows = shown.Rows;

@@ -200,7 +200,7 @@ private slots:
         Presenter().ShowFile(UndoSecond);
         QList<double> amounts;
         for (int row = 0; row < list.rowCount(); ++row)
-            amounts.append(list.Item(row).Transaction()->Amount());
+            amounts.append(list.Item(row).Transaction()->Amount().ToDouble());
         QCOMPARE(amounts, shown);
         QCOMPARE(list.SortColumn(), Position(TTransactionColumn::Amount));
     }
