@@ -98,6 +98,71 @@ struct TCamtStatement
     std::vector<std::unique_ptr<TParsedTransaction>> NotBooked;
 };
 
+// Where the text of an element goes, by the element's path below its record.
+template <typename TRecord>
+struct TTextField
+{
+    QStringView Path;
+    QString TRecord::*Field;
+};
+
+constexpr TTextField<TCamtStatement> StatementTexts[] = {
+    {u"Acct/Id/IBAN", &TCamtStatement::AccountId},
+    {u"Acct/Id/Othr/Id", &TCamtStatement::AccountId},
+    {u"Acct/Ccy", &TCamtStatement::Currency},
+    {u"Acct/Ownr/Nm", &TCamtStatement::Owner},
+    {u"Acct/Svcr/FinInstnId/BIC", &TCamtStatement::ServicerBic},
+    {u"Acct/Svcr/FinInstnId/BICFI", &TCamtStatement::ServicerBic},
+};
+
+constexpr TTextField<TCamtBalance> BalanceTexts[] = {
+    {u"Bal/Tp/CdOrPrtry/Cd", &TCamtBalance::Code},
+    {u"Bal/Amt", &TCamtBalance::Amount},
+    {u"Bal/CdtDbtInd", &TCamtBalance::Indicator},
+};
+
+constexpr TTextField<TCamtEntry> EntryTexts[] = {
+    {u"CdtDbtInd", &TCamtEntry::Indicator},
+    {u"Sts", &TCamtEntry::Status},
+    {u"Sts/Cd", &TCamtEntry::Status},
+    {u"BookgDt/Dt", &TCamtEntry::BookingDate},
+    {u"BookgDt/DtTm", &TCamtEntry::BookingDate},
+    {u"ValDt/Dt", &TCamtEntry::ValueDate},
+    {u"ValDt/DtTm", &TCamtEntry::ValueDate},
+    {u"AcctSvcrRef", &TCamtEntry::ServicerReference},
+    {u"AddtlNtryInf", &TCamtEntry::AdditionalInfo},
+};
+
+constexpr TTextField<TCamtDetail> DetailTexts[] = {
+    {u"CdtDbtInd", &TCamtDetail::Indicator},
+    {u"Refs/AcctSvcrRef", &TCamtDetail::ServicerReference},
+    {u"Refs/EndToEndId", &TCamtDetail::EndToEndId},
+    {u"RltdPties/Dbtr/Nm", &TCamtDetail::Debtor},
+    {u"RltdPties/Dbtr/Pty/Nm", &TCamtDetail::Debtor},
+    {u"RltdPties/UltmtDbtr/Nm", &TCamtDetail::UltimateDebtor},
+    {u"RltdPties/UltmtDbtr/Pty/Nm", &TCamtDetail::UltimateDebtor},
+    {u"RltdPties/Cdtr/Nm", &TCamtDetail::Creditor},
+    {u"RltdPties/Cdtr/Pty/Nm", &TCamtDetail::Creditor},
+    {u"RltdPties/UltmtCdtr/Nm", &TCamtDetail::UltimateCreditor},
+    {u"RltdPties/UltmtCdtr/Pty/Nm", &TCamtDetail::UltimateCreditor},
+    {u"RmtInf/Strd/CdtrRefInf/Ref", &TCamtDetail::CreditorReference},
+    {u"AddtlTxInf", &TCamtDetail::AdditionalInfo},
+};
+
+// False when the path is none of the fields'.
+template <typename TRecord, size_t Count>
+bool TakeText(TRecord& record, const TTextField<TRecord> (&fields)[Count], QStringView path,
+              const QString& text)
+{
+    for (const TTextField<TRecord>& field : fields) {
+        if (field.Path == path) {
+            record.*field.Field = text;
+            return true;
+        }
+    }
+    return false;
+}
+
 QString Refusal(const QString& fileName, const QString& reason)
 {
     return UserText(TUserText::CamtRefused).arg(fileName, reason);
@@ -299,7 +364,8 @@ private:
     bool EndElement()
     {
         const int depth = int(FPath.size()) - 1;
-        const QString text = FText.trimmed();
+        // Line breaks and indentation inside a text are the file's layout, not the text's.
+        const QString text = FText.simplified();
         bool goOn = true;
         if (depth == FDetailDepth) {
             FDetailDepth = -1;
@@ -326,43 +392,18 @@ private:
     // of a balance.
     void TakeStatementText(const QString& path, const QString& text)
     {
-        TCamtStatement& statement = *FStatement;
         if (path == u"Bal")
             CompleteBalance();
-        else if (text.isEmpty())
-            return;
-        else if (path == u"Acct/Id/IBAN" || path == u"Acct/Id/Othr/Id")
-            statement.AccountId = text;
-        else if (path == u"Acct/Ccy")
-            statement.Currency = text;
-        else if (path == u"Acct/Ownr/Nm")
-            statement.Owner = text;
-        else if (path == u"Acct/Svcr/FinInstnId/BIC" || path == u"Acct/Svcr/FinInstnId/BICFI")
-            statement.ServicerBic = text;
-        else if (path == u"Bal/Tp/CdOrPrtry/Cd")
-            FBalance.Code = text;
-        else if (path == u"Bal/Amt")
-            FBalance.Amount = text;
-        else if (path == u"Bal/CdtDbtInd")
-            FBalance.Indicator = text;
+        else if (!text.isEmpty() && !TakeText(*FStatement, StatementTexts, path, text))
+            TakeText(FBalance, BalanceTexts, path, text);
     }
 
     void TakeEntryText(const QString& path, const QString& text)
     {
         if (path == u"Amt")
             FEntry.Amount = {text, FCurrency};
-        else if (path == u"CdtDbtInd")
-            FEntry.Indicator = text;
-        else if (path == u"Sts" || path == u"Sts/Cd")
-            FEntry.Status = text;
-        else if (path == u"BookgDt/Dt" || path == u"BookgDt/DtTm")
-            FEntry.BookingDate = text;
-        else if (path == u"ValDt/Dt" || path == u"ValDt/DtTm")
-            FEntry.ValueDate = text;
-        else if (path == u"AcctSvcrRef")
-            FEntry.ServicerReference = text;
-        else if (path == u"AddtlNtryInf")
-            FEntry.AdditionalInfo = text.simplified();
+        else
+            TakeText(FEntry, EntryTexts, path, text);
     }
 
     void TakeDetailText(const QString& path, const QString& text)
@@ -374,26 +415,10 @@ private:
             detail.TransactionAmount = {text, FCurrency};
         else if (path == u"AmtDtls/InstdAmt/Amt")
             detail.InstructedAmount = {text, FCurrency};
-        else if (path == u"CdtDbtInd")
-            detail.Indicator = text;
-        else if (path == u"Refs/AcctSvcrRef")
-            detail.ServicerReference = text;
-        else if (path == u"Refs/EndToEndId")
-            detail.EndToEndId = text;
-        else if (path == u"RltdPties/Dbtr/Nm" || path == u"RltdPties/Dbtr/Pty/Nm")
-            detail.Debtor = text;
-        else if (path == u"RltdPties/UltmtDbtr/Nm" || path == u"RltdPties/UltmtDbtr/Pty/Nm")
-            detail.UltimateDebtor = text;
-        else if (path == u"RltdPties/Cdtr/Nm" || path == u"RltdPties/Cdtr/Pty/Nm")
-            detail.Creditor = text;
-        else if (path == u"RltdPties/UltmtCdtr/Nm" || path == u"RltdPties/UltmtCdtr/Pty/Nm")
-            detail.UltimateCreditor = text;
         else if (path == u"RmtInf/Ustrd")
-            detail.Unstructured.append(text.simplified());
-        else if (path == u"RmtInf/Strd/CdtrRefInf/Ref")
-            detail.CreditorReference = text;
-        else if (path == u"AddtlTxInf")
-            detail.AdditionalInfo = text.simplified();
+            detail.Unstructured.append(text);
+        else
+            TakeText(detail, DetailTexts, path, text);
     }
 
     // ---- Balances ----------------------------------------------------------------------

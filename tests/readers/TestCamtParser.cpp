@@ -38,26 +38,19 @@ public:
         : FLines(lines)
     {
     }
-    bool Next(QStringView& line) override
-    {
-        if (FNext >= FLines.Count())
-            return false;
-        line = FLines.Line(FNext++);
-        return true;
-    }
+    bool Next(QStringView& line) override { return FLines.Next(line); }
     bool NextLines(QStringView& text) override
     {
-        if (!Next(text))
+        if (!FLines.Next(text))
             return false;
         FLine = text.toString() + u'\n';
         text = FLine;
         return true;
     }
-    void Rewind() override { FNext = 0; }
+    void Rewind() override { FLines.Rewind(); }
 
 private:
-    const TTextLines& FLines;
-    qsizetype FNext = 0;
+    TTextLinesSource FLines;
     QString FLine;
 };
 
