@@ -20,6 +20,9 @@ namespace {
 // No camt message nests deeper than about twenty elements; a file that does is no statement
 // and must not make the reader's stack grow with it.
 constexpr int DeepestNesting = 64;
+// No text of a camt message is longer than a few hundred characters; a longer one is cut here,
+// so that a file of one endless text does not take the memory with it.
+constexpr qsizetype LongestText = 64 * 1024;
 // Entries between two reports of progress.
 constexpr int ProgressEvery = 1024;
 
@@ -256,7 +259,7 @@ private:
                 StartElement();
                 break;
             case QXmlStreamReader::Characters:
-                FText += FXml.text();
+                FText += FXml.text().left(LongestText - FText.size());
                 break;
             case QXmlStreamReader::EndElement:
                 if (!EndElement())
