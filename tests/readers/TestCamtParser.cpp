@@ -229,6 +229,18 @@ private slots:
         QCOMPARE(delivered.at(2)->Payee(), u"Landlord Ltd"_qs);
     }
 
+    // A text longer than any camt text is cut: what a file holds does not decide the memory.
+    void cutsAnEndlessText()
+    {
+        const QString text =
+            u"<Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.02\"><BkToCstmrStmt>"
+            u"<Stmt><Ntry><Amt Ccy=\"EUR\">1</Amt><AddtlNtryInf>"_qs
+            + QString(100000, u'x')
+            + u"</AddtlNtryInf></Ntry></Stmt></BkToCstmrStmt></Document>"_qs;
+        const TReaderRun run(&TCamtParser::ParseLines, TTextLines(text), u"long.xml"_qs);
+        QCOMPARE(run[0]->Memo().size(), 64 * 1024);
+    }
+
     // Real statements of banks and of other programs' tests, read where they lie: rows, the
     // first and last day, one row's payee and amount, the ledger balance of the first
     // account.
