@@ -42,6 +42,16 @@ constexpr auto Table = std::to_array<TEntry>({
      u"Repeats a transaction of %1 (same day, amount and payee)"},
     {TUserText::ChangedSameId, u"TfmMain", 10350,
      u"Changes a transaction of %1 (same transaction ID; there %2, amount %3)"},
+    {TUserText::CamtRefused, u"TfmMain", 10415,
+     u"%1 cannot be read as an ISO 20022 bank statement: %2"},
+    {TUserText::CamtNoStatement, u"TfmMain", 10416,
+     u"it holds no camt.052, camt.053 or camt.054 statement"},
+    {TUserText::CamtDeclarations, u"TfmMain", 10417,
+     u"it declares a document type or entities, which statements never do"},
+    {TUserText::CamtTooDeep, u"TfmMain", 10418, u"its elements are nested more than %1 deep"},
+    {TUserText::CamtBrokenXml, u"TfmMain", 10419, u"the XML is broken at line %1: %2"},
+    {TUserText::CamtTruncated, u"TfmMain", 10420,
+     u"the file ends at line %1 before its statement does"},
 });
 
 std::array<QString, Table.size()>& Translated()

@@ -33,6 +33,15 @@ enum class TUserText : quint8 {
     // A row with the transaction ID of one of an earlier file but another day or amount:
     // %1 is that file's name, %2 and %3 the day and the amount there.
     ChangedSameId, // TfmMain 10350
+    // An ISO 20022 (camt) file that cannot be read: %1 names the file, %2 says why with one of
+    // the reasons after it (%1 of a reason is its line, or the deepest nesting allowed; %2 of
+    // the broken XML's reason the XML reader's words).
+    CamtRefused,      // TfmMain 10415
+    CamtNoStatement,  // TfmMain 10416
+    CamtDeclarations, // TfmMain 10417
+    CamtTooDeep,      // TfmMain 10418
+    CamtBrokenXml,    // TfmMain 10419
+    CamtTruncated,    // TfmMain 10420
 };
 
 // The text in the current language, or the built-in English one.
