@@ -53,7 +53,7 @@ private:
     {
         QString Value;
         int First = 0;
-        int End = 0;                   // after its last record
+        int End = 0;                        // after its last record
         std::vector<TMoneyTotal> Sums = {}; // by field; only those that the template sums are made
 
         int Count() const { return End - First; }
