@@ -289,6 +289,24 @@ QString TReportTemplate::GroupBy() const
     return {};
 }
 
+QSet<QString> TReportTemplate::FieldsRead() const
+{
+    QSet<QString> fields;
+    for (const TReportBand& band : Bands) {
+        if (!band.GroupBy.isEmpty())
+            fields.insert(band.GroupBy);
+        for (const TReportObject& object : band.Objects) {
+            for (const TReportText* text : {&object.Text, &object.TextPerGroup}) {
+                for (const TReportText::TPart& part : text->Parts()) {
+                    if (TReportText::NamesField(part))
+                        fields.insert(part.Text);
+                }
+            }
+        }
+    }
+    return fields;
+}
+
 TReportTemplate ParseReportTemplate(const QByteArray& json)
 {
     QJsonParseError error;

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QMarginsF>
 #include <QRectF>
+#include <QSet>
 #include <QSizeF>
 #include <QString>
 
@@ -76,6 +77,8 @@ struct TReportTemplate
     const TReportBand* Band(TBandKind kind) const;
     // The field that groups the records; empty: the records are one group.
     QString GroupBy() const;
+    // The names of the fields that the template shows, sums or groups by.
+    QSet<QString> FieldsRead() const;
     QRectF PrintableArea() const { return QRectF(QPointF(0, 0), PageSize).marginsRemoved(Margins); }
 };
 

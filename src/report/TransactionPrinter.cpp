@@ -4,7 +4,9 @@
 #include "output/AccountSummary.h"
 #include "presentation/ColumnSets.h"
 #include "report/Report.h"
+#include "report/ReportError.h"
 #include "report/ReportPreview.h"
+#include "report/ReportTemplate.h"
 
 #include <optional>
 
@@ -97,6 +99,27 @@ void AddCells(TReportTable& table, int record, const TParsedTransaction& T,
     }
 }
 
+// The chosen columns that the statement's layout prints: a table of every column would hold
+// texts that no page shows (a third of a large report's memory).
+TColumnChoice PrintedColumns(const TColumnChoice& chosen)
+{
+    static const QSet<QString> printed = [] {
+        try {
+            return LoadReportTemplate(StatementReportTemplate).FieldsRead();
+        } catch (const TReportError&) {
+            return QSet<QString>(); // the report itself says what is wrong with its template
+        }
+    }();
+    if (printed.isEmpty())
+        return chosen;
+    TColumnChoice kept;
+    for (int position : chosen) {
+        if (printed.contains(TColumnSets::EnglishHeader(Set, position)))
+            kept.push_back(position);
+    }
+    return kept;
+}
+
 } // namespace
 
 TTransactionPrinter::TTransactionPrinter() = default;
@@ -114,7 +137,7 @@ TReportTable* TTransactionPrinter::GetDataset()
 void TTransactionPrinter::AddTransactions(TReportTable* aDataSet, const TItemListModel& aListView,
                                           const TColumnSets& columns, const TColumnChoice& choice)
 {
-    const TColumnChoice chosen = ColumnsWritten(choice, Set);
+    const TColumnChoice chosen = PrintedColumns(ColumnsWritten(choice, Set));
     *aDataSet = TReportTable();
     AddFields(*aDataSet, columns, chosen);
     TRowText row;

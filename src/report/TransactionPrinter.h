@@ -20,8 +20,9 @@ inline const QString StatementReportTemplate = QStringLiteral("REP_PARSED_TRANSA
 // The table has a field for each transaction column, named by its English header ("Date",
 // "Check #") and labelled with the header in force; it holds the cell as the list shows it
 // (at most 255 characters), and a money column (In, Out, Balance, ...) its number too, to
-// be summed in the currency format in force. A column left out of the column choice is
-// there, without label or values. After the columns come the report's own fields, which
+// be summed in the currency format in force. A column left out of the column choice, or one
+// that the statement's layout does not print, is there without values (and, when left out,
+// without label). After the columns come the report's own fields, which
 // every choice keeps: file (the transaction's file), account (what tells its account
 // apart), currency (the account's) and group (the same for the rows of one account, and only
 // for them). The template reads them from the data source "frDB".
