@@ -97,7 +97,6 @@ TPresenterRun ShowAndSort(const QString& fileName, int dateOrder)
     // As in the window, whose Source page shows the file's text and whose lists fit their
     // columns to the longest cells after a load.
     presenter->Init({.Source = [](const TTextLines&) {},
-                     .Error = [](const QString& text) { Fail(qPrintable(text)); },
                      .AdjustColumnWidths =
                          [](TItemListModel& model) {
                              for (int column = 0; column < model.columnCount(); ++column)
@@ -106,7 +105,7 @@ TPresenterRun ShowAndSort(const QString& fileName, int dateOrder)
     run.BaseMiB = BenchSupport::CurrentMemoryMiB();
     const double heapBefore = BenchSupport::HeapAllocatedMiB();
     TStopwatch watch;
-    presenter->ShowFile(fileName, {.QifDateOrder = dateOrder});
+    BenchSupport::ShowFileOrFail(*presenter, fileName, {.QifDateOrder = dateOrder});
     run.ShowFile = TTime::Of(watch);
     run.PeakMiB = BenchSupport::PeakMemoryMiB();
     run.RetainedHeapMiB = BenchSupport::HeapAllocatedMiB() - heapBefore;

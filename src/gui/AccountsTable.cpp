@@ -28,13 +28,13 @@ QString Money(double amount)
     return QLocale().toString(amount == 0 ? 0.0 : amount, 'f', 2);
 }
 
-QStringList Cells(const TAccountOverview& account)
+QStringList Cells(const TAccountSummary& account)
 {
     return {QFileInfo(account.FileName).fileName(),
-            account.Account,
+            account.Name,
             account.AccountType,
             account.Currency,
-            QLocale().toString(account.Rows),
+            QLocale().toString(account.Transactions),
             IsoDateOrNone(account.FirstDate),
             IsoDateOrNone(account.LastDate),
             Money(account.OpeningBalance),
@@ -59,7 +59,7 @@ TAccountsTable::TAccountsTable(QWidget* parent)
     horizontalHeader()->setStretchLastSection(true);
 }
 
-void TAccountsTable::Show(const std::vector<TAccountOverview>& accounts)
+void TAccountsTable::Show(const std::vector<TAccountSummary>& accounts)
 {
     setRowCount(int(accounts.size()));
     for (int row = 0; row < rowCount(); ++row) {

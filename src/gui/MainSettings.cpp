@@ -20,7 +20,7 @@ void TMainSettings::Read(const TStorage& storage, int systemDateOrder)
 {
     LoadPath = ReadSetting(storage, SettingsKey::LoadPath);
     SavePath = ReadSetting(storage, SettingsKey::SavePath);
-    QIFDateFormat = ReadInputDateFormat(storage, systemDateOrder);
+    Conversion.Read(storage, systemDateOrder);
     CurrencyFormats = ReadSetting(storage, SettingsKey::CurrencyFormatList);
     CurrencyFormat = ReadFormat(storage, SettingsKey::CurrencyFormat);
     SharesFormats = ReadSetting(storage, SettingsKey::SharesFormatList);
@@ -28,14 +28,7 @@ void TMainSettings::Read(const TStorage& storage, int systemDateOrder)
     DateFormats = ReadSetting(storage, SettingsKey::DateFormatList);
     DateFormat = ReadFormat(storage, SettingsKey::DateFormat);
     OpenAfterSave = ReadSetting(storage, SettingsKey::OpenAfterSave);
-    CleanForQuotes = storage.ReadBoolean(SettingsKey::CleanForQuotes, CleanForQuotes);
-    FixReferences = storage.ReadBoolean(SettingsKey::FixReferences, FixReferences);
-    QifDateWholeFile = ReadSetting(storage, SettingsKey::QifDateWholeFile);
-    SplitAmounts = ReadSetting(storage, SettingsKey::SplitAmounts);
-    SkipDuplicates = ReadSetting(storage, SettingsKey::SkipDuplicates);
     TransactionColumns = ReadSetting(storage, SettingsKey::TransactionColumns);
-    CsvFormulaGuard = ReadSetting(storage, SettingsKey::CsvFormulaGuard);
-    CsvBom = ReadSetting(storage, SettingsKey::CsvBom);
 }
 
 QRect TMainSettings::ReadBounds(const TStorage& storage, const QRect& current,
@@ -60,7 +53,7 @@ void TMainSettings::Write(TStorage& storage, const QRect& bounds, bool maximized
 {
     WriteSetting(storage, SettingsKey::LoadPath, LoadPath);
     WriteSetting(storage, SettingsKey::SavePath, SavePath);
-    WriteSetting(storage, SettingsKey::InputDateFormat, QIFDateFormat);
+    Conversion.Write(storage);
     WriteSetting(storage, SettingsKey::CurrencyFormatList, CurrencyFormats);
     WriteSetting(storage, SettingsKey::CurrencyFormat, CurrencyFormat);
     WriteSetting(storage, SettingsKey::SharesFormatList, SharesFormats);
@@ -68,11 +61,6 @@ void TMainSettings::Write(TStorage& storage, const QRect& bounds, bool maximized
     WriteSetting(storage, SettingsKey::DateFormatList, DateFormats);
     WriteSetting(storage, SettingsKey::DateFormat, DateFormat);
     WriteSetting(storage, SettingsKey::OpenAfterSave, OpenAfterSave);
-    WriteSetting(storage, SettingsKey::CleanForQuotes, CleanForQuotes);
-    WriteSetting(storage, SettingsKey::FixReferences, FixReferences);
-    WriteSetting(storage, SettingsKey::QifDateWholeFile, QifDateWholeFile);
-    WriteSetting(storage, SettingsKey::SplitAmounts, SplitAmounts);
-    WriteSetting(storage, SettingsKey::SkipDuplicates, SkipDuplicates);
     WriteSetting(storage, SettingsKey::TransactionColumns, TransactionColumns);
     WriteSetting(storage, SettingsKey::FormTop, bounds.top());
     WriteSetting(storage, SettingsKey::FormLeft, bounds.left());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "output/ConversionSettings.h"
 #include "presentation/ColumnSets.h"
 
 #include <QRect>
@@ -17,8 +18,7 @@ struct TMainSettings
 {
     QString LoadPath;
     QString SavePath;
-    // The QIF date order: 0 "MM/DD/YYYY", 1 "DD/MM/YYYY", 2 "YYYY/MM/DD".
-    int QIFDateFormat = 0;
+    TConversionSettings Conversion;
     QStringList CurrencyFormats;
     QString CurrencyFormat;
     QStringList SharesFormats;
@@ -26,15 +26,7 @@ struct TMainSettings
     QStringList DateFormats;
     QString DateFormat;
     bool OpenAfterSave = true;
-    bool CleanForQuotes = false;
-    bool FixReferences = false;
-    bool QifDateWholeFile = true;
-    bool SplitAmounts = false;
-    bool SkipDuplicates = true;
     QString TransactionColumns;
-    // Read only: a preference the user sets in the file, with no control of its own.
-    bool CsvFormulaGuard = true;
-    bool CsvBom = false;
 
     TDisplayFormats Formats() const
     {

@@ -170,8 +170,6 @@ TfmMain::TfmMain(TParsedFilePresenter& presenter, TStorage& settings, const TPro
 TfmMain::~TfmMain()
 {
     GetTranslator().RemoveForm(this);
-    FPresenter.SetStatusOutlet({});
-    FPresenter.SetErrorOutlet({});
     FPresenter.SetSourceOutlet({});
     FPresenter.SetColumnWidthsOutlet({});
     FPresenter.Clear();
@@ -417,10 +415,7 @@ void TfmMain::CreateMenus()
 
 void TfmMain::AttachPresenter()
 {
-    FPresenter.SetStatusOutlet([this](const QString& text) { laStatus->setText(text); });
     FPresenter.SetSourceOutlet([this](const TTextLines& lines) { meFileSource->SetLines(lines); });
-    FPresenter.SetErrorOutlet(
-        [](const QString& text) { ShowMessageBox(text, MB_OK | MB_ICONERROR); });
     FPresenter.SetColumnWidthsOutlet([this](TItemListModel& model) {
         for (TListView* view : {lvImport, lvCategories, lvMemorized}) {
             if (view->ListModel() == &model)
@@ -437,22 +432,22 @@ void TfmMain::RememberFirstRun()
 
 void TfmMain::ApplySettings()
 {
-    const auto bind = [this](QCheckBox* box, bool TMainSettings::*value) {
-        box->setChecked(FSettings.*value);
-        connect(box, &QCheckBox::toggled, this,
-                [this, value](bool checked) { FSettings.*value = checked; });
+    const auto bind = [this](QCheckBox* box, bool& value) {
+        box->setChecked(value);
+        connect(box, &QCheckBox::toggled, this, [&value](bool checked) { value = checked; });
     };
-    bind(ckOpenAfterSave, &TMainSettings::OpenAfterSave);
-    bind(ckQifDateWholeFile, &TMainSettings::QifDateWholeFile);
-    bind(ckSplitAmounts, &TMainSettings::SplitAmounts);
-    bind(ckSkipDuplicates, &TMainSettings::SkipDuplicates);
+    TConversionSettings& conversion = FSettings.Conversion;
+    bind(ckOpenAfterSave, FSettings.OpenAfterSave);
+    bind(ckQifDateWholeFile, conversion.QifDateOrderForWholeFile);
+    bind(ckSplitAmounts, conversion.SplitAmounts);
+    bind(ckSkipDuplicates, conversion.SkipRepeats);
     connect(ckSkipDuplicates, &QCheckBox::toggled, this, &TfmMain::UpdateSelectAll);
     QStringList unknown;
     lvImport->ShowColumns(TransactionColumnsNamed(
         FSettings.TransactionColumns.split(u',', Qt::SkipEmptyParts), unknown));
-    cbQIFDateFormat->setCurrentIndex(FSettings.QIFDateFormat);
+    cbQIFDateFormat->setCurrentIndex(conversion.QifDateOrder);
     connect(cbQIFDateFormat, &QComboBox::currentIndexChanged, this,
-            [this](int index) { FSettings.QIFDateFormat = index; });
+            [&conversion](int index) { conversion.QifDateOrder = index; });
 }
 
 // Centred on the screen at design size, then where the settings put it, within the screen
@@ -491,9 +486,7 @@ void TfmMain::LoadFiles(const QStringList& files)
     if (!missing.isEmpty())
         ShowMessageBox(WindowText(TWindowText::FilesNotFound) + u"\n\n"_qs + missing.join(u'\n'),
                        MB_OK | MB_ICONWARNING);
-    FLoading = true;
     FPresenter.LoadFiles(existing, LoadRequest());
-    FLoading = false;
     LoadsChanged();
     if (FCloseAfterLoad)
         QTimer::singleShot(0, this, &QWidget::close);
@@ -501,39 +494,50 @@ void TfmMain::LoadFiles(const QStringList& files)
 
 TLoadRequest TfmMain::LoadRequest()
 {
-    return {.QifDateOrder = FSettings.QIFDateFormat,
-            .QifDateOrderForWholeFile = FSettings.QifDateWholeFile,
-            .SplitAmounts = FSettings.SplitAmounts,
-            .SkipRepeats = FSettings.SkipDuplicates,
-            .Progress = TfmImportLoading::Loading,
-            .BeforeFile =
-                [this](const QString& file) {
-                    if (FCloseAfterLoad)
-                        return false;
-                    edFileName->setText(file);
-                    FFileStarted = FServices.Ticks();
-                    return true;
-                },
-            .AfterFile =
-                [this](const TLoadResult& result) {
-                    if (result.Outcome == TLoadResult::TOutcome::Failed)
-                        ShowMessageBox(result.Failure, MB_OK | MB_ICONERROR);
-                    if (result.Outcome == TLoadResult::TOutcome::Loaded)
-                        SayLoaded(result);
-                    UpdateContentPages();
-                    QCoreApplication::processEvents();
-                    // For a user who turned to other work meanwhile.
-                    if (quint32(FServices.Ticks() - FFileStarted) > LongLoadMilliseconds)
-                        FServices.Beep();
-                }};
+    TLoadRequest request = FSettings.Conversion.LoadRequest();
+    request.Progress = TfmImportLoading::Loading;
+    request.BeforeFile = [this](const QString& file) {
+        if (FCloseAfterLoad)
+            return false;
+        edFileName->setText(file);
+        FFileStarted = FServices.Ticks();
+        return true;
+    };
+    request.AfterFile = [this](const TLoadResult& result) {
+        SayLoad(result);
+        UpdateContentPages();
+        QCoreApplication::processEvents();
+        // For a user who turned to other work meanwhile.
+        if (quint32(FServices.Ticks() - FFileStarted) > LongLoadMilliseconds)
+            FServices.Beep();
+    };
+    return request;
 }
 
-// What a good load brought, and what its reader guessed: no earlier file's message stays.
-void TfmMain::SayLoaded(const TLoadResult& result)
+// What a load did, each fact told once: a failure in a message box; what a file brought and
+// what its reader guessed in the status bar, where no earlier file's message stays.
+void TfmMain::SayLoad(const TLoadResult& result)
 {
-    QString text = WindowText(TWindowText::LoadedFrom)
-                       .arg(result.TransactionsAdded)
-                       .arg(QFileInfo(result.FileName).fileName());
+    using TOutcome = TLoadResult::TOutcome;
+    switch (result.Outcome) {
+    case TOutcome::Unreadable:
+        ShowMessageBox(UserText(TUserText::CannotOpenFile), MB_OK | MB_ICONERROR);
+        return;
+    case TOutcome::Failed:
+        ShowMessageBox(result.Failure, MB_OK | MB_ICONERROR);
+        return;
+    case TOutcome::Cancelled:
+    case TOutcome::Refused:
+        return;
+    case TOutcome::NoTransactions:
+    case TOutcome::Loaded:
+        break;
+    }
+    QString text = result.Outcome == TOutcome::NoTransactions
+                       ? UserText(TUserText::NoTransactions)
+                       : WindowText(TWindowText::LoadedFrom)
+                             .arg(result.TransactionsAdded)
+                             .arg(QFileInfo(result.FileName).fileName());
     if (result.Repeated > 0)
         text += u"; "_qs + WindowText(TWindowText::RepeatedInLoad).arg(result.Repeated);
     if (!result.Changed.empty())
@@ -638,7 +642,7 @@ void TfmMain::UpdateContentPages()
 
 bool TfmMain::IsLoading() const
 {
-    return FLoading || FPresenter.IsLoading();
+    return FPresenter.IsLoading();
 }
 
 TColumnSet TfmMain::ContentPage() const
@@ -652,7 +656,7 @@ void TfmMain::UpdateSelectAll()
 {
     const auto [rows, checked] =
         FPresenter.List(ContentPage())
-            .CheckCounts(SelectAllGoverns(ContentPage(), FSettings.SkipDuplicates));
+            .CheckCounts(SelectAllGoverns(ContentPage(), FSettings.Conversion.SkipRepeats));
     ckSelectAll->setCheckState(checked == rows ? Qt::Checked
                                : checked == 0  ? Qt::Unchecked
                                                : Qt::PartiallyChecked);
@@ -661,7 +665,7 @@ void TfmMain::UpdateSelectAll()
 // After a load, an undo or a file taken out: what can be undone, and the accounts.
 void TfmMain::LoadsChanged()
 {
-    lvAccounts->Show(OverviewOfAccounts(FPresenter.Transactions()));
+    lvAccounts->Show(SummarizeAccounts(FPresenter.Transactions(), TSummarizedRows::Shown));
     UndoLastLoad1->setEnabled(!FPresenter.Loads().empty());
     mnLoadedFiles->setEnabled(!FPresenter.Loads().empty());
 }
@@ -699,15 +703,14 @@ void TfmMain::Convert()
     FSettings.SavePath = fileName;
     const TExportFormatInfo* named = ExportFormatOfFile(fileName);
     const TExportFormatInfo& format = named && WritesList(*named, set) ? *named : preferred;
-    const TExportResult result = ExportList(
-        FPresenter, {.Set = set,
-                     .Format = format.Format,
-                     .FileName = fileName,
-                     .Table = {.AddRToReferences = FSettings.FixReferences,
-                               .FormulaGuard = FSettings.CsvFormulaGuard,
-                               .ByteOrderMark = FSettings.CsvBom,
-                               .Columns = set == TColumnSet::Transactions ? lvImport->ShownColumns()
-                                                                          : TColumnChoice()}});
+    const TExportResult result =
+        ExportList(FPresenter, {.Set = set,
+                                .Format = format.Format,
+                                .FileName = fileName,
+                                .Table = FSettings.Conversion.TableOptions(
+                                    TConverter::Window, set == TColumnSet::Transactions
+                                                            ? lvImport->ShownColumns()
+                                                            : TColumnChoice())});
     if (!result.Written) {
         ShowMessageBox(result.Message, MB_OK | MB_ICONERROR);
         return;
@@ -732,7 +735,8 @@ void TfmMain::SelectAll(bool checked)
 {
     if (!IsLoading())
         FPresenter.List(ContentPage())
-            .SetAllChecked(checked, SelectAllGoverns(ContentPage(), FSettings.SkipDuplicates));
+            .SetAllChecked(checked,
+                           SelectAllGoverns(ContentPage(), FSettings.Conversion.SkipRepeats));
 }
 
 void TfmMain::CopyToClipboard()

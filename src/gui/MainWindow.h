@@ -94,7 +94,7 @@ private:
     // Every load command ends here: the files on top of what the lists hold.
     void LoadFiles(const QStringList& files);
     TLoadRequest LoadRequest();
-    void SayLoaded(const TLoadResult& result);
+    void SayLoad(const TLoadResult& result);
     void ListLoadedFiles();
     void RemoveLoadedFile(quint32 load);
     void UpdateContentPages();
@@ -118,7 +118,6 @@ private:
 
     QStringList FCommandLineFiles;
     bool FFirstTime = false;
-    bool FLoading = false;
     bool FCloseAfterLoad = false;
     // When the file being loaded started, for the beep after a long load.
     quint32 FFileStarted = 0;

@@ -2,7 +2,7 @@
 
 #include "model/ParsedAccount.h"
 #include "model/ParsedTransaction.h"
-#include "output/AccountSummary.h"
+#include "presentation/AccountSummary.h"
 #include "output/ExportValues.h"
 #include "output/TextSink.h"
 #include "output/TransactionIds.h"
@@ -309,7 +309,8 @@ void WriteSignOn(TOfxFile& ofx)
 
 void WriteOfx(const TExportJob& job, TTextSink& file, TWriteOutcome& outcome)
 {
-    const std::vector<TAccountSummary> accounts = SummarizeAccounts(job.List);
+    const std::vector<TAccountSummary> accounts =
+        SummarizeAccounts(job.List, TSummarizedRows::Checked);
     std::vector<const TAccountSummary*> banks, cards;
     for (const TAccountSummary& summary : accounts) {
         if (summary.Kind == AccountKind::Investment)

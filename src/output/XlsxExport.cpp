@@ -141,7 +141,7 @@ void WriteTransactions(lxw_worksheet* sheet, const TItemListModel& list, const T
 }
 
 // The loaded accounts at a glance, as the command line's --summary prints them.
-void WriteAccounts(lxw_worksheet* sheet, const std::vector<TAccountOverview>& accounts,
+void WriteAccounts(lxw_worksheet* sheet, const std::vector<TAccountSummary>& accounts,
                    const TFormats& formats)
 {
     static const double widths[] = {24, 20, 14, 10, 9, 12, 12, 16, 16, 16, 10, 10};
@@ -157,13 +157,13 @@ void WriteAccounts(lxw_worksheet* sheet, const std::vector<TAccountOverview>& ac
         if (date != 0)
             WriteNumber(sheet, row, column, std::floor(date), formats.Date);
     };
-    for (const TAccountOverview& account : accounts) {
+    for (const TAccountSummary& account : accounts) {
         ++row;
         WriteText(sheet, row, 0, QFileInfo(account.FileName).fileName());
-        WriteText(sheet, row, 1, account.Account);
+        WriteText(sheet, row, 1, account.Name);
         WriteText(sheet, row, 2, account.AccountType);
         WriteText(sheet, row, 3, account.Currency);
-        WriteNumber(sheet, row, 4, account.Rows);
+        WriteNumber(sheet, row, 4, account.Transactions);
         day(5, account.FirstDate);
         day(6, account.LastDate);
         WriteNumber(sheet, row, 7, account.OpeningBalance, formats.Money);
@@ -220,7 +220,8 @@ bool SaveWorkbook(const TExportJob& job, QString& failure)
     const TFormats formats = MakeFormats(book);
     WriteTransactions(workbook_add_worksheet(book, "Transactions"), job.List, job.Columns,
                       job.Table.Columns, lxw_row_t(rows), formats);
-    WriteAccounts(workbook_add_worksheet(book, "Accounts"), OverviewOfAccounts(job.List), formats);
+    WriteAccounts(workbook_add_worksheet(book, "Accounts"),
+                  SummarizeAccounts(job.List, TSummarizedRows::Shown), formats);
     if (const lxw_error error = workbook_close(book); error != LXW_NO_ERROR) {
         failure = QString::fromUtf8(lxw_strerror(error));
         return false;

@@ -6,6 +6,6 @@
 // with the chosen columns of the CSV file in their order (header in the language in force,
 // frozen, with a filter), dates as date cells, amounts as numbers and texts as text cells,
 // which never run as formulas; then a sheet "Accounts" with the loaded accounts at a glance
-// (OverviewOfAccounts). Rows are written as they come (the library's constant-memory mode),
+// (SummarizeAccounts). Rows are written as they come (the library's constant-memory mode),
 // whole or not at all.
 TWriteOutcome WriteXlsxFile(const TExportJob& job);

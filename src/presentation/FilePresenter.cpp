@@ -2,7 +2,6 @@
 
 #include "model/ParsedAccount.h"
 #include "platform/UserTexts.h"
-#include "presentation/LoadReportText.h"
 #include "readers/ReaderDispatch.h"
 #include "readers/TextFileReader.h"
 #include "recognize/DateHelper.h"
@@ -196,8 +195,7 @@ TLoadResult TParsedFilePresenter::ReadFile(const QString& aFileName, const TLoad
                         : linesFromFile.Open(aFileName, &failure);
     TLineSource& source =
         FOutlets.Source ? static_cast<TLineSource&>(linesInMemory) : linesFromFile;
-    const auto unreadable = [this, &failure, &aFileName] {
-        ShowError(UserText(TUserText::CannotOpenFile));
+    const auto unreadable = [&failure, &aFileName] {
         return TLoadResult{
             .FileName = aFileName, .Outcome = TOutcome::Unreadable, .Failure = failure};
     };
@@ -233,16 +231,11 @@ TLoadResult TParsedFilePresenter::ReadFile(const QString& aFileName, const TLoad
         return unreadable();
     if (FCancelled)
         return {.FileName = aFileName, .Outcome = TOutcome::Cancelled};
-    if (result <= 0) {
-        SetStatusBar(UserText(TUserText::NoTransactions));
-    } else {
+    if (result > 0) {
         PopulateSecurityDetails();
         for (TItemListModel* model : {&FTransactions, &FCategories, &FMemorized})
             AdjustColumnWidthByHeader(*model);
     }
-    // What the reader guessed, where the user looks after a load.
-    if (const QString guessed = LoadReportText(report); !guessed.isEmpty())
-        SetStatusBar(guessed);
     ShowSource(lines);
     return {.FileName = aFileName,
             .Outcome = result > 0 ? TOutcome::Loaded : TOutcome::NoTransactions,
@@ -490,18 +483,6 @@ void TParsedFilePresenter::AdjustColumnWidthByHeader(TItemListModel& lv)
 int TParsedFilePresenter::AdjustedColumnWidth(int fittedWidth, int headerTextWidth)
 {
     return std::max(fittedWidth, headerTextWidth + 30);
-}
-
-void TParsedFilePresenter::SetStatusBar(const QString& s)
-{
-    if (FOutlets.Status)
-        FOutlets.Status(s);
-}
-
-void TParsedFilePresenter::ShowError(const QString& text)
-{
-    if (FOutlets.Error)
-        FOutlets.Error(text);
 }
 
 TParsedFilePresenter& FilePresenter()

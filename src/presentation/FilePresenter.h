@@ -17,10 +17,10 @@
 #include <functional>
 #include <vector>
 
-// Where the presenter's messages and the loaded text go. The window connects them to its
-// status bar, Source page and message boxes; the command line to standard error or
-// nothing. Every outlet may stay empty, and each can be set on its own.
-using TTextOutlet = std::function<void(const QString& text)>;
+// Where the loaded text and the views' column widths go, and what drives the loading dialog.
+// The window connects them to its Source page, views and dialog; the command line leaves
+// them empty. Each can be set on its own. What a load has to say comes back in its
+// TLoadResult, never through an outlet.
 using TSourceOutlet = std::function<void(const TTextLines& lines)>;
 using TColumnWidthsOutlet = std::function<void(TItemListModel& model)>;
 // Drives the loading dialog; False means "cancel". Empty: always go on.
@@ -28,24 +28,22 @@ using TProgressOutlet = std::function<bool(TLoadMode loadmode, int progress)>;
 
 struct TPresenterOutlets
 {
-    TTextOutlet Status = {};
     TSourceOutlet Source = {};
-    // A failure the user must be told about ("Cannot open the file"). Empty: nobody is
-    // told, and ShowFile's result is all that reports it.
-    TTextOutlet Error = {};
     // After a load: the view widens its columns (AdjustedColumnWidth gives the rule).
     TColumnWidthsOutlet AdjustColumnWidths = {};
     TProgressOutlet Progress = {};
 };
 
-// What loading one file did. A load whose file brought rows to any list joins the load
-// history, from which Undo takes it back.
+// What loading one file did, and everything it has to tell: the window and the command line
+// each word it for their user from these facts alone. A load whose file brought rows to any
+// list joins the load history, from which Undo takes it back.
 struct TLoadResult
 {
     enum class TOutcome {
         Loaded,         // the file brought transactions
-        NoTransactions, // read, but without transactions (categories may have come)
-        Unreadable,     // the file could not be read; nothing changed
+        NoTransactions, // read, but without transactions (categories may have come, or no
+                        // reader knew the file)
+        Unreadable,     // the file could not be opened or read whole; nothing changed
         Failed,         // an error stopped the reader (out of memory, mostly); what it read
                         // stays, as a load that can be undone
         Cancelled,      // the user stopped the load; nothing of the file stays, and the
@@ -104,9 +102,7 @@ public:
 
     // Sets every outlet at once; the setters below change one and keep the others.
     void Init(TPresenterOutlets outlets);
-    void SetStatusOutlet(TTextOutlet outlet) { FOutlets.Status = std::move(outlet); }
     void SetSourceOutlet(TSourceOutlet outlet) { FOutlets.Source = std::move(outlet); }
-    void SetErrorOutlet(TTextOutlet outlet) { FOutlets.Error = std::move(outlet); }
     void SetColumnWidthsOutlet(TColumnWidthsOutlet outlet)
     {
         FOutlets.AdjustColumnWidths = std::move(outlet);
@@ -175,8 +171,6 @@ public:
     // text fits with 30 pixels to spare.
     static int AdjustedColumnWidth(int fittedWidth, int headerTextWidth);
 
-    void SetStatusBar(const QString& s);
-
 private:
     // How the set's list builds its rows' texts; may run on several threads.
     template <TColumnSet Set>
@@ -190,7 +184,6 @@ private:
     void RemoveLoad(quint32 load);
     void DiscardLoad(int accountsBefore);
     QStringList AccountsOf(int first, int last) const;
-    void ShowError(const QString& text);
     QString LoadFileName(quint32 load) const;
     QString CellText(const TParsedTransaction& T, TTransactionColumn column) const;
 

@@ -262,7 +262,7 @@ private slots:
         if (qifDateFormat < 0)
             FStorage->WriteInteger(SettingsKey::InputDateFormat, 1);
         auto window = Window({Checking});
-        QCOMPARE(window->Settings().QIFDateFormat, qifDateFormat < 0 ? 1 : qifDateFormat);
+        QCOMPARE(window->Settings().Conversion.QifDateOrder, qifDateFormat < 0 ? 1 : qifDateFormat);
         QCOMPARE(window->Settings().CurrencyFormat, currencyFormat);
     }
 
@@ -276,9 +276,9 @@ private slots:
         QCOMPARE(window->Settings().DateFormats, QStringList{u"DD.MM.YYYY"_qs});
         QCOMPARE(window->Settings().CurrencyFormats.size(), 7);
         QVERIFY(!Find<QCheckBox>(*window, u"ckOpenAfterSave"_qs)->isChecked());
-        QVERIFY(window->Settings().FixReferences);
-        QVERIFY(!window->Settings().CleanForQuotes);
-        QVERIFY(!window->Settings().CsvFormulaGuard);
+        QVERIFY(window->Settings().Conversion.AddRToReferences);
+        QVERIFY(!window->Settings().Conversion.CleanForQuotes);
+        QVERIFY(!window->Settings().Conversion.FormulaGuard);
     }
 
     // Each reading choice: the stored value checks its box, the box decides how the next load

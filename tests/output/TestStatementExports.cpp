@@ -5,7 +5,7 @@
 // stay the same from one conversion to the next.
 #include "model/ParsedAccount.h"
 #include "model/ParsedTransaction.h"
-#include "output/AccountSummary.h"
+#include "presentation/AccountSummary.h"
 #include "output/Export.h"
 #include "output/ExportValues.h"
 #include "presentation/FilePresenter.h"
@@ -136,7 +136,8 @@ private slots:
     void accountsOfTheRows()
     {
         QStringList accounts;
-        for (const TAccountSummary& summary : SummarizeAccounts(FPresenter->Transactions())) {
+        for (const TAccountSummary& summary :
+             SummarizeAccounts(FPresenter->Transactions(), TSummarizedRows::Checked)) {
             QString first, last;
             AppendIsoDate(first, summary.FirstDate);
             AppendIsoDate(last, summary.LastDate);
