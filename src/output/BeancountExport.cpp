@@ -32,7 +32,7 @@ void AppendString(QString& out, QStringView text)
 QString Commodity(const QString& currency)
 {
     constexpr qsizetype Longest = 24;
-    if (const QString code = IsoCurrency(CurrencyOrDefault(currency)); !code.isEmpty())
+    if (QString code = IsoCurrency(CurrencyOrDefault(currency)); !code.isEmpty())
         return code;
     QString commodity;
     for (const QChar c : AsciiUpper(currency)) {

@@ -150,7 +150,7 @@ QString BankAccountType(const TAccountSummary& summary)
 {
     static const QStringList known = {u"CHECKING"_qs, u"SAVINGS"_qs, u"MONEYMRKT"_qs,
                                       u"CREDITLINE"_qs, u"CD"_qs};
-    const QString type = AsciiUpper(summary.AccountType);
+    QString type = AsciiUpper(summary.AccountType);
     if (known.contains(type))
         return type;
     switch (summary.Kind) {
@@ -172,7 +172,7 @@ QString TransactionType(const TParsedTransaction& T)
         u"SRVCHG"_qs,    u"DEP"_qs,     u"ATM"_qs,  u"POS"_qs,       u"XFER"_qs,
         u"CHECK"_qs,     u"PAYMENT"_qs, u"CASH"_qs, u"DIRECTDEP"_qs, u"DIRECTDEBIT"_qs,
         u"REPEATPMT"_qs, u"HOLD"_qs,    u"OTHER"_qs};
-    const QString type = AsciiUpper(T.TransType());
+    QString type = AsciiUpper(T.TransType());
     if (known.contains(type))
         return type;
     return T.Amount() < 0 ? u"DEBIT"_qs : u"CREDIT"_qs;

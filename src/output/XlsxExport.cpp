@@ -124,18 +124,20 @@ void WriteTransactions(lxw_worksheet* sheet, const TItemListModel& list, const T
     const TColumnChoice written = ColumnsWritten(choice, TColumnSet::Transactions);
     TRowText cells;
     columns.Populate<TColumnSet::Transactions>(cells, nullptr);
-    for (lxw_col_t col = 0; col < written.size(); ++col) {
+    // A few dozen columns at most: each is written once.
+    const auto count = lxw_col_t(written.size());
+    for (lxw_col_t col = 0; col < count; ++col) {
         const QStringView header = cells.At(written[col]);
         worksheet_set_column(sheet, col, col, ColumnWidth(written[col], header), nullptr);
         WriteText(sheet, 0, col, header, formats.Header);
     }
     worksheet_freeze_panes(sheet, 1, 0);
-    worksheet_autofilter(sheet, 0, 0, rows, lxw_col_t(written.size() - 1));
+    worksheet_autofilter(sheet, 0, 0, rows, lxw_col_t(count - 1));
     lxw_row_t row = 0;
     ForEachCheckedRow<TParsedTransaction>(list, [&](const TParsedTransaction& T) {
         columns.Populate<TColumnSet::Transactions>(cells, &T);
         ++row;
-        for (lxw_col_t col = 0; col < written.size(); ++col)
+        for (lxw_col_t col = 0; col < count; ++col)
             WriteCell(sheet, row, col, written[col], T, cells.At(written[col]), formats);
     });
 }
@@ -147,7 +149,7 @@ void WriteAccounts(lxw_worksheet* sheet, const std::vector<TAccountSummary>& acc
     static const double widths[] = {24, 20, 14, 10, 9, 12, 12, 16, 16, 16, 10, 10};
     const QStringList headers = AccountOverviewHeaders();
     Q_ASSERT(size_t(headers.size()) == std::size(widths));
-    for (lxw_col_t column = 0; column < std::size(widths); ++column) {
+    for (lxw_col_t column = 0; column < lxw_col_t(std::size(widths)); ++column) {
         worksheet_set_column(sheet, column, column, widths[column], nullptr);
         WriteText(sheet, 0, column, headers[column], formats.Header);
     }

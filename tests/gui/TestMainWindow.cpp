@@ -604,6 +604,14 @@ private slots:
         QVERIFY2(status->text().startsWith(
                      u"4 transactions loaded from day-first-dates.qif; guessed: "_qs),
                  qPrintable(status->text()));
+        // A file without transactions says so, and what its reader guessed as well.
+        const QString budget = FFolder->filePath(u"budget-no-amount.qif"_qs);
+        WriteFileBytes(budget, "!Type:Cat\nNFood\nBabc\n^\n");
+        edit->setText(budget);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(status->text(),
+                 u"The file is loaded, but no bank or credit card transactions are found.; "
+                 u"guessed: 1 amount that is no amount became 0"_qs);
     }
 
     // The Loaded files menu names each file with its rows and accounts, and takes one of
