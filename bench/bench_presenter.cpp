@@ -96,16 +96,19 @@ TPresenterRun ShowAndSort(const QString& fileName, int dateOrder)
     auto* presenter = new TParsedFilePresenter;
     // As in the window, whose Source page shows the file's text and whose lists fit their
     // columns to the longest cells after a load.
-    presenter->Init({.Source = [](const TTextLines&) {},
-                     .AdjustColumnWidths =
-                         [](TItemListModel& model) {
-                             for (int column = 0; column < model.columnCount(); ++column)
-                                 model.LongestCellText(column);
-                         }});
+    presenter->Init({.Source = [](const TTextLines&) {}});
+    const auto fitColumns = [presenter](const TLoadResult&) {
+        for (TItemListModel* model :
+             {&presenter->Transactions(), &presenter->Categories(), &presenter->Memorized()}) {
+            for (int column = 0; model->Count() > 0 && column < model->columnCount(); ++column)
+                model->LongestCellText(column);
+        }
+    };
     run.BaseMiB = BenchSupport::CurrentMemoryMiB();
     const double heapBefore = BenchSupport::HeapAllocatedMiB();
     TStopwatch watch;
-    BenchSupport::ShowFileOrFail(*presenter, fileName, {.QifDateOrder = dateOrder});
+    BenchSupport::ShowFileOrFail(*presenter, fileName,
+                                 {.QifDateOrder = dateOrder, .AfterFile = fitColumns});
     run.ShowFile = TTime::Of(watch);
     run.PeakMiB = BenchSupport::PeakMemoryMiB();
     run.RetainedHeapMiB = BenchSupport::HeapAllocatedMiB() - heapBefore;

@@ -15,9 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TRegionalSettings::SetCurrent(settings);
     const QString text =
         QString::fromUtf8(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
-    double amount = 0;
+    TMoney amount;
     const bool accepted = ConvertAmount(text, amount, false);
-    if (!accepted && amount != 0)
+    if ((!accepted && !amount.IsZero()) || !IsMoney(amount))
         __builtin_trap();
     ConvertAmount(text, amount, true);
     return 0;

@@ -2,8 +2,9 @@
 # Starts the real program under a virtual X server (Xvfb) with a sample statement loaded and
 # saves PNG pictures of the main window (Contents, Source, Settings and Accounts pages; the
 # sample is loaded twice, so that the second load's rows show as repeats), the loading
-# dialog and the About box, at the window's design size and at 1024x768; then the main
-# window in German and in Russian, and the translation editor.
+# dialog and the About box, at the first size for the screen, at the window's design size and
+# at 1024x768; then the main window in German (design size and 1024x768) and in Russian,
+# and the translation editor.
 #   scripts/screenshots.sh OUTDIR
 # Installs what it needs (Xvfb, xdotool, ImageMagick) when missing, and builds the program
 # when build/src/ravelle is not there yet.
@@ -76,21 +77,30 @@ run() {
   ravelle_pid=
 }
 
-run design ''
-run 1024x768 'formleft=0\nformtop=0\nformwidth=1024\nformheight=768\n'
+design='formleft=0\nformtop=0\nformwidth=608\nformheight=376\n'
+screen1024='formleft=0\nformtop=0\nformwidth=1024\nformheight=768\n'
+run first ''
+run design "$design"
+run 1024x768 "$screen1024"
 
 # The main window at design size in another language; with English also the translation
 # editor, opened through Settings > Language > Add/Edit Translation with the mouse (without
 # a window manager the Alt key does not reach the menus).
 run_language() {
-  local language=$1
-  local config=$work/config-$language
+  local language=$1 suffix=$2 settings=${3:-} accounts_tab=${4:-}
+  local config=$work/config-$language-$suffix
   mkdir -p "$config/Tamberlin"
-  printf '[main]\ninstalled=46000\nlanguage=%s\n' "$language" > "$config/Tamberlin/Ravelle.ini"
-  XDG_CONFIG_HOME=$config "$program" "$sample" >/dev/null 2>&1 &
+  printf '[main]\ninstalled=46000\nlanguage=%s\n%b' "$language" "$settings" \
+    > "$config/Tamberlin/Ravelle.ini"
+  XDG_CONFIG_HOME=$config "$program" "$sample" "$sample" >/dev/null 2>&1 &
   ravelle_pid=$!
   window_id '^Ravelle \(' >/dev/null
-  shoot '^Ravelle \(' "contents-$language"
+  shoot '^Ravelle \(' "contents-$language-$suffix"
+  # The Accounts tab, where the language's tab captions put it.
+  if [ -n "$accounts_tab" ]; then
+    click_tab "$accounts_tab"; shoot '^Ravelle \(' "accounts-$language-$suffix"
+    click_tab 45
+  fi
   if [ "$language" = en ]; then
     local id; id=$(window_id '^Ravelle \(')
     xdotool mousemove --window "$id" 107 8 click 1; sleep 0.5
@@ -102,6 +112,7 @@ run_language() {
   ravelle_pid=
 }
 
-run_language de
-run_language ru
-run_language en
+run_language de design "$design" 280
+run_language de 1024x768 "$screen1024" 280
+run_language ru design "$design"
+run_language en design "$design" 262

@@ -7,7 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-packages=(ofx python3-ofxparse time nodejs npm)
+# Older releases wrote workbooks with libxlsxwriter: bench/regress.sh builds one.
+packages=(ofx python3-ofxparse time nodejs npm libxlsxwriter-dev)
 # A Node.js from elsewhere counts: NodeSource's nodejs package carries npm and conflicts with
 # Debian's npm package.
 declare -A command_of=([nodejs]=node [npm]=npm)

@@ -7,8 +7,6 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-svg-dev
   zlib1g-dev libsimpleini-dev libsodium-dev libjemalloc-dev
-  # Excel workbooks
-  libxlsxwriter-dev
   # the programs that read what the converter writes, for the tests only: OFX (libofx's
   # ofxdump, Python's ofxparse), QIF (Finance::QIF), journals (hledger, ledger, beancount),
   # workbooks (openpyxl)

@@ -29,10 +29,13 @@ QString ExtensionsOfOutputsByPosition()
     return extensions.join(u", "_qs) + u" or "_qs + last;
 }
 
-// "OFX, QFX, QBO, OFC, ASO, QIF, QMTF"
+// "OFX, QFX, QBO, OFC, ASO, QIF, QMTF;\ncamt XML by its content", in lines that fit the help.
 QString ReadExtensions()
 {
-    return StatementExtensions().join(u", "_qs).toUpper();
+    QString text = StatementExtensions().join(u", "_qs).toUpper();
+    for (const QString& kind : KindsReadByContent())
+        text += u";\n"_qs + kind + u" XML by its content"_qs;
+    return text;
 }
 
 } // namespace

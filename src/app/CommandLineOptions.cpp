@@ -110,18 +110,11 @@ private:
             FResult.Error = u"the day of --from is after the day of --to"_qs;
     }
 
+    // The names are looked up once the language is in force (ResolveColumns).
     void ReadColumns(const std::optional<QString>& value)
     {
-        if (!value)
-            return;
-        QStringList unknown;
-        FResult.Options.Columns = TransactionColumnsNamed(value->split(u','), unknown);
-        if (!unknown.isEmpty())
-            FResult.Error = u"--columns: no column is named \"%1\"; the columns are %2"_qs.arg(
-                unknown.front(), TransactionColumnNames().join(u", "_qs));
-        else if (const int repeated = FirstRepeated(FResult.Options.Columns); repeated >= 0)
-            FResult.Error = u"--columns: the column \"%1\" is named twice; name each at most "
-                            u"once"_qs.arg(TransactionColumnNames().at(repeated));
+        if (value)
+            FResult.Options.ColumnNames = value->split(u',');
     }
 
     // One output, whose extension names its format: a file name without one is more likely
@@ -145,6 +138,21 @@ private:
 };
 
 } // namespace
+
+QString ResolveColumns(TConversionOptions& options)
+{
+    if (options.ColumnNames.isEmpty())
+        return {};
+    QStringList unknown;
+    options.Columns = TransactionColumnsNamed(options.ColumnNames, unknown);
+    if (!unknown.isEmpty())
+        return u"--columns: no column is named \"%1\"; the columns are %2"_qs.arg(
+            unknown.front(), TransactionColumnNames().join(u", "_qs));
+    if (const int repeated = FirstRepeated(options.Columns); repeated >= 0)
+        return u"--columns: the column \"%1\" is named twice; name each at most once"_qs.arg(
+            TransactionColumnNames().at(repeated));
+    return {};
+}
 
 TCommandLine ParseCommandLine(const QStringList& arguments)
 {
@@ -175,7 +183,8 @@ QString OptionsHelp()
                  the whole statement.
   --columns NAMES
                  Write only these columns of a CSV file or workbook, in this
-                 order: their English headers, separated by commas, in any
-                 letter case (as "Date,Payee,Amount"), each at most once.
+                 order: their English headers or their headers in the
+                 language in force, separated by commas, in any letter case
+                 (as "Date,Payee,Amount"), each at most once.
 )"_qs;
 }

@@ -16,9 +16,11 @@ struct TConversionOptions
     bool Summary = false;
     // --from and --to (YYYY-MM-DD, both days included): only the rows inside are written.
     TDayRange Days = {};
-    // --columns "Date,Payee,Amount": the columns of a CSV file, by their English headers in
-    // any letter case, in that order. Empty: every column.
-    TColumnChoice Columns;
+    // --columns "Date,Payee,Amount": the columns of a CSV file, by their English headers or
+    // their headers in the language in force, in any letter case, in that order; Columns
+    // holds them once ResolveColumns has found them. Empty: every column.
+    QStringList ColumnNames = {};
+    TColumnChoice Columns = {};
 };
 
 // A command line taken apart once, before any application object exists: the leading
@@ -51,6 +53,10 @@ struct TCommandLine
 // one, or a "--" that ends them, and the conversion the rest names. A leading "--" ends
 // nothing: it asks for the window.
 TCommandLine ParseCommandLine(const QStringList& arguments);
+
+// Finds the columns that --columns names, with the column headers in force; a usage error
+// when one is unknown or named twice.
+QString ResolveColumns(TConversionOptions& options);
 
 // The option lines of --help.
 QString OptionsHelp();

@@ -174,14 +174,18 @@ int LoadInputs(const QStringList& files, const TConversionSettings& settings)
     return int(std::count_if(results.begin(), results.end(), Loaded));
 }
 
-int SaveOutput(const TExportFormatInfo& format, const TConversionSettings& settings,
-               const QString& output, const TColumnChoice& columns)
+// The window's conversion: its formats, table options and columns from the settings, the
+// columns named on the command line in place of the window's.
+int SaveOutput(const TExportFormatInfo& format, const TConversionSettings& conversion,
+               const QString& output, const TConversionOptions& options)
 {
-    const TExportResult result = ExportList(
-        FilePresenter(), {.Set = TColumnSet::Transactions,
-                          .Format = format.Format,
-                          .FileName = output,
-                          .Table = settings.TableOptions(TConverter::CommandLine, columns)});
+    TTableOptions table = conversion.Table;
+    if (!options.Columns.empty())
+        table.Columns = options.Columns;
+    const TExportResult result = ExportList(FilePresenter(), {.Set = TColumnSet::Transactions,
+                                                              .Format = format.Format,
+                                                              .FileName = output,
+                                                              .Table = table});
     if (result.Written && !result.Note.isEmpty())
         PrintError(output, result.Note);
     if (result.Written && !result.LeftOut.isEmpty()) {
@@ -218,7 +222,7 @@ int RunQuietConversion(const TCommandLine& line)
     Q_ASSERT(line.Error.isEmpty());
     const TConversionTarget& target = line.Target;
     Q_ASSERT(target.Format);
-    const TConversionOptions& options = line.Options;
+    TConversionOptions options = line.Options;
     TStorage& storage = AppStorage();
     if (storage.Unreadable())
         PrintError(storage.FileName(),
@@ -232,6 +236,12 @@ int RunQuietConversion(const TCommandLine& line)
     // in force.
     SetTranslatorAppName(u"Ravelle"_qs);
     TranslateColumnHeaders(UseStoredLanguage(storage));
+    if (const QString error = ResolveColumns(options); !error.isEmpty()) {
+        std::fprintf(stderr, "ravelle: %s\nTry 'ravelle --help' for more information.\n",
+                     qPrintable(error));
+        return ExitStatus::Usage;
+    }
+    ApplyDisplayFormats(FilePresenter().Columns(), settings.Formats);
     const QString& output = target.Output;
     if (!UsableOrReported(output))
         return ExitStatus::NotWritten;
@@ -250,7 +260,7 @@ int RunQuietConversion(const TCommandLine& line)
     }
     if (!options.Days.IsOpen())
         FilePresenter().ShowOnlyDays(options.Days);
-    const int status = SaveOutput(*target.Format, settings, output, options.Columns);
+    const int status = SaveOutput(*target.Format, settings, output, options);
     if (options.Summary && !PrintSummary())
         return ExitStatus::NotWritten;
     return status == ExitStatus::Written && inputs.Skipped > 0 ? ExitStatus::InputSkipped : status;

@@ -134,8 +134,7 @@ TProductInfo Product()
     return {.Version = GetMyApp().Version(),
             .HomePage = servers.WebSite + u"/ravelle"_qs,
             .HelpPage = servers.WebSite + u"/ravelle/help"_qs,
-            .MakerPage = servers.WebSite,
-            .SiblingPage = servers.WebSite + u"/sorrelby"_qs};
+            .MakerPage = servers.WebSite};
 }
 
 // The window's commands that talk to the maker's servers.

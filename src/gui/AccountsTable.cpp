@@ -23,9 +23,9 @@ constexpr int ColumnCount = int(std::size(Headers));
 // The columns that hold numbers, and so stand at the right.
 constexpr int FirstNumberColumn = 4;
 
-QString Money(double amount)
+QString Money(const TMoneyTotal& amount)
 {
-    return QLocale().toString(amount == 0 ? 0.0 : amount, 'f', 2);
+    return QLocale().toString(amount.ToDouble(), 'f', 2);
 }
 
 QStringList Cells(const TAccountSummary& account)
@@ -55,8 +55,12 @@ TAccountsTable::TAccountsTable(QWidget* parent)
     setWordWrap(false);
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(TListView::RowHeight);
-    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    horizontalHeader()->setStretchLastSection(true);
+}
+
+// Numbers and days stand at the right, under headers at the right.
+Qt::Alignment TAccountsTable::AlignmentOf(int column)
+{
+    return (column >= FirstNumberColumn ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
 }
 
 void TAccountsTable::Show(const std::vector<TAccountSummary>& accounts)
@@ -66,8 +70,7 @@ void TAccountsTable::Show(const std::vector<TAccountSummary>& accounts)
         const QStringList cells = Cells(accounts[size_t(row)]);
         for (int column = 0; column < ColumnCount; ++column) {
             auto* item = new QTableWidgetItem(cells[column]);
-            if (column >= FirstNumberColumn)
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            item->setTextAlignment(AlignmentOf(column));
             if (column == 0)
                 item->setToolTip(PlainToolTip(accounts[size_t(row)].FileName));
             setItem(row, column, item);
@@ -78,9 +81,10 @@ void TAccountsTable::Show(const std::vector<TAccountSummary>& accounts)
 
 void TAccountsTable::Retranslate()
 {
-    QStringList captions;
-    for (TWindowText header : Headers)
-        captions.append(WindowText(header));
-    setHorizontalHeaderLabels(captions);
+    for (int column = 0; column < ColumnCount; ++column) {
+        auto* header = new QTableWidgetItem(WindowText(Headers[column]));
+        header->setTextAlignment(AlignmentOf(column));
+        setHorizontalHeaderItem(column, header);
+    }
     resizeColumnsToContents();
 }

@@ -18,4 +18,7 @@ public:
     void Show(const std::vector<TAccountSummary>& accounts);
     // The column headers in the language in force.
     void Retranslate();
+
+private:
+    static Qt::Alignment AlignmentOf(int column);
 };

@@ -2,10 +2,10 @@
 
 #include "gui/PlainText.h"
 
-#include "presentation/FilePresenter.h"
 #include "presentation/ItemListModel.h"
 
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -27,6 +27,8 @@ const QColor StripeColor(224, 255, 255);
 // first column.
 constexpr int CellPadding = 12;
 constexpr int CheckBoxWidth = 22;
+// Room beside a header's text, for the sort mark.
+constexpr int HeaderRoom = 30;
 
 // A row that repeats one of an earlier file: on a pale amber ground, in grey italics, so that
 // it stands out from the stripes and reads as set aside.
@@ -98,10 +100,26 @@ void TListView::CopySelectedRows()
     std::vector<int> rows;
     for (const QModelIndex& index : selectionModel()->selectedRows())
         rows.push_back(index.row());
-    if (rows.empty())
-        return;
     std::sort(rows.begin(), rows.end());
-    QGuiApplication::clipboard()->setText(FModel->TabSeparatedRows(rows));
+    CopyRows(rows);
+}
+
+void TListView::CopyCheckedRows()
+{
+    if (!FModel)
+        return;
+    std::vector<int> rows;
+    for (int row = 0; row < FModel->Count(); ++row) {
+        if (FModel->Item(row).Checked())
+            rows.push_back(row);
+    }
+    CopyRows(rows);
+}
+
+void TListView::CopyRows(const std::vector<int>& rows)
+{
+    if (!rows.empty())
+        QGuiApplication::clipboard()->setText(FModel->TabSeparatedRows(rows, ColumnsInViewOrder()));
 }
 
 // The selected rows (or the current one) all ticked, unless all of them were: then cleared.
@@ -160,9 +178,8 @@ void TListView::FitColumns()
     const int widest = std::max(viewport()->width(), width()) / 3;
     for (int column = 0; column < FModel->columnCount(); ++column) {
         const QString header = FModel->headerData(column, Qt::Horizontal).toString();
-        setColumnWidth(column, TParsedFilePresenter::AdjustedColumnWidth(
-                                   std::min(WidestCellWidth(column), widest),
-                                   headerMetrics.horizontalAdvance(header)));
+        setColumnWidth(column, std::max(std::min(WidestCellWidth(column), widest),
+                                        headerMetrics.horizontalAdvance(header) + HeaderRoom));
     }
 }
 
@@ -203,6 +220,16 @@ void TListView::ShowColumnMenu(const QPoint& place)
     ColumnMenu()->exec(horizontalHeader()->mapToGlobal(place));
 }
 
+void TListView::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (!horizontalHeader()->sectionsMovable()) {
+        QTableView::contextMenuEvent(event);
+        return;
+    }
+    event->accept();
+    ShowColumnMenu(QPoint(0, horizontalHeader()->height()));
+}
+
 std::unique_ptr<QMenu> TListView::ColumnMenu()
 {
     auto menu = std::make_unique<QMenu>(this);
@@ -218,18 +245,24 @@ std::unique_ptr<QMenu> TListView::ColumnMenu()
     return menu;
 }
 
-TColumnChoice TListView::ShownColumns() const
+std::vector<int> TListView::ColumnsInViewOrder() const
 {
-    TColumnChoice shown;
-    bool asBuilt = true;
+    std::vector<int> shown;
     const QHeaderView* header = horizontalHeader();
     for (int visual = 0; visual < header->count(); ++visual) {
         const int column = header->logicalIndex(visual);
-        asBuilt = asBuilt && column == visual && !header->isSectionHidden(column);
         if (!header->isSectionHidden(column))
             shown.push_back(column);
     }
-    return asBuilt ? TColumnChoice() : shown;
+    return shown;
+}
+
+TColumnChoice TListView::ShownColumns() const
+{
+    const std::vector<int> shown = ColumnsInViewOrder();
+    std::vector<int> asBuilt(size_t(horizontalHeader()->count()));
+    std::iota(asBuilt.begin(), asBuilt.end(), 0);
+    return shown == asBuilt ? TColumnChoice() : shown;
 }
 
 void TListView::ShowColumns(const TColumnChoice& choice)

@@ -33,9 +33,10 @@ public:
     void SetStriped(bool striped);
     void SetSortAllowed(std::function<bool()> allowed) { FSortAllowed = std::move(allowed); }
 
-    // The selected rows, in the order shown, with the header line, to the clipboard as
-    // tab-separated text (Ctrl+C).
+    // The selected rows (Ctrl+C), or the checked ones, in the order shown, with the header
+    // line, to the clipboard as tab-separated text: the columns shown, in their order.
     void CopySelectedRows();
+    void CopyCheckedRows();
 
     // Lets the user hide and show columns from the header's context menu and drag them into
     // another order. The first column holds the check boxes: it always shows.
@@ -47,12 +48,14 @@ public:
     // The header's context menu: a check item per column.
     std::unique_ptr<QMenu> ColumnMenu();
 
-    // Fits every column to its widest cell, but at most a third of the view, then widens it by
-    // the presenter's rule so that its header fits too.
+    // Fits every column to its widest cell, but at most a third of the view, and widens it
+    // so that its header fits too, with room for the sort mark.
     void FitColumns();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The column menu, from the keyboard's menu key too, where columns can be chosen.
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool viewportEvent(QEvent* event) override;
 
@@ -60,6 +63,9 @@ private:
     void HeaderClicked(int column);
     void ShowColumnMenu(const QPoint& place);
     void ToggleSelectedRows();
+    void CopyRows(const std::vector<int>& rows);
+    // Every column shown, in the order shown.
+    std::vector<int> ColumnsInViewOrder() const;
     int WidestCellWidth(int column) const;
 
     TItemListModel* FModel = nullptr;

@@ -14,8 +14,6 @@ struct TProductInfo
     QString HomePage;
     QString HelpPage;
     QString MakerPage;
-    // The page of the sibling product that copies to the clipboard.
-    QString SiblingPage;
 };
 
 // What a file dialog starts with.

@@ -5,30 +5,15 @@
 
 #include <algorithm>
 
-namespace {
-
-// An empty stored format keeps the default.
-QString ReadFormat(const TStorage& storage, const TSettingKey<QStringView>& key)
-{
-    const QString stored = ReadSetting(storage, key);
-    return stored.isEmpty() ? key.Default.toString() : stored;
-}
-
-} // namespace
-
 void TMainSettings::Read(const TStorage& storage, int systemDateOrder)
 {
     LoadPath = ReadSetting(storage, SettingsKey::LoadPath);
     SavePath = ReadSetting(storage, SettingsKey::SavePath);
     Conversion.Read(storage, systemDateOrder);
     CurrencyFormats = ReadSetting(storage, SettingsKey::CurrencyFormatList);
-    CurrencyFormat = ReadFormat(storage, SettingsKey::CurrencyFormat);
     SharesFormats = ReadSetting(storage, SettingsKey::SharesFormatList);
-    SharesFormat = ReadFormat(storage, SettingsKey::SharesFormat);
     DateFormats = ReadSetting(storage, SettingsKey::DateFormatList);
-    DateFormat = ReadFormat(storage, SettingsKey::DateFormat);
     OpenAfterSave = ReadSetting(storage, SettingsKey::OpenAfterSave);
-    TransactionColumns = ReadSetting(storage, SettingsKey::TransactionColumns);
 }
 
 QRect TMainSettings::ReadBounds(const TStorage& storage, const QRect& current,
@@ -55,13 +40,9 @@ void TMainSettings::Write(TStorage& storage, const QRect& bounds, bool maximized
     WriteSetting(storage, SettingsKey::SavePath, SavePath);
     Conversion.Write(storage);
     WriteSetting(storage, SettingsKey::CurrencyFormatList, CurrencyFormats);
-    WriteSetting(storage, SettingsKey::CurrencyFormat, CurrencyFormat);
     WriteSetting(storage, SettingsKey::SharesFormatList, SharesFormats);
-    WriteSetting(storage, SettingsKey::SharesFormat, SharesFormat);
     WriteSetting(storage, SettingsKey::DateFormatList, DateFormats);
-    WriteSetting(storage, SettingsKey::DateFormat, DateFormat);
     WriteSetting(storage, SettingsKey::OpenAfterSave, OpenAfterSave);
-    WriteSetting(storage, SettingsKey::TransactionColumns, TransactionColumns);
     WriteSetting(storage, SettingsKey::FormTop, bounds.top());
     WriteSetting(storage, SettingsKey::FormLeft, bounds.left());
     WriteSetting(storage, SettingsKey::FormWidth, bounds.width());

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "output/ConversionSettings.h"
-#include "presentation/ColumnSets.h"
 
 #include <QRect>
 #include <QString>
@@ -18,20 +17,15 @@ struct TMainSettings
 {
     QString LoadPath;
     QString SavePath;
-    TConversionSettings Conversion;
     QStringList CurrencyFormats;
-    QString CurrencyFormat;
     QStringList SharesFormats;
-    QString SharesFormat;
     QStringList DateFormats;
-    QString DateFormat;
+    // How files are read, the formats and the table options of every conversion, as the
+    // command line reads them too, with the transaction columns the table shows.
+    TConversionSettings Conversion;
     bool OpenAfterSave = true;
-    QString TransactionColumns;
 
-    TDisplayFormats Formats() const
-    {
-        return {.Currency = CurrencyFormat, .Shares = SharesFormat, .Date = DateFormat};
-    }
+    const TDisplayFormats& Formats() const { return Conversion.Formats; }
 
     // Everything but the window's bounds; systemDateOrder is the QIF date order that matches
     // the system's short date format, used when none is stored.

@@ -5,6 +5,7 @@
 #include "gui/ImportLoading.h"
 #include "gui/LanguageMenu.h"
 #include "gui/LinkLabel.h"
+#include "gui/LoadStatus.h"
 #include "gui/ListView.h"
 #include "gui/MainFileNames.h"
 #include "gui/PlainText.h"
@@ -19,7 +20,6 @@
 #include "platform/SystemUtils.h"
 #include "platform/UserTexts.h"
 #include "presentation/FilePresenter.h"
-#include "presentation/LoadReportText.h"
 #include "presentation/ParsedTransactionColumnNames.h"
 #include "recognize/DateHelper.h"
 #include "output/Export.h"
@@ -43,6 +43,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -144,10 +145,6 @@ TfmMain::TfmMain(TParsedFilePresenter& presenter, TStorage& settings, const TPro
     statusBar()->setObjectName(u"StatusBar1"_qs);
     statusBar()->addWidget(laStatus, 1);
 
-    // The built-in formats stand in for any that the settings hold but cannot format with.
-    FPresenter.Columns().ChooseFormats({.Currency = SettingsKey::CurrencyFormat.Default.toString(),
-                                        .Shares = SettingsKey::SharesFormat.Default.toString(),
-                                        .Date = SettingsKey::DateFormat.Default.toString()});
     AttachPresenter();
     RememberFirstRun();
     FSettings.Read(FStorage, TDateHelper::GetDateFormatIndex());
@@ -160,6 +157,8 @@ TfmMain::TfmMain(TParsedFilePresenter& presenter, TStorage& settings, const TPro
     pcMain->setCurrentIndex(0);
     connect(pcMain, &QTabWidget::currentChanged, this, &TfmMain::PageChanged);
 
+    AddPageKeys();
+
     FFirstTime = true;
     FCommandLineFiles = commandLineFiles;
     PlaceWindow();
@@ -171,7 +170,6 @@ TfmMain::~TfmMain()
 {
     GetTranslator().RemoveForm(this);
     FPresenter.SetSourceOutlet({});
-    FPresenter.SetColumnWidthsOutlet({});
     FPresenter.Clear();
 }
 
@@ -213,6 +211,14 @@ QWidget* TfmMain::CreateContentsPage()
         connect(model, &QAbstractItemModel::modelReset, this, &TfmMain::UpdateSelectAll);
     }
     layout->addWidget(stLists, 1);
+    // What is wrong with the day fields, right above them.
+    laDayProblem = Named(PlainLabel(QString(), page), u"laDayProblem"_qs);
+    laDayProblem->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QPalette problemColors = laDayProblem->palette();
+    problemColors.setColor(QPalette::WindowText, Qt::red);
+    laDayProblem->setPalette(problemColors);
+    laDayProblem->hide();
+    layout->addWidget(laDayProblem);
 
     auto* bottom = Named(new QWidget(page), u"paBottom"_qs);
     auto* row = new QHBoxLayout(bottom);
@@ -259,29 +265,41 @@ void TfmMain::AddDayFields(QWidget* parent, QHBoxLayout* row)
     row->addSpacing(12);
 }
 
-// A field that holds no day is shown in red and changes nothing.
+// A field that holds no day, or a From after To, shows in red, and the line above the fields
+// says what is wrong; meanwhile every day shows, so that no range is in force that the
+// fields do not say.
 void TfmMain::ShowChosenDays()
 {
     if (IsLoading())
         return;
     TDayRange days;
-    bool readable = true;
-    for (int end = 0; end < 2; ++end) {
-        QLineEdit* field = end == 0 ? edFirstDay : edLastDay;
+    QString problem;
+    for (QLineEdit* field : {edFirstDay, edLastDay}) {
         const QString text = field->text().trimmed();
-        std::optional<TDate>& day = end == 0 ? days.First : days.Last;
+        std::optional<TDate>& day = field == edFirstDay ? days.First : days.Last;
         day = text.isEmpty() ? std::nullopt : ParseIsoDay(text);
-        const bool dayRead = text.isEmpty() || day;
-        QPalette palette = field->palette();
-        palette.setColor(QPalette::Text, dayRead ? QPalette().color(QPalette::Text) : Qt::red);
-        field->setPalette(palette);
-        readable = readable && dayRead;
+        const bool notADay = !text.isEmpty() && !day;
+        if (notADay && problem.isEmpty())
+            problem = WindowText(TWindowText::NotADay).arg(text);
+        MarkDayField(field, notADay);
     }
-    if (!readable)
-        return;
-    FPresenter.ShowOnlyDays(days);
+    if (problem.isEmpty() && days.First && days.Last && *days.First > *days.Last) {
+        problem = WindowText(TWindowText::FirstDayAfterLast);
+        MarkDayField(edFirstDay, true);
+        MarkDayField(edLastDay, true);
+    }
+    laDayProblem->setText(problem);
+    laDayProblem->setVisible(!problem.isEmpty());
+    FPresenter.ShowOnlyDays(problem.isEmpty() ? days : TDayRange());
     UpdateContentPages();
     LoadsChanged();
+}
+
+void TfmMain::MarkDayField(QLineEdit* field, bool wrong)
+{
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Text, wrong ? QColor(Qt::red) : QPalette().color(QPalette::Text));
+    field->setPalette(palette);
 }
 
 QWidget* TfmMain::CreateSourcePage()
@@ -416,13 +434,26 @@ void TfmMain::CreateMenus()
 void TfmMain::AttachPresenter()
 {
     FPresenter.SetSourceOutlet([this](const TTextLines& lines) { meFileSource->SetLines(lines); });
-    FPresenter.SetColumnWidthsOutlet([this](TItemListModel& model) {
-        for (TListView* view : {lvImport, lvCategories, lvMemorized}) {
-            if (view->ListModel() == &model)
-                view->FitColumns();
-        }
-    });
     FPresenter.Clear();
+}
+
+// Ctrl+Tab and Ctrl+Page Down go to the next page, Ctrl+Shift+Tab and Ctrl+Page Up to the one
+// before, wherever the focus is.
+void TfmMain::AddPageKeys()
+{
+    const std::pair<QKeySequence, int> keys[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+        {QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
+        {QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1},
+    };
+    for (const auto& [key, step] : keys) {
+        auto* shortcut = new QShortcut(key, this);
+        connect(shortcut, &QShortcut::activated, this, [this, step = step] {
+            pcMain->setCurrentIndex((pcMain->currentIndex() + step + pcMain->count())
+                                    % pcMain->count());
+        });
+    }
 }
 
 void TfmMain::RememberFirstRun()
@@ -442,23 +473,24 @@ void TfmMain::ApplySettings()
     bind(ckSplitAmounts, conversion.SplitAmounts);
     bind(ckSkipDuplicates, conversion.SkipRepeats);
     connect(ckSkipDuplicates, &QCheckBox::toggled, this, &TfmMain::UpdateSelectAll);
-    QStringList unknown;
-    lvImport->ShowColumns(TransactionColumnsNamed(
-        FSettings.TransactionColumns.split(u',', Qt::SkipEmptyParts), unknown));
+    lvImport->ShowColumns(conversion.Table.Columns);
     cbQIFDateFormat->setCurrentIndex(conversion.QifDateOrder);
     connect(cbQIFDateFormat, &QComboBox::currentIndexChanged, this,
             [&conversion](int index) { conversion.QifDateOrder = index; });
 }
 
-// Centred on the screen at design size, then where the settings put it, within the screen
-// that holds the stored position, or the main screen when none does (a monitor that is
-// switched off now).
+// Centred on the screen, on three quarters of it but never below the design size, then where
+// the settings put it, within the screen that holds the stored position, or the main screen
+// when none does (a monitor that is switched off now).
 void TfmMain::PlaceWindow()
 {
-    resize(DesignSize.width(), DesignSize.height() + menuBar()->sizeHint().height());
+    const QSize designed(DesignSize.width(), DesignSize.height() + menuBar()->sizeHint().height());
+    resize(designed);
     const QScreen* primary = QGuiApplication::primaryScreen();
     if (!primary)
         return;
+    const QSize available = primary->availableGeometry().size();
+    resize(available.boundedTo((available * 3 / 4).expandedTo(designed)));
     QRect frame = frameGeometry();
     frame.moveCenter(primary->availableGeometry().center());
     move(frame.topLeft());
@@ -486,7 +518,9 @@ void TfmMain::LoadFiles(const QStringList& files)
     if (!missing.isEmpty())
         ShowMessageBox(WindowText(TWindowText::FilesNotFound) + u"\n\n"_qs + missing.join(u'\n'),
                        MB_OK | MB_ICONWARNING);
-    FPresenter.LoadFiles(existing, LoadRequest());
+    const std::vector<TLoadResult> results = FPresenter.LoadFiles(existing, LoadRequest());
+    if (const QString text = LoadStatus(results); !text.isEmpty())
+        laStatus->setText(text);
     LoadsChanged();
     if (FCloseAfterLoad)
         QTimer::singleShot(0, this, &QWidget::close);
@@ -519,32 +553,23 @@ TLoadRequest TfmMain::LoadRequest()
 void TfmMain::SayLoad(const TLoadResult& result)
 {
     using TOutcome = TLoadResult::TOutcome;
-    switch (result.Outcome) {
-    case TOutcome::Unreadable:
+    if (result.Outcome == TOutcome::Unreadable) {
         ShowMessageBox(UserText(TUserText::CannotOpenFile), MB_OK | MB_ICONERROR);
-        return;
-    case TOutcome::Failed:
+    } else if (result.Outcome == TOutcome::Failed) {
         ShowMessageBox(result.Failure, MB_OK | MB_ICONERROR);
-        return;
-    case TOutcome::Cancelled:
-    case TOutcome::Refused:
-        return;
-    case TOutcome::NoTransactions:
-    case TOutcome::Loaded:
-        break;
+    } else if (const QString text = FileLoadStatus(result); !text.isEmpty()) {
+        laStatus->setText(text);
+        FitFilledLists();
     }
-    QString text = result.Outcome == TOutcome::NoTransactions
-                       ? UserText(TUserText::NoTransactions)
-                       : WindowText(TWindowText::LoadedFrom)
-                             .arg(result.TransactionsAdded)
-                             .arg(QFileInfo(result.FileName).fileName());
-    if (result.Repeated > 0)
-        text += u"; "_qs + WindowText(TWindowText::RepeatedInLoad).arg(result.Repeated);
-    if (!result.Changed.empty())
-        text += u"; "_qs + WindowText(TWindowText::ChangedInLoad).arg(result.Changed.size());
-    if (const QString guessed = LoadReportText(result.Report); !guessed.isEmpty())
-        text += u"; "_qs + guessed;
-    laStatus->setText(text);
+}
+
+// The lists that hold rows fit their columns to them.
+void TfmMain::FitFilledLists()
+{
+    for (TListView* view : {lvImport, lvCategories, lvMemorized}) {
+        if (view->ListModel()->Count() > 0)
+            view->FitColumns();
+    }
 }
 
 // The Loaded files menu: each file with its rows and accounts, and a command that takes it
@@ -569,9 +594,22 @@ void TfmMain::RemoveLoadedFile(quint32 load)
 {
     if (IsLoading())
         return;
+    const auto entry = std::find_if(FPresenter.Loads().begin(), FPresenter.Loads().end(),
+                                    [load](const auto& loaded) { return loaded.Load == load; });
+    if (entry == FPresenter.Loads().end())
+        return;
+    const QString fileName = entry->FileName;
+    const int before = TransactionsHeld();
     FPresenter.RemoveFromLists(load);
+    laStatus->setText(TakenOutStatus(before - TransactionsHeld(), fileName));
     UpdateContentPages();
     LoadsChanged();
+}
+
+// The transactions the list holds, the ones a day range sets aside too.
+int TfmMain::TransactionsHeld() const
+{
+    return FPresenter.Transactions().Count() + FPresenter.Transactions().SetAsideCount();
 }
 
 void TfmMain::FirstIdle()
@@ -672,8 +710,7 @@ void TfmMain::LoadsChanged()
 
 void TfmMain::ApplyChosenFormats()
 {
-    FPresenter.Columns().ChooseFormats(FSettings.Formats());
-    FPresenter.Columns().ApplyChosenFormats();
+    ApplyDisplayFormats(FPresenter.Columns(), FSettings.Formats());
 }
 
 void TfmMain::PageChanged()
@@ -691,6 +728,8 @@ void TfmMain::Convert()
     if (IsLoading())
         return;
     const TColumnSet set = ContentPage();
+    if (!SaysWhenNothingIsChecked(set))
+        return;
     const TExportFormatInfo& preferred = DefaultExportFormat(set);
     const QString fileName = FServices.SaveFile(
         this, {.Title = WindowText(TWindowText::SaveDialogTitle),
@@ -703,14 +742,10 @@ void TfmMain::Convert()
     FSettings.SavePath = fileName;
     const TExportFormatInfo* named = ExportFormatOfFile(fileName);
     const TExportFormatInfo& format = named && WritesList(*named, set) ? *named : preferred;
-    const TExportResult result =
-        ExportList(FPresenter, {.Set = set,
-                                .Format = format.Format,
-                                .FileName = fileName,
-                                .Table = FSettings.Conversion.TableOptions(
-                                    TConverter::Window, set == TColumnSet::Transactions
-                                                            ? lvImport->ShownColumns()
-                                                            : TColumnChoice())});
+    TTableOptions table = FSettings.Conversion.Table;
+    table.Columns = set == TColumnSet::Transactions ? lvImport->ShownColumns() : TColumnChoice();
+    const TExportResult result = ExportList(
+        FPresenter, {.Set = set, .Format = format.Format, .FileName = fileName, .Table = table});
     if (!result.Written) {
         ShowMessageBox(result.Message, MB_OK | MB_ICONERROR);
         return;
@@ -725,10 +760,20 @@ void TfmMain::Convert()
 
 void TfmMain::Print()
 {
-    if (IsLoading())
+    if (IsLoading() || !SaysWhenNothingIsChecked(TColumnSet::Transactions))
         return;
-    if (const TExportResult result = PrintTransactions(FPresenter); !result.Written)
+    if (const TExportResult result = PrintTransactions(FPresenter, lvImport->ShownColumns());
+        !result.Written)
         ShowMessageBox(result.Message, MB_OK | MB_ICONERROR);
+}
+
+// A conversion of no rows would write a file of a header alone: the user is told instead.
+bool TfmMain::SaysWhenNothingIsChecked(TColumnSet set)
+{
+    if (FPresenter.List(set).CheckedCount() > 0)
+        return true;
+    ShowMessageBox(WindowText(TWindowText::NothingChecked), MB_OK | MB_ICONINFORMATION);
+    return false;
 }
 
 void TfmMain::SelectAll(bool checked)
@@ -741,22 +786,23 @@ void TfmMain::SelectAll(bool checked)
 
 void TfmMain::CopyToClipboard()
 {
-    if (ShowMessageBox(WindowText(TWindowText::CopyToClipboardQuestion), MB_YESNO | MB_ICONQUESTION)
-        == IDYES)
-        OpenPage(FProduct.SiblingPage);
+    ShownList()->CopyCheckedRows();
 }
 
 void TfmMain::CopyRows()
 {
-    static_cast<TListView*>(stLists->currentWidget())->CopySelectedRows();
+    ShownList()->CopySelectedRows();
+}
+
+TListView* TfmMain::ShownList() const
+{
+    return static_cast<TListView*>(stLists->currentWidget());
 }
 
 void TfmMain::UndoLastLoad()
 {
-    if (IsLoading())
-        return;
-    FPresenter.ResetToPreviousState();
-    LoadsChanged();
+    if (!FPresenter.Loads().empty())
+        RemoveLoadedFile(FPresenter.Loads().back().Load);
 }
 
 void TfmMain::CheckForUpdates()
@@ -821,6 +867,8 @@ void TfmMain::PostTranslate()
     for (int page = 0; page < pcMain->count(); ++page)
         pcMain->setTabText(page, WindowText(pages[page]));
     lvAccounts->Retranslate();
+    if (!laDayProblem->isHidden())
+        ShowChosenDays();
     UpdateContentPages();
     FPresenter.RepopulateHeaders();
     // Headers of another length.
@@ -853,10 +901,7 @@ void TfmMain::closeEvent(QCloseEvent* event)
     const QRect bounds = isMaximized() ? QRect(normalGeometry().topLeft() - frameOffset.topLeft(),
                                                normalGeometry().size())
                                        : QRect(pos(), size());
-    QStringList shown;
-    for (int column : lvImport->ShownColumns())
-        shown.append(TColumnSets::EnglishHeader(TColumnSet::Transactions, column));
-    FSettings.TransactionColumns = shown.join(u',');
+    FSettings.Conversion.Table.Columns = lvImport->ShownColumns();
     FSettings.Write(FStorage, bounds, isMaximized());
     event->accept();
 }

@@ -58,8 +58,9 @@ public:
     void Convert();
     void Print();
     void SelectAll(bool checked);
+    // The checked rows (or the selected rows) of the list shown, as tab-separated text with a
+    // header line.
     void CopyToClipboard();
-    // The selected rows of the list shown, as tab-separated text with a header line.
     void CopyRows();
     void UndoLastLoad();
     void CheckForUpdates();
@@ -83,8 +84,12 @@ private:
     QWidget* CreateAccountsPage();
     void AddDayFields(QWidget* parent, QHBoxLayout* row);
     void ShowChosenDays();
+    static void MarkDayField(QLineEdit* field, bool wrong);
+    // False, and the user told, when the list has no checked row to convert.
+    bool SaysWhenNothingIsChecked(TColumnSet set);
     void CreateHiddenContentPages();
     void CreateMenus();
+    void AddPageKeys();
     QAction* AddAction(QMenu* menu, const QString& name, void (TfmMain::*command)());
     void AttachPresenter();
     void RememberFirstRun();
@@ -95,6 +100,8 @@ private:
     void LoadFiles(const QStringList& files);
     TLoadRequest LoadRequest();
     void SayLoad(const TLoadResult& result);
+    void FitFilledLists();
+    int TransactionsHeld() const;
     void ListLoadedFiles();
     void RemoveLoadedFile(quint32 load);
     void UpdateContentPages();
@@ -104,6 +111,7 @@ private:
     void ApplyChosenFormats();
     void PageChanged();
     void ShowContentPage(int page);
+    TListView* ShownList() const;
     void FirstIdle();
     void NotAvailable();
     // A web page in the browser; the user is told when none could be started.
@@ -138,6 +146,7 @@ private:
     TAccountsTable* lvAccounts = nullptr;
     QLineEdit* edFirstDay = nullptr;
     QLineEdit* edLastDay = nullptr;
+    QLabel* laDayProblem = nullptr;
     QTabWidget* pcContents = nullptr;
     TListView* lvCategories = nullptr;
     TListView* lvMemorized = nullptr;

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// The user-visible texts of the windows, by their key in the language file (10003 to 10352
+// The user-visible texts of the windows, by their key in the language file (10003 to 10375
 // in section "TfmMain", 14001 to 14003 in "TfmImportLoading"), with the built-in English.
 // Every text a window shows comes from here, so that a language switch has one place to
 // fill.
@@ -69,13 +69,18 @@ enum class TWindowText : quint16 {
     LastDayShown = 10348,
     Changed = 10351,
     ChangedInLoad = 10352,
+    NotADay = 10370,
+    FirstDayAfterLast = 10371,
+    NothingChecked = 10372,
+    LoadedFromFiles = 10373,
+    RepeatEarlier = 10374,
+    TakenOutWith = 10375,
     LoadingCaption = 14001,
     LoadingCancel = 14002,
     LoadedSoFar = 14003,
     // Texts of this program that no language file carries.
 
     NotAvailableYet = 60005,
-    CopyToClipboardQuestion = 60006,
     AboutCaption = 60007,
     VersionPrefix = 60008,
     FilesNotFound = 60009,

@@ -235,35 +235,54 @@ quint8 TParsedAccount::GetAccountType(const QString& s)
     return 0;
 }
 
-bool TParsedAccount::ApplyBalance(bool FromBeginning, bool Backwards)
+namespace {
+
+// A statement written with decimal commas ("200,29") read where the separator is "." does
+// not convert in the local notation; its amounts convert through the amount rules, and so
+// does its balance.
+TAmountReading ReadLedgerBalance(const QString& text, TMoney& balance)
 {
-    // A statement written with decimal commas ("200,29") read where the separator is "."
-    // does not convert in the local notation; its amounts convert through the amount
-    // rules, and so does its balance.
-    double rawBalance = 0;
-    const bool converts =
-        ParseDecimalNumber(TrimBlank(FRawBalance), TRegionalSettings::Current().DecimalSeparator,
-                           rawBalance)
-        || ConvertAmount(FRawBalance, rawBalance, false);
-    const bool isMoney = IsMoney(rawBalance);
-    if (converts && isMoney)
+    switch (ReadDecimal(TrimBlank(text), TRegionalSettings::Current().DecimalSeparator, balance)) {
+    case TDecimalReading::Money:
+        return IsMoney(balance) ? TAmountReading::Amount : TAmountReading::BeyondMoney;
+    case TDecimalReading::BeyondMoney:
+        return TAmountReading::BeyondMoney;
+    case TDecimalReading::NotANumber:
+        break;
+    }
+    return ReadAmount(text, balance, false);
+}
+
+} // namespace
+
+TParsedAccount::TBalanceOutcome TParsedAccount::ApplyBalance(bool FromBeginning, bool Backwards)
+{
+    TBalanceOutcome outcome;
+    TMoney rawBalance;
+    const TAmountReading reading = ReadLedgerBalance(FRawBalance, rawBalance);
+    if (reading == TAmountReading::Amount)
         FBalance = rawBalance;
+    outcome.LedgerBalanceBeyondMoney = reading == TAmountReading::BeyondMoney;
 
     const auto& transactions = Transactions();
-    double running = FBalance;
+    std::optional<TMoney> running = FBalance;
     // Walking forwards adds each amount, walking backwards takes it off again; Backwards
     // reverses either walk.
     const bool adding = FromBeginning != Backwards;
     auto step = [&](TParsedTransaction* T) {
-        T->SetBalance(running);
-        running = adding ? running + T->AmountIn() - T->AmountOut()
-                         : running - T->AmountIn() + T->AmountOut();
+        if (!running) {
+            T->SetBalance(TMoney());
+            ++outcome.RowsBeyondMoney;
+            return;
+        }
+        T->SetBalance(*running);
+        running = adding ? Sum(*running, T->Amount()) : Difference(*running, T->Amount());
     };
     if (FromBeginning)
         std::for_each(transactions.begin(), transactions.end(), step);
     else
         std::for_each(transactions.rbegin(), transactions.rend(), step);
-    return isMoney;
+    return outcome;
 }
 
 void TParsedAccount::PopulateSecurities()

@@ -54,8 +54,8 @@ public:
     // The ledger balance as read, in the local decimal notation.
     const QString& RawBalance() const { return FRawBalance; }
     void SetRawBalance(const QString& value) { FRawBalance = value; }
-    double Balance() const { return FBalance; }
-    void SetBalance(double value) { FBalance = value; }
+    TMoney Balance() const { return FBalance; }
+    void SetBalance(TMoney value) { FBalance = value; }
     const QString& FileName() const { return FFileName; }
     const QString& IntuBID() const { return FIntuBID; }
     void SetIntuBID(const QString& value) { FIntuBID = value; }
@@ -87,9 +87,17 @@ public:
     void AppendAccountID(QString& out) const;
     static quint8 GetAccountType(const QString& s);
 
-    // Running balances, starting from RawBalance when it converts, else from Balance. False
-    // when RawBalance is an amount beyond what money holds (IsMoney), which is not taken.
-    bool ApplyBalance(bool FromBeginning, bool Backwards);
+    // What ApplyBalance could not hold.
+    struct TBalanceOutcome
+    {
+        // RawBalance is an amount beyond what money holds (IsMoney): it was not taken.
+        bool LedgerBalanceBeyondMoney = false;
+        // The running balance went beyond what money holds: these rows, the last of the
+        // walk, keep a balance of 0.
+        qint64 RowsBeyondMoney = 0;
+    };
+    // Running balances, starting from RawBalance when it converts, else from Balance.
+    TBalanceOutcome ApplyBalance(bool FromBeginning, bool Backwards);
     void PopulateSecurities();
 
     // Called, in the order added, when the account is destroyed.
@@ -112,7 +120,7 @@ private:
     quint8 FAccountType = 0;
     QString FCurrency;
     QString FRawBalance;
-    double FBalance = 0;
+    TMoney FBalance;
     // Removed transactions leave a null slot that Compact drops later, so that freeing
     // every transaction of a large account one by one stays linear.
     mutable std::vector<TParsedTransaction*> FTransactions;

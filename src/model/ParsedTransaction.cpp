@@ -83,37 +83,47 @@ void TParsedTransaction::SetDate(TDate value)
     SetTouched();
 }
 
-void TParsedTransaction::SetAmountIn(double value)
+void TParsedTransaction::SetAmountIn(TMoney value)
 {
     FAmountIn = value;
     FHasAmount = true;
     SetTouched();
 }
 
-void TParsedTransaction::SetAmountOut(double value)
+void TParsedTransaction::SetAmountOut(TMoney value)
 {
     FAmountOut = value;
     FHasAmount = true;
     SetTouched();
 }
 
-void TParsedTransaction::SetAmount(double value)
+TMoney TParsedTransaction::Amount() const
 {
-    FAmountIn = 0;
-    FAmountOut = 0;
-    // 0 belongs to AmountOut, which already holds it (and must not become -0).
-    if (value < 0)
-        FAmountOut = -value;
-    else if (value > 0)
+    if (FAmountOut.IsZero())
+        return FAmountIn;
+    if (FAmountIn.IsZero())
+        return FAmountOut.Negated();
+    const std::optional<TMoney> amount = Difference(FAmountIn, FAmountOut);
+    Q_ASSERT(amount);
+    return amount.value_or(TMoney());
+}
+
+void TParsedTransaction::SetAmount(TMoney value)
+{
+    FAmountIn = TMoney();
+    FAmountOut = TMoney();
+    if (value.IsNegative())
+        FAmountOut = value.Negated();
+    else
         FAmountIn = value;
     FHasAmount = true;
     SetTouched();
 }
 
-double TParsedTransaction::SplitAmount() const
+TMoney TParsedTransaction::SplitAmount() const
 {
     if (FSplitParent)
-        return 0;
+        return TMoney();
     if (FSplitPart)
         return FSplitAmount;
     return Amount();
@@ -144,7 +154,7 @@ double TParsedTransaction::Price() const
 {
     const double stored = Value(&TDetails::Price);
     const double quantity = Quantity();
-    const double amount = Amount();
+    const double amount = Amount().ToDouble();
     if (stored != 0 || quantity == 0 || amount == 0)
         return stored;
     // A purchase's cost includes the commission; a sale's proceeds are what is left after

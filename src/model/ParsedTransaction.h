@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/DayNumbers.h"
+#include "recognize/Money.h"
 
 #include <QList>
 #include <QString>
@@ -58,22 +59,24 @@ public:
         SetTouched();
     }
 
-    double AmountIn() const { return FAmountIn; }
-    void SetAmountIn(double value);
-    double AmountOut() const { return FAmountOut; }
-    void SetAmountOut(double value);
-    double Amount() const { return FAmountIn - FAmountOut; }
+    TMoney AmountIn() const { return FAmountIn; }
+    void SetAmountIn(TMoney value);
+    TMoney AmountOut() const { return FAmountOut; }
+    void SetAmountOut(TMoney value);
+    // AmountIn - AmountOut; readers set one of the two, and both set must differ by an
+    // amount that money holds.
+    TMoney Amount() const;
     // A value of 0 or less goes to AmountOut as its negation, a positive one to AmountIn.
-    void SetAmount(double value);
+    void SetAmount(TMoney value);
     // 0 for a split parent, the part's own amount for a split part, else Amount.
-    double SplitAmount() const;
-    void SetSplitAmount(double value)
+    TMoney SplitAmount() const;
+    void SetSplitAmount(TMoney value)
     {
         FSplitAmount = value;
         SetTouched();
     }
-    double Balance() const { return FBalance; }
-    void SetBalance(double value)
+    TMoney Balance() const { return FBalance; }
+    void SetBalance(TMoney value)
     {
         FBalance = value;
         SetTouched();
@@ -144,6 +147,10 @@ public:
     const QString& OptionBuyType() const { return Text(&TDetails::OptionBuyType); }
     void SetOptionBuyType(const QString& value) { SetText(&TDetails::OptionBuyType, value); }
 
+    // Prices, quantities and the other investment figures are never summed: each is read
+    // exactly and kept as the double nearest to it, which writes back as the same decimal
+    // (up to 15 significant digits), whatever the decimals of its kind.
+    //
     // The stored price, or, when none is stored, (|Amount| - |Commission|) / |Quantity|
     // rounded to 4 decimals (halves to even).
     double Price() const;
@@ -248,10 +255,10 @@ private:
     TDate FSettleDate = 0;
     TDate FTradeDate = 0;
     TDate FInitiatedDate = 0;
-    double FAmountIn = 0;
-    double FAmountOut = 0;
-    double FBalance = 0;
-    double FSplitAmount = 0;
+    TMoney FAmountIn;
+    TMoney FAmountOut;
+    TMoney FBalance;
+    TMoney FSplitAmount;
     QString FPayee;
     QString FMemo;
     QString FReference;

@@ -4,9 +4,11 @@
 
 namespace {
 
-QString Money(double amount)
+QString Money(const TMoneyTotal& amount)
 {
-    return QString::number(amount == 0 ? 0.0 : amount, 'f', 2);
+    QString text;
+    AppendMoney(text, amount);
+    return text;
 }
 
 // Tabs and line breaks inside a text would break its line into cells.

@@ -87,8 +87,8 @@ QString OpenDirectives(const std::vector<TAccountSummary>& accounts)
     for (const TOpening& opening : openings)
         AppendOpen(text, opening.Date, opening.Account, opening.Commodity);
     if (first) {
-        AppendOpen(text, *first, CounterAccountName(-1));
-        AppendOpen(text, *first, CounterAccountName(1));
+        AppendOpen(text, *first, CounterAccountName(TMoney::Exactly(-1, 0)));
+        AppendOpen(text, *first, CounterAccountName(TMoney::Exactly(1, 0)));
     }
     return text + u'\n';
 }

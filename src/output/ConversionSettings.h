@@ -1,17 +1,16 @@
 #pragma once
 
 #include "output/ExportJob.h"
-#include "presentation/ColumnChoice.h"
+#include "presentation/ColumnSets.h"
 #include "presentation/FilePresenter.h"
 
 class TStorage;
 
-// Who converts: the window's Convert or the command line.
-enum class TConverter { Window, CommandLine };
-
-// The choices of reading and writing that the user keeps in the settings file. The window and
-// the command line both turn them into their loads and exports here, so that a file is read
-// and written alike from either.
+// The choices of reading and writing that the user keeps in the settings file: how files are
+// loaded, the display formats of the cells and the options of the table-shaped formats, with
+// the transaction columns the window shows. The window and the command line read them here
+// alike, so that a statement converted with the same settings is read alike and gives the same
+// bytes whichever of them wrote it.
 struct TConversionSettings
 {
     // The QIF date order: 0 "MM/DD/YYYY", 1 "DD/MM/YYYY", 2 "YYYY/MM/DD".
@@ -19,20 +18,21 @@ struct TConversionSettings
     bool QifDateOrderForWholeFile = true;
     bool SplitAmounts = false;
     bool SkipRepeats = true;
-    bool AddRToReferences = false;
-    bool CleanForQuotes = false;
-    // Read only: preferences the user sets in the file, with no control of their own.
-    bool FormulaGuard = true;
-    bool ByteOrderMark = false;
+    TDisplayFormats Formats;
+    // The formula guard and the byte order mark are preferences the user sets in the file,
+    // with no control of their own; they are read only.
+    TTableOptions Table;
 
     // systemDateOrder is the QIF date order that matches the system's short date format,
-    // used when none is stored.
+    // used when none is stored. A format that is stored empty keeps its default; stored
+    // column names that head no column are passed over.
     void Read(const TStorage& storage, int systemDateOrder);
-    // The choices that the window's controls change.
+    // The choices that the window changes.
     void Write(TStorage& storage) const;
 
     TLoadRequest LoadRequest() const;
-    // Clean to avoid quotes is the command line's choice alone: the window's Convert always
-    // quotes.
-    TTableOptions TableOptions(TConverter converter, const TColumnChoice& columns) const;
 };
+
+// The formats come into force in the column sets; one that cannot format anything gives way
+// to its built-in default.
+void ApplyDisplayFormats(TColumnSets& columns, const TDisplayFormats& formats);

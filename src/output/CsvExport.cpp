@@ -4,8 +4,8 @@
 #include "model/ParsedTransaction.h"
 #include "output/CheckedRows.h"
 #include "output/CsvWriter.h"
+#include "output/RowChunks.h"
 #include "output/TextSink.h"
-#include "platform/BatchPipe.h"
 #include "presentation/ItemListModel.h"
 
 #include <algorithm>
@@ -35,25 +35,9 @@ const TRowText& ChosenCells(const TRowText& row, const TColumnChoice& choice, TR
     return chosen;
 }
 
-// Below this many rows a second thread costs more than it saves.
-constexpr int RowsWorthSharing = 20000;
-// Rows are formatted in chunks of this many, taken in turn by the two threads: small
-// enough that the chunks waiting to be written take little memory, large enough that
-// handing one over costs nothing.
-constexpr int ChunkRows = 4096;
-
-const TTextSink& OddChunk(TBatchPipe<TTextSink>& pipe)
-{
-    const TTextSink* lines = pipe.Next();
-    Q_ASSERT(lines); // the other thread formats every odd chunk, or its error comes here
-    return *lines;
-}
-
-// Writes the lines of one list: the header, then the checked rows in the order shown.
-// cells(row, record) fills the row with the record's cell texts, or the header names when
-// there is no record. On a large list a second thread formats every other chunk of rows
-// while this one formats the chunks between and writes them all in order, so the file is
-// the same either way.
+// Writes the lines of one list: the header, then the checked rows in the order shown, on two
+// threads when the list is large. cells(row, record) fills the row with the record's cell
+// texts, or the header names when there is no record.
 template <TColumnSet Set, typename TCells>
 void WriteLines(TTextSink& file, TItemListModel& list, const TTableOptions& options, TCells cells)
 {
@@ -80,28 +64,8 @@ void WriteLines(TTextSink& file, TItemListModel& list, const TTableOptions& opti
             AddCsvRow(lines, ChosenCells(row, options.Columns, chosen), fields, guarded);
         });
     };
-    const int count = list.Count();
-    const auto chunkEnd = [count](int first) { return std::min(count, first + ChunkRows); };
-    if (count < RowsWorthSharing) {
-        formatRows(0, count, file);
-    } else {
-        TBatchPipe<TTextSink> odd([&](TBatchPipe<TTextSink>& pipe) {
-            for (int first = ChunkRows; first < count; first += 2 * ChunkRows) {
-                TTextSink* lines = pipe.Fill();
-                if (!lines)
-                    return;
-                lines->Clear();
-                formatRows(first, chunkEnd(first), *lines);
-                pipe.Hand(lines);
-            }
-        });
-        for (int first = 0; first < count; first += ChunkRows) {
-            if ((first / ChunkRows) % 2 == 0)
-                formatRows(first, chunkEnd(first), file);
-            else
-                file.AddBlocks(OddChunk(odd));
-        }
-    }
+    ForEachRowChunk<TTextSink>(list.Count(), formatRows,
+                               [&](const TTextSink& lines) { file.AddBlocks(lines); });
 }
 
 // The row's cells with the reference prefixed by "R", which the transaction keeps without:

@@ -33,10 +33,16 @@ TDateParts PartsOf(TDate date)
 
 } // namespace
 
+void AppendMoney(QString& out, const TMoneyTotal& value)
+{
+    Q_ASSERT(!value.Overflowed());
+    AppendExact(out, value.Digits(), 2);
+}
+
 void AppendDecimal(QString& out, double value, int minDecimals)
 {
-    // Readers refuse amounts beyond what money holds, so no sum of them is infinite; no file
-    // format reads "inf" as a number.
+    // Readers refuse figures beyond what money holds, so none is infinite; no file format
+    // reads "inf" as a number.
     Q_ASSERT(std::isfinite(value));
     const double size = std::fabs(value);
     const int integerDigits = size < 1 ? 1 : int(std::floor(std::log10(size))) + 1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/DayNumbers.h"
+#include "recognize/Money.h"
 
 #include <QString>
 
@@ -8,14 +9,16 @@
 // numbers with a full stop and no grouping, dates in a fixed order.
 
 // The decimal that the double stands for, to 15 significant digits (what a double holds
-// exactly), so that the noise of sums goes: -87.42, never -87.4200000001. At least
-// minDecimals decimals; never an exponent. The value is finite.
+// exactly): a price or quantity writes back as it was read. At least minDecimals decimals;
+// never an exponent. The value is finite.
 void AppendDecimal(QString& out, double value, int minDecimals = 0);
-// Money: at least two decimals, "-100.00".
-inline void AppendMoney(QString& out, double value)
+// Money, exactly: at least two decimals and every decimal it has, "-100.00", "0.125".
+inline void AppendMoney(QString& out, TMoney value)
 {
-    AppendDecimal(out, value, 2);
+    AppendExact(out, DigitsOf(value), 2);
 }
+// A total, which readers' limits keep from overflowing.
+void AppendMoney(QString& out, const TMoneyTotal& value);
 
 // The currency of a format that must name one: the statement's, else US dollars, the
 // currency that OFX assumes.

@@ -71,6 +71,11 @@ public:
     {
         AppendDecimal(Key(key), value, minDecimals);
     }
+    template <typename TAmount>
+    void Money(QStringView key, const TAmount& value)
+    {
+        AppendMoney(Key(key), value);
+    }
     void NonZero(QStringView key, double value)
     {
         if (value != 0)
@@ -108,7 +113,7 @@ void AppendSplits(TObject& object, QString& out, const TParsedTransaction& paren
         TObject split(out);
         split.Text(u"category", part->RawCategory());
         split.Text(u"memo", part->Memo());
-        split.Number(u"amount", part->SplitAmount(), 2);
+        split.Money(u"amount", part->SplitAmount());
     }
     out += u']';
 }
@@ -133,14 +138,14 @@ void AppendTransaction(QString& out, const TParsedTransaction& T)
 {
     TObject object(out);
     object.Date(u"date", T.Date());
-    object.Number(u"amount", T.Amount(), 2);
+    object.Money(u"amount", T.Amount());
     object.Text(u"payee", T.Payee());
     object.Text(u"memo", T.Memo());
     object.Text(u"fitid", T.Reference());
     object.Text(u"checkNumber", T.CheckNum());
     object.Text(u"type", T.TransType());
     object.Text(u"category", T.RawCategory());
-    object.Number(u"balance", T.Balance(), 2);
+    object.Money(u"balance", T.Balance());
     AppendInvestment(object, T);
     AppendSplits(object, out, T);
 }
@@ -153,7 +158,7 @@ void AppendAccountHead(TObject& account, const TAccountSummary& summary)
     account.Text(u"accountType", summary.AccountType);
     account.Text(u"currency", summary.Currency);
     if (summary.HasLedgerBalance)
-        account.Number(u"ledgerBalance", summary.LedgerBalance, 2);
+        account.Money(u"ledgerBalance", summary.LedgerBalance);
     account.Key(u"transactions") += u"[\n";
 }
 

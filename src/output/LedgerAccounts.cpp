@@ -50,7 +50,7 @@ QString LedgerAccountName(const TAccountSummary& summary)
     return name;
 }
 
-QString CounterAccountName(double amount)
+QString CounterAccountName(TMoney amount)
 {
-    return amount < 0 ? u"Expenses:Unknown"_qs : u"Income:Unknown"_qs;
+    return amount.IsNegative() ? u"Expenses:Unknown"_qs : u"Income:Unknown"_qs;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "recognize/Money.h"
+
 #include <QString>
 
 struct TAccountSummary;
@@ -13,4 +15,4 @@ struct TAccountSummary;
 QString LedgerAccountName(const TAccountSummary& summary);
 // Where an amount of the statement's account is balanced: Expenses:Unknown for money that
 // went out, Income:Unknown for money that came in.
-QString CounterAccountName(double amount);
+QString CounterAccountName(TMoney amount);

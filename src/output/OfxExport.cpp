@@ -123,7 +123,8 @@ QString DateText(TDate date)
     return text;
 }
 
-QString MoneyText(double value)
+template <typename TAmount>
+QString MoneyText(const TAmount& value)
 {
     QString text;
     AppendMoney(text, value);
@@ -175,7 +176,7 @@ QString TransactionType(const TParsedTransaction& T)
     QString type = AsciiUpper(T.TransType());
     if (known.contains(type))
         return type;
-    return T.Amount() < 0 ? u"DEBIT"_qs : u"CREDIT"_qs;
+    return T.Amount().IsNegative() ? u"DEBIT"_qs : u"CREDIT"_qs;
 }
 
 // NAME holds 32 characters of the payee; the rest goes on in MEMO, before the memo.

@@ -42,7 +42,7 @@ void AddLine(QString& out, char16_t letter, QStringView text)
         AddField(out, letter, text);
 }
 
-void AddMoney(QString& out, char16_t letter, double value)
+void AddMoney(QString& out, char16_t letter, TMoney value)
 {
     out += letter;
     AppendMoney(out, value);

@@ -1,18 +1,15 @@
 #include "output/XlsxExport.h"
 
 #include "model/ParsedTransaction.h"
-#include "output/CheckedRows.h"
-#include "platform/AtomicFileWriter.h"
-#include "platform/RunTempFiles.h"
 #include "output/AccountOverviewText.h"
+#include "output/CheckedRows.h"
+#include "output/RowChunks.h"
+#include "output/SheetXml.h"
+#include "output/ZipWriter.h"
 #include "presentation/ColumnSets.h"
 #include "presentation/ItemListModel.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
-
-#include <xlsxwriter.h>
 
 #include <cmath>
 #include <iterator>
@@ -21,45 +18,161 @@ namespace {
 
 // What a worksheet holds at most.
 constexpr qsizetype MaxRows = 1048576;
-// What a cell holds at most; longer texts are cut.
-constexpr qsizetype MaxCellText = 32767;
 
-struct TFormats
-{
-    lxw_format* Date;
-    lxw_format* Money;
-    lxw_format* Shares;
-    lxw_format* Header;
+// The cell formats of styles.xml, by their place in it.
+enum TCellStyle : int {
+    csGeneral = 0,
+    csHeader = 1,
+    csDate = 2,
+    csMoney = 3,
+    csShares = 4,
 };
 
-TFormats MakeFormats(lxw_workbook* book)
+constexpr char XmlDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+
+const QByteArray& Styles()
 {
-    const auto numberFormat = [book](const char* notation) {
-        lxw_format* format = workbook_add_format(book);
-        format_set_num_format(format, notation);
-        return format;
-    };
-    lxw_format* header = workbook_add_format(book);
-    format_set_bold(header);
-    return {numberFormat("yyyy-mm-dd"), numberFormat("#,##0.00"), numberFormat("#,##0.00##"),
-            header};
+    static const QByteArray styles =
+        QByteArray(XmlDeclaration)
+        + "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+          "<numFmts count=\"3\"><numFmt numFmtId=\"164\" formatCode=\"yyyy-mm-dd\"/>"
+          "<numFmt numFmtId=\"165\" formatCode=\"#,##0.00\"/>"
+          "<numFmt numFmtId=\"166\" formatCode=\"#,##0.00##\"/></numFmts>"
+          "<fonts count=\"2\"><font><sz val=\"11\"/><name val=\"Calibri\"/><family "
+          "val=\"2\"/></font>"
+          "<font><b/><sz val=\"11\"/><name val=\"Calibri\"/><family val=\"2\"/></font></fonts>"
+          "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
+          "<fill><patternFill patternType=\"gray125\"/></fill></fills>"
+          "<borders "
+          "count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
+          "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>"
+          "</cellStyleXfs><cellXfs count=\"5\">"
+          "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>"
+          "<xf numFmtId=\"0\" fontId=\"1\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyFont=\"1\"/>"
+          "<xf numFmtId=\"164\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" "
+          "applyNumberFormat=\"1\"/>"
+          "<xf numFmtId=\"165\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" "
+          "applyNumberFormat=\"1\"/>"
+          "<xf numFmtId=\"166\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" "
+          "applyNumberFormat=\"1\"/></cellXfs>"
+          "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" "
+          "builtinId=\"0\"/></cellStyles>"
+          "</styleSheet>";
+    return styles;
 }
 
-void WriteText(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t column, QStringView text,
-               lxw_format* format = nullptr)
+const QByteArray& ContentTypes()
 {
-    const QByteArray utf8 = text.left(MaxCellText).toUtf8();
-    worksheet_write_string(sheet, row, column, utf8.constData(), format);
+    static const QByteArray types =
+        QByteArray(XmlDeclaration)
+        + "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+          "<Default Extension=\"rels\" "
+          "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+          "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+          "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/"
+          "vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+          "<Override PartName=\"/xl/styles.xml\" ContentType=\"application/"
+          "vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
+          "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"application/"
+          "vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+          "<Override PartName=\"/xl/worksheets/sheet2.xml\" ContentType=\"application/"
+          "vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/></Types>";
+    return types;
 }
 
-// Readers refuse amounts beyond what money holds, so no value is infinite: the library would
-// write "INF", which no spreadsheet reads as a number.
-void WriteNumber(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t column, double value,
-                 lxw_format* format = nullptr)
+QByteArray Relationship(int id, const char* type, const char* target)
 {
-    Q_ASSERT(std::isfinite(value));
-    worksheet_write_number(sheet, row, column, value, format);
+    return "<Relationship Id=\"rId" + QByteArray::number(id) + "\" Type=\"" + type + "\" Target=\""
+           + target + "\"/>";
 }
+
+QByteArray Relationships(const QByteArray& list)
+{
+    return QByteArray(XmlDeclaration)
+           + "<Relationships "
+             "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+           + list + "</Relationships>";
+}
+
+QByteArray PackageRelationships()
+{
+    return Relationships(Relationship(
+        1, "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument",
+        "xl/workbook.xml"));
+}
+
+QByteArray WorkbookRelationships()
+{
+    constexpr char worksheet[] =
+        "http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet";
+    return Relationships(
+        Relationship(1, worksheet, "worksheets/sheet1.xml")
+        + Relationship(2, worksheet, "worksheets/sheet2.xml")
+        + Relationship(3,
+                       "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles",
+                       "styles.xml"));
+}
+
+// The two sheets; the filter over the transactions is a name that spreadsheets look for.
+QByteArray Workbook(int lastColumn, qint64 lastRow)
+{
+    const QByteArray filtered = "'Transactions'!$A$1:$" + TSheetXml::ColumnName(lastColumn) + "$"
+                                + QByteArray::number(lastRow);
+    return QByteArray(XmlDeclaration)
+           + "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+             "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+             "<bookViews><workbookView/></bookViews><sheets>"
+             "<sheet name=\"Transactions\" sheetId=\"1\" r:id=\"rId1\"/>"
+             "<sheet name=\"Accounts\" sheetId=\"2\" r:id=\"rId2\"/></sheets>"
+             "<definedNames><definedName name=\"_xlnm._FilterDatabase\" localSheetId=\"0\" "
+             "hidden=\"1\">"
+           + filtered + "</definedName></definedNames></workbook>";
+}
+
+// A sheet's start, up to its first row: its extent, the header row frozen, column widths in
+// characters (as a spreadsheet stores them: with the padding of its default font).
+void BeginSheet(TSheetXml& xml, bool selected, int lastColumn, qint64 lastRow,
+                const std::vector<double>& widths)
+{
+    const QByteArray range = TSheetXml::Range(lastColumn, lastRow);
+    xml.Markup(XmlDeclaration);
+    xml.Markup("<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+               "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+               "<dimension ref=\"");
+    xml.Markup(range.toStdString());
+    xml.Markup(selected ? "\"/><sheetViews><sheetView tabSelected=\"1\" workbookViewId=\"0\">"
+                        : "\"/><sheetViews><sheetView workbookViewId=\"0\">");
+    xml.Markup("<pane ySplit=\"1\" topLeftCell=\"A2\" activePane=\"bottomLeft\" state=\"frozen\"/>"
+               "<selection pane=\"bottomLeft\"/></sheetView></sheetViews>"
+               "<sheetFormatPr defaultRowHeight=\"15\"/><cols>");
+    for (size_t i = 0; i < widths.size(); ++i) {
+        const QByteArray column = QByteArray::number(qsizetype(i) + 1);
+        const double stored = std::trunc((widths[i] * 7 + 5) / 7 * 256) / 256;
+        xml.Markup(("<col min=\"" + column + "\" max=\"" + column + "\" width=\""
+                    + QByteArray::number(stored, 'g', 17) + "\" customWidth=\"1\"/>")
+                       .toStdString());
+    }
+    xml.Markup("</cols><sheetData>");
+}
+
+void EndSheet(TSheetXml& xml, const QByteArray& filter)
+{
+    xml.Markup("</sheetData>");
+    if (!filter.isEmpty())
+        xml.Markup(("<autoFilter ref=\"" + filter + "\"/>").toStdString());
+    xml.Markup("<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" "
+               "header=\"0.3\" footer=\"0.3\"/></worksheet>");
+}
+
+// A piece of a sheet's XML and the same compressed, as one thread makes it.
+struct TSheetPiece
+{
+    TTextSink Xml;
+    TDeflatedPiece Deflated;
+
+    void Clear() { Xml.Clear(); }
+    void Compress() { Deflated.Deflate(Xml.Blocks()); }
+};
 
 bool IsSharesColumn(int column)
 {
@@ -94,105 +207,129 @@ double ColumnWidth(int column, QStringView header)
 }
 
 // A cell of a row: the number behind a date or amount that the row shows, else its text.
-void WriteCell(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, int column,
-               const TParsedTransaction& T, QStringView text, const TFormats& formats)
+void WriteCell(TSheetXml& xml, int col, int column, const TParsedTransaction& T, QStringView text)
 {
     if (text.isEmpty())
         return;
     switch (TColumnSets::Kind(TColumnSet::Transactions, column)) {
     case TColumnKind::Text:
-        WriteText(sheet, row, col, text);
+        xml.Text(col, text);
         return;
     case TColumnKind::Date:
-        WriteNumber(sheet, row, col,
-                    std::floor(TColumnSets::Value<TColumnSet::Transactions>(T, column)),
-                    formats.Date);
+        xml.Number(col, std::floor(TColumnSets::Value<TColumnSet::Transactions>(T, column)),
+                   csDate);
         return;
     case TColumnKind::Amount:
-        WriteNumber(sheet, row, col, TColumnSets::Value<TColumnSet::Transactions>(T, column),
-                    IsSharesColumn(column) ? formats.Shares : formats.Money);
+        xml.Number(col, TColumnSets::Value<TColumnSet::Transactions>(T, column),
+                   IsSharesColumn(column) ? csShares : csMoney);
         return;
     case TColumnKind::Number:
-        WriteNumber(sheet, row, col, TColumnSets::Value<TColumnSet::Transactions>(T, column));
+        xml.Number(col, TColumnSets::Value<TColumnSet::Transactions>(T, column));
         return;
     }
 }
 
-void WriteTransactions(lxw_worksheet* sheet, const TItemListModel& list, const TColumnSets& columns,
-                       const TColumnChoice& choice, lxw_row_t rows, const TFormats& formats)
+// The sheet row of the first checked row of each chunk of the list (row 1 is the header).
+std::vector<qint64> FirstRowOfChunks(const TItemListModel& list)
+{
+    std::vector<qint64> firstRows;
+    qint64 row = 2;
+    for (int first = 0; first < list.Count(); first += ChunkRows) {
+        firstRows.push_back(row);
+        ForEachCheckedRow<TParsedTransaction>(list, first,
+                                              std::min(list.Count(), first + ChunkRows),
+                                              [&row](const TParsedTransaction&) { ++row; });
+    }
+    return firstRows;
+}
+
+void WriteTransactions(TZipWriter& zip, const TItemListModel& list, const TColumnSets& columns,
+                       const TColumnChoice& choice, qint64 rows)
 {
     const TColumnChoice written = ColumnsWritten(choice, TColumnSet::Transactions);
+    const int lastColumn = int(written.size()) - 1;
     TRowText cells;
     columns.Populate<TColumnSet::Transactions>(cells, nullptr);
-    // A few dozen columns at most: each is written once.
-    const auto count = lxw_col_t(written.size());
-    for (lxw_col_t col = 0; col < count; ++col) {
-        const QStringView header = cells.At(written[col]);
-        worksheet_set_column(sheet, col, col, ColumnWidth(written[col], header), nullptr);
-        WriteText(sheet, 0, col, header, formats.Header);
-    }
-    worksheet_freeze_panes(sheet, 1, 0);
-    worksheet_autofilter(sheet, 0, 0, rows, lxw_col_t(count - 1));
-    lxw_row_t row = 0;
-    ForEachCheckedRow<TParsedTransaction>(list, [&](const TParsedTransaction& T) {
-        columns.Populate<TColumnSet::Transactions>(cells, &T);
-        ++row;
-        for (lxw_col_t col = 0; col < count; ++col)
-            WriteCell(sheet, row, col, written[col], T, cells.At(written[col]), formats);
-    });
+    std::vector<double> widths;
+    for (int column : written)
+        widths.push_back(ColumnWidth(column, cells.At(column)));
+
+    zip.BeginEntry("xl/worksheets/sheet1.xml");
+    TSheetPiece piece;
+    TSheetXml header(piece.Xml);
+    BeginSheet(header, true, lastColumn, rows + 1, widths);
+    header.BeginRow(1);
+    for (int col = 0; col <= lastColumn; ++col)
+        header.Text(col, cells.At(written[size_t(col)]), csHeader);
+    header.EndRow();
+    piece.Compress();
+    zip.AddPiece(piece.Deflated);
+
+    const std::vector<qint64> firstRows = FirstRowOfChunks(list);
+    const auto fill = [&](int first, int last, TSheetPiece& chunk) {
+        TSheetXml xml(chunk.Xml);
+        TRowText rowCells;
+        qint64 row = firstRows[size_t(first / ChunkRows)];
+        ForEachCheckedRow<TParsedTransaction>(list, first, last, [&](const TParsedTransaction& T) {
+            columns.Populate<TColumnSet::Transactions>(rowCells, &T);
+            xml.BeginRow(row++);
+            for (int col = 0; col <= lastColumn; ++col)
+                WriteCell(xml, col, written[size_t(col)], T, rowCells.At(written[size_t(col)]));
+            xml.EndRow();
+        });
+        chunk.Compress();
+    };
+    ForEachRowChunk<TSheetPiece>(
+        list.Count(), fill, [&zip](const TSheetPiece& chunk) { zip.AddPiece(chunk.Deflated); });
+
+    piece.Clear();
+    TSheetXml end(piece.Xml);
+    EndSheet(end, TSheetXml::Range(lastColumn, rows + 1));
+    piece.Compress();
+    zip.AddPiece(piece.Deflated);
+    zip.EndEntry();
 }
 
 // The loaded accounts at a glance, as the command line's --summary prints them.
-void WriteAccounts(lxw_worksheet* sheet, const std::vector<TAccountSummary>& accounts,
-                   const TFormats& formats)
+void WriteAccounts(TZipWriter& zip, const std::vector<TAccountSummary>& accounts)
 {
-    static const double widths[] = {24, 20, 14, 10, 9, 12, 12, 16, 16, 16, 10, 10};
+    const std::vector<double> widths = {24, 20, 14, 10, 9, 12, 12, 16, 16, 16, 10, 10};
     const QStringList headers = AccountOverviewHeaders();
-    Q_ASSERT(size_t(headers.size()) == std::size(widths));
-    for (lxw_col_t column = 0; column < lxw_col_t(std::size(widths)); ++column) {
-        worksheet_set_column(sheet, column, column, widths[column], nullptr);
-        WriteText(sheet, 0, column, headers[column], formats.Header);
-    }
-    worksheet_freeze_panes(sheet, 1, 0);
-    lxw_row_t row = 0;
-    const auto day = [&](lxw_col_t column, TDate date) {
+    Q_ASSERT(size_t(headers.size()) == widths.size());
+    TSheetPiece piece;
+    TSheetXml xml(piece.Xml);
+    BeginSheet(xml, false, int(widths.size()) - 1, qint64(accounts.size()) + 1, widths);
+    xml.BeginRow(1);
+    for (int column = 0; column < headers.size(); ++column)
+        xml.Text(column, headers[column], csHeader);
+    xml.EndRow();
+    qint64 row = 1;
+    const auto day = [&xml](int column, TDate date) {
         if (date != 0)
-            WriteNumber(sheet, row, column, std::floor(date), formats.Date);
+            xml.Number(column, std::floor(date), csDate);
     };
     for (const TAccountSummary& account : accounts) {
-        ++row;
-        WriteText(sheet, row, 0, QFileInfo(account.FileName).fileName());
-        WriteText(sheet, row, 1, account.Name);
-        WriteText(sheet, row, 2, account.AccountType);
-        WriteText(sheet, row, 3, account.Currency);
-        WriteNumber(sheet, row, 4, account.Transactions);
+        xml.BeginRow(++row);
+        xml.Text(0, QFileInfo(account.FileName).fileName());
+        xml.Text(1, account.Name);
+        xml.Text(2, account.AccountType);
+        xml.Text(3, account.Currency);
+        xml.Number(4, account.Transactions);
         day(5, account.FirstDate);
         day(6, account.LastDate);
-        WriteNumber(sheet, row, 7, account.OpeningBalance, formats.Money);
-        WriteNumber(sheet, row, 8, account.ClosingBalance, formats.Money);
+        xml.Number(7, account.OpeningBalance.ToDouble(), csMoney);
+        xml.Number(8, account.ClosingBalance.ToDouble(), csMoney);
         if (account.HasLedgerBalance)
-            WriteNumber(sheet, row, 9, account.LedgerBalance, formats.Money);
-        WriteNumber(sheet, row, 10, account.Repeated);
-        WriteNumber(sheet, row, 11, account.Changed);
+            xml.Number(9, account.LedgerBalance.ToDouble(), csMoney);
+        xml.Number(10, account.Repeated);
+        xml.Number(11, account.Changed);
+        xml.EndRow();
     }
-}
-
-// The library writes to a file of its own; the finished workbook then goes to the target
-// whole or not at all.
-bool CopyInto(QFile& from, const QString& fileName, QString& failure)
-{
-    TAtomicFileWriter file(fileName);
-    if (!from.open(QIODevice::ReadOnly)) {
-        failure = from.errorString();
-        return false;
-    }
-    QByteArray block;
-    while (!(block = from.read(1 << 20)).isEmpty())
-        file.Write(block);
-    if (file.Commit())
-        return true;
-    failure = file.ErrorString();
-    return false;
+    EndSheet(xml, {});
+    piece.Compress();
+    zip.BeginEntry("xl/worksheets/sheet2.xml");
+    zip.AddPiece(piece.Deflated);
+    zip.EndEntry();
 }
 
 // The workbook, or false with the reason in failure.
@@ -204,31 +341,20 @@ bool SaveWorkbook(const TExportJob& job, QString& failure)
         failure = u"a worksheet holds no more than %1 rows"_qs.arg(MaxRows - 1);
         return false;
     }
-    // The file of a run that was killed halfway would stay in the temporary folder for good.
-    RemoveTempFilesOfEndedRuns();
-    QTemporaryFile workbookFile(RunTempFileTemplate());
-    if (!workbookFile.open()) {
-        failure = workbookFile.errorString();
-        return false;
-    }
-    workbookFile.close();
-    lxw_workbook_options options{.constant_memory = LXW_TRUE, .tmpdir = nullptr, .use_zip64 = 0};
-    lxw_workbook* book =
-        workbook_new_opt(QFile::encodeName(workbookFile.fileName()).constData(), &options);
-    if (!book) {
-        failure = u"the workbook could not be started"_qs;
-        return false;
-    }
-    const TFormats formats = MakeFormats(book);
-    WriteTransactions(workbook_add_worksheet(book, "Transactions"), job.List, job.Columns,
-                      job.Table.Columns, lxw_row_t(rows), formats);
-    WriteAccounts(workbook_add_worksheet(book, "Accounts"),
-                  SummarizeAccounts(job.List, TSummarizedRows::Shown), formats);
-    if (const lxw_error error = workbook_close(book); error != LXW_NO_ERROR) {
-        failure = QString::fromUtf8(lxw_strerror(error));
-        return false;
-    }
-    return CopyInto(workbookFile, job.FileName, failure);
+    const int lastColumn =
+        int(ColumnsWritten(job.Table.Columns, TColumnSet::Transactions).size()) - 1;
+    TZipWriter zip(job.FileName);
+    zip.AddEntry("[Content_Types].xml", ContentTypes());
+    zip.AddEntry("_rels/.rels", PackageRelationships());
+    zip.AddEntry("xl/workbook.xml", Workbook(lastColumn, rows + 1));
+    zip.AddEntry("xl/_rels/workbook.xml.rels", WorkbookRelationships());
+    zip.AddEntry("xl/styles.xml", Styles());
+    WriteTransactions(zip, job.List, job.Columns, job.Table.Columns, rows);
+    WriteAccounts(zip, SummarizeAccounts(job.List, TSummarizedRows::Shown));
+    if (zip.Commit())
+        return true;
+    failure = zip.ErrorString();
+    return false;
 }
 
 } // namespace

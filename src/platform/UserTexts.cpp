@@ -31,13 +31,7 @@ constexpr auto Table = std::to_array<TEntry>({
      u"%1 text(s) were longer than the file's format allows or held characters it cannot "
      u"carry: they were shortened or changed."},
     {TUserText::ReportTitle, u"TfmMain", 10015, u"Transactions"},
-    {TUserText::ReportDate, u"TfmMain", 10019, u"Date"},
-    {TUserText::ReportIn, u"TfmMain", 10020, u"In"},
-    {TUserText::ReportOut, u"TfmMain", 10021, u"Out"},
-    {TUserText::ReportCheckNumber, u"TfmMain", 10062, u"Check #"},
-    {TUserText::ReportBalance, u"TfmMain", 10068, u"Balance"},
-    {TUserText::ReportPayee, u"TfmMain", 10072, u"Payee"},
-    {TUserText::ReportMemo, u"TfmMain", 10073, u"Memo"},
+    {TUserText::ReportAccount, u"TfmMain", 10390, u"Account %1"},
     {TUserText::ReportCount, u"TfmMain", 10320, u"%1 transaction(s)"},
     {TUserText::ReportTotal, u"TfmMain", 10321, u"Total:"},
     {TUserText::ReportCurrencyTotal, u"TfmMain", 10322, u"Total %1:"},
@@ -48,6 +42,16 @@ constexpr auto Table = std::to_array<TEntry>({
      u"Repeats a transaction of %1 (same day, amount and payee)"},
     {TUserText::ChangedSameId, u"TfmMain", 10350,
      u"Changes a transaction of %1 (same transaction ID; there %2, amount %3)"},
+    {TUserText::CamtRefused, u"TfmMain", 10415,
+     u"%1 cannot be read as an ISO 20022 bank statement: %2"},
+    {TUserText::CamtNoStatement, u"TfmMain", 10416,
+     u"it holds no camt.052, camt.053 or camt.054 statement"},
+    {TUserText::CamtDeclarations, u"TfmMain", 10417,
+     u"it declares a document type or entities, which statements never do"},
+    {TUserText::CamtTooDeep, u"TfmMain", 10418, u"its elements are nested more than %1 deep"},
+    {TUserText::CamtBrokenXml, u"TfmMain", 10419, u"the XML is broken at line %1: %2"},
+    {TUserText::CamtTruncated, u"TfmMain", 10420,
+     u"the file ends at line %1 before its statement does"},
 });
 
 std::array<QString, Table.size()>& Translated()

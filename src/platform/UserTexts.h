@@ -19,16 +19,10 @@ enum class TUserText : quint8 {
     UndatedLeftOut, // TfmMain 10361
     // A file written with %1 texts cut or changed to fit its format.
     TextsFitted, // TfmMain 10360
-    // The statement report's own words; the column captions are the lists' (10015 to 10073).
-    // %1 and %2 stand for what the report fills in ("Page %1 of %2").
+    // The statement report's own words; its column captions are the lists' headers. %1 and %2
+    // stand for what the report fills in ("Page %1 of %2").
     ReportTitle,         // TfmMain 10015
-    ReportDate,          // TfmMain 10019
-    ReportIn,            // TfmMain 10020
-    ReportOut,           // TfmMain 10021
-    ReportCheckNumber,   // TfmMain 10062
-    ReportBalance,       // TfmMain 10068
-    ReportPayee,         // TfmMain 10072
-    ReportMemo,          // TfmMain 10073
+    ReportAccount,       // TfmMain 10390
     ReportCount,         // TfmMain 10320
     ReportTotal,         // TfmMain 10321
     ReportCurrencyTotal, // TfmMain 10322
@@ -39,6 +33,15 @@ enum class TUserText : quint8 {
     // A row with the transaction ID of one of an earlier file but another day or amount:
     // %1 is that file's name, %2 and %3 the day and the amount there.
     ChangedSameId, // TfmMain 10350
+    // An ISO 20022 (camt) file that cannot be read: %1 names the file, %2 says why with one of
+    // the reasons after it (%1 of a reason is its line, or the deepest nesting allowed; %2 of
+    // the broken XML's reason the XML reader's words).
+    CamtRefused,      // TfmMain 10415
+    CamtNoStatement,  // TfmMain 10416
+    CamtDeclarations, // TfmMain 10417
+    CamtTooDeep,      // TfmMain 10418
+    CamtBrokenXml,    // TfmMain 10419
+    CamtTruncated,    // TfmMain 10420
 };
 
 // The text in the current language, or the built-in English one.

@@ -9,21 +9,35 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
-// The account's transactions (split parts not counted), oldest first: a file may list the
-// newest first.
-std::vector<const TParsedTransaction*> InTime(const TParsedAccount& account)
+// The transactions taken (split parts not counted) in the order of their file, whatever
+// order the list shows (the numbers rows get as they arrive), then oldest first: a file may
+// list the newest first.
+std::vector<const TParsedTransaction*> InTime(const std::vector<const TParsedTransaction*>& taken)
 {
     std::vector<const TParsedTransaction*> rows;
-    for (const TParsedTransaction* T : account.Transactions()) {
-        if (!T->SplitPart())
-            rows.push_back(T);
-    }
+    std::copy_if(taken.begin(), taken.end(), std::back_inserter(rows),
+                 [](const TParsedTransaction* T) { return !T->SplitPart(); });
+    std::sort(rows.begin(), rows.end(),
+              [](const TParsedTransaction* a, const TParsedTransaction* b) {
+                  return a->Row() < b->Row();
+              });
     if (!rows.empty() && rows.front()->Date() > rows.back()->Date())
         std::reverse(rows.begin(), rows.end());
     return rows;
+}
+
+void SetBalances(TAccountSummary& summary)
+{
+    const std::vector<const TParsedTransaction*> inTime = InTime(summary.Rows);
+    if (!summary.Account || inTime.empty())
+        return;
+    summary.OpeningBalance = TMoneyTotal(inTime.front()->Balance());
+    summary.OpeningBalance.Subtract(inTime.front()->Amount());
+    summary.ClosingBalance = TMoneyTotal(inTime.back()->Balance());
 }
 
 TAccountSummary SummaryOf(const TParsedAccount* account)
@@ -41,11 +55,7 @@ TAccountSummary SummaryOf(const TParsedAccount* account)
     summary.Kind = account->AccountType();
     summary.Currency = account->Currency();
     summary.HasLedgerBalance = !account->RawBalance().isEmpty();
-    summary.LedgerBalance = account->Balance();
-    if (const std::vector<const TParsedTransaction*> inTime = InTime(*account); !inTime.empty()) {
-        summary.OpeningBalance = inTime.front()->Balance() - inTime.front()->Amount();
-        summary.ClosingBalance = inTime.back()->Balance();
-    }
+    summary.LedgerBalance = TMoneyTotal(account->Balance());
     return summary;
 }
 
@@ -65,7 +75,7 @@ void AddRow(TAccountSummary& summary, const TListItem& item)
     else if (item.Repeat() == TRepeatRule::SameIdChanged)
         ++summary.Changed;
     if (!summary.Account)
-        summary.LedgerBalance += T.Amount();
+        summary.LedgerBalance.Add(T.Amount());
 }
 
 } // namespace
@@ -86,5 +96,7 @@ std::vector<TAccountSummary> SummarizeAccounts(const TItemListModel& list, TSumm
         }
         AddRow(summaries[*found], item);
     }
+    for (TAccountSummary& summary : summaries)
+        SetBalances(summary);
     return summaries;
 }

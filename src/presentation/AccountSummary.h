@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/DayNumbers.h"
+#include "recognize/Money.h"
 
 #include <QString>
 
@@ -45,15 +46,16 @@ struct TAccountSummary
     // a date.
     TDate FirstDate = 0;
     TDate LastDate = 0;
-    // From the account's running balances, whichever rows are taken: before its first
-    // transaction and after its last.
-    double OpeningBalance = 0;
-    double ClosingBalance = 0;
+    // From the running balances of the transactions taken, in the order of their file: before
+    // the first and after the last (under a day range, those of the days shown). Exact sums,
+    // which the opening balance may be, need no room.
+    TMoneyTotal OpeningBalance;
+    TMoneyTotal ClosingBalance;
     // Whether the statement gave its ledger balance.
     bool HasLedgerBalance = false;
     // That balance; else the account's running balance after its last row (for rows that
     // no account holds, the sum of their amounts).
-    double LedgerBalance = 0;
+    TMoneyTotal LedgerBalance;
 };
 
 // The accounts of the list's rows, in the order their first rows show.

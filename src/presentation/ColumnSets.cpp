@@ -22,6 +22,12 @@ void AppendNonZero(QString& out, const TNumberFormat& format, double value)
         format.AppendTo(out, value);
 }
 
+void AppendNonZero(QString& out, const TNumberFormat& format, TMoney value)
+{
+    if (!value.IsZero())
+        format.AppendTo(out, value);
+}
+
 // Most text cells of a row are empty, and appending an empty text still costs a call.
 void AppendText(QString& out, const QString& text)
 {
@@ -38,7 +44,7 @@ void AppendInteger(QString& out, int value)
 
 // In, Out and Balance of a split part whose own amount shows: blank, the parent has them.
 void AppendMoney(QString& out, const TColumnSets::TCellFormats& f, const TParsedTransaction& T,
-                 double value)
+                 TMoney value)
 {
     if (!(T.SplitPart() && f.SplitAmounts))
         AppendNonZero(out, f.Currency, value);
@@ -88,13 +94,13 @@ constexpr TTransactionColumnDef TransactionColumns[] = {
              AppendNonZero(out, f.Currency, T.SplitAmount());
      },
      // A split part's own amount: the number its cell shows when it shows one.
-     [](const auto& T) { return T.SplitPart() ? T.SplitAmount() : T.Amount(); }},
+     [](const auto& T) { return (T.SplitPart() ? T.SplitAmount() : T.Amount()).ToDouble(); }},
     {TTransactionColumn::In, u"In", 10020, Amount,
      [](const auto& f, const auto& T, QString& out) { AppendMoney(out, f, T, T.AmountIn()); },
-     [](const auto& T) { return T.AmountIn(); }},
+     [](const auto& T) { return T.AmountIn().ToDouble(); }},
     {TTransactionColumn::Out, u"Out", 10021, Amount,
      [](const auto& f, const auto& T, QString& out) { AppendMoney(out, f, T, T.AmountOut()); },
-     [](const auto& T) { return T.AmountOut(); }},
+     [](const auto& T) { return T.AmountOut().ToDouble(); }},
     {TTransactionColumn::Balance, u"Balance", 10068, Amount,
      [](const auto& f, const auto& T, QString& out) {
          if (T.SplitPart())
@@ -102,7 +108,7 @@ constexpr TTransactionColumnDef TransactionColumns[] = {
          else
              f.Currency.AppendTo(out, T.Balance());
      },
-     [](const auto& T) { return T.Balance(); }},
+     [](const auto& T) { return T.Balance().ToDouble(); }},
     {TTransactionColumn::Currency, u"Currency", 10069, Text,
      [](const auto&, const auto& T, QString& out) { AppendText(out, T.Currency()); }},
     {TTransactionColumn::Memo, u"Memo", 10073, Text,
@@ -195,7 +201,7 @@ constexpr TMemorizedColumnDef MemorizedColumns[] = {
      [](const auto&, const auto& M, QString& out) { AppendText(out, M.Memo()); }},
     {TMemorizedColumn::Amount, u"Amount", 10022, Amount,
      [](const auto& f, const auto& M, QString& out) { f.Currency.AppendTo(out, M.Amount()); },
-     [](const auto& M) { return M.Amount(); }},
+     [](const auto& M) { return M.Amount().ToDouble(); }},
     {TMemorizedColumn::Type, u"Type", 0, Text,
      [](const auto&, const auto& M, QString& out) { AppendText(out, M.TransType()); }},
 };
@@ -384,12 +390,12 @@ TColumnKind TColumnSets::Kind(TColumnSet set, int position)
     return Text;
 }
 
-QString TColumnSets::EnglishHeader(TColumnSet set, int position)
+namespace {
+
+// The header that header gives of a column of the set.
+template <typename THeaderOfColumns>
+QString HeaderIn(TColumnSet set, const THeaderOfColumns& header)
 {
-    const auto header = [position](const auto& columns) {
-        Q_ASSERT(position >= 0 && size_t(position) < std::size(columns));
-        return columns[size_t(position)].English.toString();
-    };
     switch (set) {
     case TColumnSet::Transactions:
         return header(ColumnsOf<TColumnSet::Transactions>());
@@ -400,6 +406,27 @@ QString TColumnSets::EnglishHeader(TColumnSet set, int position)
     }
     Q_UNREACHABLE();
     return {};
+}
+
+} // namespace
+
+QString TColumnSets::EnglishHeader(TColumnSet set, int position)
+{
+    const auto header = [position](const auto& columns) {
+        Q_ASSERT(position >= 0 && size_t(position) < std::size(columns));
+        return columns[size_t(position)].English.toString();
+    };
+    return HeaderIn(set, header);
+}
+
+QString TColumnSets::Header(TColumnSet set, int position)
+{
+    const auto header = [position](const auto& columns) {
+        Q_ASSERT(position >= 0 && size_t(position) < std::size(columns));
+        const auto& column = columns[size_t(position)];
+        return GetColumnNames().Text(column.TextId, column.English);
+    };
+    return HeaderIn(set, header);
 }
 
 bool TColumnSets::IsHeaderTextId(quint16 id)

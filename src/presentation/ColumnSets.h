@@ -129,14 +129,16 @@ public:
     // The same cells (or header texts) as a list.
     template <TColumnSet Set>
     QStringList Texts(const TRecordOf<Set>* record) const;
-    // The value a numeric column sorts by; 0 for a text column.
+    // The value a numeric column sorts by, money as the double nearest to it (what a
+    // workbook stores); 0 for a text column.
     template <TColumnSet Set>
     static double Value(const TRecordOf<Set>& record, int position);
 
     static int ColumnCount(TColumnSet set);
     static TColumnKind Kind(TColumnSet set, int position);
-    // The header as the C locale writes it (built-in English).
+    // The header as the C locale writes it (built-in English), and in the language in force.
     static QString EnglishHeader(TColumnSet set, int position);
+    static QString Header(TColumnSet set, int position);
     // Whether a column of any set takes its header from the language text with the id.
     static bool IsHeaderTextId(quint16 id);
     static bool IsRightAligned(TColumnSet set, int position)

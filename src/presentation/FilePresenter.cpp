@@ -169,7 +169,10 @@ TLoadResult TParsedFilePresenter::LoadFile(const QString& fileName, const TLoadR
         rows > 0)
         FLoads.push_back(
             {FCurrentLoad, fileName, rows, AccountsOf(transactionsBefore, FTransactions.Count())});
-    // Last: setting rows aside reorders the list, where the load's rows were the last ones.
+    // Last: sorting and setting rows aside reorder the lists, where the load's rows were the
+    // last ones. A list sorted by a column takes the new rows into their places.
+    for (TItemListModel* model : {&FTransactions, &FCategories, &FMemorized})
+        model->KeepSorted();
     SetAsideOtherDays();
     FCurrentLoad = 0;
     return result;
@@ -233,8 +236,6 @@ TLoadResult TParsedFilePresenter::ReadFile(const QString& aFileName, const TLoad
         return {.FileName = aFileName, .Outcome = TOutcome::Cancelled};
     if (result > 0) {
         PopulateSecurityDetails();
-        for (TItemListModel* model : {&FTransactions, &FCategories, &FMemorized})
-            AdjustColumnWidthByHeader(*model);
     }
     ShowSource(lines);
     return {.FileName = aFileName,
@@ -472,17 +473,6 @@ void TParsedFilePresenter::RepopulateHeaders()
 void TParsedFilePresenter::PopulateSecurityDetails()
 {
     FSecurityCompletion.Complete(FTransactions, [this](int row) { FTransactions.ChangedRow(row); });
-}
-
-void TParsedFilePresenter::AdjustColumnWidthByHeader(TItemListModel& lv)
-{
-    if (lv.Count() > 0 && FOutlets.AdjustColumnWidths)
-        FOutlets.AdjustColumnWidths(lv);
-}
-
-int TParsedFilePresenter::AdjustedColumnWidth(int fittedWidth, int headerTextWidth)
-{
-    return std::max(fittedWidth, headerTextWidth + 30);
 }
 
 TParsedFilePresenter& FilePresenter()

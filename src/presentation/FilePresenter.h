@@ -17,20 +17,16 @@
 #include <functional>
 #include <vector>
 
-// Where the loaded text and the views' column widths go, and what drives the loading dialog.
-// The window connects them to its Source page, views and dialog; the command line leaves
-// them empty. Each can be set on its own. What a load has to say comes back in its
-// TLoadResult, never through an outlet.
+// Where the loaded text goes, and what drives the loading dialog. The window connects them
+// to its Source page and dialog; the command line leaves them empty. Each can be set on its
+// own. What a load has to say comes back in its TLoadResult, never through an outlet.
 using TSourceOutlet = std::function<void(const TTextLines& lines)>;
-using TColumnWidthsOutlet = std::function<void(TItemListModel& model)>;
 // Drives the loading dialog; False means "cancel". Empty: always go on.
 using TProgressOutlet = std::function<bool(TLoadMode loadmode, int progress)>;
 
 struct TPresenterOutlets
 {
     TSourceOutlet Source = {};
-    // After a load: the view widens its columns (AdjustedColumnWidth gives the rule).
-    TColumnWidthsOutlet AdjustColumnWidths = {};
     TProgressOutlet Progress = {};
 };
 
@@ -103,10 +99,6 @@ public:
     // Sets every outlet at once; the setters below change one and keep the others.
     void Init(TPresenterOutlets outlets);
     void SetSourceOutlet(TSourceOutlet outlet) { FOutlets.Source = std::move(outlet); }
-    void SetColumnWidthsOutlet(TColumnWidthsOutlet outlet)
-    {
-        FOutlets.AdjustColumnWidths = std::move(outlet);
-    }
     void SetProgressOutlet(TProgressOutlet outlet) { FOutlets.Progress = std::move(outlet); }
 
     TItemListModel& Transactions() { return FTransactions; }
@@ -166,10 +158,6 @@ public:
     // Completes missing tickers from the securities registered by name (see
     // TSecurityCompletion: each row is looked at again only when its security changed).
     void PopulateSecurityDetails();
-    void AdjustColumnWidthByHeader(TItemListModel& lv);
-    // The rule a view applies: a column fitted to its cells is widened so that its header
-    // text fits with 30 pixels to spare.
-    static int AdjustedColumnWidth(int fittedWidth, int headerTextWidth);
 
 private:
     // How the set's list builds its rows' texts; may run on several threads.

@@ -206,14 +206,16 @@ void AppendCell(QString& text, QStringView cell)
 
 } // namespace
 
-QString TItemListModel::TabSeparatedRows(const std::vector<int>& rows) const
+QString TItemListModel::TabSeparatedRows(const std::vector<int>& rows,
+                                         const std::vector<int>& columns) const
 {
     QString text;
     const auto addLine = [&](const auto& cellOf) {
-        for (int column = 0; column < FColumnCount; ++column) {
-            if (column > 0)
+        for (size_t i = 0; i < columns.size(); ++i) {
+            Q_ASSERT(columns[i] >= 0 && columns[i] < FColumnCount);
+            if (i > 0)
                 text += u'\t';
-            AppendCell(text, cellOf(column));
+            AppendCell(text, cellOf(columns[i]));
         }
         text += u'\n';
     };
@@ -546,6 +548,14 @@ void TItemListModel::sort(int column, Qt::SortOrder order)
     AnnounceHeldRows();
     SetSortIndicator(column, order);
     Reorder(SortedRows(column, order));
+}
+
+void TItemListModel::KeepSorted()
+{
+    AnnounceHeldRows();
+    if (FSortColumn < 0 || FSortColumn >= FColumnCount || Count() < 2)
+        return;
+    Reorder(SortedRows(FSortColumn, FSortOrder));
 }
 
 void TItemListModel::Reorder(const std::vector<int>& newOrder)

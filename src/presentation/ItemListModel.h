@@ -96,10 +96,10 @@ public:
     void ChangedAllRows();
     // Valid until the next call.
     QStringView CellText(int row, int column) const;
-    // The header line and the rows, in the order given, as a spreadsheet pastes them: cells
-    // separated by tabs, lines ended by line feeds, and the tabs and line breaks within a cell
-    // made blanks.
-    QString TabSeparatedRows(const std::vector<int>& rows) const;
+    // The header line and the rows, in the order given, of the columns given (positions, in
+    // the order shown), as a spreadsheet pastes them: cells separated by tabs, lines ended by
+    // line feeds, and the tabs and line breaks within a cell made blanks.
+    QString TabSeparatedRows(const std::vector<int>& rows, const std::vector<int>& columns) const;
     // The text of the column's widest cell (the first such row's), told by its characters,
     // those of Chinese, Japanese and Korean counting twice: the widest on screen but for
     // unusual mixes of narrow and wide letters. Rows are measured once:
@@ -117,6 +117,9 @@ public:
     int SetAsideCount() const { return int(FSetAside.size()); }
     // Every row, the set-aside ones included.
     void VisitEveryItem(const std::function<void(TListItem& item)>& visit);
+    // Puts the rows in the order of the column the list is sorted by, if any, so that rows
+    // added since the last sort stand where the sort mark says; views are told.
+    void KeepSorted();
     // Changes whenever rows are removed or put in another order, so that whoever keeps
     // rows by their objects or positions knows when to look at the list afresh.
     int Generation() const { return FGeneration; }

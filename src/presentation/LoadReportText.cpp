@@ -14,7 +14,7 @@ QString OrderCaption(const QString& order)
     return index >= 0 ? captions[index] : order;
 }
 
-QString Counted(int count, const char16_t* one, const char16_t* many)
+QString Counted(qint64 count, const char16_t* one, const char16_t* many)
 {
     return QString::fromUtf16(count == 1 ? one : many).arg(count);
 }
@@ -55,9 +55,15 @@ QString LoadReportText(const TLoadReport& report)
                              u"%1 amounts that are no amounts became 0"));
     if (report.AmountsOutOfRange > 0)
         parts.append(Counted(report.AmountsOutOfRange,
-                             u"%1 amount of 10^15 or more, beyond what money holds, became 0",
-                             u"%1 amounts of 10^15 or more, beyond what money holds, became 0")
+                             u"%1 amount of 10^15 or more (or of more digits than money keeps), "
+                             u"beyond what money holds, became 0",
+                             u"%1 amounts of 10^15 or more (or of more digits than money keeps), "
+                             u"beyond what money holds, became 0")
                      + u" (%1)"_qs.arg(FirstOutOfRange(report)));
+    if (report.BalancesBeyondMoney > 0)
+        parts.append(Counted(report.BalancesBeyondMoney,
+                             u"%1 running balance beyond what money holds became 0",
+                             u"%1 running balances beyond what money holds became 0"));
     if (report.EndedInsideRecord)
         parts.append(u"the file ends inside a transaction or statement; what was read is kept"_qs);
     return parts.isEmpty() ? QString() : u"guessed: "_qs + parts.join(u"; "_qs);

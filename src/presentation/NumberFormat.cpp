@@ -35,7 +35,7 @@ struct TNumberFormat::TDigits
 {
     static constexpr int Precision = 15;
 
-    char Digits[Precision] = {};
+    char Digits[sizeof TMoneyTotal::TDigits::Digits] = {};
     int Count = 0;
     int PointPos = 0;
 
@@ -48,6 +48,27 @@ struct TNumberFormat::TDigits
         if (decimals >= 0 ? FromNearlyWhole(magnitude, decimals) : FromWholeCents(magnitude))
             return;
         FromSignificant(magnitude);
+        if (decimals >= 0)
+            RoundTo(decimals);
+    }
+
+    // The exact digits of money, rounded to that many decimals when decimals >= 0.
+    TDigits(TMoney value, int decimals)
+    {
+        if (value.IsZero())
+            return;
+        SetDigitsOf(quint64(value.Magnitude().Mantissa()), value.Scale());
+        if (decimals >= 0)
+            RoundTo(decimals);
+    }
+
+    TDigits(const TMoneyTotal& value, int decimals)
+    {
+        const TMoneyTotal::TDigits exact = value.Digits();
+        std::copy_n(exact.Digits, exact.Count, Digits);
+        Count = exact.Count;
+        PointPos = exact.Count - exact.Scale;
+        StripTrailingZeros();
         if (decimals >= 0)
             RoundTo(decimals);
     }
@@ -105,14 +126,11 @@ struct TNumberFormat::TDigits
         return true;
     }
 
-    // The digits of whole / 10^decimals; whole has at most 15 digits.
+    // The digits of whole / 10^decimals.
     void SetDigitsOf(quint64 whole, int decimals)
     {
-        char text[24];
-        const auto written = std::to_chars(text, text + sizeof text, whole);
-        Count = int(written.ptr - text);
-        Q_ASSERT(Count <= Precision);
-        std::copy(text, written.ptr, Digits);
+        const auto written = std::to_chars(Digits, Digits + sizeof Digits, whole);
+        Count = int(written.ptr - Digits);
         PointPos = Count - decimals;
         StripTrailingZeros();
     }
@@ -251,7 +269,40 @@ void TNumberFormat::AppendTo(QString& target, double value) const
     const bool negative = value < 0;
     const double magnitude = std::fabs(value);
     const TSection* section = &SectionFor(negative, magnitude == 0);
-    const TDigits digits(magnitude, section->Empty ? -1 : section->Decimals);
+    AppendDigits(target, section, TDigits(magnitude, section->Empty ? -1 : section->Decimals),
+                 negative);
+}
+
+QString TNumberFormat::Format(TMoney value) const
+{
+    QString text;
+    AppendTo(text, value);
+    return text;
+}
+
+void TNumberFormat::AppendTo(QString& target, TMoney value) const
+{
+    AppendExact(target, value, value.IsNegative(), value.IsZero());
+}
+
+void TNumberFormat::AppendTo(QString& target, const TMoneyTotal& value) const
+{
+    const TMoneyTotal::TDigits exact = value.Digits();
+    AppendExact(target, value, exact.Negative, exact.Count == 0);
+}
+
+template <typename TExact>
+void TNumberFormat::AppendExact(QString& target, const TExact& value, bool negative,
+                                bool zero) const
+{
+    const TSection* section = &SectionFor(negative, zero);
+    AppendDigits(target, section, TDigits(value, section->Empty ? -1 : section->Decimals),
+                 negative);
+}
+
+void TNumberFormat::AppendDigits(QString& target, const TSection* section, const TDigits& digits,
+                                 bool negative) const
+{
     // A value that rounds to zero reads as zero, without a sign.
     if (!section->Empty && digits.IsZero())
         section = &SectionFor(false, true);

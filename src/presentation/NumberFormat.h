@@ -1,5 +1,7 @@
 #pragma once
 
+#include "recognize/Money.h"
+
 #include <QString>
 #include <QVarLengthArray>
 
@@ -26,6 +28,11 @@ public:
     QString Format(double value) const;
     // The same text, appended to target: a row of cells is built without a text per cell.
     void AppendTo(QString& target, double value) const;
+    // Money is formatted from its exact digits: rounded halves are halves of the decimal,
+    // and the general format shows every digit.
+    QString Format(TMoney value) const;
+    void AppendTo(QString& target, TMoney value) const;
+    void AppendTo(QString& target, const TMoneyTotal& value) const;
 
 private:
     enum class TElementKind : quint8 { Text, IntegerDigit, DecimalPoint, FractionDigit };
@@ -60,6 +67,10 @@ private:
     struct TDigits;
     qsizetype ReadSection(QStringView format, qsizetype pos, TSection& section);
     const TSection& SectionFor(bool negative, bool zero) const;
+    template <typename TExact>
+    void AppendExact(QString& target, const TExact& value, bool negative, bool zero) const;
+    void AppendDigits(QString& target, const TSection* section, const TDigits& digits,
+                      bool negative) const;
     using TOutput = QVarLengthArray<QChar, 96>;
     static void FormatSection(TOutput& out, const TSection& section, const TDigits& digits,
                               bool minus);

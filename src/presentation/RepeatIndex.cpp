@@ -8,12 +8,6 @@
 
 namespace {
 
-// 0.0 and -0.0 are the same amount, but not the same bits to a hash.
-double NormalAmount(double amount)
-{
-    return amount == 0 ? 0.0 : amount;
-}
-
 // A time of day does not take a transaction out of its day.
 qint64 DayOf(const TParsedTransaction& T)
 {
@@ -22,7 +16,7 @@ qint64 DayOf(const TParsedTransaction& T)
 
 bool SameDayAndAmount(const TParsedTransaction& T1, const TParsedTransaction& T2)
 {
-    return DayOf(T1) == DayOf(T2) && NormalAmount(T1.Amount()) == NormalAmount(T2.Amount());
+    return DayOf(T1) == DayOf(T2) && T1.Amount() == T2.Amount();
 }
 
 } // namespace
@@ -30,8 +24,7 @@ bool SameDayAndAmount(const TParsedTransaction& T1, const TParsedTransaction& T2
 bool TRepeatIndex::TAlikeKey::operator==(const TAlikeKey& other) const
 {
     return Account == other.Account && Row->Date() == other.Row->Date()
-           && NormalAmount(Row->Amount()) == NormalAmount(other.Row->Amount())
-           && Row->Payee() == other.Row->Payee();
+           && Row->Amount() == other.Row->Amount() && Row->Payee() == other.Row->Payee();
 }
 
 size_t qHash(const TRepeatIndex::TAlikeKey& key, size_t seed) noexcept
@@ -72,6 +65,7 @@ TRepeatIndex::~TRepeatIndex() = default;
 void TRepeatIndex::BeginLoad(quint32 load)
 {
     Q_ASSERT(!FLoadRuns);
+    RememberEndedLoads();
     FRunning = {load, {}};
     FLoadRuns = true;
 }
@@ -80,6 +74,9 @@ TRepeatVerdict TRepeatIndex::Add(const TParsedTransaction& T)
 {
     Q_ASSERT(FLoadRuns);
     FRunning.Rows.push_back(&T);
+    // The first load repeats nothing, and nothing needs hashing until a second one comes.
+    if (FRemembered == 0)
+        return {};
     const TRepeatVerdict verdict = Decide(T, AlikeKeyOf(T));
     if (verdict.Rule != TRepeatRule::None) {
         FVerdicts.insert(&T, verdict);
@@ -93,8 +90,6 @@ void TRepeatIndex::EndLoad()
 {
     if (!FLoadRuns)
         return;
-    for (const TParsedTransaction* T : FRunning.Rows)
-        Remember(*T, AlikeKeyOf(*T));
     FLoads.push_back(std::move(FRunning));
     FRunning = {};
     FSeenInLoad.clear();
@@ -102,6 +97,18 @@ void TRepeatIndex::EndLoad()
     // again.
     FAccountKeys.clear();
     FLoadRuns = false;
+}
+
+// The rows of the ended loads become earlier rows only when a load comes to be compared
+// with them: a single statement, as most conversions are, is never hashed.
+void TRepeatIndex::RememberEndedLoads()
+{
+    for (; FRemembered < FLoads.size(); ++FRemembered) {
+        const TLoadRows& load = FLoads[FRemembered];
+        for (const TParsedTransaction* T : load.Rows)
+            Remember(*T, AlikeKeyOf(*T), load.Load);
+        FAccountKeys.clear();
+    }
 }
 
 void TRepeatIndex::Forget(quint32 load)
@@ -134,6 +141,7 @@ void TRepeatIndex::Clear()
     FVersions.clear();
     FVerdicts.clear();
     FLoads.clear();
+    FRemembered = 0;
     FAccountKeys.clear();
     FSeenInLoad.clear();
 }
@@ -160,7 +168,7 @@ int TRepeatIndex::AccountKey(const TParsedAccount* account)
 TRepeatIndex::TAlikeKey TRepeatIndex::AlikeKeyOf(const TParsedTransaction& T)
 {
     const int account = AccountKey(T.Account());
-    return {&T, account, qHashMulti(0, account, T.Date(), NormalAmount(T.Amount()), T.Payee())};
+    return {&T, account, qHashMulti(0, account, T.Date(), T.Amount(), T.Payee())};
 }
 
 // The n-th row of a kind in a file repeats the n-th earlier row of that kind; a row with an
@@ -194,7 +202,7 @@ TRepeatVerdict TRepeatIndex::ById(const TParsedTransaction& T, int account,
     return {TRepeatRule::SameIdChanged, first.Load, first.Row};
 }
 
-void TRepeatIndex::Remember(const TParsedTransaction& T, const TAlikeKey& key)
+void TRepeatIndex::Remember(const TParsedTransaction& T, const TAlikeKey& key, quint32 load)
 {
     const QString& id = T.Reference();
     if (!id.isEmpty()) {
@@ -202,23 +210,18 @@ void TRepeatIndex::Remember(const TParsedTransaction& T, const TAlikeKey& key)
         // day or amount under it is remembered as a version of its own.
         const std::pair<int, QString> identity{key.Account, id};
         if (const auto first = FIds.constFind(identity); first == FIds.cend())
-            FIds.insert(identity, {&T, FRunning.Load});
-        else if (!SameDayAndAmount(T, *first->Row))
-            RememberVersion(VersionOf(key.Account, T));
+            FIds.insert(identity, {&T, load});
+        else if (const TVersion version = VersionOf(key.Account, T);
+                 !SameDayAndAmount(T, *first->Row) && !FVersions.contains(version))
+            FVersions.insert(version, load);
     }
     if (!FVerdicts.value(&T).Repeats())
-        FAlike[key].Add(FRunning.Load, id.isEmpty());
+        FAlike[key].Add(load, id.isEmpty());
 }
 
 TRepeatIndex::TVersion TRepeatIndex::VersionOf(int account, const TParsedTransaction& T)
 {
-    return {account, T.Reference(), DayOf(T), NormalAmount(T.Amount())};
-}
-
-void TRepeatIndex::RememberVersion(const TVersion& version)
-{
-    if (!FVersions.contains(version))
-        FVersions.insert(version, FRunning.Load);
+    return {account, T.Reference(), DayOf(T), T.Amount()};
 }
 
 // Every ended load again, in its order, as if the forgotten one had never come.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "presentation/RepeatRule.h"
+#include "recognize/Money.h"
 
 #include <QHash>
 #include <QString>
@@ -21,9 +22,10 @@ class TParsedTransaction;
 // of that ID on its day with its amount; else the bank corrected the transaction, and the
 // row is kept as a changed version of the first row with the ID.
 //
-// Rows are hashed as they arrive, and each kind of row keeps counts, not its rows: the n-th
-// row of a kind looks up which earlier load brought the n-th earlier one, so a load costs
-// time linear in its rows however alike they are. The index keeps each load's rows in their
+// Rows are hashed once a later load comes to be compared with them (a single statement
+// never is), and each kind of row keeps counts, not its rows: the n-th row of a kind looks
+// up which earlier load brought the n-th earlier one, so a load costs time linear in its
+// rows however alike they are. The index keeps each load's rows in their
 // file order, so that forgetting a load can decide the later loads' rows again; the rows
 // themselves belong to the lists, which tell the index before they free any.
 class TRepeatIndex
@@ -89,7 +91,7 @@ private:
         int Account = 0;
         QString Id;
         qint64 Day = 0;
-        double Amount = 0;
+        TMoney Amount;
 
         bool operator==(const TVersion&) const = default;
     };
@@ -105,9 +107,9 @@ private:
     TAlikeKey AlikeKeyOf(const TParsedTransaction& T);
     TRepeatVerdict Decide(const TParsedTransaction& T, const TAlikeKey& key);
     TRepeatVerdict ById(const TParsedTransaction& T, int account, const TFirstWithId& first) const;
-    void Remember(const TParsedTransaction& T, const TAlikeKey& key);
+    void RememberEndedLoads();
+    void Remember(const TParsedTransaction& T, const TAlikeKey& key, quint32 load);
     static TVersion VersionOf(int account, const TParsedTransaction& T);
-    void RememberVersion(const TVersion& version);
     void Replay();
 
     // Every account by number and type, numbered; and the number of each account object.
@@ -121,8 +123,10 @@ private:
     QHash<TVersion, quint32> FVersions;
     // The rows that repeat or change an earlier one, with that one.
     QHash<const TParsedTransaction*, TRepeatVerdict> FVerdicts;
-    // The ended loads, oldest first, and the load that runs.
+    // The ended loads, oldest first, and the load that runs; the first FRemembered ended
+    // loads are in the hashes above.
     std::vector<TLoadRows> FLoads;
+    size_t FRemembered = 0;
     TLoadRows FRunning;
     bool FLoadRuns = false;
     // How often each kind of row came so far in the load that runs.

@@ -15,13 +15,19 @@ void TLoadReport::AddAmountOutOfRange(QStringView text, qint64 line)
     FirstAmountOutOfRangeLine = line;
 }
 
-double ReportedAmount(QStringView text, TLoadReport& report, qint64 line)
+TMoney ReportedAmount(QStringView text, TLoadReport& report, qint64 line)
 {
-    double amount = 0;
-    if (!ConvertAmount(text, amount, false) && !TrimBlank(text).isEmpty())
-        ++report.AmountsMadeZero;
-    if (IsMoney(amount))
-        return amount;
-    report.AddAmountOutOfRange(text, line);
-    return 0;
+    TMoney amount;
+    switch (ReadAmount(text, amount, false)) {
+    case TAmountReading::Amount:
+        break;
+    case TAmountReading::NotAnAmount:
+        if (!TrimBlank(text).isEmpty())
+            ++report.AmountsMadeZero;
+        break;
+    case TAmountReading::BeyondMoney:
+        report.AddAmountOutOfRange(text, line);
+        break;
+    }
+    return amount;
 }

@@ -647,11 +647,11 @@ private:
         if (!FTexts.OptionBuyType.isEmpty())
             T.SetOptionBuyType(FTexts.OptionBuyType);
         if (!FTexts.Amount.isEmpty()) {
-            const double amount = ReportedAmount(FTexts.Amount, FReport);
-            if (amount <= 0)
-                T.SetAmountOut(amount == 0 ? 0.0 : -amount);
-            else
+            const TMoney amount = ReportedAmount(FTexts.Amount, FReport);
+            if (amount > TMoney())
                 T.SetAmountIn(amount);
+            else
+                T.SetAmountOut(amount.Negated());
         }
         if (!FTexts.Memo.isEmpty())
             T.SetMemo(FRepeatedTexts.Get(FTexts.Memo));
@@ -670,15 +670,15 @@ private:
             T.SetSecurityType(FTexts.SecurityIdKind);
         }
         if (!FTexts.UnitPrice.isEmpty())
-            T.SetPrice(ReportedAmount(FTexts.UnitPrice, FReport));
+            T.SetPrice(ReportedFigure(FTexts.UnitPrice, FReport));
         if (!FTexts.Commission.isEmpty())
-            T.SetCommission(ReportedAmount(FTexts.Commission, FReport));
+            T.SetCommission(ReportedFigure(FTexts.Commission, FReport));
         if (!FTexts.Units.isEmpty())
-            T.SetQuantity(ReportedAmount(FTexts.Units, FReport));
+            T.SetQuantity(ReportedFigure(FTexts.Units, FReport));
         if (!FTexts.Fees.isEmpty())
-            T.SetFees(ReportedAmount(FTexts.Fees, FReport));
+            T.SetFees(ReportedFigure(FTexts.Fees, FReport));
         if (!FTexts.Markup.isEmpty())
-            T.SetMarkup(ReportedAmount(FTexts.Markup, FReport));
+            T.SetMarkup(ReportedFigure(FTexts.Markup, FReport));
     }
 
     void CompleteTransaction()
@@ -722,8 +722,11 @@ private:
     {
         const bool newestFirst =
             transactions.size() >= 2 && transactions.front()->Date() > transactions.back()->Date();
-        if (!account.ApplyBalance(newestFirst, newestFirst))
+        const TParsedAccount::TBalanceOutcome outcome =
+            account.ApplyBalance(newestFirst, newestFirst);
+        if (outcome.LedgerBalanceBeyondMoney)
             FReport.AddAmountOutOfRange(account.RawBalance(), 0);
+        FReport.BalancesBeyondMoney += outcome.RowsBeyondMoney;
     }
 
     TLineSource& FLines;

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -223,7 +224,8 @@ private:
     }
 
     // An amount of the line being read; the report names the line of one beyond money.
-    double Amount(QStringView text) { return ReportedAmount(text, FReport, FLineNumber); }
+    TMoney Amount(QStringView text) { return ReportedAmount(text, FReport, FLineNumber); }
+    double Figure(QStringView text) { return ReportedFigure(text, FReport, FLineNumber); }
 
     // ---- Date orders -------------------------------------------------------------------
 
@@ -370,7 +372,7 @@ private:
             Category().SetCategoryType(u"E"_qs);
             break;
         case u'B':
-            Category().SetBudget(Amount(v));
+            Category().SetBudget(Figure(v));
             break;
         case u'T':
             Category().SetTax(true);
@@ -457,7 +459,7 @@ private:
             T.SetAmount(Amount(v));
             break;
         case u'U':
-            if (T.Amount() == 0)
+            if (T.Amount().IsZero())
                 T.SetAmount(Amount(v));
             break;
         case u'M':
@@ -485,13 +487,13 @@ private:
             T.SetSecurityName(FPool.Get(v));
             break;
         case u'I':
-            T.SetPrice(Amount(v));
+            T.SetPrice(Figure(v));
             break;
         case u'Q':
-            T.SetQuantity(Amount(v));
+            T.SetQuantity(Figure(v));
             break;
         case u'O':
-            T.SetCommission(Amount(v));
+            T.SetCommission(Figure(v));
             break;
         case u'S':
             if (!FSplitPart || FSplitPart->HasCategory())
@@ -553,12 +555,12 @@ private:
 
     // "$" without a split part: the record's amount, or, once it has one, the amount
     // transferred with it.
-    void TakeSplitAmount(TParsedTransaction& T, double amount)
+    void TakeSplitAmount(TParsedTransaction& T, TMoney amount)
     {
         if (FSplitPart)
             FSplitPart->SetSplitAmount(amount);
-        else if (T.Amount() != 0)
-            T.SetAmountTransferred(amount);
+        else if (!T.Amount().IsZero())
+            T.SetAmountTransferred(amount.ToDouble());
         else
             T.SetAmount(amount);
     }
@@ -588,16 +590,29 @@ private:
             return;
         }
         T->SetRow(++FCount);
-        TParsedAccount* account = T->Account();
-        const double balance = account->Balance() + T->AmountIn() - T->AmountOut();
-        account->SetBalance(balance);
-        T->SetBalance(balance);
+        ApplyRunningBalance(*T->Account(), *T);
         if (FSection == TSection::Memorized) {
             if (FViewMemorized)
                 FViewMemorized(T);
         } else if (FView) {
             FView(T);
         }
+    }
+
+    // The account's balance after the record. Once it goes beyond what money holds, the
+    // account's records show a balance of 0 from there on, counted in the report.
+    void ApplyRunningBalance(TParsedAccount& account, TParsedTransaction& T)
+    {
+        const std::optional<TMoney> balance = FBalanceBeyondMoney.contains(&account)
+                                                  ? std::nullopt
+                                                  : Sum(account.Balance(), T.Amount());
+        if (!balance) {
+            FBalanceBeyondMoney.insert(&account);
+            ++FReport.BalancesBeyondMoney;
+            return;
+        }
+        account.SetBalance(*balance);
+        T.SetBalance(*balance);
     }
 
     TLineSource& FLines;
@@ -625,6 +640,7 @@ private:
     TSecurityTexts FSecurity;
     int FCount = 0;
     TTextPool FPool;
+    std::unordered_set<const TParsedAccount*> FBalanceBeyondMoney;
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "readers/ReaderDispatch.h"
 
+#include "readers/CamtParser.h"
 #include "readers/OfxParser.h"
 #include "readers/QifParser.h"
 #include "platform/TextRules.h"
@@ -12,12 +13,16 @@ namespace {
 
 constexpr QStringView OfxExtensions[] = {u"ofx", u"qfx", u"qbo", u"ofc", u"aso"};
 constexpr QStringView QifExtensions[] = {u"qif", u"qmtf"};
+// camt files are named ".xml", which the desktop gives to every XML file: they are read by
+// their content alone.
+constexpr std::span<const QStringView> CamtExtensions = {};
 
 // Downloads lose or shorten their extension often enough ("statement", "x.fx") that a name
 // no other reader claims is tried as the most common kind.
 constexpr TFileKind Kinds[] = {
     {u"OFX", OfxExtensions, true, &TOFXParser::Recognises, &TOFXParser::ParseLines},
     {u"QIF", QifExtensions, false, &TQIFParser::Recognises, &TQIFParser::ParseLines},
+    {u"camt", CamtExtensions, false, &TCamtParser::Recognises, &TCamtParser::ParseLines},
 };
 
 // Enough for any header that tells a kind, little enough to cost nothing next to the file.
@@ -56,6 +61,16 @@ QStringList StatementExtensions()
             extensions.append(extension.toString());
     }
     return extensions;
+}
+
+QStringList KindsReadByContent()
+{
+    QStringList kinds;
+    for (const TFileKind& kind : Kinds) {
+        if (kind.Extensions.empty())
+            kinds.append(kind.Name.toString());
+    }
+    return kinds;
 }
 
 const TFileKind* FileKindOf(const QString& fileName)

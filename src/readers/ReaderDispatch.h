@@ -38,6 +38,8 @@ struct TFileKind
 
 // Every extension of every kind, in that order ("ofx", "qfx", ...).
 QStringList StatementExtensions();
+// The kinds that have no extension of their own and are read by their content alone ("camt").
+QStringList KindsReadByContent();
 // The kind whose reader reads a file of that name, by the name's extension alone; nullptr
 // when no reader fits.
 const TFileKind* FileKindOf(const QString& fileName);

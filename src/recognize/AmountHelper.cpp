@@ -10,7 +10,9 @@
 
 namespace {
 
-constexpr double MaximumAmount = 999999999999.99;
+// Step 21 of the rules refuses a positive amount above this one as no amount at all.
+constexpr TMoney MaximumAmount = TMoney::Exactly(99999999999999, 2);
+constexpr TMoney MoneyLimit = TMoney::Exactly(1'000'000'000'000'000, 0);
 
 // Longer texts cannot be amounts the plain parse accepts; it keeps the ASCII copy small.
 constexpr qsizetype MaximumNumberLength = 400;
@@ -89,14 +91,37 @@ bool IsCommaGroupedNumber(QStringView s)
     return i < s.size() && s[i] == u'.' && IsPlainNumber(s.mid(i - 1));
 }
 
-bool ParsePlainNumber(QStringView s, double& amount)
+// A text beyond money that is positive and above MaximumAmount (its integer part has more
+// than 12 digits) is no amount, as step 21 has it; anything else beyond money is an amount
+// that money cannot hold.
+bool IsAboveMaximum(QStringView number, QChar ds)
 {
-    const QStringView unsignedPlus = s.startsWith(u'+') ? s.mid(1) : s;
-    double value = 0;
-    if (!ParseDecimalNumber(unsignedPlus, u'.', value) || value > MaximumAmount)
+    if (number.startsWith(u'-'))
         return false;
+    const qsizetype point = number.indexOf(ds);
+    QStringView integer = point >= 0 ? number.first(point) : number;
+    while (integer.startsWith(u'+') || integer.startsWith(u'0'))
+        integer = integer.mid(1);
+    return integer.size() > 12;
+}
+
+TAmountReading ParseAmountNumber(QStringView s, QChar ds, TMoney& amount)
+{
+    TMoney value;
+    switch (ReadDecimal(s, ds, value)) {
+    case TDecimalReading::NotANumber:
+        return TAmountReading::NotAnAmount;
+    case TDecimalReading::BeyondMoney:
+        return IsAboveMaximum(s, ds) ? TAmountReading::NotAnAmount : TAmountReading::BeyondMoney;
+    case TDecimalReading::Money:
+        break;
+    }
+    if (value > MaximumAmount)
+        return TAmountReading::NotAnAmount;
+    if (!IsMoney(value))
+        return TAmountReading::BeyondMoney;
     amount = value;
-    return true;
+    return TAmountReading::Amount;
 }
 
 void MoveTrailingMinusToFront(QString& s)
@@ -245,20 +270,16 @@ void StripTrailingJunk(QString& s, QChar ds)
     s.truncate(end);
 }
 
-bool ParseAmount(QStringView s, QChar ds, double& amount)
+TAmountReading ParseAmount(QStringView s, QChar ds, TMoney& amount)
 {
     if (s.isEmpty() || (s.size() == 1 && s[0] == ds))
-        return false;
+        return TAmountReading::NotAnAmount;
     if (s.contains(u'E') || s.contains(u'e'))
-        return false;
-    double value = 0;
-    if (!ParseDecimalNumber(s, ds, value) || value > MaximumAmount)
-        return false;
-    amount = value;
-    return true;
+        return TAmountReading::NotAnAmount;
+    return ParseAmountNumber(s, ds, amount);
 }
 
-bool ConvertThroughPipeline(QStringView text, double& amount, bool aStrict, QChar ds)
+TAmountReading ConvertThroughPipeline(QStringView text, TMoney& amount, bool aStrict, QChar ds)
 {
     QString s = AsciiUpper(TrimBlank(text));
     const bool bracketed = s.contains(u'(') && s.contains(u')');
@@ -282,11 +303,10 @@ bool ConvertThroughPipeline(QStringView text, double& amount, bool aStrict, QCha
     FitToDecimalSeparator(s, ds);
     if (!aStrict)
         StripTrailingJunk(s, ds);
-    if (!ParseAmount(s, ds, amount))
-        return false;
-    if (bracketed && amount > 0)
-        amount = -amount;
-    return true;
+    const TAmountReading reading = ParseAmount(s, ds, amount);
+    if (bracketed && amount > TMoney())
+        amount = amount.Negated();
+    return reading;
 }
 
 } // namespace
@@ -326,26 +346,31 @@ bool ParseDecimalNumber(QStringView text, QChar decimalSeparator, double& value)
     return result.ec == std::errc() && result.ptr == ascii + length;
 }
 
-bool ConvertAmount(QStringView text, double& amount, bool aStrict)
+TAmountReading ReadAmount(QStringView text, TMoney& amount, bool aStrict)
 {
-    amount = 0;
+    amount = TMoney();
     const QChar ds = TRegionalSettings::Current().DecimalSeparator;
     const QStringView trimmed = TrimBlank(text);
     if (IsPlainNumber(trimmed))
-        return ParsePlainNumber(trimmed, amount);
+        return ParseAmountNumber(trimmed, u'.', amount);
     if (IsCommaGroupedNumber(trimmed))
-        return ParsePlainNumber(trimmed.toString().remove(u','), amount);
+        return ParseAmountNumber(trimmed.toString().remove(u','), u'.', amount);
     return ConvertThroughPipeline(text, amount, aStrict, ds);
 }
 
-bool IsMoney(double amount)
+bool ConvertAmount(QStringView text, TMoney& amount, bool aStrict)
 {
-    return std::fabs(amount) < MoneyLimit;
+    return ReadAmount(text, amount, aStrict) == TAmountReading::Amount;
 }
 
-double StrToAmount(QStringView text)
+bool IsMoney(TMoney amount)
 {
-    double amount = 0;
+    return amount.Magnitude() < MoneyLimit;
+}
+
+TMoney StrToAmount(QStringView text)
+{
+    TMoney amount;
     ConvertAmount(text, amount, false);
     return amount;
 }

@@ -7,6 +7,7 @@
 #include "report/ReportError.h"
 
 #include <QBuffer>
+#include <QSet>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -25,87 +26,89 @@ constexpr double Tolerance = 0.01;
 TReport::TReport(TReportTemplate layout, const TReportTable& table, const QString& dataSource)
     : FLayout(std::move(layout)),
       FTable(table),
-      FSums(size_t(table.FieldCount()), 0),
       FDate(TClock::TodayDay())
 {
     if (FLayout.DataSource != dataSource)
         throw TReportError(u"%1: the template reads \"%2\", not \"%3\""_qs.arg(
             FLayout.Name, FLayout.DataSource, dataSource));
-    for (const TReportBand& band : FLayout.Bands) {
-        if (!band.GroupBy.isEmpty())
-            MakeGroups(band.GroupBy);
-    }
+    MakeGroups(FLayout.GroupBy());
     for (const TReportBand& band : FLayout.Bands)
-        SumFields(band);
+        Prepare(band);
 }
 
-namespace {
-
-double Rounded(double sum)
+// The fields that the band's objects show must be the table's; what they show of all the
+// records (sums, lists of values) is made once.
+void TReport::Prepare(const TReportBand& band)
 {
-    return std::round(sum * 10000) / 10000;
-}
-
-} // namespace
-
-// The fields that the band's objects show or sum must be the table's; the sums are made once.
-void TReport::SumFields(const TReportBand& band)
-{
+    using TKind = TReportText::TPartKind;
     for (const TReportObject& object : band.Objects) {
         for (const TReportText* text : {&object.Text, &object.TextPerGroup}) {
             for (const TReportText::TPart& part : text->Parts()) {
-                if (part.Kind != TReportText::TPartKind::Field
-                    && part.Kind != TReportText::TPartKind::Sum)
+                if (!TReportText::NamesField(part))
                     continue;
                 const int field = FTable.FieldIndex(part.Text);
                 if (field < 0)
                     throw TReportError(
                         u"%1: the table has no field \"%2\""_qs.arg(FLayout.Name, part.Text));
-                if (part.Kind != TReportText::TPartKind::Sum)
-                    continue;
-                if (FTable.Field(field).Type != TReportTable::TFieldType::Currency)
+                if (part.Kind == TKind::Sum
+                    && FTable.Field(field).Type != TReportTable::TFieldType::Currency)
                     throw TReportError(
                         u"%1: \"%2\" is not a number to sum"_qs.arg(FLayout.Name, part.Text));
-                double sum = 0;
-                for (int record = 0; record < FTable.RecordCount(); ++record)
-                    sum += FTable.Value(record, field).Number;
-                FSums[size_t(field)] = Rounded(sum);
+                if (part.Kind == TKind::Sum)
+                    AddUp(field);
+                if (part.Kind == TKind::Distinct)
+                    ListValues(field);
             }
         }
     }
 }
 
-// Records of different currencies are never added together: each value of the field is a
-// group of its own.
-void TReport::MakeGroups(const QString& name)
+// Every sum of the report is made here, for each group and for the whole report.
+void TReport::AddUp(int field)
 {
-    const int field = FTable.FieldIndex(name);
-    if (field < 0)
-        throw TReportError(u"%1: the table has no field \"%2\""_qs.arg(FLayout.Name, name));
-    std::vector<int> groupOf(size_t(FTable.RecordCount()));
+    const auto addUp = [&](TGroup& group) {
+        TMoneyTotal sum;
+        for (int record = group.First; record < group.End; ++record)
+            sum.Add(FTable.Amount(record, field));
+        group.Sums[size_t(field)] = sum;
+    };
+    for (TGroup& group : FGroups)
+        addUp(group);
+    addUp(FWhole);
+}
+
+void TReport::ListValues(int field)
+{
+    QStringList values;
+    QSet<QString> seen;
     for (int record = 0; record < FTable.RecordCount(); ++record) {
         const QString value = FTable.Value(record, field).Text;
-        auto group = std::find_if(FGroups.begin(), FGroups.end(),
-                                  [&](const TGroup& g) { return g.Value == value; });
-        if (group == FGroups.end())
-            group = FGroups.insert(FGroups.end(),
-                                   {value, 0, std::vector<double>(size_t(FTable.FieldCount()))});
-        ++group->Count;
-        groupOf[size_t(record)] = int(group - FGroups.begin());
+        if (!value.isEmpty() && !seen.contains(value)) {
+            seen.insert(value);
+            values.append(value);
+        }
     }
-    if (FGroups.size() < 2) {
-        FGroups.clear();
-        return;
+    FDistinct.insert(field, values.join(u", "_qs));
+}
+
+// Records of different accounts or currencies are never added together: each run of one
+// value of the field is a group of its own. A report without records has one empty group.
+void TReport::MakeGroups(const QString& name)
+{
+    const int count = FTable.RecordCount();
+    const std::vector<TMoneyTotal> noSums(size_t(FTable.FieldCount()));
+    FWhole = {QString(), 0, count, noSums};
+    const int field = name.isEmpty() ? -1 : FTable.FieldIndex(name);
+    if (!name.isEmpty() && field < 0)
+        throw TReportError(u"%1: the table has no field \"%2\""_qs.arg(FLayout.Name, name));
+    for (int record = 0; record < count; ++record) {
+        QString value = field < 0 ? QString() : FTable.Value(record, field).Text;
+        if (FGroups.empty() || FGroups.back().Value != value)
+            FGroups.push_back({std::move(value), record, record, noSums});
+        FGroups.back().End = record + 1;
     }
-    for (int f = 0; f < FTable.FieldCount(); ++f) {
-        if (FTable.Field(f).Type != TReportTable::TFieldType::Currency)
-            continue;
-        for (int record = 0; record < FTable.RecordCount(); ++record)
-            FGroups[size_t(groupOf[size_t(record)])].Sums[size_t(f)] +=
-                FTable.Value(record, f).Number;
-        for (TGroup& group : FGroups)
-            group.Sums[size_t(f)] = Rounded(group.Sums[size_t(f)]);
-    }
+    if (FGroups.empty())
+        FGroups.push_back(FWhole);
 }
 
 int TReport::Field(const QString& name) const
@@ -113,6 +116,11 @@ int TReport::Field(const QString& name) const
     const int field = FTable.FieldIndex(name);
     Q_ASSERT(field >= 0); // checked when the report was made
     return field;
+}
+
+const TReport::TGroup& TReport::GroupAt(const TPosition& at) const
+{
+    return at.Group == NoGroup ? FWhole : FGroups[size_t(at.Group)];
 }
 
 TReportValue TReport::Value(const TReportText::TPart& part, const TPosition& at) const
@@ -123,16 +131,18 @@ TReportValue TReport::Value(const TReportText::TPart& part, const TPosition& at)
         return TReportValue::OfText(part.Text);
     case TKind::Field:
         return at.Record < 0 ? TReportValue{} : FTable.Value(at.Record, Field(part.Text));
-    case TKind::Sum:
-        return TReportValue::OfNumber(
-            at.Group == NoGroup ? FSums[size_t(Field(part.Text))]
-                                : FGroups[size_t(at.Group)].Sums[size_t(Field(part.Text))]);
+    case TKind::Sum: {
+        const int field = Field(part.Text);
+        return FTable.NumberOf(field, GroupAt(at).Sums[size_t(field)]);
+    }
+    case TKind::Label:
+        return TReportValue::OfText(FTable.Field(Field(part.Text)).Label);
+    case TKind::Distinct:
+        return TReportValue::OfText(FDistinct.value(Field(part.Text)));
     case TKind::Count:
-        return TReportValue::OfNumber(at.Group == NoGroup ? FTable.RecordCount()
-                                                          : FGroups[size_t(at.Group)].Count);
+        return TReportValue::OfNumber(GroupAt(at).Count());
     case TKind::Group:
-        return at.Group == NoGroup ? TReportValue{}
-                                   : TReportValue::OfText(FGroups[size_t(at.Group)].Value);
+        return at.Group == NoGroup ? TReportValue{} : TReportValue::OfText(GroupAt(at).Value);
     case TKind::Date:
         return TReportValue::OfDate(FDate);
     case TKind::Page:
@@ -143,11 +153,20 @@ TReportValue TReport::Value(const TReportText::TPart& part, const TPosition& at)
     return {};
 }
 
+bool TReport::ShowsEveryValue(const TReportText& text, const TPosition& at) const
+{
+    return std::all_of(text.Parts().begin(), text.Parts().end(), [&](const auto& part) {
+        const TReportValue value = Value(part, at);
+        return value.Kind != TReportValue::TKind::Empty
+               && !(value.Kind == TReportValue::TKind::Text && value.Text.isEmpty());
+    });
+}
+
 QString TReport::Evaluate(const TReportObject& object, const TPosition& at) const
 {
-    // A group without a name (rows that no currency was given for) takes the plain text.
-    const bool perGroup = at.Group != NoGroup && !FGroups[size_t(at.Group)].Value.isEmpty()
-                          && !object.TextPerGroup.Parts().empty();
+    // "Total [DS."currency"]:" for a group of one currency, "Total:" for a group of none.
+    const bool perGroup = at.Group != NoGroup && !object.TextPerGroup.Parts().empty()
+                          && ShowsEveryValue(object.TextPerGroup, at);
     const std::vector<TReportText::TPart>& parts =
         perGroup ? object.TextPerGroup.Parts() : object.Text.Parts();
     if (parts.size() == 1)
@@ -157,14 +176,22 @@ QString TReport::Evaluate(const TReportObject& object, const TPosition& at) cons
         text += part.Kind == TReportText::TPartKind::Literal
                     ? part.Text
                     : object.Format.Format(Value(part, at));
+    // An empty field on a line of its own ("[payee]\n[memo]" without a memo) takes no room.
+    while (text.endsWith(u'\n'))
+        text.chop(1);
+    while (text.startsWith(u'\n'))
+        text.remove(0, 1);
     return text;
 }
 
-double TReport::BandHeight(TReportCanvas& canvas, const TReportBand& band,
+// No band: no height.
+double TReport::BandHeight(TReportCanvas& canvas, const TReportBand* band,
                            const TPosition& at) const
 {
-    double height = band.Height;
-    for (const TReportObject& object : band.Objects) {
+    if (!band)
+        return 0;
+    double height = band->Height;
+    for (const TReportObject& object : band->Objects) {
         if (object.Grows) {
             const double needed =
                 canvas.TextHeight(Evaluate(object, at), object.Font, object.Box.width());
@@ -180,6 +207,7 @@ std::vector<TReport::TPage> TReport::Paginate(TReportCanvas& canvas) const
     const TReportBand* title = FLayout.Band(TBandKind::ReportTitle);
     const TReportBand* pageHeader = FLayout.Band(TBandKind::PageHeader);
     const TReportBand* columnHeader = FLayout.Band(TBandKind::ColumnHeader);
+    const TReportBand* groupHeader = FLayout.Band(TBandKind::GroupHeader);
     const TReportBand* data = FLayout.Band(TBandKind::Data);
     const TReportBand* footer = FLayout.Band(TBandKind::Footer);
     const TReportBand* pageFooter = FLayout.Band(TBandKind::PageFooter);
@@ -189,8 +217,8 @@ std::vector<TReport::TPage> TReport::Paginate(TReportCanvas& canvas) const
     double y = 0;
     bool pageHasBody = false;
     int lastRecord = -1;
-    const auto place = [&](const TReportBand* band, int record, double height) {
-        pages.back().push_back({band, record, y, height, NoGroup});
+    const auto place = [&](const TReportBand* band, int record, double height, int group) {
+        pages.back().push_back({band, record, y, height, group});
         y += height;
     };
     const auto finishPage = [&] {
@@ -203,42 +231,47 @@ std::vector<TReport::TPage> TReport::Paginate(TReportCanvas& canvas) const
         y = area.top();
         pageHasBody = false;
         if (title && pages.size() == 1)
-            place(title, nextRecord, title->Height);
+            place(title, nextRecord, title->Height, NoGroup);
         if (pageHeader)
             place(pageHeader, nextRecord,
-                  BandHeight(canvas, *pageHeader, {nextRecord, int(pages.size()), 0}));
+                  BandHeight(canvas, pageHeader, {nextRecord, int(pages.size()), 0}), NoGroup);
     };
-    // A band that does not fit goes to the next page, unless the page holds nothing else:
-    // then it stays, cut at the page's bottom, rather than making pages without end.
-    const auto placeBody = [&](const TReportBand* band, int record, double height,
-                               double keepWith) {
+    // A band that does not fit goes to the next page, together with what it is kept with,
+    // unless the page holds nothing else: then it stays, cut at the page's bottom, rather
+    // than making pages without end.
+    const auto placeBody = [&](const TReportBand* band, int record, int group, double keepWith) {
+        if (!band)
+            return;
+        const double height = BandHeight(canvas, band, {record, int(pages.size()), 0, group});
         if (y + height + keepWith > bottom + Tolerance && pageHasBody) {
             finishPage();
             startPage(record);
         }
-        place(band, record, height);
+        place(band, record, height, group);
         pageHasBody = true;
         lastRecord = std::max(lastRecord, record);
     };
 
-    const int count = FTable.RecordCount();
-    startPage(count > 0 ? 0 : -1);
-    const auto dataHeight = [&](int record) {
-        return BandHeight(canvas, *data, {record, int(pages.size()), 0});
-    };
-    if (columnHeader) {
-        // The column header stays with the first record.
-        const double first = count > 0 ? dataHeight(0) : 0;
-        placeBody(columnHeader, count > 0 ? 0 : -1, columnHeader->Height, first);
-    }
-    for (int record = 0; record < count; ++record)
-        placeBody(data, record, dataHeight(record), 0);
-    // A footer repeated per group stands once for each.
-    const int footers = footer && !FGroups.empty() ? int(FGroups.size()) : 1;
-    for (int group = 0; footer && group < footers; ++group) {
-        const TPosition at{count - 1, int(pages.size()), 0, FGroups.empty() ? NoGroup : group};
-        placeBody(footer, count - 1, BandHeight(canvas, *footer, at), 0);
-        pages.back().back().Group = at.Group;
+    startPage(FTable.RecordCount() > 0 ? 0 : -1);
+    for (int index = 0; index < int(FGroups.size()); ++index) {
+        const TGroup& group = FGroups[size_t(index)];
+        const int first = group.Count() > 0 ? group.First : -1;
+        const int last = group.End - 1;
+        const auto height = [&](const TReportBand* band, int record) {
+            return BandHeight(canvas, band, {record, int(pages.size()), 0, index});
+        };
+        // The totals never stand alone: the last record goes with them, and the headers
+        // with the first record.
+        const double totals = height(footer, last);
+        const double firstRecord = first < 0 ? 0 : height(data, first);
+        const double opening = firstRecord + (group.Count() == 1 ? totals : 0);
+        if (index == 0)
+            placeBody(columnHeader, first, NoGroup, height(groupHeader, first) + opening);
+        if (first >= 0)
+            placeBody(groupHeader, first, index, opening);
+        for (int record = group.First; record < group.End; ++record)
+            placeBody(data, record, index, record == last ? totals : 0);
+        placeBody(footer, last, index, 0);
     }
     finishPage();
     return pages;

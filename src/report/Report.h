@@ -3,6 +3,7 @@
 #include "report/ReportTable.h"
 #include "report/ReportTemplate.h"
 
+#include <QHash>
 #include <QString>
 
 #include <vector>
@@ -35,6 +36,8 @@ public:
     void ExportPDF(const QString& fileName);
 
 private:
+    static constexpr int NoGroup = -1; // the whole report
+
     struct TPlacedBand
     {
         const TReportBand* Band;
@@ -45,14 +48,16 @@ private:
     };
     using TPage = std::vector<TPlacedBand>;
 
-    // A group of the footer's records, when it holds more than one.
+    // A run of records with the same value of the grouping field, or every record.
     struct TGroup
     {
         QString Value;
-        int Count = 0;
-        std::vector<double> Sums; // by field, as FSums
+        int First = 0;
+        int End = 0;                        // after its last record
+        std::vector<TMoneyTotal> Sums = {}; // by field; only those that the template sums are made
+
+        int Count() const { return End - First; }
     };
-    static constexpr int NoGroup = -1;
 
     struct TPosition
     {
@@ -63,19 +68,24 @@ private:
     };
 
     std::vector<TPage> Paginate(TReportCanvas& canvas) const;
-    double BandHeight(TReportCanvas& canvas, const TReportBand& band, const TPosition& at) const;
+    double BandHeight(TReportCanvas& canvas, const TReportBand* band, const TPosition& at) const;
     void PaintBand(QPainter& painter, TReportCanvas& canvas, const TPlacedBand& placed,
                    const TPosition& at) const;
     QString Evaluate(const TReportObject& object, const TPosition& at) const;
+    bool ShowsEveryValue(const TReportText& text, const TPosition& at) const;
     TReportValue Value(const TReportText::TPart& part, const TPosition& at) const;
+    const TGroup& GroupAt(const TPosition& at) const;
     int Field(const QString& name) const;
-    void SumFields(const TReportBand& band);
     void MakeGroups(const QString& field);
+    void Prepare(const TReportBand& band);
+    void AddUp(int field);
+    void ListValues(int field);
 
     TReportTemplate FLayout;
     const TReportTable& FTable;
-    std::vector<double> FSums;   // by field; only those that a template sums are filled
-    std::vector<TGroup> FGroups; // empty unless the footer's records fall into several
+    TGroup FWhole;                 // every record
+    std::vector<TGroup> FGroups;   // in order; without records, one group of none
+    QHash<int, QString> FDistinct; // by field: its values, as [DISTINCT()] shows them
     QString FDescription;
     TDate FDate;
 };

@@ -26,6 +26,7 @@ TReportDisplayFormat TReportDisplayFormat::ForNumbers(const QString& format)
     TReportDisplayFormat result;
     result.FNumbers =
         TNumberFormat(decimals > 0 ? grouping + u'.' + QString(decimals, u'0') : grouping);
+    result.FFormatsNumbers = true;
     return result;
 }
 
@@ -35,7 +36,19 @@ QString TReportDisplayFormat::Format(const TReportValue& value) const
     case TReportValue::TKind::Empty:
         return {};
     case TReportValue::TKind::Number:
-        return FHideZeros && value.Number == 0 ? QString() : FNumbers.Format(value.Number);
+        if (FHideZeros && value.Number == 0)
+            return {};
+        return FFormatsNumbers || value.Text.isEmpty() ? FNumbers.Format(value.Number) : value.Text;
+    case TReportValue::TKind::Money: {
+        // A sum beyond any statement's shows nothing rather than a wrong number.
+        if (value.Money.Overflowed() || (FHideZeros && value.Money.IsZero()))
+            return {};
+        if (!FFormatsNumbers && !value.Text.isEmpty())
+            return value.Text;
+        QString text;
+        FNumbers.AppendTo(text, value.Money);
+        return text;
+    }
     case TReportValue::TKind::Date:
         return FDates.Format(value.Number);
     case TReportValue::TKind::Text:

@@ -6,9 +6,10 @@
 
 #include <QString>
 
-// How a report object shows the values of its expressions. Numbers without a format show
-// as plain numbers and dates in the regional short date format, both with the regional
-// separators in force when the value is shown.
+// How a report object shows the values of its expressions. Without a format, a number shows
+// as the text it comes with (a cell or a total as the program shows it), else as a plain
+// number, and a date in the regional short date format, with the regional separators in force
+// when the value is shown.
 class TReportDisplayFormat
 {
 public:
@@ -30,4 +31,5 @@ private:
     TDateFormat FDates;
     TNumberFormat FNumbers;
     bool FHideZeros = false;
+    bool FFormatsNumbers = false;
 };

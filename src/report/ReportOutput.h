@@ -7,5 +7,5 @@
 // Gives the format table the report's writer: before the first PDF is asked for.
 void RegisterStatementReport();
 // Shows the statement report of the checked transactions in the print preview, from which
-// the user prints.
-TExportResult PrintTransactions(TParsedFilePresenter& presenter);
+// the user prints; the column choice applies as in the PDF (docs/formats.md).
+TExportResult PrintTransactions(TParsedFilePresenter& presenter, const TColumnChoice& columns);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "presentation/NumberFormat.h"
 #include "report/ReportValue.h"
 
 #include <QString>
@@ -22,6 +23,9 @@ public:
         QString Label;
         // Text fields keep at most this many characters; longer values are cut.
         int Size = 0;
+        // How a currency field's numbers read, its values and its sums, where a value comes
+        // without its text; the empty format gives plain numbers.
+        TNumberFormat Numbers = TNumberFormat();
     };
 
     void AddField(const TField& field);
@@ -37,23 +41,32 @@ public:
     // empty, not 0) and returns its index.
     int Append();
 
-    // A date keeps only its day (the time of day is dropped); a currency value is rounded to four
-    // decimals.
+    // A date keeps only its day (the time of day is dropped); a currency value is kept exactly
+    // and reads as shown, or else in the field's format.
     void SetDate(int record, int field, TDate value);
-    void SetCurrency(int record, int field, double value);
+    void SetCurrency(int record, int field, TMoney value, const QString& shown = {});
     void SetText(int record, int field, const QString& value);
 
     TReportValue Value(int record, int field) const;
+    // A currency cell's amount; 0 for an empty one.
+    TMoney Amount(int record, int field) const;
+    // A sum of the field as the field's numbers read.
+    TReportValue NumberOf(int field, const TMoneyTotal& sum) const;
 
 private:
     struct TColumn
     {
         TField Field;
-        std::vector<double> Numbers; // dates and currency values
-        QStringList Texts;
+        std::vector<double> Numbers; // dates
+        std::vector<TMoney> Amounts;
+        // A currency cell that was never set is empty, not 0 (a split part has no balance
+        // of its own).
+        std::vector<bool> HasAmount;
+        QStringList Texts; // texts, and currency values as shown
     };
 
-    TColumn& Column(int field, TFieldType type);
+    // The field's column, with room for the record's value.
+    TColumn& Column(int field, TFieldType type, int record);
 
     std::vector<TColumn> FColumns;
     int FRecordCount = 0;

@@ -17,10 +17,11 @@ namespace {
 // Distances may miss the band's edge by rounding to a tenth of a millimetre.
 constexpr double Tolerance = 0.05;
 
-constexpr std::array<std::pair<TBandKind, const char16_t*>, 6> BandNames = {{
+constexpr std::array<std::pair<TBandKind, const char16_t*>, 7> BandNames = {{
     {TBandKind::ReportTitle, u"reportTitle"},
     {TBandKind::PageHeader, u"pageHeader"},
     {TBandKind::ColumnHeader, u"columnHeader"},
+    {TBandKind::GroupHeader, u"groupHeader"},
     {TBandKind::Data, u"data"},
     {TBandKind::Footer, u"footer"},
     {TBandKind::PageFooter, u"pageFooter"},
@@ -203,15 +204,16 @@ TBandKind ReadBandKind(const QJsonObject& band, const QString& where)
     Fail(where, u"unknown band \"%1\""_qs.arg(name));
 }
 
-// "groupBy": "frDB.\"currency\"", a field of the template's data source; footers only.
+// "groupBy": "frDB.\"currency\"", a field of the template's data source; the group header
+// and the footer only.
 QString ReadGroupField(const QJsonObject& band, const TReportTemplate& report, TBandKind kind,
                        const QString& where)
 {
     const QString text = Text(band, u"groupBy"_qs, where);
     if (text.isEmpty())
         return {};
-    if (kind != TBandKind::Footer)
-        Fail(where, u"only a footer can be repeated per group"_qs);
+    if (kind != TBandKind::Footer && kind != TBandKind::GroupHeader)
+        Fail(where, u"only a group header or a footer can be repeated per group"_qs);
     try {
         const TReportText field(u'[' + text + u']', report.DataSource);
         if (field.Parts().size() == 1
@@ -278,6 +280,15 @@ const TReportBand* TReportTemplate::Band(TBandKind kind) const
     return nullptr;
 }
 
+QString TReportTemplate::GroupBy() const
+{
+    for (const TReportBand& band : Bands) {
+        if (!band.GroupBy.isEmpty())
+            return band.GroupBy;
+    }
+    return {};
+}
+
 TReportTemplate ParseReportTemplate(const QByteArray& json)
 {
     QJsonParseError error;
@@ -309,6 +320,9 @@ TReportTemplate ParseReportTemplate(const QByteArray& json)
         TReportBand band = ReadBand(bands[i].toObject(), report, font, bandWhere);
         if (report.Band(band.Kind))
             Fail(bandWhere, u"a second band of the same kind"_qs);
+        if (!band.GroupBy.isEmpty() && !report.GroupBy().isEmpty()
+            && band.GroupBy != report.GroupBy())
+            Fail(bandWhere, u"the records are grouped by one field only"_qs);
         report.Bands.push_back(std::move(band));
     }
     if (!report.Band(TBandKind::Data))

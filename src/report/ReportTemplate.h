@@ -13,10 +13,19 @@
 
 // A report layout, read from a JSON template: the page, and bands of text objects that the
 // engine prints in this order: the report title (first page only), the page header (every
-// page), the column header (once, before the first record), one data band per record, the
-// footer (after the records) and the page footer (at the bottom of every page). Distances
-// are in millimetres, font sizes in points.
-enum class TBandKind : quint8 { ReportTitle, PageHeader, ColumnHeader, Data, Footer, PageFooter };
+// page), the column header (once, before the first record), the group header (before each
+// group's records), one data band per record, the footer (after the records, or after each
+// group's) and the page footer (at the bottom of every page). Distances are in millimetres,
+// font sizes in points.
+enum class TBandKind : quint8 {
+    ReportTitle,
+    PageHeader,
+    ColumnHeader,
+    GroupHeader,
+    Data,
+    Footer,
+    PageFooter
+};
 
 struct TReportFont
 {
@@ -29,8 +38,8 @@ struct TReportObject
 {
     QRectF Box; // within its band
     TReportText Text;
-    // In a band repeated per group, the text when there is more than one group ("Total
-    // [GROUP]:"); empty: Text.
+    // In a band repeated per group, the text that stands when every value it shows is there
+    // ("Total [DS."currency"]:"); else, and when empty, Text.
     TReportText TextPerGroup;
     TReportFont Font;
     Qt::Alignment Alignment = Qt::AlignLeft;
@@ -46,9 +55,10 @@ struct TReportBand
 {
     TBandKind Kind = TBandKind::Data;
     double Height = 0;
-    // The footer only: a field whose values group the records. With records of more than one
-    // value the footer stands once per value, in the order the values first appear, and its
-    // counts and sums are the group's.
+    // The group header or the footer: a field whose values group the records. A group is a
+    // run of records with the same value (the table gives them in the order they are to be
+    // grouped); the group header stands before each group, the footer after it, and their
+    // fields, counts and sums are the group's.
     QString GroupBy;
     std::vector<TReportObject> Objects;
 };
@@ -64,6 +74,8 @@ struct TReportTemplate
 
     // The band of that kind, or none.
     const TReportBand* Band(TBandKind kind) const;
+    // The field that groups the records; empty: the records are one group.
+    QString GroupBy() const;
     QRectF PrintableArea() const { return QRectF(QPointF(0, 0), PageSize).marginsRemoved(Margins); }
 };
 

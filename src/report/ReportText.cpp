@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+#include <utility>
+
 namespace {
 
 // DS."field", also written <DS."field">.
@@ -52,15 +54,22 @@ TReportText::TPart TReportText::ReadExpression(const QString& expression, const 
         return {TPartKind::Count, {}};
     if (expression == u"GROUP")
         return {TPartKind::Group, {}};
-    if (expression.startsWith(u"SUM(") && expression.endsWith(u')')) {
-        const QString field =
-            FieldName(expression.mid(4, expression.size() - 5).trimmed(), dataSource);
-        if (!field.isEmpty())
-            return {TPartKind::Sum, field};
-    } else {
-        const QString field = FieldName(expression, dataSource);
-        if (!field.isEmpty())
-            return {TPartKind::Field, field};
+    // The functions of a field: SUM(DS."field") and the like.
+    static const std::pair<QStringView, TPartKind> functions[] = {
+        {u"SUM(", TPartKind::Sum},
+        {u"LABEL(", TPartKind::Label},
+        {u"DISTINCT(", TPartKind::Distinct},
+    };
+    QString reference = expression;
+    TPartKind kind = TPartKind::Field;
+    for (const auto& [name, function] : functions) {
+        if (expression.startsWith(name) && expression.endsWith(u')')) {
+            reference = expression.mid(name.size(), expression.size() - name.size() - 1).trimmed();
+            kind = function;
+        }
     }
-    throw TReportError(u"Unknown expression [%1]"_qs.arg(expression));
+    const QString field = FieldName(reference, dataSource);
+    if (field.isEmpty())
+        throw TReportError(u"Unknown expression [%1]"_qs.arg(expression));
+    return {kind, field};
 }

@@ -1,50 +1,100 @@
 #include "report/TransactionPrinter.h"
 
 #include "model/ParsedTransaction.h"
-#include "output/CheckedRows.h"
+#include "presentation/AccountSummary.h"
+#include "presentation/ColumnSets.h"
 #include "report/Report.h"
 #include "report/ReportPreview.h"
 
-namespace {
+#include <optional>
 
-// The fields in the order they are made.
-enum TField : int {
-    tdate,
-    amount,
-    inflow,
-    outflow,
-    balance,
-    payee,
-    memo,
-    category,
-    checknum,
-    filename,
-    currency,
-    FieldCount
-};
+namespace {
 
 const QString DataSourceName = u"frDB"_qs;
 constexpr int TextSize = 255;
+constexpr TColumnSet Set = TColumnSet::Transactions;
 
-void AddFields(TReportTable& table)
+// The report's own fields, after the columns'.
+enum class TOwnField : int { File, Account, Currency, Group };
+
+int FieldOf(TOwnField field)
 {
+    return TColumnSets::ColumnCount(Set) + int(field);
+}
+
+// The exact amount behind a money column's cell; nothing for the other columns (the numbers
+// of investments are no money: the report neither sums them nor formats them as money).
+std::optional<TMoney> MoneyOf(const TParsedTransaction& T, int position)
+{
+    using enum TTransactionColumn;
+    switch (TTransactionColumn(position)) {
+    case Amount:
+        return T.SplitPart() ? T.SplitAmount() : T.Amount();
+    case In:
+        return T.AmountIn();
+    case Out:
+        return T.AmountOut();
+    case Balance:
+        return T.Balance();
+    default:
+        return std::nullopt;
+    }
+}
+
+bool IsMoneyColumn(int position)
+{
+    return MoneyOf(TParsedTransaction(), position).has_value();
+}
+
+// The fields of the columns, at their positions: a column that the choice leaves out has
+// neither label nor values. Money columns are currency fields, summed in the currency format.
+void AddFields(TReportTable& table, const TColumnSets& columns, const TColumnChoice& choice)
+{
+    std::vector<bool> shown(size_t(TColumnSets::ColumnCount(Set)));
+    for (int position : ColumnsWritten(choice, Set))
+        shown[size_t(position)] = true;
     using TType = TReportTable::TFieldType;
-    const TReportTable::TField fields[] = {
-        {u"tdate"_qs, TType::Date, u"Date"_qs, 0},
-        {u"amount"_qs, TType::Currency, u"Amount"_qs, 0},
-        {u"inflow"_qs, TType::Currency, u"In"_qs, 0},
-        {u"outflow"_qs, TType::Currency, u"Out"_qs, 0},
-        {u"balance"_qs, TType::Currency, u"Balance"_qs, 0},
-        {u"payee"_qs, TType::Text, u"Payee"_qs, TextSize},
-        {u"memo"_qs, TType::Text, u"Memo"_qs, TextSize},
-        {u"category"_qs, TType::Text, u"Category"_qs, TextSize},
-        {u"checknum"_qs, TType::Text, u"Check #"_qs, TextSize},
-        {u"filename"_qs, TType::Text, u"File Name"_qs, TextSize},
-        {u"currency"_qs, TType::Text, u"Currency"_qs, TextSize},
-    };
-    for (const TReportTable::TField& field : fields)
-        table.AddField(field);
-    Q_ASSERT(table.FieldCount() == FieldCount);
+    const QStringList headers = columns.Texts<Set>(nullptr);
+    const TNumberFormat money(columns.CurrencyFormat());
+    for (int position = 0; position < TColumnSets::ColumnCount(Set); ++position) {
+        const bool number = IsMoneyColumn(position);
+        table.AddField({.Name = TColumnSets::EnglishHeader(Set, position),
+                        .Type = number ? TType::Currency : TType::Text,
+                        .Label = shown[size_t(position)] ? headers[position] : QString(),
+                        .Size = TextSize,
+                        .Numbers = money});
+    }
+    for (const QString& name : {u"file"_qs, u"account"_qs, u"currency"_qs, u"group"_qs})
+        table.AddField({.Name = name, .Type = TType::Text, .Label = name, .Size = TextSize});
+    Q_ASSERT(table.FieldCount() == FieldOf(TOwnField::Group) + 1);
+}
+
+// What tells the account apart in its header: its number (or name, or file), its type and
+// currency, and its file where the name is not already that.
+QString AccountText(const TAccountSummary& account)
+{
+    QStringList parts{account.Name, account.AccountType, account.Currency};
+    if (account.FileName != account.Name)
+        parts << account.FileName;
+    parts.removeAll(QString());
+    return parts.join(u" · "_qs);
+}
+
+// The cells of the chosen columns as the list shows them, and the numbers of money cells
+// that show one.
+void AddCells(TReportTable& table, int record, const TParsedTransaction& T,
+              const TColumnSets& columns, const TColumnChoice& chosen, TRowText& row)
+{
+    columns.Populate<Set>(row, &T);
+    for (int position : chosen) {
+        const QString cell = row.At(position).toString();
+        if (cell.isEmpty())
+            continue;
+        if (const std::optional<TMoney> money = MoneyOf(T, position))
+            table.SetCurrency(record, position, *money, cell);
+        else
+            table.SetText(record, position, cell);
+    }
 }
 
 } // namespace
@@ -56,35 +106,32 @@ TReportTable* TTransactionPrinter::GetDataset()
 {
     if (!FDataset) {
         FDataset = std::make_unique<TReportTable>();
-        AddFields(*FDataset);
+        AddFields(*FDataset, TColumnSets(), {});
     }
     return FDataset.get();
 }
 
-void TTransactionPrinter::AddTransactions(TReportTable* aDataSet, const TItemListModel& aListView)
+void TTransactionPrinter::AddTransactions(TReportTable* aDataSet, const TItemListModel& aListView,
+                                          const TColumnSets& columns, const TColumnChoice& choice)
 {
-    aDataSet->Clear();
-    ForEachCheckedRow<TParsedTransaction>(
-        aListView, [&](const TParsedTransaction& T) { AddTransaction(aDataSet, T); });
-}
-
-void TTransactionPrinter::AddTransaction(TReportTable* aDataSet, const TParsedTransaction& T)
-{
-    Q_ASSERT(aDataSet->FieldCount() == FieldCount);
-    const int record = aDataSet->Append();
-    aDataSet->SetDate(record, tdate, T.Date());
-    aDataSet->SetCurrency(record, amount, T.Amount());
-    aDataSet->SetCurrency(record, inflow, T.AmountIn());
-    aDataSet->SetCurrency(record, outflow, T.AmountOut());
-    // A split part has no balance of its own: its parent's row shows it.
-    if (!T.SplitPart())
-        aDataSet->SetCurrency(record, balance, T.Balance());
-    aDataSet->SetText(record, payee, T.Payee());
-    aDataSet->SetText(record, memo, T.Memo());
-    aDataSet->SetText(record, category, T.RawCategory());
-    aDataSet->SetText(record, checknum, T.CheckNum());
-    aDataSet->SetText(record, filename, T.FileName());
-    aDataSet->SetText(record, currency, T.Currency());
+    const TColumnChoice chosen = ColumnsWritten(choice, Set);
+    *aDataSet = TReportTable();
+    AddFields(*aDataSet, columns, chosen);
+    TRowText row;
+    const std::vector<TAccountSummary> accounts =
+        SummarizeAccounts(aListView, TSummarizedRows::Checked);
+    for (size_t group = 0; group < accounts.size(); ++group) {
+        const TAccountSummary& account = accounts[group];
+        const QString accountText = AccountText(account);
+        for (const TParsedTransaction* T : account.Rows) {
+            const int record = aDataSet->Append();
+            AddCells(*aDataSet, record, *T, columns, chosen, row);
+            aDataSet->SetText(record, FieldOf(TOwnField::File), T->FileName());
+            aDataSet->SetText(record, FieldOf(TOwnField::Account), accountText);
+            aDataSet->SetText(record, FieldOf(TOwnField::Currency), account.Currency);
+            aDataSet->SetText(record, FieldOf(TOwnField::Group), QString::number(group));
+        }
+    }
 }
 
 void TTransactionPrinter::PDF(const QString& aFileName, const QString& aResourceName,

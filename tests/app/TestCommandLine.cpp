@@ -16,7 +16,6 @@
 #include <cstring>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -289,15 +288,15 @@ private slots:
             << u"qif/day-first-dates.qif"_qs << QByteArray("[main]\nqifdatewholefile=0\n")
             << QByteArray(
                    "2 dates read in another order than the chosen one (DD/MM/YYYY reads every date")
-            << QByteArray("\n1,3/5/2017,Bakery,") << QByteArray();
+            << QByteArray("\n1,2017-03-05,Bakery,") << QByteArray();
         QTest::newRow("whole-file date order")
             << u"qif/day-first-dates.qif"_qs << QByteArray("[main]\nqifdatewholefile=1\n")
-            << QByteArray("every date read as DD/MM/YYYY") << QByteArray("\n1,5/3/2017,Bakery,")
+            << QByteArray("every date read as DD/MM/YYYY") << QByteArray("\n1,2017-05-03,Bakery,")
             << QByteArray();
         // A file whose dates are all day first is read so without a setting.
         QTest::newRow("whole-file date order by default")
             << u"qif/day-first-dates.qif"_qs << QByteArray()
-            << QByteArray("every date read as DD/MM/YYYY") << QByteArray("\n1,5/3/2017,Bakery,")
+            << QByteArray("every date read as DD/MM/YYYY") << QByteArray("\n1,2017-05-03,Bakery,")
             << QByteArray();
         QTest::newRow("split amounts hidden")
             << u"qif/bank-splits.qif"_qs << QByteArray() << QByteArray()
@@ -342,8 +341,9 @@ private slots:
         CopyInto(u"qif/amounts-beyond-money.qif"_qs, u"in.qif"_qs);
         const TRun run = Run({u"-o"_qs, output, u"in.qif"_qs});
         QCOMPARE(run.ExitCode, 0);
-        QVERIFY2(run.Errors.contains("in.qif: guessed: 2 amounts of 10^15 or more, beyond what "
-                                     "money holds, became 0 (line 3: -9999"),
+        QVERIFY2(run.Errors.contains("in.qif: guessed: 2 amounts of 10^15 or more (or of more "
+                                     "digits than money keeps), beyond what money holds, became "
+                                     "0 (line 3: -9999"),
                  run.Errors.constData());
         const QString written = QString::fromUtf8(Contents(Path(output)));
         QVERIFY(written.contains(u"Kept"));
@@ -705,21 +705,23 @@ private slots:
         const QStringList lines = PdfReader::Lines(pdf, 1);
         QVERIFY2(lines.size() > 20, qPrintable(lines.join(u'\n')));
         QVERIFY(lines[0].startsWith(u"Transactions "_qs));
-        QCOMPARE(lines[1], u"checking.qfx"_qs);
+        QCOMPARE(lines[1], u"checking.qfx, quoting.ofx"_qs);
         QCOMPARE(lines[2], u"Date Payee Check # In Out Balance"_qs);
-        QCOMPARE(lines[4], u"2017-03-02 GREEN VALLEY GROCERY #112 87.42 2,838.06"_qs);
-        QVERIFY(lines.contains(u"2017-03-14 CHECK 1044 1044 1,200.00 3,523.96"_qs));
-        // Both files' transactions, in command-line order; the totals of each currency on
-        // their own line (the first file's rows are in US dollars, the second's in euros).
+        QCOMPARE(lines[4], u"Account 2004417781 · CHECKING · USD · checking.qfx"_qs);
+        // Dates and amounts as the CSV file of the same settings writes them.
+        QCOMPARE(lines[5], u"2017-03-02 GREEN VALLEY GROCERY #112 87.42 2838.06"_qs);
+        QVERIFY(lines.contains(u"2017-03-14 CHECK 1044 1044 1200.00 3523.96"_qs));
+        // Both files' transactions, in command-line order, each account with its totals (the
+        // first file's rows are in US dollars, the second's in euros).
         const qsizetype lastOfFirstFile =
-            lines.indexOf(u"2017-03-23 INTEREST PAYMENT 1.37 3,412.58"_qs);
+            lines.indexOf(u"2017-03-23 INTEREST PAYMENT 1.37 3412.58"_qs);
         const qsizetype firstOfSecondFile =
-            lines.indexOf(QRegularExpression(u".* Smith, John \"JJ\" .*1,234.50.*"_qs));
+            lines.indexOf(QRegularExpression(u".* Smith, John \"JJ\" .*1234.50.*"_qs));
         QVERIFY(lastOfFirstFile > 0);
         QVERIFY(firstOfSecondFile > lastOfFirstFile);
         QCOMPARE(lines.filter(u" transaction(s) "_qs),
                  (QStringList{u"8 transaction(s) Total USD: 2451.37 1964.27"_qs,
-                              u"3 transaction(s) Total EUR: 80 1234.5"_qs}));
+                              u"3 transaction(s) Total EUR: 80.00 1234.50"_qs}));
         QCOMPARE(lines.last(), u"Page 1 of 1"_qs);
     }
 
@@ -772,21 +774,12 @@ private slots:
                  QStringList());
     }
 
-    // A workbook conversion that was killed halfway leaves its temporary file behind; the
-    // next one removes it, and the files of runs still going stay.
-    void workbookRemovesTheTemporaryFilesOfEndedRuns()
+    // A workbook goes straight to its file: a conversion killed halfway can leave nothing
+    // behind in the temporary folder.
+    void workbookLeavesNothingInTheTemporaryFolder()
     {
         CopyInto(u"ofx/two-statements.ofx"_qs, u"in.ofx"_qs);
         QVERIFY(QDir().mkdir(Path(u"tmp"_qs)));
-        const pid_t ended = ::fork();
-        if (ended == 0)
-            ::_exit(0);
-        QVERIFY(ended > 0);
-        QCOMPARE(::waitpid(ended, nullptr, 0), ended);
-        const QString left = u"tmp/Ravelle-%1-Ab12Cd"_qs.arg(ended);
-        const QString going = u"tmp/Ravelle-%1-Ef34Gh"_qs.arg(::getpid());
-        for (const QString& name : {left, going, u"tmp/Ravelle-notes"_qs})
-            WriteFileBytes(Path(name), "workbook");
         const QByteArray temp = qgetenv("TMPDIR");
         const auto restore = qScopeGuard([&] {
             if (temp.isNull())
@@ -795,10 +788,10 @@ private slots:
                 qputenv("TMPDIR", temp);
         });
         qputenv("TMPDIR", QFile::encodeName(Path(u"tmp"_qs)));
-        const TRun run = Run({u"in.ofx"_qs, u"out.xlsx"_qs});
-        QCOMPARE(run.ExitCode, 0);
+        QCOMPARE(Run({u"in.ofx"_qs, u"out.xlsx"_qs}).ExitCode, 0);
+        QVERIFY(QFileInfo(Path(u"out.xlsx"_qs)).size() > 0);
         QCOMPARE(QDir(Path(u"tmp"_qs)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-                 (QStringList{QFileInfo(going).fileName(), u"Ravelle-notes"_qs}));
+                 QStringList());
     }
 
     // A full disk is named as the system names it, for either kind of output: a full
@@ -956,7 +949,7 @@ private slots:
                             "ravelle: corrected.ofx: 1 of its transactions change those of earlier "
                             "inputs (same transaction ID, another day or amount); they are kept\n"
                             "ravelle: corrected.ofx: C1: Changes a transaction of two.ofx (same "
-                            "transaction ID; there 1/2/2017, amount -10.00)\n"));
+                            "transaction ID; there 2017-01-02, amount -10.00)\n"));
         QVERIFY2(run.Output.contains("corrected.ofx\tCHK-1\tCHECKING\tUSD\t2\t2017-01-02\t"
                                      "2017-01-03\t530.00\t495.50\t495.50\t1\t1\n"),
                  run.Output.constData());
@@ -985,8 +978,8 @@ private slots:
         QCOMPARE(Lines(Contents(Path(u"out.csv"_qs))).size(), 1 + 3);
     }
 
-    // The account table gives the days of the rows the table holds, as the formats that group
-    // rows by account do: a day range narrows them, the balances stay the statement's.
+    // The account table gives the days and balances of the rows the table holds, as the
+    // window's Accounts page does: a day range narrows them.
     void summaryDaysAreThoseOfTheRowsShown()
     {
         CopyInto(u"ofx/two-statements.ofx"_qs, u"two.ofx"_qs);
@@ -996,7 +989,7 @@ private slots:
         const QList<QByteArray> lines = Lines(run.Output);
         QCOMPARE(lines.size(), 1 + 2);
         QCOMPARE(lines[1], QByteArray("two.ofx\tCHK-1\tCHECKING\tUSD\t1\t2017-01-03\t2017-01-03\t"
-                                      "530.00\t500.00\t500.00\t0\t0"));
+                                      "520.00\t500.00\t500.00\t0\t0"));
     }
 
     // The table comes whenever the inputs were read, whatever became of the output: left
@@ -1041,15 +1034,35 @@ private slots:
 
     // The chosen columns in the order given, their names in any letter case; the formula
     // guard still knows the text columns.
+    // The names are the English headers or those of the language in force.
+    void columnsChosen_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<QString>("names");
+        QTest::addColumn<QByteArray>("header");
+        QTest::newRow("English") << QByteArray() << u" amount,PAYEE , Check #"_qs
+                                 << QByteArray("Amount,Payee,Check #\r");
+        QTest::newRow("German names in German")
+            << QByteArray("[main]\nlanguage=de\n") << u"betrag,Empfänger,Scheck-Nr."_qs
+            << QByteArray("Betrag,Empfänger,Scheck-Nr.\r");
+        QTest::newRow("English names in German")
+            << QByteArray("[main]\nlanguage=de\n") << u"Amount,Payee,Check #"_qs
+            << QByteArray("Betrag,Empfänger,Scheck-Nr.\r");
+    }
+
     void columnsChosen()
     {
+        QFETCH(QByteArray, settings);
+        QFETCH(QString, names);
+        QFETCH(QByteArray, header);
+        if (!settings.isEmpty())
+            WriteSettings(settings);
         CopyInto(u"cli/formulas.ofx"_qs, u"f.ofx"_qs);
-        const TRun run =
-            Run({u"--columns"_qs, u" amount,PAYEE , Check #"_qs, u"f.ofx"_qs, u"out.csv"_qs});
+        const TRun run = Run({u"--columns"_qs, names, u"f.ofx"_qs, u"out.csv"_qs});
         QCOMPARE(run.ExitCode, 0);
         const QList<QByteArray> lines = Lines(Contents(Path(u"out.csv"_qs)));
         QCOMPARE(lines.size(), 3);
-        QCOMPARE(lines[0], QByteArray("Amount,Payee,Check #\r"));
+        QCOMPARE(lines[0], header);
         QCOMPARE(
             lines[1],
             QByteArray("10.00,\"'=HYPERLINK(\"\"http://evil.example\"\",\"\"Refund\"\")\",\r"));
@@ -1063,19 +1076,19 @@ private slots:
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QStringList>("days");
         QTest::newRow("from") << QStringList{u"--from"_qs, u"2017-03-05"_qs}
-                              << QStringList{u"3/5/2017"_qs, u"3/15/2017"_qs};
+                              << QStringList{u"2017-03-05"_qs, u"2017-03-15"_qs};
         QTest::newRow("to") << QStringList{u"--to=2017-03-05"_qs}
-                            << QStringList{u"3/3/2017"_qs, u"3/5/2017"_qs};
+                            << QStringList{u"2017-03-03"_qs, u"2017-03-05"_qs};
         QTest::newRow("one day") << QStringList{u"--from=2017-03-05"_qs, u"--to"_qs,
                                                 u"2017-03-05"_qs}
-                                 << QStringList{u"3/5/2017"_qs};
+                                 << QStringList{u"2017-03-05"_qs};
         QTest::newRow("none inside") << QStringList{u"--from=2018-01-01"_qs} << QStringList{};
         // The day numbered 0 is a day like any other, no open end.
         QTest::newRow("to the day numbered 0")
             << QStringList{u"--to=1899-12-30"_qs} << QStringList{};
         QTest::newRow("from the day numbered 0")
             << QStringList{u"--from=1899-12-30"_qs, u"--to=2017-03-03"_qs}
-            << QStringList{u"3/3/2017"_qs};
+            << QStringList{u"2017-03-03"_qs};
     }
 
     void dateRangeKeepsTheDaysInside()
@@ -1090,9 +1103,9 @@ private slots:
         for (const QByteArray& line : lines.mid(1))
             written.append(QString::fromUtf8(line.split(',').value(1)));
         QCOMPARE(written, days);
-        if (days.contains(u"3/5/2017"_qs))
+        if (days.contains(u"2017-03-05"_qs))
             QVERIFY(Contents(Path(u"out.csv"_qs))
-                        .contains("3/5/2017,CHECK 1042,-120.50,,120.50,854.50"));
+                        .contains("2017-03-05,CHECK 1042,-120.50,,120.50,854.50"));
     }
 
     // As the desktop starts the program with the files a user dropped on it: after "--"

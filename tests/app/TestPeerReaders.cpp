@@ -135,6 +135,35 @@ private slots:
                  QByteArray("Type:Invst|03/10/2017|-129.95|||Buy||Acme Corp|12.5|10|4.95"));
     }
 
+    // A workbook large enough to be made on two threads, in chunks compressed apart, reads
+    // whole and in order.
+    void largeWorkbookKeepsEveryRowInOrder()
+    {
+        constexpr int count = 30000;
+        QFile qif(FDir.filePath(u"large.qif"_qs));
+        QVERIFY(qif.open(QIODevice::WriteOnly));
+        qif.write("!Type:Bank\n");
+        for (int i = 1; i <= count; ++i)
+            qif.write("D01/02/2020\nT-" + QByteArray::number(i) + ".25\nPPayee "
+                      + QByteArray::number(i) + "\n^\n");
+        qif.close();
+        QFile::remove(FDir.filePath(u"large.xlsx"_qs));
+        QCOMPARE(Run(QStringLiteral(RAVELLE_EXECUTABLE),
+                     {u"--columns=payee,amount"_qs, u"large.qif"_qs, u"large.xlsx"_qs})
+                     .ExitCode,
+                 0);
+        const TRun read = Run(
+            u"/usr/bin/python3"_qs,
+            {u"-c"_qs,
+             u"import sys, openpyxl\n"
+             u"sheet = openpyxl.load_workbook(sys.argv[1], read_only=True)['Transactions']\n"
+             u"rows = list(sheet.iter_rows(min_row=2, values_only=True))\n"
+             u"print(len(rows), rows == [(f'Payee {i}', -i - 0.25) for i in range(1, len(rows) + 1)])"_qs,
+             u"large.xlsx"_qs});
+        QCOMPARE(read.ExitCode, 0);
+        QCOMPARE(read.Output, QByteArray::number(count) + " True\n");
+    }
+
     // --columns chooses the workbook's columns as the CSV file's: typed cells, in the order
     // given, the filter over them alone.
     void workbookOfChosenColumns()

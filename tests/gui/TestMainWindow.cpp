@@ -19,13 +19,16 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPdfWriter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <QTabWidget>
@@ -53,8 +56,7 @@ const QString CategoriesOnly = Fixture(u"qif/categories.qif"_qs);
 const TProductInfo Product{.Version = u"1.2.3"_qs,
                            .HomePage = u"https://www.tamberlin.example/ravelle"_qs,
                            .HelpPage = u"https://www.tamberlin.example/ravelle/help"_qs,
-                           .MakerPage = u"https://www.tamberlin.example"_qs,
-                           .SiblingPage = u"https://www.tamberlin.example/sorrelby"_qs};
+                           .MakerPage = u"https://www.tamberlin.example"_qs};
 
 } // namespace
 
@@ -263,7 +265,7 @@ private slots:
             FStorage->WriteInteger(SettingsKey::InputDateFormat, 1);
         auto window = Window({Checking});
         QCOMPARE(window->Settings().Conversion.QifDateOrder, qifDateFormat < 0 ? 1 : qifDateFormat);
-        QCOMPARE(window->Settings().CurrencyFormat, currencyFormat);
+        QCOMPARE(window->Settings().Formats().Currency, currencyFormat);
     }
 
     void storedListsAndOptionsAreRead()
@@ -276,9 +278,9 @@ private slots:
         QCOMPARE(window->Settings().DateFormats, QStringList{u"DD.MM.YYYY"_qs});
         QCOMPARE(window->Settings().CurrencyFormats.size(), 7);
         QVERIFY(!Find<QCheckBox>(*window, u"ckOpenAfterSave"_qs)->isChecked());
-        QVERIFY(window->Settings().Conversion.AddRToReferences);
-        QVERIFY(!window->Settings().Conversion.CleanForQuotes);
-        QVERIFY(!window->Settings().Conversion.FormulaGuard);
+        QVERIFY(window->Settings().Conversion.Table.AddRToReferences);
+        QVERIFY(!window->Settings().Conversion.Table.CleanForQuotes);
+        QVERIFY(!window->Settings().Conversion.Table.FormulaGuard);
     }
 
     // Each reading choice: the stored value checks its box, the box decides how the next load
@@ -614,6 +616,20 @@ private slots:
                  u"guessed: 1 amount that is no amount became 0"_qs);
     }
 
+    // A load of several files is summed up; an undo or a file taken out says what went.
+    void statusSumsUpAndSaysWhatWasTakenOut()
+    {
+        auto window = Window({Checking, Splits, Checking});
+        auto* status = Find<QLabel>(*window, u"laStatus"_qs);
+        QCOMPARE(status->text(), u"12 transactions from 3 files; 3 repeat earlier ones"_qs);
+        window->UndoLastLoad();
+        QCOMPARE(status->text(), u"3 transactions taken out with checking-sgml.ofx"_qs);
+        auto* files = Find<QMenu>(*window, u"mnLoadedFiles"_qs);
+        emit files->aboutToShow();
+        files->actions().at(1)->menu()->actions().first()->trigger();
+        QCOMPARE(status->text(), u"6 transactions taken out with bank-splits.qif"_qs);
+    }
+
     // The Loaded files menu names each file with its rows and accounts, and takes one of
     // them out of the table wherever a sort has put its rows.
     void oneFileTakenOutOfTheTable()
@@ -875,18 +891,41 @@ private slots:
         QCOMPARE(source->Lines().Line(0).toString(), firstLine);
     }
 
-    void copyToClipboardOffersTheSiblingProduct()
+    // The Copy to Clipboard button copies the checked rows, Ctrl+C the selected ones: both
+    // as tab-separated text of the columns shown, in the order shown.
+    void copyFollowsTheColumnsShown_data()
     {
+        QTest::addColumn<bool>("byButton");
+        QTest::newRow("button, checked rows") << true;
+        QTest::newRow("Ctrl+C, selected rows") << false;
+    }
+
+    void copyFollowsTheColumnsShown()
+    {
+        QFETCH(bool, byButton);
         auto window = Window({Checking});
-        FAnswer = IDNO;
-        Find<QPushButton>(*window, u"btCopyToClipboard"_qs)->click();
-        QCOMPARE(FMessages,
-                 QStringList{u"This function is available in Sorrelby product. Would you like to "
-                             u"see more details?"_qs});
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        auto* view = Find<TListView>(*window, u"lvImport"_qs);
+        const int payee = TColumnSets::Position(TTransactionColumn::Payee);
+        const int amount = TColumnSets::Position(TTransactionColumn::Amount);
+        TColumnChoice shown{0, amount, payee};
+        view->ShowColumns(shown);
+        FPresenter->Transactions().Item(1).SetChecked(false);
+        view->setFocus();
+        for (int row : {0, 2})
+            view->selectionModel()->select(view->model()->index(row, 0),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QGuiApplication::clipboard()->clear();
+        if (byButton)
+            Find<QPushButton>(*window, u"btCopyToClipboard"_qs)->click();
+        else
+            QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(
+            QGuiApplication::clipboard()->text(),
+            u"Row #\tAmount\tPayee\n1\t-25.00\tAT&T WIRELESS\n3\t1500.00\tPAYROLL ACME CORP\n"_qs);
+        QVERIFY(FMessages.isEmpty());
         QVERIFY(FOpened.isEmpty());
-        FAnswer = IDYES;
-        Find<QAction>(*window, u"mnCopyToClipboard"_qs)->trigger();
-        QCOMPARE(FOpened, QStringList{Product.SiblingPage});
     }
 
     void updateCheckWithoutItsModuleSaysSo()
@@ -906,7 +945,7 @@ private slots:
         QCOMPARE(FSaveRequests[0].FileName, Fixture(u"ofx/checking-sgml.pdf"_qs));
         QCOMPARE(FSaveRequests[0].DefaultSuffix, u"pdf"_qs);
         QVERIFY(PdfReader::Lines(FSaveAs, 1)
-                    .contains(QRegularExpression(u"^2 transaction\\(s\\) Total: .*"_qs)));
+                    .contains(QRegularExpression(u"^2 transaction\\(s\\) Total USD: .*"_qs)));
         QCOMPARE(FOpened, QStringList{FSaveAs});
         QCOMPARE(window->Settings().SavePath, FSaveAs);
 
@@ -1086,17 +1125,145 @@ private slots:
         QVERIFY(FileBytes(FSaveAs).contains("2017-03-05"));
         QCOMPARE(FileBytes(FSaveAs).count('\n'), 1 + 1);
 
-        // No day: nothing changes.
-        last->setText(u"2017-3-5"_qs);
-        emit last->editingFinished();
-        QCOMPARE(list.rowCount(), 1);
-        QCOMPARE(last->palette().color(QPalette::Text), QColor(Qt::red));
-
         first->clear();
         last->clear();
         emit last->editingFinished();
         QCOMPARE(list.rowCount(), 3);
         QCOMPARE(ColumnTexts(*window, u"Amount"_qs), sorted);
+    }
+
+    // Day fields that cannot be used say why beside them and keep no range in force: every
+    // day shows until they are mended.
+    void dayFieldsThatCannotBeUsedSaySo_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("problem");
+        QTest::addColumn<bool>("fromRed");
+        QTest::addColumn<bool>("toRed");
+        QTest::newRow("no day in To")
+            << u"2017-03-05"_qs << u"2017-3-5"_qs
+            << u"2017-3-5 is not a day: write it YYYY-MM-DD. Meanwhile every day shows."_qs << false
+            << true;
+        QTest::newRow("no day in From")
+            << u"March"_qs << QString()
+            << u"March is not a day: write it YYYY-MM-DD. Meanwhile every day shows."_qs << true
+            << false;
+        QTest::newRow("From after To")
+            << u"2017-03-15"_qs << u"2017-03-05"_qs
+            << u"From is after To. Meanwhile every day shows."_qs << true << true;
+        QTest::newRow("both fine")
+            << u"2017-03-05"_qs << u"2017-03-15"_qs << QString() << false << false;
+    }
+
+    void dayFieldsThatCannotBeUsedSaySo()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, problem);
+        QFETCH(bool, fromRed);
+        QFETCH(bool, toRed);
+        auto window = Window({Checking});
+        auto* first = Find<QLineEdit>(*window, u"edFirstDay"_qs);
+        auto* last = Find<QLineEdit>(*window, u"edLastDay"_qs);
+        // A range in force before: it must not stay behind a field that cannot be used.
+        first->setText(u"2017-03-15"_qs);
+        emit first->editingFinished();
+        QCOMPARE(Rows(*window), 1);
+        first->setText(from);
+        last->setText(to);
+        emit last->editingFinished();
+        auto* said = Find<QLabel>(*window, u"laDayProblem"_qs);
+        QCOMPARE(said->text(), problem);
+        QCOMPARE(!said->isHidden(), !problem.isEmpty());
+        QCOMPARE(Rows(*window), problem.isEmpty() ? 2 : 3);
+        QCOMPARE(first->palette().color(QPalette::Text) == QColor(Qt::red), fromRed);
+        QCOMPARE(last->palette().color(QPalette::Text) == QColor(Qt::red), toRed);
+    }
+
+    // A conversion or report of no row says so and writes nothing.
+    void nothingCheckedIsSaidNotWritten()
+    {
+        auto window = Window({Checking});
+        window->SelectAll(false);
+        FSaveAs = FFolder->filePath(u"nothing.csv"_qs);
+        window->Convert();
+        window->Print();
+        QCOMPARE(FMessages,
+                 (QStringList(2, u"No row is checked, so there is nothing to convert."_qs)));
+        QVERIFY(FSaveRequests.isEmpty());
+        QVERIFY(!QFile::exists(FSaveAs));
+    }
+
+    // The Accounts page under a day range counts the rows shown and takes its days and
+    // balances from them.
+    void accountsFollowTheDaysShown()
+    {
+        auto window = Window({Checking});
+        auto* first = Find<QLineEdit>(*window, u"edFirstDay"_qs);
+        first->setText(u"2017-03-05"_qs);
+        emit first->editingFinished();
+        auto* accounts = Find<QTableWidget>(*window, u"lvAccounts"_qs);
+        QCOMPARE(accounts->rowCount(), 1);
+        QStringList shown;
+        for (int column = 4; column <= 8; ++column)
+            shown.append(accounts->item(0, column)->text());
+        QCOMPARE(shown, (QStringList{u"2"_qs, u"2017-03-05"_qs, u"2017-03-15"_qs, u"975.00"_qs,
+                                     u"2,354.50"_qs}));
+    }
+
+    // The first window takes three quarters of the screen (no less than its design size).
+    void firstWindowFitsTheScreen()
+    {
+        auto window = Window();
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        QCOMPARE(window->width(), std::max(available.width() * 3 / 4, 608));
+        // The offscreen screen has room for more than the design height.
+        QCOMPARE(window->height(), available.height() * 3 / 4);
+    }
+
+    // The pages turn with Ctrl+Tab and Ctrl+Page Down, back with Ctrl+Shift+Tab and Ctrl+Page
+    // Up, from the table too.
+    void keysTurnThePages()
+    {
+        auto window = Window({Checking});
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        auto* pages = Find<QTabWidget>(*window, u"pcMain"_qs);
+        auto* view = Find<TListView>(*window, u"lvImport"_qs);
+        view->setFocus();
+        const std::pair<QKeyCombination, int> steps[] = {
+            {Qt::CTRL | Qt::Key_PageDown, 1},
+            {Qt::CTRL | Qt::Key_Tab, 2},
+            {Qt::CTRL | Qt::Key_Tab, 3},
+            {Qt::CTRL | Qt::Key_Tab, 0},
+            {Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, 3},
+            {Qt::CTRL | Qt::Key_PageUp, 2},
+        };
+        for (const auto& [key, page] : steps) {
+            QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
+            QCOMPARE(pages->currentIndex(), page);
+        }
+    }
+
+    // The menu key on the table opens the column chooser.
+    void columnChooserByKeyboard()
+    {
+        auto window = Window({Checking});
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        auto* view = Find<TListView>(*window, u"lvImport"_qs);
+        QString shown;
+        QTimer::singleShot(0, [&shown] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                shown = popup->objectName();
+                popup->close();
+            }
+        });
+        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                                  view->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(view, &menuKey);
+        QCOMPARE(shown, u"mnColumns"_qs);
     }
 
     // The header's menu hides columns and a drag reorders them; the CSV file follows, and
@@ -1119,6 +1286,15 @@ private slots:
         FSaveAs = FFolder->filePath(u"chosen.csv"_qs);
         window->Convert();
         QVERIFY(FileBytes(FSaveAs).startsWith("Row #,Amount,Date,In,Out,Balance\r\n1,-25.00,"));
+        // Print takes the same choice, where the report's layout has a place for the column.
+        const QString printed = FFolder->filePath(u"printed.pdf"_qs);
+        SetReportPreviewSink([&](TReport& report) {
+            QPdfWriter writer(printed);
+            report.Print(writer);
+        });
+        Find<QPushButton>(*window, u"btPrint"_qs)->click();
+        SetReportPreviewSink({});
+        QCOMPARE(PdfReader::Lines(printed, 1).value(2), u"Date In Out Balance"_qs);
         QVERIFY(window->close());
         QCOMPARE(FStorage->ReadString(u"transactioncolumns"_qs, QString()),
                  u"Row #,Amount,Date,In,Out,Balance"_qs);
@@ -1149,6 +1325,11 @@ private slots:
         QCOMPARE(last, (QStringList{u"two-statements.ofx"_qs, u"SAV-2"_qs, u"SAVINGS"_qs, u"USD"_qs,
                                     u"1"_qs, u"2017-01-31"_qs, u"2017-01-31"_qs, u"1,000.00"_qs,
                                     u"1,001.25"_qs, u"1,001.25"_qs, u"1"_qs, u"0"_qs}));
+        // Each number stands under its header, at the right of the column.
+        for (int column = 0; column < accounts->columnCount(); ++column)
+            QCOMPARE(accounts->horizontalHeaderItem(column)->textAlignment(),
+                     accounts->item(3, column)->textAlignment());
+        QVERIFY(!accounts->horizontalHeader()->stretchLastSection());
         window->UndoLastLoad();
         QCOMPARE(accounts->rowCount(), 2);
     }

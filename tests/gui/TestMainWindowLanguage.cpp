@@ -13,6 +13,7 @@
 
 #include "support/FileBytes.h"
 #include "support/PlainLabels.h"
+#include "support/QuietWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -39,24 +40,15 @@ private:
 
     std::unique_ptr<TfmMain> Window()
     {
-        TWindowServices services{
-            .OpenFiles = [](QWidget*, const TFileDialogRequest&) { return QStringList(); },
-            .SaveFile = [](QWidget*, const TFileDialogRequest&) { return QString(); },
-            .About = [](QWidget*) {},
-            .EditTranslation =
-                [this](QWidget*, const QString& language) {
-                    FEditedLanguages.append(language);
-                    return FEditorResult.isEmpty() ? language : FEditorResult;
-                },
-            .Open = [](const QString&) { return true; },
-            .Beep = [] {},
-            .Ticks = [] { return quint32(0); },
+        TWindowServices services = QuietWindowServices();
+        services.EditTranslation = [this](QWidget*, const QString& language) {
+            FEditedLanguages.append(language);
+            return FEditorResult.isEmpty() ? language : FEditorResult;
         };
         TProductInfo product;
         product.Version = u"1.2.3"_qs;
-        TMainCommands commands;
-        commands.SendInstallReport = [] {};
-        return std::make_unique<TfmMain>(*FPresenter, *FStorage, product, services, commands);
+        return std::make_unique<TfmMain>(*FPresenter, *FStorage, product, services,
+                                         QuietMainCommands());
     }
 
     template <typename T>

@@ -2,9 +2,12 @@
 // it modally through the preview sink, which tests replace).
 #include "gui/ReportPreviewDialog.h"
 #include "model/ParsedTransaction.h"
+#include "presentation/ColumnSets.h"
+#include "presentation/ItemListModel.h"
 #include "report/Report.h"
 #include "report/ReportPreview.h"
 #include "report/TransactionPrinter.h"
+#include "support/MoneyValues.h"
 
 #include <QBuffer>
 #include <QPdfWriter>
@@ -20,15 +23,17 @@ class TestReportPreviewDialog : public QObject
 private slots:
     void showsEveryPageAtFullSize()
     {
+        TItemListModel list(1, [](int) { return false; }, {});
+        for (int i = 0; i < 100; ++i) {
+            auto* T = new TParsedTransaction;
+            T->SetPayee(u"Payee %1"_qs.arg(i));
+            T->SetMemo(u"Memo %1"_qs.arg(i));
+            T->SetAmount(Money(-1));
+            list.AddItem(TListItem(T));
+        }
         TTransactionPrinter printer;
         TReportTable* table = printer.GetDataset();
-        for (int i = 0; i < 100; ++i) {
-            TParsedTransaction T;
-            T.SetPayee(u"Payee %1"_qs.arg(i));
-            T.SetMemo(u"Memo %1"_qs.arg(i));
-            T.SetAmount(-1);
-            printer.AddTransaction(table, T);
-        }
+        printer.AddTransactions(table, list, TColumnSets());
         TReport report(LoadReportTemplate(u"REP_PARSED_TRANSACTIONS"_qs), *table, u"frDB"_qs);
 
         QPrinter paper;

@@ -5,6 +5,7 @@
 #include "platform/AddressSanitizer.h"
 #include "platform/DayNumbers.h"
 #include "recognize/RegionalSettings.h"
+#include "support/MoneyValues.h"
 #include "support/TestSupport.h"
 
 #include <QTest>
@@ -22,7 +23,7 @@ TParsedTransaction* AddTransaction(TParsedAccount& account, TDate date, double a
 {
     auto* T = new TParsedTransaction();
     T->SetDate(date);
-    T->SetAmount(amount);
+    T->SetAmount(Money(amount));
     account.AddTransaction(T);
     return T;
 }
@@ -38,20 +39,19 @@ private slots:
     {
         TParsedTransaction T;
         QVERIFY(!T.isTouched());
-        T.SetAmount(0);
-        QCOMPARE(T.AmountIn(), 0.0);
-        QCOMPARE(T.AmountOut(), 0.0);
-        QVERIFY(!std::signbit(T.AmountOut()));
+        T.SetAmount(Money(0.0));
+        QCOMPARE(T.AmountIn(), TMoney());
+        QCOMPARE(T.AmountOut(), TMoney());
         QVERIFY(T.HasAmount());
         QVERIFY(T.isTouched());
 
-        T.SetAmount(-12.5);
-        QCOMPARE(T.AmountOut(), 12.5);
-        QCOMPARE(T.AmountIn(), 0.0);
+        T.SetAmount(Money(-12.5));
+        QCOMPARE(T.AmountOut(), Money(12.5));
+        QCOMPARE(T.AmountIn(), Money(0.0));
 
-        T.SetAmountIn(3);
-        QCOMPARE(T.AmountOut(), 12.5); // writing one side keeps the other
-        QCOMPARE(T.Amount(), -9.5);
+        T.SetAmountIn(Money(3.0));
+        QCOMPARE(T.AmountOut(), Money(12.5)); // writing one side keeps the other
+        QCOMPARE(T.Amount(), Money(-9.5));
     }
 
     void touchedMark()
@@ -95,13 +95,13 @@ private slots:
     void splitAmount()
     {
         TParsedTransaction T;
-        T.SetAmount(-40);
-        T.SetSplitAmount(-10);
-        QCOMPARE(T.SplitAmount(), -40.0);
+        T.SetAmount(Money(-40.0));
+        T.SetSplitAmount(Money(-10.0));
+        QCOMPARE(T.SplitAmount(), Money(-40.0));
         T.SetSplitPart(true);
-        QCOMPARE(T.SplitAmount(), -10.0);
+        QCOMPARE(T.SplitAmount(), Money(-10.0));
         T.SetSplitParent(true);
-        QCOMPARE(T.SplitAmount(), 0.0);
+        QCOMPARE(T.SplitAmount(), Money(0.0));
     }
 
     void accountDateRange()
@@ -246,7 +246,7 @@ private slots:
         QFETCH(QString, rawBalance);
         QFETCH(QList<double>, expected);
         TParsedAccount account(QString{});
-        account.SetBalance(50);
+        account.SetBalance(Money(50.0));
         account.SetRawBalance(rawBalance);
         AddTransaction(account, 1, -20);
         AddTransaction(account, 2, -10);
@@ -254,7 +254,7 @@ private slots:
         account.ApplyBalance(fromBeginning, backwards);
         QList<double> balances;
         for (TParsedTransaction* T : account.Transactions())
-            balances.append(T->Balance());
+            balances.append(T->Balance().ToDouble());
         QCOMPARE(balances, expected);
     }
 
@@ -267,13 +267,13 @@ private slots:
         account.SetRawBalance(u"1234,56"_qs);
         account.ApplyBalance(false, false);
         TRegionalSettings::SetCurrent(TRegionalSettings{});
-        QCOMPARE(account.Balance(), 1234.56);
+        QCOMPARE(account.Balance(), Money(1234.56));
     }
 
     void computedPrice()
     {
         TParsedTransaction T;
-        T.SetAmount(-1000.5);
+        T.SetAmount(Money(-1000.5));
         T.SetCommission(0.5);
         T.SetQuantity(10);
         QCOMPARE(T.Price(), 100.0);
@@ -283,7 +283,7 @@ private slots:
         QCOMPARE(T.Price(), 12.0);
 
         TParsedTransaction noQuantity;
-        noQuantity.SetAmount(-10);
+        noQuantity.SetAmount(Money(-10.0));
         QCOMPARE(noQuantity.Price(), 0.0);
     }
 
@@ -311,7 +311,7 @@ private slots:
         QFETCH(double, expected);
         TParsedTransaction T;
         T.SetInvestmentAction(action);
-        T.SetAmount(amount);
+        T.SetAmount(Money(amount));
         T.SetCommission(0.5);
         T.SetQuantity(quantity);
         QCOMPARE(T.Price(), expected);

@@ -214,9 +214,9 @@ private slots:
             list.Item(1).SetChecked(false);
             QList<double> amounts;
             ForEachCheckedRow<TParsedTransaction>(
-                list, [&](const TParsedTransaction& T) { amounts.append(T.Amount()); });
-            QCOMPARE(amounts, (QList<double>{list.Item(0).Transaction()->Amount(),
-                                             list.Item(2).Transaction()->Amount()}));
+                list, [&](const TParsedTransaction& T) { amounts.append(T.Amount().ToDouble()); });
+            QCOMPARE(amounts, (QList<double>{list.Item(0).Transaction()->Amount().ToDouble(),
+                                             list.Item(2).Transaction()->Amount().ToDouble()}));
             QVERIFY(amounts[0] > amounts[1]);
         }
     }

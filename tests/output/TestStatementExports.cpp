@@ -191,6 +191,15 @@ private slots:
         COMPARE_WITH_FIXTURE(Contents(Write(format, QFileInfo(expected).fileName())), expected);
     }
 
+    // Running balances are exact sums: added as doubles, these six amounts made the JSON
+    // say -16597270413.8501 where the balance is -16597270413.85.
+    void balancesAreExactSums()
+    {
+        FPresenter = Loaded({u"qif/balance-noise.qif"_qs});
+        COMPARE_WITH_FIXTURE(Contents(Write(TExportFormat::Json, u"balance-noise.json"_qs)),
+                             u"export/balance-noise.json"_qs);
+    }
+
     // The unchecked rows stay out, and so do accounts that only they hold.
     void writesTheCheckedRowsAlone()
     {
@@ -353,7 +362,7 @@ private slots:
             TParsedTransaction& T = *list.Item(row).Transaction();
             const bool investment = T.AccountType() == AccountKind::Investment;
             list.Item(row).SetChecked(investment || !alone);
-            if (!alone && T.Amount() == 1500)
+            if (!alone && T.Amount() == TMoney::Exactly(1500, 0))
                 trade = &T;
         }
         if (trade) {

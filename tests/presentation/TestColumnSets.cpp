@@ -6,6 +6,7 @@
 #include "model/ParsedTransaction.h"
 #include "platform/DayNumbers.h"
 #include "recognize/RegionalSettings.h"
+#include "support/MoneyValues.h"
 
 #include <QTest>
 
@@ -154,7 +155,7 @@ private slots:
         TColumnSets sets;
         TParsedTransaction* T = NewTransaction();
         T->SetPayee(u"Grocer"_qs);
-        T->SetAmount(-3);
+        T->SetAmount(Money(-3));
         QCOMPARE(Row(sets, *T).size(), TransactionHeader.size());
         QCOMPARE(Header(sets, TColumnSet::Transactions), TransactionHeader);
     }
@@ -198,7 +199,7 @@ private slots:
     {
         TParsedTransaction* T = NewTransaction();
         T->SetDate(Day(2024, 3, 5));
-        T->SetAmount(-1234.5);
+        T->SetAmount(Money(-1234.5));
         T->SetPayee(u"Grocer"_qs);
         using TSets = TColumnSets;
         constexpr TColumnSet Set = TColumnSet::Transactions;
@@ -220,7 +221,7 @@ private slots:
 
         TParsedTransaction* T = NewTransaction();
         T->SetDate(Day(2024, 3, 5));
-        T->SetAmount(-1234.5);
+        T->SetAmount(Money(-1234.5));
         T->SetQuantity(1500);
         const QStringList row = Row(sets, *T);
         QCOMPARE(Cell(row, TTransactionColumn::Date), u"05.03.2024"_qs);
@@ -236,8 +237,8 @@ private slots:
         T->SetRow(7);
         T->SetDate(Day(2024, 3, 5));
         T->SetPayee(u"Broker"_qs);
-        T->SetAmountOut(1510);
-        T->SetBalance(250.5);
+        T->SetAmountOut(Money(1510));
+        T->SetBalance(Money(250.5));
         T->SetMemo(u"Buy shares"_qs);
         T->SetCheckNum(u"1001"_qs);
         T->SetReference(u"FIT-9"_qs);
@@ -337,9 +338,9 @@ private slots:
         TColumnSets sets;
         sets.SetDateFormat(u"YYYY-MM-DD"_qs);
         TParsedTransaction* T = NewTransaction();
-        T->SetAmountIn(in);
-        T->SetAmountOut(out);
-        T->SetBalance(balance);
+        T->SetAmountIn(Money(in));
+        T->SetAmountOut(Money(out));
+        T->SetBalance(Money(balance));
         T->SetSplitPart(splitPart);
         T->SetTradeDate(tradeDate);
         T->SetOptionSellType(u"SELLTOCLOSE"_qs);
@@ -378,14 +379,14 @@ private slots:
         TColumnSets sets;
         sets.SetSplitAmounts(shown);
         TParsedTransaction* P = NewTransaction();
-        P->SetAmount(-100);
-        P->SetBalance(-100);
+        P->SetAmount(Money(-100));
+        P->SetBalance(Money(-100));
         P->SetSplitParent(true);
         TParsedTransaction* T = NewTransaction();
         T->SetSplitPart(true);
-        T->SetSplitAmount(-60);
-        T->SetAmountIn(5); // a part's own In and Out are normally 0
-        T->SetBalance(40);
+        T->SetSplitAmount(Money(-60));
+        T->SetAmountIn(Money(5)); // a part's own In and Out are normally 0
+        T->SetBalance(Money(40));
         const QStringList partRow = Row(sets, *T);
         const QStringList parentRow = Row(sets, *P);
         using enum TTransactionColumn;
@@ -456,7 +457,7 @@ private slots:
         M.SetRow(2);
         M.SetPayee(u"Rent"_qs);
         M.SetMemo(u"Monthly"_qs);
-        M.SetAmount(amount);
+        M.SetAmount(Money(amount));
         M.SetTransType(u"Payment"_qs);
         TColumnSets sets;
         QCOMPARE(sets.Texts<TColumnSet::Memorized>(&M), expected);
@@ -467,7 +468,7 @@ private slots:
         TColumnSets sets;
         TParsedTransaction* T = NewTransaction();
         T->SetDate(Day(2024, 3, 5));
-        T->SetAmount(-12.5);
+        T->SetAmount(Money(-12.5));
         T->SetPrice(3.25);
         const QStringList before = Row(sets, *T);
 

@@ -2,6 +2,7 @@
 #include "platform/MessageBoxSink.h"
 #include "presentation/FilePresenter.h"
 #include "presentation/LoadReportText.h"
+#include "support/MoneyValues.h"
 #include "support/FileBytes.h"
 #include "support/TestSupport.h"
 
@@ -28,7 +29,7 @@ QList<double> Amounts(const TItemListModel& list)
 {
     QList<double> amounts;
     for (int row = 0; row < list.Count(); ++row)
-        amounts.append(list.Item(row).Transaction()->Amount());
+        amounts.append(list.Item(row).Transaction()->Amount().ToDouble());
     std::sort(amounts.begin(), amounts.end());
     return amounts;
 }
@@ -174,6 +175,31 @@ private slots:
         QCOMPARE(Presenter().Transactions().Count(), 0);
     }
 
+    // A list sorted by a column takes the rows of a later load into their places: the sort
+    // mark never stands over rows out of its order.
+    void rowsLoadedIntoASortedListAreSortedIn_data()
+    {
+        QTest::addColumn<Qt::SortOrder>("order");
+        QTest::addColumn<QList<double>>("shown");
+        QTest::newRow("ascending") << Qt::AscendingOrder << QList<double>{1, 2, 10, 20, 30};
+        QTest::newRow("descending") << Qt::DescendingOrder << QList<double>{30, 20, 10, 2, 1};
+    }
+
+    void rowsLoadedIntoASortedListAreSortedIn()
+    {
+        QFETCH(Qt::SortOrder, order);
+        QFETCH(QList<double>, shown);
+        Presenter().ShowFile(UndoFirst);
+        TItemListModel& list = Presenter().Transactions();
+        list.sort(Position(TTransactionColumn::Amount), order);
+        Presenter().ShowFile(UndoSecond);
+        QList<double> amounts;
+        for (int row = 0; row < list.rowCount(); ++row)
+            amounts.append(list.Item(row).Transaction()->Amount().ToDouble());
+        QCOMPARE(amounts, shown);
+        QCOMPARE(list.SortColumn(), Position(TTransactionColumn::Amount));
+    }
+
     // A new start (Browse) empties the lists and starts a new history.
     void clearStartsANewHistory()
     {
@@ -307,10 +333,10 @@ private slots:
 
         const int amount = Position(TTransactionColumn::Amount);
         list.sort(amount, Qt::AscendingOrder);
-        QCOMPARE(list.Item(0).Transaction()->Amount(), -1507.45);
-        QCOMPARE(list.Item(14).Transaction()->Amount(), 1500.0);
+        QCOMPARE(list.Item(0).Transaction()->Amount(), Money(-1507.45));
+        QCOMPARE(list.Item(14).Transaction()->Amount(), Money(1500.0));
         list.sort(amount, Qt::DescendingOrder);
-        QCOMPARE(list.Item(0).Transaction()->Amount(), 1500.0);
+        QCOMPARE(list.Item(0).Transaction()->Amount(), Money(1500.0));
         QCOMPARE(list.SortColumn(), amount);
 
         // Row numbers sort as numbers: as texts, 10 to 15 would come between 1 and 2.

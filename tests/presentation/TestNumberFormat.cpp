@@ -1,12 +1,14 @@
 #include "presentation/ColumnSets.h"
 #include "presentation/NumberFormat.h"
 #include "recognize/RegionalSettings.h"
+#include "support/MoneyValues.h"
 
 #include <QTest>
 
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <random>
 
 namespace {
 
@@ -237,6 +239,31 @@ private slots:
                 balance += (double(next() % 200000) - 100000) / 100;
             }
         }
+    }
+
+    // Money is formatted from its exact digits: an amount of up to 15 significant digits
+    // reads as its double did, and a longer one is rounded from all of its digits.
+    void moneyReadsAsItsDoubleDid()
+    {
+        const QString formats[] = {u",0.00;-,0.00"_qs, u"0.00"_qs,        u"0"_qs,
+                                   u"#,##0.0000"_qs,   u"0.00;(0.00)"_qs, QString()};
+        std::mt19937_64 random(11);
+        for (int i = 0; i < 100000; ++i) {
+            qint64 limit = 1;
+            for (int digits = 1 + int(random() % 15); digits > 0; --digits)
+                limit *= 10;
+            const qint64 size = qint64(random() % quint64(limit));
+            const TMoney money = TMoney::Exactly(random() % 2 ? size : -size, int(random() % 7));
+            for (const QString& format : formats) {
+                const TNumberFormat number(format);
+                QCOMPARE(number.Format(money), number.Format(money.ToDouble()));
+            }
+        }
+        QCOMPARE(TNumberFormat(u"0.00"_qs).Format(Money(u"-123456789012.345678")),
+                 u"-123456789012.35"_qs);
+        QCOMPARE(TNumberFormat().Format(Money(u"-123456789012.345678")),
+                 u"-123456789012.345678"_qs);
+        QCOMPARE(TNumberFormat(u"0.00"_qs).Format(Money(u"-0.004")), u"0.00"_qs);
     }
 
     // Every format that the Settings boxes offer, with the three values the format check uses.

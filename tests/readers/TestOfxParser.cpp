@@ -2,6 +2,7 @@
 #include "output/CsvWriter.h"
 #include "presentation/ColumnSets.h"
 #include "readers/OfxParser.h"
+#include "support/MoneyValues.h"
 #include "support/ReaderRun.h"
 #include "platform/DayNumbers.h"
 #include "recognize/RegionalSettings.h"
@@ -54,9 +55,9 @@ QString Describe(const TParsedTransaction* T)
                        QString::number(T->InitiatedDate(), 'f', 6),
                        QString::number(T->SettleDate(), 'f', 6),
                        QString::number(T->TradeDate(), 'f', 6),
-                       QString::number(T->AmountIn()),
-                       QString::number(T->AmountOut()),
-                       QString::number(T->Balance()),
+                       QString::number(T->AmountIn().ToDouble()),
+                       QString::number(T->AmountOut().ToDouble()),
+                       QString::number(T->Balance().ToDouble()),
                        T->Payee(),
                        T->Memo(),
                        T->Reference(),
@@ -139,7 +140,7 @@ private slots:
         QCOMPARE(phone->InitiatedDate(), Day(2017, 3, 2));
         QCOMPARE(phone->SettleDate(), phone->Date());
         QCOMPARE(phone->TradeDate(), phone->Date());
-        QCOMPARE(phone->AmountOut(), 25.0);
+        QCOMPARE(phone->AmountOut(), Money(25.0));
         QCOMPARE(phone->Payee(), u"AT&T WIRELESS"_qs);
         QCOMPARE(phone->TransType(), u"DEBIT"_qs);
         QCOMPARE(phone->InvestmentAction(), QString());
@@ -150,16 +151,16 @@ private slots:
 
         const TParsedTransaction* payroll = parse[2];
         QCOMPARE(payroll->Date(), Day(2017, 3, 15, 9, 30));
-        QCOMPARE(payroll->AmountIn(), 1500.0);
+        QCOMPARE(payroll->AmountIn(), Money(1500.0));
         QCOMPARE(payroll->Reference(), u"2017031501&A"_qs); // as written by the bank, decoded
         // A generic payee gives way to the memo, and double spaces go.
         QCOMPARE(payroll->Payee(), u"PAYROLL ACME CORP"_qs);
         QCOMPARE(payroll->Memo(), u"PAYROLL ACME CORP"_qs);
 
         // Oldest first: each balance is the one after the transaction.
-        QCOMPARE(phone->Balance(), 975.0);
-        QCOMPARE(check->Balance(), 854.5);
-        QCOMPARE(payroll->Balance(), 2354.5);
+        QCOMPARE(phone->Balance(), Money(975.0));
+        QCOMPARE(check->Balance(), Money(854.5));
+        QCOMPARE(payroll->Balance(), Money(2354.5));
         QCOMPARE(parse.LoadModes.first(), TLoadMode::Start);
         QCOMPARE(parse.LoadModes.last(), TLoadMode::End);
     }
@@ -187,7 +188,7 @@ private slots:
         QCOMPARE(parse.Accounts[1]->Transactions().size(), size_t(1));
         QCOMPARE(parse[2]->Payee(), u"Interest"_qs);
         QCOMPARE(parse[2]->Row(), 3);
-        QCOMPARE(parse[2]->Balance(), 1001.25);
+        QCOMPARE(parse[2]->Balance(), Money(1001.25));
     }
 
     // A transfer names the other account inside the transaction; the statement's own
@@ -219,7 +220,7 @@ private slots:
         QCOMPARE(parse[0]->Memo(), u"Transfer from checking &<> & &amp; <b>etc.</b>"_qs);
         QCOMPARE(parse[1]->Payee(), u"CORNERCAFE"_qs); // lines join as everywhere else
         QCOMPARE(parse[1]->Memo(), u"Plain & simple"_qs);
-        QCOMPARE(parse[1]->Balance(), 100.0);
+        QCOMPARE(parse[1]->Balance(), Money(100.0));
     }
 
     // The references a value may hold are decoded once, in every value and in either form of
@@ -280,9 +281,9 @@ private slots:
         QCOMPARE(account->AccountRawType(), u"CHECKING"_qs);
         QCOMPARE(parse[0]->Payee(), u"Grocer"_qs);
         QCOMPARE(parse[0]->Date(), Day(2013, 8, 24));
-        QCOMPARE(parse[1]->AmountOut(), 9.0);
+        QCOMPARE(parse[1]->AmountOut(), Money(9.0));
         QCOMPARE(parse[1]->Payee(), u"Corner Shop"_qs);
-        QCOMPARE(parse[1]->Balance(), 500.0);
+        QCOMPARE(parse[1]->Balance(), Money(500.0));
     }
 
     void investmentWithSecurityList()
@@ -297,7 +298,7 @@ private slots:
         QCOMPARE(buy->Quantity(), 10.0);
         QCOMPARE(buy->Price(), 150.25);
         QCOMPARE(buy->Commission(), 4.95);
-        QCOMPARE(buy->AmountOut(), 1507.45);
+        QCOMPARE(buy->AmountOut(), Money(1507.45));
         QCOMPARE(buy->SecurityID(), u"123456789"_qs);
         QCOMPARE(buy->SecurityType(), u"CUSIP"_qs);
         QCOMPARE(buy->SecurityName(), u"Acme Corp"_qs); // listed after the statement
@@ -308,7 +309,7 @@ private slots:
 
         QCOMPARE(parse[1]->InvestmentAction(), u"INCOME"_qs);
         QCOMPARE(parse[1]->SecurityName(), u"Widget Fund"_qs);
-        QCOMPARE(parse[1]->AmountIn(), 12.34);
+        QCOMPARE(parse[1]->AmountIn(), Money(12.34));
         QCOMPARE(parse[2]->InvestmentAction(), QString());
         QCOMPARE(parse[2]->Payee(), u"Deposit"_qs);
     }
@@ -432,16 +433,17 @@ private slots:
                          + (T->AccountType() != 1 ? u" type="_qs + QString::number(T->AccountType())
                                                   : QString());
             else if (key == u"balance")
-                actual = u"balance="_qs + QString::number(T->Balance());
+                actual = u"balance="_qs + QString::number(T->Balance().ToDouble());
             else if (key == u"dates")
                 actual = u"dates=%1,%2,%3,%4"_qs.arg(T->Date())
                              .arg(T->InitiatedDate())
                              .arg(T->SettleDate())
                              .arg(T->TradeDate());
             else if (key == u"out")
-                actual = u"out=%1 hasAmount=%2"_qs.arg(T->AmountOut()).arg(int(T->HasAmount()));
+                actual = u"out=%1 hasAmount=%2"_qs.arg(T->AmountOut().ToDouble())
+                             .arg(int(T->HasAmount()));
             else if (key == u"in")
-                actual = u"in="_qs + QString::number(T->AmountIn());
+                actual = u"in="_qs + QString::number(T->AmountIn().ToDouble());
             else if (key == u"org")
                 actual = u"org=%1/%2/%3"_qs.arg(T->FinancialOrganization(),
                                                 T->FinancialOrganizationID(), T->IntuBID());
@@ -542,8 +544,8 @@ private slots:
         TParse parse(Lines(u"<OFX><STMTRS><STMTTRN><TRNAMT>-1.50</STMTTRN>"
                            u"<LEDGERBAL><BALAMT>1234.56</LEDGERBAL></STMTRS>"));
         QCOMPARE(parse.Accounts.front()->RawBalance(), u"1234,56"_qs);
-        QCOMPARE(parse.Accounts.front()->Balance(), 1234.56);
-        QCOMPARE(parse[0]->AmountOut(), 1.5);
+        QCOMPARE(parse.Accounts.front()->Balance(), Money(1234.56));
+        QCOMPARE(parse[0]->AmountOut(), Money(1.5));
     }
 
     // A statement written with decimal commas, read where the decimal separator is ".":
@@ -552,9 +554,9 @@ private slots:
     {
         TParse parse(ReadFixture(u"decimal-comma.ofx"_qs));
         QCOMPARE(parse.Result, 2);
-        QCOMPARE(parse[0]->AmountOut(), 20.5);
-        QCOMPARE(parse[1]->Balance(), 200.29);
-        QCOMPARE(parse[0]->Balance(), 100.29);
+        QCOMPARE(parse[0]->AmountOut(), Money(20.5));
+        QCOMPARE(parse[1]->Balance(), Money(200.29));
+        QCOMPARE(parse[0]->Balance(), Money(100.29));
     }
 
     // "<>" and "</>" in a text are no tags: they neither start nor end a transaction, and
@@ -566,9 +568,9 @@ private slots:
         QCOMPARE(parse[0]->Payee(), u"SHOP <> STORE"_qs);
         QCOMPARE(parse[0]->Memo(), u"Gift </> card"_qs);
         QCOMPARE(parse[1]->Memo(), u"Dividend <>"_qs);
-        QCOMPARE(parse[0]->AmountOut(), 12.0);
+        QCOMPARE(parse[0]->AmountOut(), Money(12.0));
         QCOMPARE(parse[1]->InvestmentAction(), u"INCOME"_qs);
-        QCOMPARE(parse[1]->AmountIn(), 7.5);
+        QCOMPARE(parse[1]->AmountIn(), Money(7.5));
         QCOMPARE(parse[1]->SecurityID(), u"123456789"_qs);
     }
 
@@ -577,7 +579,7 @@ private slots:
     {
         TParse parse(ReadFixture(u"truncated.ofx"_qs));
         QCOMPARE(parse.Result, 2); // the transaction left open is not completed
-        QCOMPARE(parse[1]->Amount(), 0.0);
+        QCOMPARE(parse[1]->Amount(), Money(0.0));
         QCOMPARE(parse.Report.AmountsMadeZero, 1);
         QVERIFY(parse.Report.EndedInsideRecord);
 
@@ -591,9 +593,9 @@ private slots:
     {
         TParse parse(ReadFixture(u"amounts-beyond-money.ofx"_qs));
         QCOMPARE(parse.Result, 2);
-        QCOMPARE(parse[0]->Amount(), 0.0);
-        QCOMPARE(parse[1]->Amount(), -20.0);
-        QCOMPARE(parse[0]->Balance(), 20.0);
+        QCOMPARE(parse[0]->Amount(), Money(0.0));
+        QCOMPARE(parse[1]->Amount(), Money(-20.0));
+        QCOMPARE(parse[0]->Balance(), Money(20.0));
         QCOMPARE(parse.Report.AmountsOutOfRange, 2);
         QCOMPARE(parse.Report.FirstAmountOutOfRange, u"-99999999999999999999999\u2026"_qs);
         QCOMPARE(parse.Report.FirstAmountOutOfRangeLine, 0);

@@ -2,6 +2,7 @@
 #include "model/ParsedCategory.h"
 #include "model/SecurityRegistry.h"
 #include "readers/QifParser.h"
+#include "support/MoneyValues.h"
 #include "support/ReaderRun.h"
 #include "recognize/DateHelper.h"
 #include "platform/Clock.h"
@@ -58,8 +59,8 @@ QString Describe(TParsedTransaction* T)
         if (!value.isEmpty() && value != u"0")
             fields.append(QString::fromUtf16(name) + u'=' + value);
     };
-    add(u"in", QString::number(T->AmountIn()));
-    add(u"out", QString::number(T->AmountOut()));
+    add(u"in", QString::number(T->AmountIn().ToDouble()));
+    add(u"out", QString::number(T->AmountOut().ToDouble()));
     add(u"transferred", QString::number(T->AmountTransferred()));
     add(u"payee", T->Payee());
     add(u"memo", T->Memo());
@@ -75,8 +76,8 @@ QString Describe(TParsedTransaction* T)
     add(u"commission", QString::number(T->Commission()));
     add(u"kind", T->TransType());
     for (const TParsedTransaction* part : std::as_const(T->Split()))
-        fields.append(
-            u"split(%1|%2|%3)"_qs.arg(part->RawCategory(), part->Memo()).arg(part->SplitAmount()));
+        fields.append(u"split(%1|%2|%3)"_qs.arg(part->RawCategory(), part->Memo())
+                          .arg(part->SplitAmount().ToDouble()));
     return fields.join(u' ');
 }
 
@@ -113,7 +114,7 @@ private slots:
         QCOMPARE(account->AccountRawType(), u"Bank"_qs);
         QCOMPARE(int(account->AccountType()), 1);
         QCOMPARE(account->Currency(), QString()); // a QIF file names no currency
-        QCOMPARE(account->Balance(), 1134.5);
+        QCOMPARE(account->Balance(), Money(1134.5));
         // Two split parts live in the account beside the four records.
         QCOMPARE(account->Transactions().size(), size_t(6));
 
@@ -123,7 +124,7 @@ private slots:
                                  "check=1042 category=Rent address=12 Elm StreetSpringfield "
                                  "cleared=X"_qs);
         QCOMPARE(rent->Row(), 1);
-        QCOMPARE(rent->Balance(), -1250.0);
+        QCOMPARE(rent->Balance(), Money(-1250.0));
 
         TParsedTransaction* market = parse[1];
         QCOMPARE(market->Date(), DayAt13(2017, 1, 3));
@@ -140,7 +141,7 @@ private slots:
 
         QCOMPARE(Describe(parse[2]),
                  u"in=2500 transferred=500 payee=Acme Payroll category=[Savings]"_qs);
-        QCOMPARE(parse[2]->Balance(), 1150.0);
+        QCOMPARE(parse[2]->Balance(), Money(1150.0));
         QCOMPARE(Describe(parse[3]), u"out=15.5 payee=City Parking cleared=*"_qs);
         QCOMPARE(parse[3]->Row(), 4);
         QCOMPARE(parse.LoadModes.first(), TLoadMode::Start);
@@ -159,12 +160,12 @@ private slots:
         QCOMPARE(visa->AccountRawType(), u"CCard"_qs);
         QCOMPARE(int(visa->AccountType()), 2);
         QCOMPARE(visa->Transactions().size(), size_t(2));
-        QCOMPARE(visa->Balance(), -50.0);
+        QCOMPARE(visa->Balance(), Money(-50.0));
         QCOMPARE(store->AccountName(), u"Store Card"_qs);
         QCOMPARE(store->Transactions().size(), size_t(2));
         // Each account counts its own balance from 0; rows run on through the file.
-        QCOMPARE(parse[2]->Balance(), -19.99);
-        QCOMPARE(parse[3]->Balance(), 0.0);
+        QCOMPARE(parse[2]->Balance(), Money(-19.99));
+        QCOMPARE(parse[3]->Balance(), Money(0.0));
         QCOMPARE(parse[3]->Row(), 4);
         QCOMPARE(parse[3]->Memo(), u"Return"_qs);
     }
@@ -230,7 +231,7 @@ private slots:
         }
         QCOMPARE(parse.Memorized[0]->RawCategory(), u"Utilities"_qs);
         QCOMPARE(parse.Memorized[4]->Split().size(), qsizetype(1));
-        QCOMPARE(parse.Memorized[4]->Balance(), 535.0);
+        QCOMPARE(parse.Memorized[4]->Balance(), Money(535.0));
     }
 
     void dayFirstFileWithMonthNames()
@@ -322,8 +323,8 @@ private slots:
         TParse parse(ReadFixture(u"guessed-values.qif"_qs));
         QCOMPARE(parse.Result, 4);
         QCOMPARE(parse[0]->Date(), Today);
-        QCOMPARE(parse[1]->Amount(), 0.0);
-        QCOMPARE(parse[2]->Amount(), 0.0);
+        QCOMPARE(parse[1]->Amount(), Money(0.0));
+        QCOMPARE(parse[2]->Amount(), Money(0.0));
         QCOMPARE(parse.Report.DatesMadeToday, 1);
         QCOMPARE(parse.Report.AmountsMadeZero, 2);
         QVERIFY(parse.Report.EndedInsideRecord);
@@ -334,33 +335,37 @@ private slots:
         QVERIFY(clean.Report.IsEmpty());
     }
 
-    // An amount of 10^15 or more either way is beyond what money holds: it becomes 0, and
-    // the report names the first such text and its line, so that no balance is infinite.
+    // An amount of 10^15 or more either way, or of more digits than money keeps, is beyond
+    // what money holds: it becomes 0, and the report names the first such text and its line,
+    // so that no balance is wrong.
     void amountsBeyondMoneyAreRefused_data()
     {
         QTest::addColumn<QString>("amount");
-        QTest::addColumn<double>("read");
+        QTest::addColumn<TMoney>("read");
         QTest::addColumn<QString>("named");
         const QString nines(308, u'9');
         QTest::newRow("308 nines below zero")
-            << u"-"_qs + nines << 0.0 << u"-99999999999999999999999\u2026"_qs;
+            << u"-"_qs + nines << TMoney() << u"-99999999999999999999999\u2026"_qs;
         QTest::newRow("10^15 below zero")
-            << u"-1000000000000000"_qs << 0.0 << u"-1000000000000000"_qs;
-        QTest::newRow("just inside") << u"-999999999999999"_qs << -999999999999999.0 << QString();
-        QTest::newRow("grouped") << u"-1,000,000,000,000,000.5"_qs << 0.0
+            << u"-1000000000000000"_qs << TMoney() << u"-1000000000000000"_qs;
+        QTest::newRow("just inside")
+            << u"-999999999999999.99"_qs << Money(u"-999999999999999.99") << QString();
+        QTest::newRow("grouped") << u"-1,000,000,000,000,000.5"_qs << TMoney()
                                  << u"-1,000,000,000,000,000.5"_qs;
+        QTest::newRow("sixteen decimals")
+            << u"0.1234567890123456"_qs << TMoney() << u"0.1234567890123456"_qs;
     }
 
     void amountsBeyondMoneyAreRefused()
     {
         QFETCH(QString, amount);
-        QFETCH(double, read);
+        QFETCH(TMoney, read);
         QFETCH(QString, named);
         TParse parse(Lines(Join({u"!Type:Bank"_qs, u"T-1.50"_qs, u"^"_qs, u"T"_qs + amount, u"^"_qs,
                                  u"T"_qs + amount, u"^"_qs})));
         QCOMPARE(parse.Result, 3);
         QCOMPARE(parse[1]->Amount(), read);
-        QCOMPARE(parse[2]->Balance(), -1.5 + 2 * read);
+        QCOMPARE(parse[2]->Balance(), *Sum(*Sum(Money(u"-1.5"), read), read));
         QCOMPARE(parse.Report.AmountsOutOfRange, named.isEmpty() ? 0 : 2);
         QCOMPARE(parse.Report.FirstAmountOutOfRange, named);
         QCOMPARE(parse.Report.FirstAmountOutOfRangeLine, named.isEmpty() ? 0 : 4);
@@ -374,7 +379,7 @@ private slots:
         QCOMPARE(int(parse.Accounts.front()->AccountType()), 3);
         QCOMPARE(parse[1]->Payee(), u"Bakery"_qs);
         QCOMPARE(parse[1]->Row(), 2);
-        QCOMPARE(parse[1]->Balance(), -7.5);
+        QCOMPARE(parse[1]->Balance(), Money(-7.5));
     }
 
     void inlineFiles_data()
@@ -542,7 +547,7 @@ private slots:
         QCOMPARE(parse.Accounts.size(), size_t(1));
         QCOMPARE(parse.Memorized.size(), size_t(1));
         QCOMPARE(parse.Memorized[0]->Row(), 2);
-        QCOMPARE(parse.Memorized[0]->Balance(), 15.0);
+        QCOMPARE(parse.Memorized[0]->Balance(), Money(15.0));
         QCOMPARE(parse.Memorized[0]->FileName(), u"statement.qif"_qs);
     }
 

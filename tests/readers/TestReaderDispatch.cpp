@@ -24,6 +24,8 @@ private slots:
         QTest::newRow("qif") << u"list.qif"_qs << u"QIF"_qs;
         QTest::newRow("QMTF in capitals") << u"LIST.QMTF"_qs << u"QIF"_qs;
         QTest::newRow("csv") << u"statement.csv"_qs << QString();
+        // camt files share ".xml" with every other XML file: only their content tells.
+        QTest::newRow("xml") << u"statement.xml"_qs << QString();
         QTest::newRow("txt") << u"statement.txt"_qs << QString();
         QTest::newRow("qifx") << u"statement.qifx"_qs << QString();
         QTest::newRow("a shortened QIF extension") << u"statement.if"_qs << QString();
@@ -58,6 +60,18 @@ private slots:
             << u"a.txt"_qs << u"!Account\nNChecking\n^\n"_qs << u"QIF"_qs;
         QTest::newRow("a ! further down is no QIF header")
             << u"a.txt"_qs << u"Date,Payee\n!Type:Bank\n"_qs << QString();
+        const QString camt = u"camt"_qs;
+        QTest::newRow("camt statement named .txt")
+            << u"statement.txt"_qs
+            << u"<?xml version=\"1.0\"?>\n<Document "
+               u"xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.02\">\n"_qs
+            << camt;
+        QTest::newRow("camt report, prefixed, its namespace a little off")
+            << u"report"_qs
+            << u"<c:Document xmlns:c=\"urn:iso:std:iso:20023:tech:xsd:camt.052.001.08\">\n"_qs
+            << camt;
+        QTest::newRow("camt notification by its message element")
+            << u"n.xml"_qs << u"<Document>\n<BkToCstmrDbtCdtNtfctn>\n"_qs << camt;
         QTest::newRow("nothing known: the name decides")
             << u"s.qfx"_qs << u"garbage\n"_qs << u"OFX"_qs;
         QTest::newRow("nothing known, no kind by name")
@@ -78,6 +92,8 @@ private slots:
         QVERIFY(source.Next(first));
         QCOMPARE(first.toString(), lines.Line(0).toString());
     }
+
+    void kindsReadByContent() { QCOMPARE(KindsReadByContent(), QStringList{u"camt"_qs}); }
 
     void extensionsInTheOrderListed()
     {

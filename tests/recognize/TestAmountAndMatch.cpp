@@ -1,6 +1,7 @@
 #include "recognize/AmountHelper.h"
 #include "recognize/MatchHelper.h"
 #include "recognize/RegionalSettings.h"
+#include "support/MoneyValues.h"
 
 #include <QTest>
 
@@ -29,97 +30,99 @@ private slots:
     {
         QTest::addColumn<QChar>("ds");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<double>("expected");
+        QTest::addColumn<TMoney>("expected");
         QTest::addColumn<bool>("accepted");
 
         struct Row
         {
             const char* name;
             const char16_t* text;
-            double expected;
+            const char16_t* expected;
             bool accepted;
         };
         const Row pointRows[] = {
-            {"empty", u"", 0, false},
-            {"spaces only", u"   ", 0, false},
-            {"separator alone", u".", 0, false},
-            {"minus alone", u"-", 0, false},
-            {"comma grouping", u"1,234.56", 1234.56, true},
-            {"point grouping, decimal comma", u"1.234,56", 1234.56, true},
-            {"point grouping, one decimal", u"1.234,5", 1234.5, true},
-            {"space grouping", u"1 234,56", 1234.56, true},
-            {"space grouping, one decimal", u"1 234,5", 1234.5, true},
-            {"apostrophe grouping", u"1'234.50", 1234.5, true},
-            {"decimal comma, one decimal", u"12,5", 12.5, true},
-            {"decimal comma, two decimals", u"12,50", 12.5, true},
-            {"decimal comma, four decimals", u"0,1234", 0.1234, true},
-            {"thousands group", u"1,234", 1234, true},
-            {"two groups", u"1,234,567.89", 1234567.89, true},
-            {"negative comma grouping", u"-1,234.5", -1234.5, true},
-            {"plus comma grouping", u"+12,345,678.901", 12345678.901, true},
-            {"short group", u"1,23.45", 123.45, true},
-            {"group at the end", u"-12,345", -12345, true},
-            {"long lead before group", u"1234,567.89", 1234567.89, true},
-            {"group without fraction digits", u"1,234.", 1234, true},
-            {"comma grouping above the largest amount", u"1,000,000,000,000.00", 0, false},
-            {"brackets", u"(1,234.56)", -1234.56, true},
-            {"brackets around negative", u"(-5)", -5, true},
-            {"trailing minus", u"5.00-", -5, true},
-            {"double minus", u"--5", 5, true},
-            {"plus", u"+5", 5, true},
-            {"dollar before minus", u"$-5.00", -5, true},
-            {"DR", u"100.00 DR", -100, true},
-            {"CR", u"100.00 CR", -100, true},
-            {"OD", u"100.00OD", -100, true},
-            {"spaced D", u"100.00 D", -100, true},
-            {"D", u"100.00D", -100, true},
-            {"C", u"100.00C", 100, true},
-            {"USD in front", u"USD 12.50", 12.5, true},
-            {"EUR behind", u"12.50 EUR", 12.5, true},
+            {"empty", u"", u"0", false},
+            {"spaces only", u"   ", u"0", false},
+            {"separator alone", u".", u"0", false},
+            {"minus alone", u"-", u"0", false},
+            {"comma grouping", u"1,234.56", u"1234.56", true},
+            {"point grouping, decimal comma", u"1.234,56", u"1234.56", true},
+            {"point grouping, one decimal", u"1.234,5", u"1234.5", true},
+            {"space grouping", u"1 234,56", u"1234.56", true},
+            {"space grouping, one decimal", u"1 234,5", u"1234.5", true},
+            {"apostrophe grouping", u"1'234.50", u"1234.5", true},
+            {"decimal comma, one decimal", u"12,5", u"12.5", true},
+            {"decimal comma, two decimals", u"12,50", u"12.5", true},
+            {"decimal comma, four decimals", u"0,1234", u"0.1234", true},
+            {"thousands group", u"1,234", u"1234", true},
+            {"two groups", u"1,234,567.89", u"1234567.89", true},
+            {"negative comma grouping", u"-1,234.5", u"-1234.5", true},
+            {"plus comma grouping", u"+12,345,678.901", u"12345678.901", true},
+            {"short group", u"1,23.45", u"123.45", true},
+            {"group at the end", u"-12,345", u"-12345", true},
+            {"long lead before group", u"1234,567.89", u"1234567.89", true},
+            {"group without fraction digits", u"1,234.", u"1234", true},
+            {"comma grouping above the largest amount", u"1,000,000,000,000.00", u"0", false},
+            {"brackets", u"(1,234.56)", u"-1234.56", true},
+            {"brackets around negative", u"(-5)", u"-5", true},
+            {"trailing minus", u"5.00-", u"-5", true},
+            {"double minus", u"--5", u"5", true},
+            {"plus", u"+5", u"5", true},
+            {"dollar before minus", u"$-5.00", u"-5", true},
+            {"DR", u"100.00 DR", u"-100", true},
+            {"CR", u"100.00 CR", u"-100", true},
+            {"OD", u"100.00OD", u"-100", true},
+            {"spaced D", u"100.00 D", u"-100", true},
+            {"D", u"100.00D", u"-100", true},
+            {"C", u"100.00C", u"100", true},
+            {"USD in front", u"USD 12.50", u"12.5", true},
+            {"EUR behind", u"12.50 EUR", u"12.5", true},
             // Codes ending in "D" or "C" are no debit or credit marks.
-            {"CAD behind", u"12.50 CAD", 12.5, true},
-            {"AUD behind", u"-12.50 AUD", -12.5, true},
-            {"NZD behind, no space", u"12.50NZD", 12.5, true},
-            {"CRC behind", u"1,234.00 CRC", 1234, true},
-            {"lower-case code behind", u"12.50 cad", 12.5, true},
-            {"CAD in front", u"CAD 12.50", 12.5, true},
-            {"CHF in front, no space", u"CHF-3,50", -3.5, true},
-            {"code and DR", u"12.50 CAD DR", -12.5, true},
-            {"letters that are no code", u"12.50 XYZ", 12.5, true},
-            {"debit mark after a code-like word", u"100.00 AD", -100, true},
-            {"euro sign", u"\u20AC12.50", 12.5, true},
-            {"euro sign through the wrong code page", u"12,50\u00E2\u201A\u00AC", 12.5, true},
-            {"POS", u"POS 12.00", 12, true},
-            {"exponent", u"1E5", 0, false},
-            {"lower-case exponent", u"1.5e3", 0, false},
-            {"largest amount", u"999999999999.99", 999999999999.99, true},
-            {"above the largest amount", u"1000000000000", 0, false},
-            {"no lower limit", u"-5000000000000", -5000000000000.0, true},
-            {"words around", u"Total: 42.10 approx", 42.1, true},
-            {"plain negative", u"-25.00", -25, true},
-            {"tab and newline around", u"\t12.5\n", 12.5, true},
+            {"CAD behind", u"12.50 CAD", u"12.5", true},
+            {"AUD behind", u"-12.50 AUD", u"-12.5", true},
+            {"NZD behind, no space", u"12.50NZD", u"12.5", true},
+            {"CRC behind", u"1,234.00 CRC", u"1234", true},
+            {"lower-case code behind", u"12.50 cad", u"12.5", true},
+            {"CAD in front", u"CAD 12.50", u"12.5", true},
+            {"CHF in front, no space", u"CHF-3,50", u"-3.5", true},
+            {"code and DR", u"12.50 CAD DR", u"-12.5", true},
+            {"letters that are no code", u"12.50 XYZ", u"12.5", true},
+            {"debit mark after a code-like word", u"100.00 AD", u"-100", true},
+            {"euro sign", u"\u20AC12.50", u"12.5", true},
+            {"euro sign through the wrong code page", u"12,50\u00E2\u201A\u00AC", u"12.5", true},
+            {"POS", u"POS 12.00", u"12", true},
+            {"exponent", u"1E5", u"0", false},
+            {"lower-case exponent", u"1.5e3", u"0", false},
+            {"largest amount", u"999999999999.99", u"999999999999.99", true},
+            {"above the largest amount", u"1000000000000", u"0", false},
+            {"no lower limit", u"-5000000000000", u"-5000000000000", true},
+            {"words around", u"Total: 42.10 approx", u"42.1", true},
+            {"plain negative", u"-25.00", u"-25", true},
+            {"tab and newline around", u"\t12.5\n", u"12.5", true},
         };
         for (const Row& row : pointRows)
-            QTest::newRow(row.name)
-                << QChar(u'.') << QString::fromUtf16(row.text) << row.expected << row.accepted;
+            QTest::newRow(row.name) << QChar(u'.') << QString::fromUtf16(row.text)
+                                    << Money(row.expected) << row.accepted;
 
         QTest::newRow("comma DS, point grouping")
-            << QChar(u',') << u"1.234,56"_qs << 1234.56 << true;
-        QTest::newRow("comma DS, comma kept") << QChar(u',') << u"1,234"_qs << 1.234 << true;
-        QTest::newRow("comma DS, plain point") << QChar(u',') << u"-25.50"_qs << -25.5 << true;
+            << QChar(u',') << u"1.234,56"_qs << Money(u"1234.56") << true;
+        QTest::newRow("comma DS, comma kept")
+            << QChar(u',') << u"1,234"_qs << Money(u"1.234") << true;
+        QTest::newRow("comma DS, plain point")
+            << QChar(u',') << u"-25.50"_qs << Money(u"-25.5") << true;
         QTest::newRow("comma DS, comma grouping")
-            << QChar(u',') << u"-1,234.56"_qs << -1234.56 << true;
+            << QChar(u',') << u"-1,234.56"_qs << Money(u"-1234.56") << true;
     }
 
     void strToAmount()
     {
         QFETCH(QChar, ds);
         QFETCH(QString, text);
-        QFETCH(double, expected);
+        QFETCH(TMoney, expected);
         QFETCH(bool, accepted);
         UseDecimalSeparator(ds);
 
-        double amount = -1;
+        TMoney amount = Money(u"-1");
         QCOMPARE(ConvertAmount(text, amount, false), accepted);
         QCOMPARE(amount, expected);
         QCOMPARE(StrToAmount(text), expected);
@@ -157,9 +160,9 @@ private slots:
 
     void strictModeKeepsJunk()
     {
-        double amount = -1;
+        TMoney amount = Money(u"-1");
         QVERIFY(!ConvertAmount(u"Total: 42.10"_qs, amount, true));
-        QCOMPARE(amount, 0.0);
+        QCOMPARE(amount, TMoney());
     }
 
     void match_data()

@@ -9,6 +9,7 @@
 #include "report/Report.h"
 #include "report/ReportOutput.h"
 #include "report/ReportPreview.h"
+#include "support/MoneyValues.h"
 #include "support/PdfReader.h"
 #include "support/TestSupport.h"
 
@@ -49,7 +50,7 @@ private:
         for (const QString& payee : {u"First"_qs, u"Unchecked"_qs, u"Last"_qs}) {
             auto* T = new TParsedTransaction;
             T->SetPayee(payee);
-            T->SetAmount(-2);
+            T->SetAmount(Money(-2));
             T->SetDate(Day(2017, 1, 2));
             list.AddItem(TListItem(T));
         }
@@ -139,9 +140,27 @@ private slots:
         QVERIFY(result.Written);
         QCOMPARE(result.FileName, file);
         const QStringList lines = PdfReader::Lines(file, 1);
-        QVERIFY2(lines.contains(u"2 transaction(s) Total: 4"_qs), qPrintable(lines.join(u'\n')));
+        QVERIFY2(lines.contains(u"2 transaction(s) Total: 4.00"_qs), qPrintable(lines.join(u'\n')));
         QVERIFY(!lines.join(u'\n').contains(u"Unchecked"_qs));
         QCOMPARE(FMessages, QStringList());
+    }
+
+    // The columns chosen for the file are the report's: the others leave their places blank.
+    void reportTakesTheColumnChoice()
+    {
+        const QString file = FDir.filePath(u"chosen.pdf"_qs);
+        QStringList unknown;
+        const TExportResult result = ExportList(
+            *FPresenter,
+            {.Set = TColumnSet::Transactions,
+             .Format = TExportFormat::Pdf,
+             .FileName = file,
+             .Table = {.Columns = TransactionColumnsNamed(
+                           {u"Out"_qs, u"Date"_qs, u"Payee"_qs, u"Balance"_qs}, unknown)}});
+        QVERIFY(result.Written);
+        const QStringList lines = PdfReader::Lines(file, 1);
+        QVERIFY2(lines.contains(u"Date Payee Out Balance"_qs), qPrintable(lines.join(u'\n')));
+        QVERIFY(!lines.contains(u"Memo"_qs));
     }
 
     // Every format writes the checked transactions alone.
@@ -217,7 +236,7 @@ private slots:
             QPdfWriter writer(&pdf);
             pages << report.Print(writer);
         });
-        const TExportResult result = PrintTransactions(*FPresenter);
+        const TExportResult result = PrintTransactions(*FPresenter, {});
         SetReportPreviewSink({});
         QVERIFY(result.Written);
         QCOMPARE(pages, QList<int>{1});
@@ -225,7 +244,7 @@ private slots:
 
     void printWithoutPreviewSaysWhy()
     {
-        const TExportResult result = PrintTransactions(*FPresenter);
+        const TExportResult result = PrintTransactions(*FPresenter, {});
         QVERIFY(!result.Written);
         QVERIFY(!result.Message.isEmpty());
         QCOMPARE(FMessages, QStringList());

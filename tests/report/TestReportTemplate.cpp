@@ -5,6 +5,7 @@
 #include "report/ReportError.h"
 #include "report/ReportTable.h"
 #include "report/ReportTemplate.h"
+#include "support/MoneyValues.h"
 
 #include <QTest>
 
@@ -61,10 +62,11 @@ private slots:
         QCOMPARE(report.PageSize, QSizeF(215.9, 279.4));
         QCOMPARE(report.PrintableArea().width(), 195.9);
         const TBandKind kinds[] = {TBandKind::ReportTitle,  TBandKind::PageHeader,
-                                   TBandKind::ColumnHeader, TBandKind::Data,
-                                   TBandKind::Footer,       TBandKind::PageFooter};
-        const double heights[] = {6.2, 13.8, 11.2, 5.0, 9.3, 5.6};
-        for (int i = 0; i < 6; ++i) {
+                                   TBandKind::ColumnHeader, TBandKind::GroupHeader,
+                                   TBandKind::Data,         TBandKind::Footer,
+                                   TBandKind::PageFooter};
+        const double heights[] = {6.2, 13.8, 11.2, 7.0, 5.0, 9.3, 5.6};
+        for (int i = 0; i < 7; ++i) {
             QVERIFY(report.Band(kinds[i]));
             QCOMPARE(report.Band(kinds[i])->Height, heights[i]);
         }
@@ -124,6 +126,16 @@ private slots:
             << QByteArray(Template().replace("\"data\"", "\"footer\"")) << u"needs a data band"_qs;
         QTest::newRow("no font") << QByteArray(Template().replace("\"font\"", "\"fnt\""))
                                  << u"unknown key \"fnt\""_qs;
+        QTest::newRow("data band in groups") << QByteArray(Template().replace(
+            "\"band\": \"data\"", "\"band\": \"data\", \"groupBy\": \"frDB.\\\"payee\\\"\""))
+                                             << u"only a group header or a footer"_qs;
+        QTest::newRow("groups by two fields")
+            << Template({}, Json("{'band': 'groupHeader', 'height': 5, 'groupBy': 'frDB.\\'a\\''},"
+                                 "{'band': 'footer', 'height': 5, 'groupBy': 'frDB.\\'b\\''},"))
+            << u"grouped by one field only"_qs;
+        QTest::newRow("label of no field") << Template(
+            Json("{'left': 0, 'top': 0, 'width': 20, 'height': 5, 'text': '[LABEL(x)]'}"))
+                                           << u"Unknown expression [LABEL(x)]"_qs;
         QTest::newRow("margins fill the page")
             << QByteArray(Template().replace("\"right\": 10", "\"right\": 210")) << u"no room"_qs;
     }
@@ -169,6 +181,10 @@ private slots:
             << u"[frDB.\"payee\"]\n[ frDB.\"memo\" ]"_qs
             << QStringList{u"Field:payee"_qs, u"Literal:\n"_qs, u"Field:memo"_qs};
         QTest::newRow("date") << u"[DATE]"_qs << QStringList{u"Date:"_qs};
+        QTest::newRow("label") << u"[LABEL(frDB.\"Check #\")]"_qs
+                               << QStringList{u"Label:Check #"_qs};
+        QTest::newRow("distinct values") << u"Files: [DISTINCT(<frDB.\"file\">)]"_qs
+                                         << QStringList{u"Literal:Files: "_qs, u"Distinct:file"_qs};
         QTest::newRow("group") << u"Total [GROUP]:"_qs
                                << QStringList{u"Literal:Total "_qs, u"Group:"_qs, u"Literal::"_qs};
     }
@@ -177,9 +193,9 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QStringList, parts);
-        static const QStringList kinds = {u"Literal"_qs,    u"Field"_qs, u"Sum"_qs,
-                                          u"Count"_qs,      u"Date"_qs,  u"Page"_qs,
-                                          u"TotalPages"_qs, u"Group"_qs};
+        static const QStringList kinds = {
+            u"Literal"_qs, u"Field"_qs,      u"Sum"_qs,   u"Count"_qs, u"Date"_qs,
+            u"Page"_qs,    u"TotalPages"_qs, u"Group"_qs, u"Label"_qs, u"Distinct"_qs};
         const TReportText parsed(text, u"frDB"_qs);
         QStringList read;
         for (const TReportText::TPart& part : parsed.Parts())
@@ -257,10 +273,11 @@ private slots:
 
         const int record = table.Append();
         table.SetDate(record, 0, Day(2017, 3, 2));
-        table.SetCurrency(record, 1, 1.23456);
+        table.SetCurrency(record, 1, Money(u"1.23456"));
         table.SetText(record, 2, u"abcdefgh"_qs);
         QCOMPARE(table.Value(record, 0).Number, std::trunc(Day(2017, 3, 2)));
-        QCOMPARE(table.Value(record, 1).Number, 1.2346);
+        // Money is kept exactly, every decimal of it.
+        QCOMPARE(table.Value(record, 1).Money.Money(), std::optional(Money(u"1.23456")));
         QCOMPARE(table.Value(record, 2).Text, u"abcde"_qs);
         // A character of two UTF-16 units is not split by the cut.
         table.SetText(record, 2, u"abcd\U0001F600x"_qs);
