@@ -96,6 +96,15 @@ void BenchSupport::Fail(const char* what)
     std::exit(1);
 }
 
+TLoadResult BenchSupport::ShowFileOrFail(TParsedFilePresenter& presenter, const QString& fileName,
+                                         const TLoadRequest& request)
+{
+    TLoadResult result = presenter.ShowFile(fileName, request);
+    if (result.Outcome != TLoadResult::TOutcome::Loaded)
+        Fail(qPrintable(u"cannot load "_qs + fileName + u' ' + result.Failure));
+    return result;
+}
+
 void BenchSupport::TStopwatch::Restart()
 {
     FWall.start();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "presentation/FilePresenter.h"
 #include "readers/TextLines.h"
 
 #include <QElapsedTimer>
@@ -27,6 +28,10 @@ double HeapAllocatedMiB();
 
 // Prints "PROGRAM: what" on standard error and ends the program with status 1.
 [[noreturn]] void Fail(const char* what);
+
+// The presenter's ShowFile of a file that must load with its transactions; exits otherwise.
+TLoadResult ShowFileOrFail(TParsedFilePresenter& presenter, const QString& fileName,
+                           const TLoadRequest& request = {});
 
 // Touches and frees 2 GiB. On a virtual machine the first touch of memory that the host has
 // not backed yet, or has taken back while the machine was idle, is slow (zeroing 1 GB took

@@ -74,10 +74,9 @@ QByteArray Transaction(int id, const QByteArray& name)
 double LoadSeconds(const QStringList& files)
 {
     auto* presenter = new TParsedFilePresenter;
-    presenter->Init({.Error = [](const QString& text) { Fail(qPrintable(text)); }});
     TStopwatch watch;
     for (const QString& file : files)
-        presenter->ShowFile(file);
+        BenchSupport::ShowFileOrFail(*presenter, file);
     return watch.CpuSeconds();
 }
 

@@ -96,8 +96,7 @@ TPresenterRun ShowAndSort(const QString& fileName, int dateOrder)
     auto* presenter = new TParsedFilePresenter;
     // As in the window, whose Source page shows the file's text and whose lists fit their
     // columns to the longest cells after a load.
-    presenter->Init({.Source = [](const TTextLines&) {},
-                     .Error = [](const QString& text) { Fail(qPrintable(text)); }});
+    presenter->Init({.Source = [](const TTextLines&) {}});
     const auto fitColumns = [presenter](const TLoadResult&) {
         for (TItemListModel* model :
              {&presenter->Transactions(), &presenter->Categories(), &presenter->Memorized()}) {
@@ -108,7 +107,8 @@ TPresenterRun ShowAndSort(const QString& fileName, int dateOrder)
     run.BaseMiB = BenchSupport::CurrentMemoryMiB();
     const double heapBefore = BenchSupport::HeapAllocatedMiB();
     TStopwatch watch;
-    presenter->ShowFile(fileName, {.QifDateOrder = dateOrder, .AfterFile = fitColumns});
+    BenchSupport::ShowFileOrFail(*presenter, fileName,
+                                 {.QifDateOrder = dateOrder, .AfterFile = fitColumns});
     run.ShowFile = TTime::Of(watch);
     run.PeakMiB = BenchSupport::PeakMemoryMiB();
     run.RetainedHeapMiB = BenchSupport::HeapAllocatedMiB() - heapBefore;

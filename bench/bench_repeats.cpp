@@ -39,14 +39,14 @@ struct TRun
 TRun ThroughPresenter(const QString& first, const QString& second)
 {
     auto* presenter = new TParsedFilePresenter;
-    presenter->Init({.Error = [](const QString& text) { Fail(qPrintable(text)); }});
     TRun run;
     TStopwatch watch;
-    presenter->ShowFile(first, {.SkipRepeats = true});
+    BenchSupport::ShowFileOrFail(*presenter, first, {.SkipRepeats = true});
     run.FirstSeconds = watch.CpuSeconds();
     if (!second.isEmpty()) {
         watch.Restart();
-        run.Repeated = presenter->ShowFile(second, {.SkipRepeats = true}).Repeated;
+        run.Repeated =
+            BenchSupport::ShowFileOrFail(*presenter, second, {.SkipRepeats = true}).Repeated;
         run.SecondSeconds = watch.CpuSeconds();
         watch.Restart();
         presenter->RemoveFromLists(presenter->Loads().front().Load);

@@ -47,9 +47,8 @@ struct TWindowRun
 TPresenterRun ShowFileAlone(const QString& fileName)
 {
     auto* presenter = new TParsedFilePresenter;
-    presenter->Init({.Error = [](const QString& text) { Fail(qPrintable(text)); }});
     TStopwatch watch;
-    presenter->ShowFile(fileName);
+    BenchSupport::ShowFileOrFail(*presenter, fileName);
     return {watch.WallSeconds(), watch.CpuSeconds(), BenchSupport::PeakMemoryMiB(),
             double(presenter->Transactions().Count())};
 }

@@ -26,7 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     file.close();
 
     static TParsedFilePresenter presenter;
-    presenter.Init({.Status = [](const QString&) {}, .Error = [](const QString&) {}});
     presenter.ShowFile(fileName, {.QifDateOrder = data[0] / 6 % 3});
     presenter.Clear();
     while (ParsedAccountList::Count() > 0)

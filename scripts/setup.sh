@@ -12,6 +12,8 @@ packages=(
   # workbooks (openpyxl)
   ofx python3-ofxparse libfinance-qif-perl hledger ledger beancount python3-openpyxl
   clang libclang-rt-14-dev clang-format-14
+  # the tidy test (scripts/tidy.sh) and its reading of the build tree
+  clang-tidy-14 jq
   fonts-liberation2 poppler-utils
   # the letters of the scripts that Liberation Sans lacks (CJK, Devanagari, Thai, Arabic)
   fonts-noto-core fonts-noto-cjk

@@ -157,8 +157,11 @@ QString ResolveColumns(TConversionOptions& options)
 TCommandLine ParseCommandLine(const QStringList& arguments)
 {
     if (!arguments.isEmpty() && arguments.front() == u"--")
-        return {.Arguments = arguments};
-    return TOptionReader(arguments).Read();
+        return {.Given = arguments, .WindowOnly = true, .Arguments = arguments.mid(1)};
+    TCommandLine line = TOptionReader(arguments).Read();
+    line.Given = arguments;
+    line.Target = ConversionTargetOf(line.Output, line.Arguments);
+    return line;
 }
 
 QString OptionsHelp()

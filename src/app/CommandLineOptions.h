@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ConversionTarget.h"
 #include "presentation/ColumnChoice.h"
 #include "presentation/DayRange.h"
 
@@ -22,22 +23,35 @@ struct TConversionOptions
     TColumnChoice Columns = {};
 };
 
-// A command line taken apart: the leading options, and the arguments after them.
+// A command line taken apart once, before any application object exists: the leading
+// options, the arguments after them and what they convert. main() picks the mode from it and
+// hands it to the mode that runs; nothing reads the arguments again.
 struct TCommandLine
 {
+    // Every argument, as given.
+    QStringList Given = {};
+    // A leading "--": the window opens with the arguments after it, whatever they name. The
+    // desktop starts the program so: whatever files a user drops on its icon open in the
+    // window, and a .csv or .pdf file among them, which would otherwise end a conversion's
+    // command line, is never overwritten.
+    bool WindowOnly = false;
     TConversionOptions Options = {};
     bool HasOptions = false;
     // -o FILE, --output=FILE or --output FILE: the conversion's output, in any format its
     // extension names (ExportFormatOfFile). Empty when not given.
     QString Output = {};
+    // The arguments after the options: the input patterns of a conversion and its output
+    // named last, or the patterns the window loads.
     QStringList Arguments = {};
     // A usage error: what is wrong and what is accepted. Nothing is done then.
     QString Error = {};
+    // What the arguments convert (ConversionTargetOf); no format when they convert nothing.
+    TConversionTarget Target = {};
 };
 
 // Reads the options at the front of the arguments, up to the first argument that is not
-// one, or a "--" that ends them. A leading "--" alone is not read here: it asks for the
-// window.
+// one, or a "--" that ends them, and the conversion the rest names. A leading "--" ends
+// nothing: it asks for the window.
 TCommandLine ParseCommandLine(const QStringList& arguments);
 
 // Finds the columns that --columns names, with the column headers in force; a usage error

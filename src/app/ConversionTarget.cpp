@@ -12,13 +12,12 @@ const TExportFormatInfo* FormatNamedByPosition(const QString& fileName)
 
 } // namespace
 
-TConversionTarget ConversionTargetOf(const TCommandLine& line)
+TConversionTarget ConversionTargetOf(const QString& output, const QStringList& arguments)
 {
-    const QStringList& arguments = line.Arguments;
-    if (!line.Output.isEmpty()) {
+    if (!output.isEmpty()) {
         if (arguments.isEmpty())
             return {};
-        return {arguments, line.Output, ExportFormatOfFile(line.Output)};
+        return {arguments, output, ExportFormatOfFile(output)};
     }
     if (arguments.size() < 2)
         return {};

@@ -1,7 +1,6 @@
 #include "app/QuietConversion.h"
 
 #include "app/CommandLineOptions.h"
-#include "app/ConversionTarget.h"
 #include "app/InputPatterns.h"
 #include "app/MyApp.h"
 #include "i18n/ColumnHeaderTexts.h"
@@ -9,13 +8,12 @@
 #include "i18n/StoredLanguage.h"
 #include "platform/Clock.h"
 #include "platform/SystemUtils.h"
-#include "platform/UserTexts.h"
 #include "output/AccountOverviewText.h"
 #include "output/ConversionSettings.h"
-#include "presentation/FilePresenter.h"
-#include "recognize/DateHelper.h"
 #include "output/Export.h"
-#include "settings/SettingsKeys.h"
+#include "presentation/FilePresenter.h"
+#include "presentation/LoadReportText.h"
+#include "recognize/DateHelper.h"
 #include "settings/Storage.h"
 #include "update/InstallReport.h"
 
@@ -95,18 +93,31 @@ QString InputThatIsOutput(const QStringList& inputs, const QString& output)
     return QString();
 }
 
-// What the command line says of a file it could not load. The presenter's own message
-// speaks to a window user (close the file in other programs); here the system's reason says
-// more, when there is one.
-void ReportUnloaded(const TLoadResult& result, const QString& presenterMessage)
+// What the command line says of a file that it could not load or that brought no
+// transactions.
+void ReportOutcome(const TLoadResult& result)
 {
     using TOutcome = TLoadResult::TOutcome;
-    if (result.Outcome == TOutcome::Failed)
+    switch (result.Outcome) {
+    case TOutcome::Loaded:
+        return;
+    case TOutcome::NoTransactions:
+        PrintError(result.FileName,
+                   u"The file is loaded, but no bank or credit card transactions are found."_qs);
+        return;
+    case TOutcome::Unreadable:
+        PrintError(result.FileName, result.Failure.isEmpty()
+                                        ? u"cannot be opened"_qs
+                                        : u"cannot be read: "_qs + result.Failure);
+        return;
+    case TOutcome::Failed:
         PrintError(result.FileName, result.Failure);
-    else if (result.Failure.isEmpty())
-        PrintError(result.FileName, presenterMessage);
-    else
-        PrintError(result.FileName, u"cannot be read: "_qs + result.Failure);
+        return;
+    case TOutcome::Cancelled:
+    case TOutcome::Refused:
+        Q_ASSERT_X(false, "ReportOutcome", "nothing cancels or runs beside a conversion's load");
+        return;
+    }
 }
 
 bool Loaded(const TLoadResult& result)
@@ -115,8 +126,6 @@ bool Loaded(const TLoadResult& result)
     return result.Outcome == TOutcome::Loaded || result.Outcome == TOutcome::NoTransactions;
 }
 
-// Every file on top of the previous ones; returns how many could be read. The status
-// messages (a file without transactions, what a reader guessed) name their file.
 // The rows of a file that repeat those of earlier inputs are named, whether or not they are
 // written.
 void ReportRepeats(const TLoadResult& result, bool skipped)
@@ -149,33 +158,19 @@ void ReportChanges(const TLoadResult& result)
                    u"and %1 more changed transactions"_qs.arg(result.Changed.size() - named));
 }
 
-int LoadInputs(const QStringList& files, TStorage& settings, const TConversionOptions& options)
+// Every file on top of the previous ones, each named with what its load has to say; returns
+// how many could be read.
+int LoadInputs(const QStringList& files, const TConversionSettings& settings)
 {
-    TParsedFilePresenter& presenter = FilePresenter();
-    QString current;
-    QString message;
-    presenter.Init({.Status = [&current](const QString& text) { PrintError(current, text); },
-                    .Error = [&message](const QString& text) { message = text; }});
-    const std::vector<TLoadResult> results = presenter.LoadFiles(
-        files,
-        {.QifDateOrder = ReadInputDateFormat(settings, TDateHelper::GetDateFormatIndex(QString())),
-         .QifDateOrderForWholeFile = ReadSetting(settings, SettingsKey::QifDateWholeFile),
-         .SplitAmounts = ReadSetting(settings, SettingsKey::SplitAmounts),
-         .SkipRepeats = options.SkipRepeats,
-         .BeforeFile =
-             [&](const QString& file) {
-                 current = file;
-                 message.clear();
-                 return true;
-             },
-         .AfterFile =
-             [&message, &options](const TLoadResult& result) {
-                 if (!Loaded(result))
-                     ReportUnloaded(result, message);
-                 ReportRepeats(result, options.SkipRepeats);
-                 ReportChanges(result);
-             }});
-    presenter.Init({});
+    TLoadRequest request = settings.LoadRequest();
+    request.AfterFile = [&settings](const TLoadResult& result) {
+        ReportOutcome(result);
+        if (const QString guessed = LoadReportText(result.Report); !guessed.isEmpty())
+            PrintError(result.FileName, guessed);
+        ReportRepeats(result, settings.SkipRepeats);
+        ReportChanges(result);
+    };
+    const std::vector<TLoadResult> results = FilePresenter().LoadFiles(files, request);
     return int(std::count_if(results.begin(), results.end(), Loaded));
 }
 
@@ -208,8 +203,9 @@ int SaveOutput(const TExportFormatInfo& format, const TConversionSettings& conve
 // (a full disk) is a failure like an output that could not be written.
 bool PrintSummary()
 {
-    const QByteArray table =
-        AccountOverviewText(OverviewOfAccounts(FilePresenter().Transactions())).toUtf8();
+    const QByteArray table = AccountOverviewText(SummarizeAccounts(FilePresenter().Transactions(),
+                                                                   TSummarizedRows::Shown))
+                                 .toUtf8();
     if (std::fwrite(table.constData(), 1, size_t(table.size()), stdout) == size_t(table.size())
         && std::fflush(stdout) == 0)
         return true;
@@ -221,30 +217,31 @@ bool PrintSummary()
 
 } // namespace
 
-int RunQuietConversion(const QStringList& commandLine)
+int RunQuietConversion(const TCommandLine& line)
 {
-    const TCommandLine parsed = ParseCommandLine(commandLine);
-    Q_ASSERT(parsed.Error.isEmpty());
-    const TConversionTarget target = ConversionTargetOf(parsed);
+    Q_ASSERT(line.Error.isEmpty());
+    const TConversionTarget& target = line.Target;
     Q_ASSERT(target.Format);
-    TConversionOptions options = parsed.Options;
-    TStorage& settings = AppStorage();
-    if (settings.Unreadable())
-        PrintError(settings.FileName(),
+    TConversionOptions options = line.Options;
+    TStorage& storage = AppStorage();
+    if (storage.Unreadable())
+        PrintError(storage.FileName(),
                    u"the settings file is not understood (or larger than 4 MiB): the defaults "
                    u"are used and the file is left as it is"_qs);
-    RunFirstStart(settings);
+    RunFirstStart(storage);
+    TConversionSettings settings;
+    settings.Read(storage, TDateHelper::GetDateFormatIndex());
+    settings.SkipRepeats = options.SkipRepeats;
     // The header line is the one the window would write: its column names in the language
     // in force.
     SetTranslatorAppName(u"Ravelle"_qs);
-    TranslateColumnHeaders(UseStoredLanguage(settings));
+    TranslateColumnHeaders(UseStoredLanguage(storage));
     if (const QString error = ResolveColumns(options); !error.isEmpty()) {
         std::fprintf(stderr, "ravelle: %s\nTry 'ravelle --help' for more information.\n",
                      qPrintable(error));
         return ExitStatus::Usage;
     }
-    const TConversionSettings conversion = ReadConversionSettings(settings);
-    ApplyDisplayFormats(FilePresenter().Columns(), conversion.Formats);
+    ApplyDisplayFormats(FilePresenter().Columns(), settings.Formats);
     const QString& output = target.Output;
     if (!UsableOrReported(output))
         return ExitStatus::NotWritten;
@@ -255,7 +252,7 @@ int RunQuietConversion(const QStringList& commandLine)
         return ExitStatus::NotWritten;
     }
 
-    const int read = LoadInputs(inputs.Files, settings, options);
+    const int read = LoadInputs(inputs.Files, settings);
     inputs.Skipped += int(inputs.Files.size()) - read;
     if (read == 0) {
         PrintError(output, u"no input could be read; the file is left as it was"_qs);
@@ -263,7 +260,7 @@ int RunQuietConversion(const QStringList& commandLine)
     }
     if (!options.Days.IsOpen())
         FilePresenter().ShowOnlyDays(options.Days);
-    const int status = SaveOutput(*target.Format, conversion, output, options);
+    const int status = SaveOutput(*target.Format, settings, output, options);
     if (options.Summary && !PrintSummary())
         return ExitStatus::NotWritten;
     return status == ExitStatus::Written && inputs.Skipped > 0 ? ExitStatus::InputSkipped : status;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QStringList>
+struct TCommandLine;
 
 // The exit statuses of the command line.
 namespace ExitStatus {
@@ -19,11 +19,9 @@ inline constexpr int NothingRead = 4;
 inline constexpr int Usage = 64;
 } // namespace ExitStatus
 
-// Options first (CommandLineOptions.h; the command line has none that cannot be used and
-// names an output, ConversionTargetOf), then loads every file the input patterns name, in
-// command-line order, on top of each other, and writes their transactions to the output, in
-// the format its extension names.
-// Runs without any window (a format drawn with QtGui needs a QGuiApplication, on the
-// offscreen platform when there is no display); every failure is named on standard error.
-// Returns the exit status.
-int RunQuietConversion(const QStringList& commandLine);
+// Takes a command line that can be used and names an output (TCommandLine::Target), then loads
+// every file the input patterns name, in command-line order, on top of each other, and writes their
+// transactions to the output, in the format its extension names. Runs without any window (a format
+// drawn with QtGui needs a QGuiApplication, on the offscreen platform when there is no display);
+// every failure is named on standard error. Returns the exit status.
+int RunQuietConversion(const TCommandLine& line);

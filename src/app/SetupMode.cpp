@@ -1,22 +1,13 @@
 #include "app/SetupMode.h"
 
 #include "app/CommandLineOptions.h"
-#include "app/ConversionTarget.h"
 
 #include <QFileInfo>
 
-namespace {
-
-bool IsConversion(const QStringList& arguments)
+bool IsSetupCommandLine(const TCommandLine& line)
 {
-    return ConversionTargetOf(ParseCommandLine(arguments)).Format != nullptr;
-}
-
-} // namespace
-
-bool IsSetupCommandLine(const QStringList& arguments)
-{
-    if (arguments.size() != 2 || arguments[0] != u"setup" || IsConversion(arguments))
+    const QStringList& arguments = line.Given;
+    if (arguments.size() != 2 || arguments[0] != u"setup" || line.Target.Format)
         return false;
     const QFileInfo program(arguments[1]);
     return program.isFile() && program.isExecutable();

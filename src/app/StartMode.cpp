@@ -4,45 +4,30 @@
 #include "app/ConversionTarget.h"
 #include "app/SetupMode.h"
 
-namespace {
-
-bool StartsWithDoubleDash(const QStringList& arguments)
+TStartMode PickStartMode(const TCommandLine& line, bool setupFailed)
 {
-    return !arguments.isEmpty() && arguments.front() == u"--";
-}
-
-} // namespace
-
-TStartMode PickStartMode(const QStringList& arguments, bool setupFailed)
-{
-    if (StartsWithDoubleDash(arguments))
+    if (line.WindowOnly)
         return TStartMode::Window;
-    if (!setupFailed && IsSetupCommandLine(arguments))
+    if (!setupFailed && IsSetupCommandLine(line))
         return TStartMode::Setup;
-    if (arguments == QStringList{u"--help"_qs} || arguments == QStringList{u"-h"_qs})
+    if (line.Given == QStringList{u"--help"_qs} || line.Given == QStringList{u"-h"_qs})
         return TStartMode::Help;
-    if (arguments == QStringList{u"--version"_qs})
+    if (line.Given == QStringList{u"--version"_qs})
         return TStartMode::Version;
-    if (!UsageError(arguments).isEmpty())
+    if (!UsageError(line).isEmpty())
         return TStartMode::Usage;
-    if (ConversionTargetOf(ParseCommandLine(arguments)).Format)
+    if (line.Target.Format)
         return TStartMode::Convert;
     return TStartMode::Window;
 }
 
-QString UsageError(const QStringList& arguments)
+QString UsageError(const TCommandLine& line)
 {
-    const TCommandLine line = ParseCommandLine(arguments);
     if (!line.Error.isEmpty())
         return line.Error;
-    if (line.HasOptions && !ConversionTargetOf(line).Format)
+    if (line.HasOptions && !line.Target.Format)
         return u"the options are for conversions: input files must follow them, and an output: "
                u"-o FILE, or a last file ending in "_qs
                + ExtensionsNamedByPosition().join(u", "_qs);
     return {};
-}
-
-QStringList WindowPatterns(const QStringList& arguments)
-{
-    return StartsWithDoubleDash(arguments) ? arguments.mid(1) : arguments;
 }

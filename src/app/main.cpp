@@ -1,6 +1,5 @@
 #include "app/CommandLineHelp.h"
 #include "app/CommandLineOptions.h"
-#include "app/ConversionTarget.h"
 #include "app/InputPatterns.h"
 #include "app/MyApp.h"
 #include "app/QuietConversion.h"
@@ -114,16 +113,16 @@ std::unique_ptr<QTemporaryDir> PrivateRuntimeFolder(const TExportFormatInfo& for
 // developers is no concern of a user who asked for a file.
 void DropQtMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
 
-[[noreturn]] void ConvertQuietly(int argc, char** argv, const QStringList& arguments)
+[[noreturn]] void ConvertQuietly(int argc, char** argv, const TCommandLine& line)
 {
     qInstallMessageHandler(DropQtMessage);
-    const TExportFormatInfo& format = *ConversionTargetOf(ParseCommandLine(arguments)).Format;
+    const TExportFormatInfo& format = *line.Target.Format;
     std::unique_ptr<QTemporaryDir> runtimeFolder = PrivateRuntimeFolder(format);
     const std::unique_ptr<QCoreApplication> application =
         MakeConversionApplication(argc, argv, format);
     NameTheProcess();
     InitSettingsFiles(ProductName);
-    const int status = RunQuietConversion(arguments);
+    const int status = RunQuietConversion(line);
     runtimeFolder.reset();
     // The output file and every settings write are committed when written.
     ExitAtOnce(status);
@@ -192,13 +191,13 @@ int RunWindow(int& argc, char** argv, const QStringList& arguments)
 
 int main(int argc, char** argv)
 {
-    const QStringList arguments = CommandLineArguments(argc, argv);
     RegisterStatementReport();
-    TStartMode mode = PickStartMode(arguments);
+    const TCommandLine line = ParseCommandLine(CommandLineArguments(argc, argv));
+    TStartMode mode = PickStartMode(line);
     if (mode == TStartMode::Setup) {
-        if (FinishSelfUpdate(argc, argv, arguments[1]))
+        if (FinishSelfUpdate(argc, argv, line.Given[1]))
             return 0;
-        mode = PickStartMode(arguments, true);
+        mode = PickStartMode(line, true);
     }
     switch (mode) {
     case TStartMode::Help:
@@ -208,14 +207,14 @@ int main(int argc, char** argv)
         PrintVersion(argc, argv);
         return 0;
     case TStartMode::Convert:
-        ConvertQuietly(argc, argv, arguments);
+        ConvertQuietly(argc, argv, line);
     case TStartMode::Usage:
         std::fprintf(stderr, "ravelle: %s\nTry 'ravelle --help' for more information.\n",
-                     qPrintable(UsageError(arguments)));
+                     qPrintable(UsageError(line)));
         return ExitStatus::Usage;
     case TStartMode::Setup:
     case TStartMode::Window:
         break;
     }
-    return RunWindow(argc, argv, WindowPatterns(arguments));
+    return RunWindow(argc, argv, line.Arguments);
 }

@@ -28,13 +28,13 @@ QString Money(const TMoneyTotal& amount)
     return QLocale().toString(amount.ToDouble(), 'f', 2);
 }
 
-QStringList Cells(const TAccountOverview& account)
+QStringList Cells(const TAccountSummary& account)
 {
     return {QFileInfo(account.FileName).fileName(),
-            account.Account,
+            account.Name,
             account.AccountType,
             account.Currency,
-            QLocale().toString(account.Rows),
+            QLocale().toString(account.Transactions),
             IsoDateOrNone(account.FirstDate),
             IsoDateOrNone(account.LastDate),
             Money(account.OpeningBalance),
@@ -63,7 +63,7 @@ Qt::Alignment TAccountsTable::AlignmentOf(int column)
     return (column >= FirstNumberColumn ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
 }
 
-void TAccountsTable::Show(const std::vector<TAccountOverview>& accounts)
+void TAccountsTable::Show(const std::vector<TAccountSummary>& accounts)
 {
     setRowCount(int(accounts.size()));
     for (int row = 0; row < rowCount(); ++row) {

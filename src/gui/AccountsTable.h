@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presentation/AccountOverview.h"
+#include "presentation/AccountSummary.h"
 
 #include <QTableWidget>
 
@@ -15,7 +15,7 @@ class TAccountsTable : public QTableWidget
 public:
     explicit TAccountsTable(QWidget* parent = nullptr);
 
-    void Show(const std::vector<TAccountOverview>& accounts);
+    void Show(const std::vector<TAccountSummary>& accounts);
     // The column headers in the language in force.
     void Retranslate();
 

@@ -9,15 +9,11 @@ void TMainSettings::Read(const TStorage& storage, int systemDateOrder)
 {
     LoadPath = ReadSetting(storage, SettingsKey::LoadPath);
     SavePath = ReadSetting(storage, SettingsKey::SavePath);
-    QIFDateFormat = ReadInputDateFormat(storage, systemDateOrder);
+    Conversion.Read(storage, systemDateOrder);
     CurrencyFormats = ReadSetting(storage, SettingsKey::CurrencyFormatList);
     SharesFormats = ReadSetting(storage, SettingsKey::SharesFormatList);
     DateFormats = ReadSetting(storage, SettingsKey::DateFormatList);
-    Conversion = ReadConversionSettings(storage);
     OpenAfterSave = ReadSetting(storage, SettingsKey::OpenAfterSave);
-    QifDateWholeFile = ReadSetting(storage, SettingsKey::QifDateWholeFile);
-    SplitAmounts = ReadSetting(storage, SettingsKey::SplitAmounts);
-    SkipDuplicates = ReadSetting(storage, SettingsKey::SkipDuplicates);
 }
 
 QRect TMainSettings::ReadBounds(const TStorage& storage, const QRect& current,
@@ -42,23 +38,11 @@ void TMainSettings::Write(TStorage& storage, const QRect& bounds, bool maximized
 {
     WriteSetting(storage, SettingsKey::LoadPath, LoadPath);
     WriteSetting(storage, SettingsKey::SavePath, SavePath);
-    WriteSetting(storage, SettingsKey::InputDateFormat, QIFDateFormat);
+    Conversion.Write(storage);
     WriteSetting(storage, SettingsKey::CurrencyFormatList, CurrencyFormats);
-    WriteSetting(storage, SettingsKey::CurrencyFormat, Conversion.Formats.Currency);
     WriteSetting(storage, SettingsKey::SharesFormatList, SharesFormats);
-    WriteSetting(storage, SettingsKey::SharesFormat, Conversion.Formats.Shares);
     WriteSetting(storage, SettingsKey::DateFormatList, DateFormats);
-    WriteSetting(storage, SettingsKey::DateFormat, Conversion.Formats.Date);
     WriteSetting(storage, SettingsKey::OpenAfterSave, OpenAfterSave);
-    WriteSetting(storage, SettingsKey::CleanForQuotes, Conversion.Table.CleanForQuotes);
-    WriteSetting(storage, SettingsKey::FixReferences, Conversion.Table.AddRToReferences);
-    WriteSetting(storage, SettingsKey::QifDateWholeFile, QifDateWholeFile);
-    WriteSetting(storage, SettingsKey::SplitAmounts, SplitAmounts);
-    WriteSetting(storage, SettingsKey::SkipDuplicates, SkipDuplicates);
-    QStringList shown;
-    for (int column : Conversion.Table.Columns)
-        shown.append(TColumnSets::EnglishHeader(TColumnSet::Transactions, column));
-    WriteSetting(storage, SettingsKey::TransactionColumns, shown.join(u','));
     WriteSetting(storage, SettingsKey::FormTop, bounds.top());
     WriteSetting(storage, SettingsKey::FormLeft, bounds.left());
     WriteSetting(storage, SettingsKey::FormWidth, bounds.width());

@@ -17,18 +17,13 @@ struct TMainSettings
 {
     QString LoadPath;
     QString SavePath;
-    // The QIF date order: 0 "MM/DD/YYYY", 1 "DD/MM/YYYY", 2 "YYYY/MM/DD".
-    int QIFDateFormat = 0;
     QStringList CurrencyFormats;
     QStringList SharesFormats;
     QStringList DateFormats;
-    // The formats and table options of every conversion, as the command line reads them too,
-    // with the transaction columns the table shows.
+    // How files are read, the formats and the table options of every conversion, as the
+    // command line reads them too, with the transaction columns the table shows.
     TConversionSettings Conversion;
     bool OpenAfterSave = true;
-    bool QifDateWholeFile = true;
-    bool SplitAmounts = false;
-    bool SkipDuplicates = true;
 
     const TDisplayFormats& Formats() const { return Conversion.Formats; }
 

@@ -169,7 +169,6 @@ TfmMain::TfmMain(TParsedFilePresenter& presenter, TStorage& settings, const TPro
 TfmMain::~TfmMain()
 {
     GetTranslator().RemoveForm(this);
-    FPresenter.SetErrorOutlet({});
     FPresenter.SetSourceOutlet({});
     FPresenter.Clear();
 }
@@ -435,8 +434,6 @@ void TfmMain::CreateMenus()
 void TfmMain::AttachPresenter()
 {
     FPresenter.SetSourceOutlet([this](const TTextLines& lines) { meFileSource->SetLines(lines); });
-    FPresenter.SetErrorOutlet(
-        [](const QString& text) { ShowMessageBox(text, MB_OK | MB_ICONERROR); });
     FPresenter.Clear();
 }
 
@@ -466,20 +463,20 @@ void TfmMain::RememberFirstRun()
 
 void TfmMain::ApplySettings()
 {
-    const auto bind = [this](QCheckBox* box, bool TMainSettings::*value) {
-        box->setChecked(FSettings.*value);
-        connect(box, &QCheckBox::toggled, this,
-                [this, value](bool checked) { FSettings.*value = checked; });
+    const auto bind = [this](QCheckBox* box, bool& value) {
+        box->setChecked(value);
+        connect(box, &QCheckBox::toggled, this, [&value](bool checked) { value = checked; });
     };
-    bind(ckOpenAfterSave, &TMainSettings::OpenAfterSave);
-    bind(ckQifDateWholeFile, &TMainSettings::QifDateWholeFile);
-    bind(ckSplitAmounts, &TMainSettings::SplitAmounts);
-    bind(ckSkipDuplicates, &TMainSettings::SkipDuplicates);
+    TConversionSettings& conversion = FSettings.Conversion;
+    bind(ckOpenAfterSave, FSettings.OpenAfterSave);
+    bind(ckQifDateWholeFile, conversion.QifDateOrderForWholeFile);
+    bind(ckSplitAmounts, conversion.SplitAmounts);
+    bind(ckSkipDuplicates, conversion.SkipRepeats);
     connect(ckSkipDuplicates, &QCheckBox::toggled, this, &TfmMain::UpdateSelectAll);
-    lvImport->ShowColumns(FSettings.Conversion.Table.Columns);
-    cbQIFDateFormat->setCurrentIndex(FSettings.QIFDateFormat);
+    lvImport->ShowColumns(conversion.Table.Columns);
+    cbQIFDateFormat->setCurrentIndex(conversion.QifDateOrder);
     connect(cbQIFDateFormat, &QComboBox::currentIndexChanged, this,
-            [this](int index) { FSettings.QIFDateFormat = index; });
+            [&conversion](int index) { conversion.QifDateOrder = index; });
 }
 
 // Centred on the screen, on three quarters of it but never below the design size, then where
@@ -521,9 +518,7 @@ void TfmMain::LoadFiles(const QStringList& files)
     if (!missing.isEmpty())
         ShowMessageBox(WindowText(TWindowText::FilesNotFound) + u"\n\n"_qs + missing.join(u'\n'),
                        MB_OK | MB_ICONWARNING);
-    FLoading = true;
     const std::vector<TLoadResult> results = FPresenter.LoadFiles(existing, LoadRequest());
-    FLoading = false;
     if (const QString text = LoadStatus(results); !text.isEmpty())
         laStatus->setText(text);
     LoadsChanged();
@@ -533,33 +528,39 @@ void TfmMain::LoadFiles(const QStringList& files)
 
 TLoadRequest TfmMain::LoadRequest()
 {
-    return {.QifDateOrder = FSettings.QIFDateFormat,
-            .QifDateOrderForWholeFile = FSettings.QifDateWholeFile,
-            .SplitAmounts = FSettings.SplitAmounts,
-            .SkipRepeats = FSettings.SkipDuplicates,
-            .Progress = TfmImportLoading::Loading,
-            .BeforeFile =
-                [this](const QString& file) {
-                    if (FCloseAfterLoad)
-                        return false;
-                    edFileName->setText(file);
-                    FFileStarted = FServices.Ticks();
-                    return true;
-                },
-            .AfterFile =
-                [this](const TLoadResult& result) {
-                    if (result.Outcome == TLoadResult::TOutcome::Failed)
-                        ShowMessageBox(result.Failure, MB_OK | MB_ICONERROR);
-                    if (const QString text = FileLoadStatus(result); !text.isEmpty()) {
-                        laStatus->setText(text);
-                        FitFilledLists();
-                    }
-                    UpdateContentPages();
-                    QCoreApplication::processEvents();
-                    // For a user who turned to other work meanwhile.
-                    if (quint32(FServices.Ticks() - FFileStarted) > LongLoadMilliseconds)
-                        FServices.Beep();
-                }};
+    TLoadRequest request = FSettings.Conversion.LoadRequest();
+    request.Progress = TfmImportLoading::Loading;
+    request.BeforeFile = [this](const QString& file) {
+        if (FCloseAfterLoad)
+            return false;
+        edFileName->setText(file);
+        FFileStarted = FServices.Ticks();
+        return true;
+    };
+    request.AfterFile = [this](const TLoadResult& result) {
+        SayLoad(result);
+        UpdateContentPages();
+        QCoreApplication::processEvents();
+        // For a user who turned to other work meanwhile.
+        if (quint32(FServices.Ticks() - FFileStarted) > LongLoadMilliseconds)
+            FServices.Beep();
+    };
+    return request;
+}
+
+// What a load did, each fact told once: a failure in a message box; what a file brought and
+// what its reader guessed in the status bar, where no earlier file's message stays.
+void TfmMain::SayLoad(const TLoadResult& result)
+{
+    using TOutcome = TLoadResult::TOutcome;
+    if (result.Outcome == TOutcome::Unreadable) {
+        ShowMessageBox(UserText(TUserText::CannotOpenFile), MB_OK | MB_ICONERROR);
+    } else if (result.Outcome == TOutcome::Failed) {
+        ShowMessageBox(result.Failure, MB_OK | MB_ICONERROR);
+    } else if (const QString text = FileLoadStatus(result); !text.isEmpty()) {
+        laStatus->setText(text);
+        FitFilledLists();
+    }
 }
 
 // The lists that hold rows fit their columns to them.
@@ -679,7 +680,7 @@ void TfmMain::UpdateContentPages()
 
 bool TfmMain::IsLoading() const
 {
-    return FLoading || FPresenter.IsLoading();
+    return FPresenter.IsLoading();
 }
 
 TColumnSet TfmMain::ContentPage() const
@@ -693,7 +694,7 @@ void TfmMain::UpdateSelectAll()
 {
     const auto [rows, checked] =
         FPresenter.List(ContentPage())
-            .CheckCounts(SelectAllGoverns(ContentPage(), FSettings.SkipDuplicates));
+            .CheckCounts(SelectAllGoverns(ContentPage(), FSettings.Conversion.SkipRepeats));
     ckSelectAll->setCheckState(checked == rows ? Qt::Checked
                                : checked == 0  ? Qt::Unchecked
                                                : Qt::PartiallyChecked);
@@ -702,7 +703,7 @@ void TfmMain::UpdateSelectAll()
 // After a load, an undo or a file taken out: what can be undone, and the accounts.
 void TfmMain::LoadsChanged()
 {
-    lvAccounts->Show(OverviewOfAccounts(FPresenter.Transactions()));
+    lvAccounts->Show(SummarizeAccounts(FPresenter.Transactions(), TSummarizedRows::Shown));
     UndoLastLoad1->setEnabled(!FPresenter.Loads().empty());
     mnLoadedFiles->setEnabled(!FPresenter.Loads().empty());
 }
@@ -779,7 +780,8 @@ void TfmMain::SelectAll(bool checked)
 {
     if (!IsLoading())
         FPresenter.List(ContentPage())
-            .SetAllChecked(checked, SelectAllGoverns(ContentPage(), FSettings.SkipDuplicates));
+            .SetAllChecked(checked,
+                           SelectAllGoverns(ContentPage(), FSettings.Conversion.SkipRepeats));
 }
 
 void TfmMain::CopyToClipboard()

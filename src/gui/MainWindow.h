@@ -99,6 +99,7 @@ private:
     // Every load command ends here: the files on top of what the lists hold.
     void LoadFiles(const QStringList& files);
     TLoadRequest LoadRequest();
+    void SayLoad(const TLoadResult& result);
     void FitFilledLists();
     int TransactionsHeld() const;
     void ListLoadedFiles();
@@ -125,7 +126,6 @@ private:
 
     QStringList FCommandLineFiles;
     bool FFirstTime = false;
-    bool FLoading = false;
     bool FCloseAfterLoad = false;
     // When the file being loaded started, for the beep after a long load.
     quint32 FFileStarted = 0;

@@ -13,7 +13,7 @@
 namespace {
 
 // Language files hold a few hundred short lines; anything far larger is not one.
-constexpr qint64 MaxLanguageFileSize = 4 * 1024 * 1024;
+constexpr qint64 MaxLanguageFileSize = qint64{4} * 1024 * 1024;
 
 QString& TranslatorAppName()
 {

@@ -39,15 +39,15 @@ QStringList AccountOverviewHeaders()
             u"Changed"_qs};
 }
 
-QString AccountOverviewText(const std::vector<TAccountOverview>& accounts)
+QString AccountOverviewText(const std::vector<TAccountSummary>& accounts)
 {
     QString text = AccountOverviewHeaders().join(u'\t') + u'\n';
-    for (const TAccountOverview& account : accounts) {
+    for (const TAccountSummary& account : accounts) {
         const QStringList cells{Cell(account.FileName),
-                                Cell(account.Account),
+                                Cell(account.Name),
                                 Cell(account.AccountType),
                                 Cell(account.Currency),
-                                QString::number(account.Rows),
+                                QString::number(account.Transactions),
                                 IsoDateOrNone(account.FirstDate),
                                 IsoDateOrNone(account.LastDate),
                                 Money(account.OpeningBalance),

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presentation/AccountOverview.h"
+#include "presentation/AccountSummary.h"
 
 #include <QStringList>
 
@@ -12,4 +12,4 @@ QStringList AccountOverviewHeaders();
 
 // The table as tab-separated text: a header line, then a line per account; days as
 // YYYY-MM-DD, amounts with a full stop and two decimals, an absent value empty.
-QString AccountOverviewText(const std::vector<TAccountOverview>& accounts);
+QString AccountOverviewText(const std::vector<TAccountSummary>& accounts);

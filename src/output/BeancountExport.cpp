@@ -1,7 +1,7 @@
 #include "output/BeancountExport.h"
 
 #include "model/ParsedTransaction.h"
-#include "output/AccountSummary.h"
+#include "presentation/AccountSummary.h"
 #include "output/ExportValues.h"
 #include "output/LedgerAccounts.h"
 #include "output/TextSink.h"
@@ -32,7 +32,7 @@ void AppendString(QString& out, QStringView text)
 QString Commodity(const QString& currency)
 {
     constexpr qsizetype Longest = 24;
-    if (const QString code = IsoCurrency(CurrencyOrDefault(currency)); !code.isEmpty())
+    if (QString code = IsoCurrency(CurrencyOrDefault(currency)); !code.isEmpty())
         return code;
     QString commodity;
     for (const QChar c : AsciiUpper(currency)) {
@@ -118,7 +118,8 @@ void AppendTransaction(QString& out, const TParsedTransaction& T, const QString&
 
 void WriteBeancount(const TExportJob& job, TTextSink& file, TWriteOutcome& outcome)
 {
-    const std::vector<TAccountSummary> accounts = SummarizeAccounts(job.List);
+    const std::vector<TAccountSummary> accounts =
+        SummarizeAccounts(job.List, TSummarizedRows::Checked);
     file.Add(OpenDirectives(accounts));
     TTransactionIds ids;
     QString text;

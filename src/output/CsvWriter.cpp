@@ -188,7 +188,7 @@ private:
 // each field.
 qsizetype DataLineRoom(const TRowText& row)
 {
-    return row.Count() + 2 * row.Whole().size() + 3 * row.Count();
+    return row.Count() + 2 * row.Whole().size() + qsizetype{3} * row.Count();
 }
 
 // Writes the data line of row at out (DataLineRoom characters) and returns where it ends.

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class TItemListModel;
+class TParsedTransaction;
 
 // The options of the formats that write a table of cells: CSV files and workbooks.
 struct TTableOptions
@@ -56,3 +57,8 @@ struct TWriteOutcome
 
 // Written, or the message that says why not from the system's reason.
 TWriteOutcome FileOutcome(bool written, const QString& systemReason);
+
+// Whether a format that writes each transaction as one record on its day writes the row: a
+// split part goes with its parent, and a transaction without a date is never given one, so
+// it is left out and counted in the outcome.
+bool WritesRecord(const TParsedTransaction& T, TWriteOutcome& outcome);

@@ -1,7 +1,7 @@
 #include "output/JournalExport.h"
 
 #include "model/ParsedTransaction.h"
-#include "output/AccountSummary.h"
+#include "presentation/AccountSummary.h"
 #include "output/ExportValues.h"
 #include "output/LedgerAccounts.h"
 #include "output/TextSink.h"
@@ -115,7 +115,7 @@ void WriteJournal(const TExportJob& job, TTextSink& file, TWriteOutcome& outcome
 {
     TTransactionIds ids;
     QString text;
-    for (const TAccountSummary& summary : SummarizeAccounts(job.List)) {
+    for (const TAccountSummary& summary : SummarizeAccounts(job.List, TSummarizedRows::Checked)) {
         const QString account = LedgerAccountName(summary);
         for (const TParsedTransaction* T : summary.Rows) {
             if (!WritesRecord(*T, outcome))

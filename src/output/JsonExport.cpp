@@ -1,7 +1,7 @@
 #include "output/JsonExport.h"
 
 #include "model/ParsedTransaction.h"
-#include "output/AccountSummary.h"
+#include "presentation/AccountSummary.h"
 #include "output/ExportValues.h"
 #include "output/TextSink.h"
 
@@ -191,7 +191,7 @@ void WriteJson(const TExportJob& job, TTextSink& file, TWriteOutcome&)
     file.Add(u"{\"accounts\":[\n");
     QString text;
     bool first = true;
-    for (const TAccountSummary& summary : SummarizeAccounts(job.List)) {
+    for (const TAccountSummary& summary : SummarizeAccounts(job.List, TSummarizedRows::Checked)) {
         if (!std::exchange(first, false))
             file.Add(u",\n");
         WriteAccount(file, text, summary);

@@ -1,7 +1,7 @@
 #include "output/LedgerAccounts.h"
 
 #include "model/ParsedAccount.h"
-#include "output/AccountSummary.h"
+#include "presentation/AccountSummary.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "model/ParsedAccount.h"
 #include "model/ParsedTransaction.h"
-#include "output/AccountSummary.h"
+#include "presentation/AccountSummary.h"
 #include "output/ExportValues.h"
 #include "output/TextSink.h"
 #include "output/TransactionIds.h"
@@ -151,7 +151,7 @@ QString BankAccountType(const TAccountSummary& summary)
 {
     static const QStringList known = {u"CHECKING"_qs, u"SAVINGS"_qs, u"MONEYMRKT"_qs,
                                       u"CREDITLINE"_qs, u"CD"_qs};
-    const QString type = AsciiUpper(summary.AccountType);
+    QString type = AsciiUpper(summary.AccountType);
     if (known.contains(type))
         return type;
     switch (summary.Kind) {
@@ -173,7 +173,7 @@ QString TransactionType(const TParsedTransaction& T)
         u"SRVCHG"_qs,    u"DEP"_qs,     u"ATM"_qs,  u"POS"_qs,       u"XFER"_qs,
         u"CHECK"_qs,     u"PAYMENT"_qs, u"CASH"_qs, u"DIRECTDEP"_qs, u"DIRECTDEBIT"_qs,
         u"REPEATPMT"_qs, u"HOLD"_qs,    u"OTHER"_qs};
-    const QString type = AsciiUpper(T.TransType());
+    QString type = AsciiUpper(T.TransType());
     if (known.contains(type))
         return type;
     return T.Amount().IsNegative() ? u"DEBIT"_qs : u"CREDIT"_qs;
@@ -310,7 +310,8 @@ void WriteSignOn(TOfxFile& ofx)
 
 void WriteOfx(const TExportJob& job, TTextSink& file, TWriteOutcome& outcome)
 {
-    const std::vector<TAccountSummary> accounts = SummarizeAccounts(job.List);
+    const std::vector<TAccountSummary> accounts =
+        SummarizeAccounts(job.List, TSummarizedRows::Checked);
     std::vector<const TAccountSummary*> banks, cards;
     for (const TAccountSummary& summary : accounts) {
         if (summary.Kind == AccountKind::Investment)

@@ -1,7 +1,7 @@
 #include "output/QifExport.h"
 
 #include "model/ParsedAccount.h"
-#include "output/AccountSummary.h"
+#include "presentation/AccountSummary.h"
 #include "output/ExportValues.h"
 #include "output/TextSink.h"
 
@@ -121,7 +121,8 @@ void WriteAccount(TTextSink& file, QString& text, const TAccountSummary& summary
 
 void WriteQif(const TExportJob& job, TTextSink& file, TWriteOutcome& outcome)
 {
-    const std::vector<TAccountSummary> accounts = SummarizeAccounts(job.List);
+    const std::vector<TAccountSummary> accounts =
+        SummarizeAccounts(job.List, TSummarizedRows::Checked);
     QString text;
     for (const TAccountSummary& summary : accounts)
         WriteAccount(file, text, summary, outcome);

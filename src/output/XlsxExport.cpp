@@ -291,7 +291,7 @@ void WriteTransactions(TZipWriter& zip, const TItemListModel& list, const TColum
 }
 
 // The loaded accounts at a glance, as the command line's --summary prints them.
-void WriteAccounts(TZipWriter& zip, const std::vector<TAccountOverview>& accounts)
+void WriteAccounts(TZipWriter& zip, const std::vector<TAccountSummary>& accounts)
 {
     const std::vector<double> widths = {24, 20, 14, 10, 9, 12, 12, 16, 16, 16, 10, 10};
     const QStringList headers = AccountOverviewHeaders();
@@ -308,13 +308,13 @@ void WriteAccounts(TZipWriter& zip, const std::vector<TAccountOverview>& account
         if (date != 0)
             xml.Number(column, std::floor(date), csDate);
     };
-    for (const TAccountOverview& account : accounts) {
+    for (const TAccountSummary& account : accounts) {
         xml.BeginRow(++row);
         xml.Text(0, QFileInfo(account.FileName).fileName());
-        xml.Text(1, account.Account);
+        xml.Text(1, account.Name);
         xml.Text(2, account.AccountType);
         xml.Text(3, account.Currency);
-        xml.Number(4, account.Rows);
+        xml.Number(4, account.Transactions);
         day(5, account.FirstDate);
         day(6, account.LastDate);
         xml.Number(7, account.OpeningBalance.ToDouble(), csMoney);
@@ -350,7 +350,7 @@ bool SaveWorkbook(const TExportJob& job, QString& failure)
     zip.AddEntry("xl/_rels/workbook.xml.rels", WorkbookRelationships());
     zip.AddEntry("xl/styles.xml", Styles());
     WriteTransactions(zip, job.List, job.Columns, job.Table.Columns, rows);
-    WriteAccounts(zip, OverviewOfAccounts(job.List));
+    WriteAccounts(zip, SummarizeAccounts(job.List, TSummarizedRows::Shown));
     if (zip.Commit())
         return true;
     failure = zip.ErrorString();

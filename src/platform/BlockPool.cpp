@@ -71,11 +71,12 @@ void TBlockPool::TakeChunk()
     FEnd = chunk + ChunkSize;
     FAhead = std::min(MostAhead, FChunks.size());
     if (!FPreparer.joinable())
-        FPreparer = std::jthread([this](std::stop_token stop) { Prepare(stop); });
+        FPreparer = std::jthread([this](std::stop_token stop) { Prepare(std::move(stop)); });
     FWanted.notify_one();
 }
 
-void TBlockPool::Prepare(std::stop_token stop)
+// A stop token is a shared handle, made to be passed by value.
+void TBlockPool::Prepare(std::stop_token stop) // NOLINT(performance-unnecessary-value-param)
 {
     // Only a core that would otherwise idle gains by it: with both cores busy reading a
     // file, the work would be taken from a thread that the load waits for.

@@ -73,7 +73,7 @@ bool ReadRegularFile(const QString& fileName, qint64 maxBytes, QByteArray& bytes
 QString GetDataFolder(const QString& product, const QString& base)
 {
     const QString root = base.isEmpty() ? GetDocumentsFolder() : WithTrailingSlash(base);
-    const QString folder = root + product + u'/';
+    QString folder = root + product + u'/';
     QDir().mkpath(folder);
     return folder;
 }

@@ -2,7 +2,6 @@
 
 #include "model/ParsedAccount.h"
 #include "platform/UserTexts.h"
-#include "presentation/LoadReportText.h"
 #include "readers/ReaderDispatch.h"
 #include "readers/TextFileReader.h"
 #include "recognize/DateHelper.h"
@@ -199,8 +198,7 @@ TLoadResult TParsedFilePresenter::ReadFile(const QString& aFileName, const TLoad
                         : linesFromFile.Open(aFileName, &failure);
     TLineSource& source =
         FOutlets.Source ? static_cast<TLineSource&>(linesInMemory) : linesFromFile;
-    const auto unreadable = [this, &failure, &aFileName] {
-        ShowError(UserText(TUserText::CannotOpenFile));
+    const auto unreadable = [&failure, &aFileName] {
         return TLoadResult{
             .FileName = aFileName, .Outcome = TOutcome::Unreadable, .Failure = failure};
     };
@@ -236,14 +234,9 @@ TLoadResult TParsedFilePresenter::ReadFile(const QString& aFileName, const TLoad
         return unreadable();
     if (FCancelled)
         return {.FileName = aFileName, .Outcome = TOutcome::Cancelled};
-    if (result <= 0) {
-        TellStatus(UserText(TUserText::NoTransactions));
-    } else {
+    if (result > 0) {
         PopulateSecurityDetails();
     }
-    // What the reader guessed, where the user looks after a load.
-    if (const QString guessed = LoadReportText(report); !guessed.isEmpty())
-        TellStatus(guessed);
     ShowSource(lines);
     return {.FileName = aFileName,
             .Outcome = result > 0 ? TOutcome::Loaded : TOutcome::NoTransactions,
@@ -480,18 +473,6 @@ void TParsedFilePresenter::RepopulateHeaders()
 void TParsedFilePresenter::PopulateSecurityDetails()
 {
     FSecurityCompletion.Complete(FTransactions, [this](int row) { FTransactions.ChangedRow(row); });
-}
-
-void TParsedFilePresenter::TellStatus(const QString& text)
-{
-    if (FOutlets.Status)
-        FOutlets.Status(text);
-}
-
-void TParsedFilePresenter::ShowError(const QString& text)
-{
-    if (FOutlets.Error)
-        FOutlets.Error(text);
 }
 
 TParsedFilePresenter& FilePresenter()

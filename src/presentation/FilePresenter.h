@@ -17,32 +17,29 @@
 #include <functional>
 #include <vector>
 
-// Where the presenter's messages and the loaded text go. The window connects them to its
-// status bar, Source page and message boxes; the command line to standard error or
-// nothing. Every outlet may stay empty, and each can be set on its own.
-using TTextOutlet = std::function<void(const QString& text)>;
+// Where the loaded text goes, and what drives the loading dialog. The window connects them
+// to its Source page and dialog; the command line leaves them empty. Each can be set on its
+// own. What a load has to say comes back in its TLoadResult, never through an outlet.
 using TSourceOutlet = std::function<void(const TTextLines& lines)>;
 // Drives the loading dialog; False means "cancel". Empty: always go on.
 using TProgressOutlet = std::function<bool(TLoadMode loadmode, int progress)>;
 
 struct TPresenterOutlets
 {
-    TTextOutlet Status = {};
     TSourceOutlet Source = {};
-    // A failure the user must be told about ("Cannot open the file"). Empty: nobody is
-    // told, and ShowFile's result is all that reports it.
-    TTextOutlet Error = {};
     TProgressOutlet Progress = {};
 };
 
-// What loading one file did. A load whose file brought rows to any list joins the load
-// history, from which Undo takes it back.
+// What loading one file did, and everything it has to tell: the window and the command line
+// each word it for their user from these facts alone. A load whose file brought rows to any
+// list joins the load history, from which Undo takes it back.
 struct TLoadResult
 {
     enum class TOutcome {
         Loaded,         // the file brought transactions
-        NoTransactions, // read, but without transactions (categories may have come)
-        Unreadable,     // the file could not be read; nothing changed
+        NoTransactions, // read, but without transactions (categories may have come, or no
+                        // reader knew the file)
+        Unreadable,     // the file could not be opened or read whole; nothing changed
         Failed,         // an error stopped the reader (out of memory, mostly); what it read
                         // stays, as a load that can be undone
         Cancelled,      // the user stopped the load; nothing of the file stays, and the
@@ -101,9 +98,7 @@ public:
 
     // Sets every outlet at once; the setters below change one and keep the others.
     void Init(TPresenterOutlets outlets);
-    void SetStatusOutlet(TTextOutlet outlet) { FOutlets.Status = std::move(outlet); }
     void SetSourceOutlet(TSourceOutlet outlet) { FOutlets.Source = std::move(outlet); }
-    void SetErrorOutlet(TTextOutlet outlet) { FOutlets.Error = std::move(outlet); }
     void SetProgressOutlet(TProgressOutlet outlet) { FOutlets.Progress = std::move(outlet); }
 
     TItemListModel& Transactions() { return FTransactions; }
@@ -177,9 +172,6 @@ private:
     void RemoveLoad(quint32 load);
     void DiscardLoad(int accountsBefore);
     QStringList AccountsOf(int first, int last) const;
-    // A message for the status outlet (a file without transactions, what a reader guessed).
-    void TellStatus(const QString& text);
-    void ShowError(const QString& text);
     QString LoadFileName(quint32 load) const;
     QString CellText(const TParsedTransaction& T, TTransactionColumn column) const;
 

@@ -22,7 +22,7 @@ namespace {
 constexpr int DeepestNesting = 64;
 // No text of a camt message is longer than a few hundred characters; a longer one is cut here,
 // so that a file of one endless text does not take the memory with it.
-constexpr qsizetype LongestText = 64 * 1024;
+constexpr qsizetype LongestText = qsizetype(64) * 1024;
 // Entries between two reports of progress.
 constexpr int ProgressEvery = 1024;
 

@@ -394,7 +394,7 @@ private:
         return close < 0 ? textEnd : close + 3;
     }
 
-    static constexpr qsizetype SliceSize = 32 * 1024;
+    static constexpr qsizetype SliceSize = qsizetype{32} * 1024;
 
     TLineSource& FLines;
     // Lines handed by the source and not yet appended.
@@ -455,7 +455,9 @@ private:
     static size_t QuickHash(std::u16string_view tag)
     {
         const size_t size = tag.size();
-        return size < 2 ? size : size * 31 + tag[1] * 7 + tag[size / 2] * 3 + tag[size - 1];
+        return size < 2
+                   ? size
+                   : size * 31 + size_t(tag[1]) * 7 + size_t(tag[size / 2]) * 3 + tag[size - 1];
     }
 
     TRecent Find(std::u16string_view tag)

@@ -43,7 +43,7 @@ public:
     void Add(const TOfxPair& pair);
     // Full enough to hand on: a few thousand pairs, small enough to stay in the cache,
     // large enough that handing them over costs nothing next to reading them.
-    bool Full() const { return FEntries.size() >= 4096 || FText.size() >= 64 * 1024; }
+    bool Full() const { return FEntries.size() >= 4096 || FText.size() >= size_t{64} * 1024; }
 
 private:
     struct TEntry

@@ -23,7 +23,7 @@ bool ReadTextLines(const QString& fileName, TTextLines& lines, QString* failure 
 // A file is read and decoded this many bytes at a time, or up to the end of a longer line:
 // enough that reading costs nothing next to decoding, few enough that the piece and its
 // text stay in the processor's cache while the reader goes through them.
-constexpr qint64 FilePieceBytes = 64 * 1024;
+constexpr qint64 FilePieceBytes = qint64{64} * 1024;
 
 class TTextPieceReader;
 struct TLinePiece;

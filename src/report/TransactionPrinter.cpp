@@ -1,7 +1,7 @@
 #include "report/TransactionPrinter.h"
 
 #include "model/ParsedTransaction.h"
-#include "output/AccountSummary.h"
+#include "presentation/AccountSummary.h"
 #include "presentation/ColumnSets.h"
 #include "report/Report.h"
 #include "report/ReportError.h"
@@ -141,7 +141,8 @@ void TTransactionPrinter::AddTransactions(TReportTable* aDataSet, const TItemLis
     *aDataSet = TReportTable();
     AddFields(*aDataSet, columns, chosen);
     TRowText row;
-    const std::vector<TAccountSummary> accounts = SummarizeAccounts(aListView);
+    const std::vector<TAccountSummary> accounts =
+        SummarizeAccounts(aListView, TSummarizedRows::Checked);
     for (size_t group = 0; group < accounts.size(); ++group) {
         const TAccountSummary& account = accounts[group];
         const QString accountText = AccountText(account);

@@ -47,7 +47,7 @@ enum class TFileState { Missing, Read, Unreadable };
 
 // The program keeps a few kilobytes here; a file far larger is not the program's, and
 // reading it whole at every start would cost its size in memory and time.
-constexpr qint64 MaxSettingsFileSize = 4 * 1024 * 1024;
+constexpr qint64 MaxSettingsFileSize = qint64{4} * 1024 * 1024;
 
 // Only a regular file of a sensible size is read: opening a pipe or a device left under the
 // settings name would block the program or read without end.

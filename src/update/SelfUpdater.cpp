@@ -204,7 +204,7 @@ bool TSelfUpdater::DownloadCancelled()
 QString TSelfUpdater::ExtractSetup(const QString& archivePath)
 {
     const QFileInfo archive(archivePath);
-    const QString programPath = archive.path() + u'/' + archive.completeBaseName();
+    QString programPath = archive.path() + u'/' + archive.completeBaseName();
     QFile program(programPath);
     if (!program.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return QString();

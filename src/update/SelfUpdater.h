@@ -42,14 +42,14 @@ struct TUpdateLimits
     // The whole check: a server that sends a byte now and then ends here.
     int VersionDeadlineMs = 30000;
     // A version file is a few short lines.
-    qint64 MaxVersionFileSize = 64 * 1024;
+    qint64 MaxVersionFileSize = qint64{64} * 1024;
     // The download has no read timeout of its own in principle, but every request here is
     // bounded: a server that stops sending for this long ends the download, and the whole
     // download ends after the deadline.
     int DownloadReadTimeoutMs = 60000;
     int DownloadDeadlineMs = 30 * 60 * 1000;
     // Many times the program's size; an endless answer must not fill the temporary folder.
-    qint64 MaxArchiveSize = 256 * 1024 * 1024;
+    qint64 MaxArchiveSize = qint64{256} * 1024 * 1024;
 };
 
 // One update check: fetches the version file, offers a newer version in the update dialog,

@@ -22,7 +22,7 @@ struct TLanguageUpload
 };
 
 // Language files are small; anything far larger is not sent.
-inline constexpr qint64 MaxUploadFileSize = 4 * 1024 * 1024;
+inline constexpr qint64 MaxUploadFileSize = qint64{4} * 1024 * 1024;
 
 // The address that receives translations: the product's home page followed by
 // "lib/translate.php".

@@ -53,8 +53,9 @@ void TZipArchive::ReadDirectory()
 
     Seek(end.FOffsetOfStartCD);
     std::vector<TCentralDirectoryFile> headers;
+    // No room is set aside ahead: the count is the archive's word, not yet borne out.
     for (int i = 0; i < end.FTotalEntries; ++i)
-        headers.push_back(ReadCentralHeader());
+        headers.push_back(ReadCentralHeader()); // NOLINT(performance-inefficient-vector-operation)
     for (const TCentralDirectoryFile& header : headers)
         FEntries.Add(std::make_unique<TZipEntry>(
             header, ReadLocalHeader(header.FRelativeOffsetOfLocalHeader)));

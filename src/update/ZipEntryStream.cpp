@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr qint64 InputChunk = 64 * 1024;
+constexpr qint64 InputChunk = qint64{64} * 1024;
 
 } // namespace
 

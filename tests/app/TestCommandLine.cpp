@@ -978,6 +978,20 @@ private slots:
         QCOMPARE(Lines(Contents(Path(u"out.csv"_qs))).size(), 1 + 3);
     }
 
+    // The account table gives the days and balances of the rows the table holds, as the
+    // window's Accounts page does: a day range narrows them.
+    void summaryDaysAreThoseOfTheRowsShown()
+    {
+        CopyInto(u"ofx/two-statements.ofx"_qs, u"two.ofx"_qs);
+        const TRun run =
+            Run({u"--summary"_qs, u"--from"_qs, u"2017-01-03"_qs, u"two.ofx"_qs, u"out.csv"_qs});
+        QCOMPARE(run.ExitCode, 0);
+        const QList<QByteArray> lines = Lines(run.Output);
+        QCOMPARE(lines.size(), 1 + 2);
+        QCOMPARE(lines[1], QByteArray("two.ofx\tCHK-1\tCHECKING\tUSD\t1\t2017-01-03\t2017-01-03\t"
+                                      "520.00\t500.00\t500.00\t0\t0"));
+    }
+
     // The table comes whenever the inputs were read, whatever became of the output: left
     // without its investment accounts (OFX), or not written at all.
     void summaryWheneverInputsWereRead_data()

@@ -87,7 +87,7 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(bool, setupFailed);
         QFETCH(TStartMode, mode);
-        QCOMPARE(PickStartMode(arguments, setupFailed), mode);
+        QCOMPARE(PickStartMode(ParseCommandLine(arguments), setupFailed), mode);
     }
 
     // Which argument is the output, and which are the inputs.
@@ -121,7 +121,7 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(QStringList, inputs);
         QFETCH(QString, output);
-        const TConversionTarget target = ConversionTargetOf(ParseCommandLine(arguments));
+        const TConversionTarget target = ParseCommandLine(arguments).Target;
         QCOMPARE(target.Inputs, inputs);
         QCOMPARE(target.Output, output);
         QCOMPARE(target.Format != nullptr, !output.isEmpty());
@@ -144,7 +144,7 @@ private slots:
     {
         QFETCH(QStringList, arguments);
         QFETCH(QStringList, patterns);
-        QCOMPARE(WindowPatterns(arguments), patterns);
+        QCOMPARE(ParseCommandLine(arguments).Arguments, patterns);
     }
 };
 

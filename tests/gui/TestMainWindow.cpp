@@ -264,7 +264,7 @@ private slots:
         if (qifDateFormat < 0)
             FStorage->WriteInteger(SettingsKey::InputDateFormat, 1);
         auto window = Window({Checking});
-        QCOMPARE(window->Settings().QIFDateFormat, qifDateFormat < 0 ? 1 : qifDateFormat);
+        QCOMPARE(window->Settings().Conversion.QifDateOrder, qifDateFormat < 0 ? 1 : qifDateFormat);
         QCOMPARE(window->Settings().Formats().Currency, currencyFormat);
     }
 
@@ -606,6 +606,14 @@ private slots:
         QVERIFY2(status->text().startsWith(
                      u"4 transactions loaded from day-first-dates.qif; guessed: "_qs),
                  qPrintable(status->text()));
+        // A file without transactions says so, and what its reader guessed as well.
+        const QString budget = FFolder->filePath(u"budget-no-amount.qif"_qs);
+        WriteFileBytes(budget, "!Type:Cat\nNFood\nBabc\n^\n");
+        edit->setText(budget);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(status->text(),
+                 u"The file is loaded, but no bank or credit card transactions are found.; "
+                 u"guessed: 1 amount that is no amount became 0"_qs);
     }
 
     // A load of several files is summed up; an undo or a file taken out says what went.

@@ -5,8 +5,9 @@
 // stay the same from one conversion to the next.
 #include "model/ParsedAccount.h"
 #include "model/ParsedTransaction.h"
-#include "output/AccountSummary.h"
+#include "presentation/AccountSummary.h"
 #include "output/Export.h"
+#include "output/ExportFormats.h"
 #include "output/ExportValues.h"
 #include "presentation/FilePresenter.h"
 #include "support/Fixture.h"
@@ -136,7 +137,8 @@ private slots:
     void accountsOfTheRows()
     {
         QStringList accounts;
-        for (const TAccountSummary& summary : SummarizeAccounts(FPresenter->Transactions())) {
+        for (const TAccountSummary& summary :
+             SummarizeAccounts(FPresenter->Transactions(), TSummarizedRows::Checked)) {
             QString first, last;
             AppendIsoDate(first, summary.FirstDate);
             AppendIsoDate(last, summary.LastDate);
@@ -165,16 +167,21 @@ private slots:
     }
 
     // Files made by the writers and checked by hand, and by the programs that read them
-    // (tests/app/TestPeerReaders.cpp).
+    // (tests/app/TestPeerReaders.cpp): export/expected.EXTENSION for every format of the
+    // table but the report (read through its text), the workbook (a zip file, read by a
+    // peer) and CSV (fixtures of its own in csv/ and cli/).
     void writesTheFile_data()
     {
         QTest::addColumn<TExportFormat>("format");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("JSON") << TExportFormat::Json << u"export/expected.json"_qs;
-        QTest::newRow("QIF") << TExportFormat::Qif << u"export/expected.qif"_qs;
-        QTest::newRow("OFX") << TExportFormat::Ofx << u"export/expected.ofx"_qs;
-        QTest::newRow("journal") << TExportFormat::Journal << u"export/expected.journal"_qs;
-        QTest::newRow("Beancount") << TExportFormat::Beancount << u"export/expected.beancount"_qs;
+        for (const TExportFormatInfo& info : ExportFormats()) {
+            using enum TExportFormat;
+            if (info.Format == Pdf || info.Format == Xlsx || info.Format == Csv)
+                continue;
+            const QString extension = info.Extension.toString();
+            QTest::newRow(qPrintable(extension))
+                << info.Format << u"export/expected."_qs + extension;
+        }
     }
 
     void writesTheFile()

@@ -1,6 +1,5 @@
 #include "model/ParsedAccount.h"
 #include "platform/MessageBoxSink.h"
-#include "platform/UserTexts.h"
 #include "presentation/FilePresenter.h"
 #include "presentation/LoadReportText.h"
 #include "support/MoneyValues.h"
@@ -48,8 +47,6 @@ private:
     std::unique_ptr<TScopedAccounts> FAccounts;
     std::unique_ptr<TParsedFilePresenter> FPresenter;
     std::vector<std::unique_ptr<QAbstractItemModelTester>> FTesters;
-    QStringList FStatus;
-    QStringList FErrors;
 
     TParsedFilePresenter& Presenter() { return *FPresenter; }
     static int Position(TTransactionColumn column) { return TColumnSets::Position(column); }
@@ -67,10 +64,6 @@ private slots:
     {
         FAccounts = std::make_unique<TScopedAccounts>();
         FPresenter = std::make_unique<TParsedFilePresenter>();
-        FStatus.clear();
-        FErrors.clear();
-        FPresenter->Init({.Status = [this](const QString& s) { FStatus.append(s); },
-                          .Error = [this](const QString& s) { FErrors.append(s); }});
         for (TItemListModel* model :
              {&Presenter().Transactions(), &Presenter().Categories(), &Presenter().Memorized()})
             FTesters.push_back(std::make_unique<QAbstractItemModelTester>(
@@ -87,7 +80,7 @@ private slots:
 
     void splitPartsFollowTheirParent()
     {
-        Presenter().ShowFile(Fixture(u"qif/bank-splits.qif"_qs));
+        const TLoadResult result = Presenter().ShowFile(Fixture(u"qif/bank-splits.qif"_qs));
         TItemListModel& list = Presenter().Transactions();
         QCOMPARE(list.rowCount(), 6);
         QCOMPARE(Column(list, Position(TTransactionColumn::RowNumber)),
@@ -103,7 +96,9 @@ private slots:
         QCOMPARE(list.data(list.index(0, 0), Qt::CheckStateRole).value<Qt::CheckState>(),
                  Qt::Checked);
         QCOMPARE(LoadedFiles(), QStringList{Fixture(u"qif/bank-splits.qif"_qs)});
-        QVERIFY(FStatus.isEmpty());
+        QCOMPARE(result.Outcome, TLoadResult::TOutcome::Loaded);
+        QCOMPARE(result.TransactionsAdded, 6);
+        QVERIFY(result.Report.IsEmpty());
     }
 
     // Rows outside the days shown are set aside from every load, and Undo takes them too.
@@ -293,39 +288,38 @@ private slots:
 
     void categoriesOnlyLoadIsUndoneToo()
     {
-        Presenter().ShowFile(Fixture(u"qif/categories.qif"_qs));
+        const TLoadResult result = Presenter().ShowFile(Fixture(u"qif/categories.qif"_qs));
         QVERIFY(Presenter().Categories().rowCount() > 0);
         QCOMPARE(Presenter().Transactions().rowCount(), 0);
-        QCOMPARE(FStatus,
-                 QStringList{
-                     u"The file is loaded, but no bank or credit card transactions are found."_qs});
+        QCOMPARE(result.Outcome, TLoadResult::TOutcome::NoTransactions);
+        QCOMPARE(result.CategoriesAdded, Presenter().Categories().rowCount());
         Presenter().ResetToPreviousState();
         QCOMPARE(Presenter().Categories().rowCount(), 0);
     }
 
     void unreadableAndUnknownFiles()
     {
+        using TOutcome = TLoadResult::TOutcome;
         QTemporaryDir dir;
-        Presenter().ShowFile(dir.filePath(u"missing.ofx"_qs));
-        Presenter().ShowFile(dir.path());
-        const QString cannotOpen = UserText(TUserText::CannotOpenFile);
-        QVERIFY(cannotOpen.startsWith(u"Cannot open the file."_qs));
-        QCOMPARE(FErrors, (QStringList{cannotOpen, cannotOpen}));
-        QVERIFY(FStatus.isEmpty());
+        const TLoadResult missing = Presenter().ShowFile(dir.filePath(u"missing.ofx"_qs));
+        QCOMPARE(missing.Outcome, TOutcome::Unreadable);
+        QVERIFY(!missing.Failure.isEmpty()); // the system's reason
+        QCOMPARE(Presenter().ShowFile(dir.path()).Outcome, TOutcome::Unreadable);
+        QCOMPARE(Presenter()
+                     .ShowFile(Fixture(u"qif/bank-splits.qif"_qs).replace(u".qif"_qs, u".txt"_qs))
+                     .Outcome,
+                 TOutcome::Unreadable); // no such file either
 
-        Presenter().ShowFile(Fixture(u"qif/bank-splits.qif"_qs).replace(u".qif"_qs, u".txt"_qs));
-        QCOMPARE(FErrors.size(), 3); // no such file either
         QTemporaryDir other;
         const QString text = other.filePath(u"statement.txt"_qs);
         QVERIFY(QFile::copy(Fixture(u"qif/bank-splits.qif"_qs), text));
-        Presenter().ShowFile(text);
         // A QIF file under another extension is read for what it holds.
-        QCOMPARE(FErrors.size(), 3);
+        QCOMPARE(Presenter().ShowFile(text).Outcome, TOutcome::Loaded);
         QVERIFY(Presenter().Transactions().rowCount() > 0);
         const QString unknown = other.filePath(u"notes.txt"_qs);
         WriteFileBytes(unknown, "Dear bank,\n");
-        Presenter().ShowFile(unknown);
-        QCOMPARE(FStatus.last(), UserText(TUserText::NoTransactions)); // no reader fits
+        // No reader fits.
+        QCOMPARE(Presenter().ShowFile(unknown).Outcome, TOutcome::NoTransactions);
     }
 
     void sorting()
@@ -374,7 +368,6 @@ private slots:
             u"amounts became 0; the file ends inside a transaction or statement; what was "
             u"read is kept"_qs;
         QCOMPARE(LoadReportText(guessing.Report), guessed);
-        QCOMPARE(FStatus, QStringList{guessed}); // the status bar says it too
 
         const TLoadResult dateByDate = Presenter().ShowFile(Fixture(u"qif/day-first-dates.qif"_qs));
         QCOMPARE(LoadReportText(dateByDate.Report),
@@ -386,11 +379,9 @@ private slots:
         QCOMPARE(LoadReportText(wholeFile.Report),
                  u"guessed: every date read as DD/MM/YYYY, the one order that reads them all"_qs);
 
-        FStatus.clear();
         const TLoadResult clean = Presenter().ShowFile(Fixture(u"ofx/checking-sgml.ofx"_qs));
         QVERIFY(clean.Report.IsEmpty());
         QCOMPARE(LoadReportText(clean.Report), QString());
-        QVERIFY(FStatus.isEmpty());
     }
 
     void memorizedSortsByPayeeText()
@@ -539,22 +530,22 @@ private slots:
         QVERIFY(standing > 0);
         QCOMPARE(source.size(), 2);
 
-        // Setting one outlet keeps the others: the status outlet of init() still reports.
+        // Setting one outlet keeps the others: the source outlet set above still shows.
+        Presenter().SetProgressOutlet({});
         Presenter().ShowFile(Fixture(u"qif/categories.qif"_qs));
-        QCOMPARE(FStatus.size(), 1);
+        QCOMPARE(source.size(), 3);
     }
 
-    void errorsOnlyThroughTheOutlet()
+    // A failure comes back in the result alone: nothing below the window shows a message.
+    void failuresOnlyInTheResult()
     {
         int boxes = 0;
         SetMessageBoxSink([&boxes](const QString&, int, const QString&) { return ++boxes, IDOK; });
-        Presenter().SetErrorOutlet({});
         QTemporaryDir dir;
         const TLoadResult result = Presenter().ShowFile(dir.filePath(u"missing.ofx"_qs));
         SetMessageBoxSink({});
         QCOMPARE(result.Outcome, TLoadResult::TOutcome::Unreadable);
         QCOMPARE(boxes, 0);
-        QVERIFY(FErrors.isEmpty());
     }
 
     void headerRebuildRefillsRows()
